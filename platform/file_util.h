@@ -1,0 +1,53 @@
+#pragma once
+// Small file helpers: modification times, whole-file reads and private temporary files.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavi {
+
+// Modification time in whole seconds since the epoch, following links; nullopt
+// when the path cannot be examined.
+std::optional<int64_t> ModificationTimeSeconds(const std::string& path);
+
+// The whole file, or nullopt when it cannot be opened or read (or is not a regular file).
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+
+// True when the path names an existing file system entry, following links.
+bool PathExists(const std::string& path);
+
+// A temporary file created exclusively with a unique name in a folder; it is
+// removed when the object is destroyed. Never follows a planted link.
+class TempFile {
+public:
+    // Creates "<folder>/<prefix>XXXXXX"; empty() tells whether it failed.
+    static TempFile Create(const std::string& folder, const std::string& prefix);
+
+    TempFile() = default;
+    TempFile(TempFile&& other) noexcept;
+    TempFile& operator=(TempFile&& other) noexcept;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile();
+
+    bool empty() const { return path_.empty(); }
+    const std::string& path() const { return path_; }
+
+    // Replaces the content with the bytes; false on a write failure.
+    bool WriteAll(const uint8_t* data, size_t size);
+    // Reads exactly size bytes at offset; false when fewer are there or the file is gone.
+    bool ReadAt(uint64_t offset, uint8_t* dest, size_t size) const;
+
+private:
+    void Reset();
+
+    std::string path_;
+    int fd_ = -1;
+};
+
+// The folder for temporary files: $TMPDIR when it is a writable folder, else /tmp.
+std::string TemporaryFolder();
+
+} // namespace tavi
