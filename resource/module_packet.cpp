@@ -39,7 +39,7 @@ std::optional<WalkedFrame> FrameWalker::Next()
             continue;
         }
         FrameLayout f = ReadFrameLayout(bytes_, pos_, FrameRules::PageData);
-        if (f.status == FrameStatus::Incomplete)
+        if (f.status == FrameStatus::Incomplete && truncated_ == Truncated::EndWalk)
             break;
         size_t start = pos_;
         bool taken = f.status == FrameStatus::Complete &&

@@ -121,7 +121,8 @@ struct WalkedFrame {
 };
 
 // The lenient walk over page data: bytes other than 0x55 are passed over; a
-// frame that runs to or past the end ends the walk; a frame whose end byte is
+// frame that runs past the end ends the walk (or is passed over, with
+// Truncated::Resync); a frame whose end byte is
 // not 0xAA (or whose command the filter refuses) is not taken and the walk goes
 // on at its resync position. The checksum is not checked.
 class FrameWalker {
@@ -131,10 +132,17 @@ public:
         AfterLength, // after the first length byte when the length has two bytes
     };
 
+    // What a frame that runs past the end does to the walk.
+    enum class Truncated {
+        EndWalk, // the walk ends
+        Resync,  // the walk goes on at the frame's resync position
+    };
+
     explicit FrameWalker(std::span<const uint8_t> bytes, size_t start = 0,
                          Resync resync = Resync::AfterStart,
-                         std::optional<uint8_t> onlyCommand = std::nullopt)
-        : bytes_(bytes), pos_(start), resync_(resync), onlyCommand_(onlyCommand)
+                         std::optional<uint8_t> onlyCommand = std::nullopt,
+                         Truncated truncated = Truncated::EndWalk)
+        : bytes_(bytes), pos_(start), resync_(resync), onlyCommand_(onlyCommand), truncated_(truncated)
     {
     }
 
@@ -147,6 +155,7 @@ private:
     size_t pos_;
     Resync resync_;
     std::optional<uint8_t> onlyCommand_;
+    Truncated truncated_;
 };
 
 } // namespace tavi
