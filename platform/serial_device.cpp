@@ -1,0 +1,208 @@
+#include "platform/serial_device.h"
+
+#include "platform/serial_baud_rate.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tavi {
+namespace {
+
+constexpr int kWriteStallMs = 1000;
+
+// Raw 8-bit line: no echo, no translation, no signals; reads return what is
+// there (VMIN 0, VTIME 0).
+bool SetLineSettings(termios& tio, const SerialSettings& settings)
+{
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    if (settings.dataBits < 5 || settings.dataBits > 8 || settings.stopBits < 1 || settings.stopBits > 2)
+        return false;
+    if (settings.parity != 'N' && settings.parity != 'E' && settings.parity != 'O')
+        return false;
+    cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= kSizes[settings.dataBits - 5] | CLOCAL | CREAD;
+    if (settings.parity != 'N')
+        tio.c_cflag |= PARENB | (settings.parity == 'O' ? PARODD : 0);
+    if (settings.stopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return true;
+}
+
+class TermiosSerialDevice final : public SerialDevice {
+public:
+    TermiosSerialDevice() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~TermiosSerialDevice() override
+    {
+        Close();
+        if (wakeFd_ >= 0)
+            ::close(wakeFd_);
+    }
+    TermiosSerialDevice(const TermiosSerialDevice&) = delete;
+    TermiosSerialDevice& operator=(const TermiosSerialDevice&) = delete;
+
+    SerialOpenResult Open(const std::string& path, const SerialSettings& settings) override;
+    void Close() override;
+    bool IsOpen() const override { return fd_ >= 0; }
+    bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIOFLUSH) == 0; }
+    SerialWaitResult Wait(int timeoutMs, bool watchDevice) override;
+    void Wake() override;
+    SerialIo Read(std::span<uint8_t> dest) override;
+    SerialIo Write(std::span<const uint8_t> bytes) override;
+
+private:
+    SerialOpenResult Configure(const SerialSettings& settings);
+    SerialOpenResult RefuseRate(int error);
+    bool WaitWritable();
+
+    int wakeFd_ = -1;
+    int fd_ = -1;
+};
+
+SerialOpenResult TermiosSerialDevice::Open(const std::string& path, const SerialSettings& settings)
+{
+    Close();
+    if (path.empty())
+        return {SerialOpenStatus::CannotOpen, "", ENOENT};
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {SerialOpenStatus::CannotOpen, "", errno};
+    fd_ = fd;
+    ioctl(fd_, TIOCEXCL); // not shared; a non-tty simply refuses it
+    return Configure(settings);
+}
+
+SerialOpenResult TermiosSerialDevice::Configure(const SerialSettings& settings)
+{
+    termios tio{};
+    if (tcgetattr(fd_, &tio) != 0)
+        return {SerialOpenStatus::ConfigFailed, "tcgetattr()", errno};
+    if (!SetLineSettings(tio, settings))
+        return {SerialOpenStatus::ConfigFailed, "tcsetattr()", EINVAL};
+    BaudRateChoice rate = ChooseBaudRate(settings.baud);
+    if (rate.kind == BaudRateKind::Invalid)
+        return RefuseRate(EINVAL);
+    if (rate.kind == BaudRateKind::Standard) {
+        cfsetispeed(&tio, speed_t(rate.speedCode));
+        cfsetospeed(&tio, speed_t(rate.speedCode));
+    }
+    if (tcsetattr(fd_, TCSANOW, &tio) != 0)
+        return {SerialOpenStatus::ConfigFailed, "tcsetattr()", errno};
+    if (rate.kind == BaudRateKind::Custom) {
+        int error = ApplyCustomBaudRate(fd_, settings.baud);
+        return error ? RefuseRate(error) : SerialOpenResult{SerialOpenStatus::Opened};
+    }
+    termios back{};
+    if (tcgetattr(fd_, &back) != 0 || cfgetospeed(&back) != speed_t(rate.speedCode))
+        return RefuseRate(EINVAL);
+    return {SerialOpenStatus::Opened};
+}
+
+SerialOpenResult TermiosSerialDevice::RefuseRate(int error)
+{
+    Close();
+    return {SerialOpenStatus::RateRefused, "", error};
+}
+
+void TermiosSerialDevice::Close()
+{
+    if (fd_ < 0)
+        return;
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, bool watchDevice)
+{
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
+    nfds_t count = watchDevice && fd_ >= 0 ? 2 : 1;
+    int ready = poll(fds, count, timeoutMs);
+    if (ready < 0)
+        return errno == EINTR ? SerialWaitResult{SerialWait::Woken} : SerialWaitResult{SerialWait::Failed, errno};
+    if (ready == 0)
+        return {SerialWait::TimedOut};
+    if (fds[0].revents) {
+        uint64_t drained = 0;
+        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &drained, sizeof drained);
+        return {SerialWait::Woken};
+    }
+    return {SerialWait::Readable};
+}
+
+void TermiosSerialDevice::Wake()
+{
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+SerialIo TermiosSerialDevice::Read(std::span<uint8_t> dest)
+{
+    if (fd_ < 0)
+        return {0, EBADF};
+    if (dest.empty())
+        return {};
+    ssize_t n = ::read(fd_, dest.data(), dest.size());
+    if (n > 0)
+        return {size_t(n), 0};
+    if (n == 0)
+        return {0, EIO}; // hang-up: the device went away
+    if (errno == EAGAIN || errno == EINTR)
+        return {};
+    return {0, errno};
+}
+
+SerialIo TermiosSerialDevice::Write(std::span<const uint8_t> bytes)
+{
+    if (fd_ < 0)
+        return {0, EBADF};
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return {done, errno};
+        if (!WaitWritable())
+            return {done, ETIMEDOUT};
+    }
+    return {done, 0};
+}
+
+bool TermiosSerialDevice::WaitWritable()
+{
+    pollfd fd{fd_, POLLOUT, 0};
+    int ready;
+    do {
+        ready = poll(&fd, 1, kWriteStallMs);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (fd.revents & POLLOUT);
+}
+
+} // namespace
+
+std::unique_ptr<SerialDevice> MakeTermiosSerialDevice()
+{
+    return std::make_unique<TermiosSerialDevice>();
+}
+
+bool SerialDevicePresent(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+} // namespace tavi

@@ -1,0 +1,81 @@
+#pragma once
+// A serial device as the port class needs it: open a path with a line setting,
+// purge, wait until readable (with a wake-up from another thread), read, write,
+// close. SerialDevice is the interface, so tests and the port can use a fake;
+// MakeTermiosSerialDevice gives the POSIX one.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace tavi {
+
+struct SerialSettings {
+    uint32_t baud = 9600;
+    char parity = 'N';      // 'N', 'E' or 'O'
+    uint8_t dataBits = 8;   // 5-8
+    uint8_t stopBits = 1;   // 1 or 2
+};
+
+enum class SerialOpenStatus {
+    Opened,       // open and configured
+    ConfigFailed, // open, but a configuration call failed (failedCall, error)
+    CannotOpen,   // the device could not be opened (error)
+    RateRefused,  // the device refused the baud rate; it has been closed again (error)
+};
+
+struct SerialOpenResult {
+    SerialOpenStatus status = SerialOpenStatus::CannotOpen;
+    const char* failedCall = ""; // the configuration call that failed
+    int error = 0;               // errno
+};
+
+enum class SerialWait {
+    Readable, // the device has bytes (or a condition that a read will report)
+    TimedOut, // nothing happened for the whole wait
+    Woken,    // Wake() was called
+    Failed,   // the wait itself failed (error)
+};
+
+struct SerialWaitResult {
+    SerialWait status = SerialWait::TimedOut;
+    int error = 0;
+};
+
+// count bytes moved; error is 0 or an errno. A read with count 0 and no error
+// found nothing waiting; a hang-up reads as EIO.
+struct SerialIo {
+    size_t count = 0;
+    int error = 0;
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+
+    // Opens the path for reading and writing, exclusively, raw, with the setting.
+    virtual SerialOpenResult Open(const std::string& path, const SerialSettings& settings) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Drops what is queued in both directions; false when the call failed.
+    virtual bool Purge() = 0;
+    // Waits at most timeoutMs for bytes or a wake-up; with watchDevice false
+    // only the wake-up is watched (used to back off after a read failure).
+    virtual SerialWaitResult Wait(int timeoutMs, bool watchDevice) = 0;
+    // Ends a current or the next Wait with Woken. Safe from any thread.
+    virtual void Wake() = 0;
+    // Reads what is waiting, up to dest.size(), without blocking.
+    virtual SerialIo Read(std::span<uint8_t> dest) = 0;
+    // Writes all the bytes, waiting at most a second for the line to take them.
+    virtual SerialIo Write(std::span<const uint8_t> bytes) = 0;
+};
+
+std::unique_ptr<SerialDevice> MakeTermiosSerialDevice();
+
+// True when the path names a character device, following links. The device is
+// never opened for this: opening a port toggles DTR, which resets many boards.
+bool SerialDevicePresent(const std::string& path);
+
+} // namespace tavi

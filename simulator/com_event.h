@@ -1,0 +1,45 @@
+#pragma once
+// What the serial receiver hands to the user-interface thread: a copy of each
+// frame (command, data and the ring position it had, for the log), each run of
+// stray bytes, and the error boxes of the port.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavi {
+
+enum class ComEventKind : uint8_t {
+    Frame,       // a frame from the ring: cmd, position of DATA[0], LEN
+    Skipped,     // bytes that belong to no frame: cmd 0xFF, position of the first, count (1-64)
+    LinearFrame, // a frame from the linear buffer (receive mode 1): cmd, position 0, LEN-1
+    Error,       // an "Application Error" box: errorText
+};
+
+// Each kind of failure is shown once per opening of the port.
+enum class ComErrorKind : uint8_t { Configure, RateRefused, Wait, Read, Write, Count };
+
+inline constexpr const char* kComErrorCaption = "Application Error";
+
+struct ComEvent {
+    ComEventKind kind = ComEventKind::Frame;
+    uint32_t generation = 0; // the opening of the port that received it
+    uint8_t cmd = 0;
+    uint16_t position = 0;
+    uint16_t length = 0;
+    std::vector<uint8_t> bytes; // the frame's DATA, or the run's bytes
+    ComErrorKind errorKind = ComErrorKind::Count;
+    std::string errorText;
+
+    // Big-endian reads at ring positions, as frame handlers address the data:
+    // DATA[k] is at (position + k) & 2047. Positions advance modulo 2048; a read
+    // past the data gives zeros.
+    uint8_t ReadByte(uint16_t& pos) const;
+    uint16_t ReadU16(uint16_t& pos) const;
+    uint32_t ReadU32(uint16_t& pos) const;
+};
+
+// "WARNING:  <call> Failed with the following error: \n<system text>\nPort: <device>\n"
+std::string ComErrorText(const std::string& call, int error, const std::string& devicePath);
+
+} // namespace tavi

@@ -1,0 +1,142 @@
+#include "simulator/com_port.h"
+
+#include "resource/module_packet.h"
+
+#include <system_error>
+#include <utility>
+
+namespace tavi {
+namespace {
+
+std::string RateCall(uint32_t baud)
+{
+    return "Setting " + std::to_string(baud) + " baud";
+}
+
+} // namespace
+
+CComPort::CComPort() : CComPort(MakeTermiosSerialDevice()) {}
+
+CComPort::CComPort(std::unique_ptr<SerialDevice> device) : device_(std::move(device)) {}
+
+CComPort::~CComPort()
+{
+    Close();
+}
+
+bool CComPort::Open(ComPortListener* owner, const std::string& devicePath, const SerialSettings& settings)
+{
+    StopThread();
+    control_.fastPoll.store(false);
+    std::lock_guard lock(writeMutex_);
+    device_->Close();
+    devicePath_ = devicePath;
+    generation_ = queue_.Restart(owner);
+    SerialOpenResult result = device_->Open(devicePath, settings);
+    switch (result.status) {
+    case SerialOpenStatus::CannotOpen:
+        return false;
+    case SerialOpenStatus::RateRefused:
+        queue_.PushError(ComErrorKind::RateRefused, ComErrorText(RateCall(settings.baud), result.error, devicePath),
+                         generation_);
+        return false;
+    case SerialOpenStatus::ConfigFailed:
+        queue_.PushError(ComErrorKind::Configure, ComErrorText(result.failedCall, result.error, devicePath),
+                         generation_);
+        break;
+    case SerialOpenStatus::Opened:
+        break;
+    }
+    device_->Purge();
+    return true;
+}
+
+bool CComPort::StartMonitoring()
+{
+    if (thread_.joinable())
+        return true;
+    if (!device_->IsOpen())
+        return false;
+    control_.stop.store(false);
+    receiver_ = std::make_unique<ComReceiver>(*device_, queue_, control_, devicePath_, generation_);
+    try {
+        thread_ = std::thread([receiver = receiver_.get()] { receiver->Run(); });
+    } catch (const std::system_error&) {
+        receiver_.reset();
+        return false;
+    }
+    return true;
+}
+
+void CComPort::Close()
+{
+    StopThread();
+    std::lock_guard lock(writeMutex_);
+    device_->Close();
+}
+
+bool CComPort::IsOpen() const
+{
+    return device_->IsOpen();
+}
+
+void CComPort::StopThread()
+{
+    if (!thread_.joinable())
+        return;
+    control_.stop.store(true);
+    device_->Wake();
+    thread_.join();
+    receiver_.reset();
+}
+
+void CComPort::SetReceiveMode(uint8_t mode)
+{
+    control_.mode.store(mode);
+    control_.modeRequests.fetch_add(1);
+}
+
+void CComPort::SetFastPoll(bool on)
+{
+    control_.fastPoll.store(on);
+}
+
+bool CComPort::WritePacket(uint8_t cmd, std::span<const uint8_t> data)
+{
+    if (data.size() + 1 > kLineLongLenMax)
+        return false;
+    return WriteTx(EncodeFrame(cmd, data));
+}
+
+bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
+{
+    return WriteTx(bytes);
+}
+
+// The bytes are the caller's own (a local frame or its block), so two writing
+// threads share nothing but the lock, held for the whole write.
+bool CComPort::WriteTx(std::span<const uint8_t> bytes)
+{
+    std::lock_guard lock(writeMutex_);
+    if (!device_->IsOpen())
+        return false;
+    if (bytes.empty())
+        return true;
+    SerialIo io = device_->Write(bytes);
+    if (io.error == 0)
+        return true;
+    queue_.PushError(ComErrorKind::Write, ComErrorText("write()", io.error, devicePath_), generation_);
+    return false;
+}
+
+size_t CComPort::DrainEvents(const std::function<void(const ComEvent&)>& handle)
+{
+    size_t handled = 0;
+    while (std::optional<ComEvent> event = queue_.Pop()) {
+        handle(*event);
+        ++handled;
+    }
+    return handled;
+}
+
+} // namespace tavi

@@ -1,0 +1,84 @@
+#pragma once
+// The serial link: opens a device with its line setting, runs one receive
+// thread that scans the incoming bytes for frames and queues copies of them for
+// the user-interface thread, and writes frames and raw blocks for the
+// user-interface and download threads, one whole write under one lock.
+//
+// Delivery: the owner (a ComPortListener) is told from the receive thread that
+// events are queued; the user-interface thread then calls DrainEvents, which
+// hands them over in order. Closing or reopening the port from inside a handler
+// is safe: the receive thread never waits on the user-interface thread.
+
+#include "platform/serial_device.h"
+#include "simulator/com_event.h"
+#include "simulator/com_event_queue.h"
+#include "simulator/com_receiver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+namespace tavi {
+
+class CComPort {
+public:
+    CComPort(); // over the termios device
+    explicit CComPort(std::unique_ptr<SerialDevice> device);
+    ~CComPort();
+    CComPort(const CComPort&) = delete;
+    CComPort& operator=(const CComPort&) = delete;
+
+    // Stops a running receive thread, then opens the device. False only when
+    // the device cannot be opened or refuses the baud rate (the latter with an
+    // error box); a failed configuration call shows a box and still opens.
+    // Clears fast poll; keeps the receive mode. Events of earlier openings are
+    // dropped.
+    bool Open(ComPortListener* owner, const std::string& devicePath, const SerialSettings& settings);
+    // Starts the receive thread; true when it runs.
+    bool StartMonitoring();
+    // Stops the receive thread and closes the device. Safe when nothing is open.
+    void Close();
+    bool IsOpen() const;
+    const std::string& DevicePath() const { return devicePath_; }
+
+    // 0 ring, 1 linear buffer, 2 taken as 0; unconsumed bytes are dropped.
+    // Takes effect at the receive thread's next pass.
+    void SetReceiveMode(uint8_t mode);
+    // Wait 10 ms instead of 1000 ms between checks (and keep incomplete frames
+    // over a silence).
+    void SetFastPoll(bool on);
+    // Frames are always scanned; callers only ever turn raw mode off.
+    void SetRawMode(bool on) { (void)on; }
+
+    // Writes 0x55, LEN, cmd, data, SUM, 0xAA: the short form up to 123 data
+    // bytes, the long form above. False when nothing was written (port closed,
+    // more data than the line's ring takes, or a write error, which is shown).
+    bool WritePacket(uint8_t cmd, std::span<const uint8_t> data);
+    bool WriteRaw(std::span<const uint8_t> bytes);
+
+    // Hands each queued event of the current opening to handle, in order, until
+    // the queue is empty; returns how many were handled.
+    size_t DrainEvents(const std::function<void(const ComEvent&)>& handle);
+    // The current opening; queued events carry it.
+    uint32_t Generation() const { return queue_.Generation(); }
+
+private:
+    void StopThread();
+    bool WriteTx(std::span<const uint8_t> bytes);
+
+    std::unique_ptr<SerialDevice> device_;
+    ComEventQueue queue_;
+    ComReceiveControl control_;
+    std::unique_ptr<ComReceiver> receiver_;
+    std::thread thread_;
+    std::mutex writeMutex_; // one whole write; the device's opening and closing
+    std::string devicePath_;
+    uint32_t generation_ = 0;
+};
+
+} // namespace tavi

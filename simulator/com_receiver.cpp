@@ -1,0 +1,111 @@
+#include "simulator/com_receiver.h"
+
+#include <utility>
+
+namespace tavi {
+namespace {
+
+ComEventKind EventKindOf(ScanEventKind kind)
+{
+    switch (kind) {
+    case ScanEventKind::Frame:
+        return ComEventKind::Frame;
+    case ScanEventKind::Skipped:
+        return ComEventKind::Skipped;
+    case ScanEventKind::LinearFrame:
+        break;
+    }
+    return ComEventKind::LinearFrame;
+}
+
+} // namespace
+
+ComReceiver::ComReceiver(SerialDevice& device, ComEventQueue& queue, ComReceiveControl& control,
+                         std::string devicePath, uint32_t generation)
+    : device_(device), queue_(queue), control_(control), devicePath_(std::move(devicePath)),
+      generation_(generation), staging_(kLinearBufferSize)
+{
+    appliedModeRequests_ = control_.modeRequests.load();
+    scanner_.SetReceiveMode(control_.mode.load());
+}
+
+void ComReceiver::Run()
+{
+    device_.Purge();
+    while (!control_.stop.load()) {
+        ApplyModeRequest();
+        WaitOnce();
+    }
+}
+
+// A mode change drops what the scanner holds; doing it here, between scans,
+// keeps it from cutting into one.
+void ComReceiver::ApplyModeRequest()
+{
+    uint32_t requests = control_.modeRequests.load();
+    if (requests == appliedModeRequests_)
+        return;
+    appliedModeRequests_ = requests;
+    scanner_.SetReceiveMode(control_.mode.load());
+}
+
+void ComReceiver::WaitOnce()
+{
+    bool fast = control_.fastPoll.load();
+    scanner_.SetFastPoll(fast);
+    SerialWaitResult wait = device_.Wait(fast ? kFastPollMs : kSlowPollMs, !holdOffDevice_);
+    holdOffDevice_ = false;
+    switch (wait.status) {
+    case SerialWait::Readable:
+        ReceiveBytes();
+        break;
+    case SerialWait::TimedOut:
+        scanner_.Silence(*this);
+        break;
+    case SerialWait::Failed:
+        Report(ComErrorKind::Wait, "poll()", wait.error);
+        holdOffDevice_ = true;
+        break;
+    case SerialWait::Woken:
+        break;
+    }
+}
+
+// Reads until nothing more is queued; a failed read (a device that went away
+// reads as one) is shown once and the next wait leaves the device alone, so a
+// dead line never spins.
+void ComReceiver::ReceiveBytes()
+{
+    while (!control_.stop.load()) {
+        SerialIo io = device_.Read(staging_);
+        if (io.error != 0) {
+            Report(ComErrorKind::Read, "read()", io.error);
+            holdOffDevice_ = true;
+            return;
+        }
+        if (io.count == 0)
+            return;
+        scanner_.Feed(std::span(staging_).first(io.count), *this);
+    }
+}
+
+void ComReceiver::OnScanEvent(const ScanEvent& scanned)
+{
+    ComEvent event;
+    event.kind = EventKindOf(scanned.kind);
+    event.generation = generation_;
+    event.cmd = scanned.cmd;
+    event.position = scanned.position;
+    event.length = scanned.length;
+    event.bytes.reserve(scanned.first.size() + scanned.second.size());
+    event.bytes.assign(scanned.first.begin(), scanned.first.end());
+    event.bytes.insert(event.bytes.end(), scanned.second.begin(), scanned.second.end());
+    queue_.Push(std::move(event));
+}
+
+void ComReceiver::Report(ComErrorKind kind, const char* call, int error)
+{
+    queue_.PushError(kind, ComErrorText(call, error, devicePath_), generation_);
+}
+
+} // namespace tavi
