@@ -137,7 +137,7 @@ void CTavi_SimulateDoc::AfterLoad(const std::string& path)
 
 bool CTavi_SimulateDoc::ReadResourceData(uint32_t offset, uint32_t length, uint8_t* dest) const
 {
-    if (!dest)
+    if (!dest && length > 0)
         return false;
     return ReadResourceData(offset, std::span<uint8_t>(dest, length));
 }
