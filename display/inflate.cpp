@@ -1,0 +1,496 @@
+#include "display/inflate.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "display/huffman_table.h"
+
+namespace tavi {
+namespace {
+
+using namespace huffman;
+
+constexpr unsigned kLitRootBits = 10;
+constexpr unsigned kDistRootBits = 8;
+constexpr unsigned kCodeLengthRootBits = 7;
+// Root plus room for every subtable of a valid code (zlib's bound is 1334 and
+// 402 entries); stranger codes that do not fit are refused by the builder.
+constexpr size_t kLitTableSize = 2048;
+constexpr size_t kDistTableSize = 1280;
+constexpr size_t kCodeLengthTableSize = 128;
+
+constexpr size_t kMaxMatch = 258;
+constexpr size_t kCopySlack = 8; // the wide match copy may write this far past a match
+
+struct Alphabets {
+    std::array<uint32_t, 288> litLen{};
+    std::array<uint32_t, 32> dist{};
+    std::array<uint32_t, 19> codeLength{};
+};
+
+// RFC 1951 section 3.2.5: base values and extra bits of lengths and distances.
+constexpr Alphabets MakeAlphabets()
+{
+    constexpr uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    constexpr uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    constexpr uint16_t distBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                       33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    constexpr uint8_t distExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    Alphabets a;
+    for (uint32_t s = 0; s < 256; s++)
+        a.litLen[s] = Entry(s, 0, kLiteral);
+    a.litLen[256] = Entry(0, 0, kEndOfBlock);
+    for (uint32_t i = 0; i < 29; i++)
+        a.litLen[257 + i] = Entry(lengthBase[i], lengthExtra[i], 0);
+    a.litLen[286] = a.litLen[287] = kInvalid;
+    for (uint32_t i = 0; i < 30; i++)
+        a.dist[i] = Entry(distBase[i], distExtra[i], 0);
+    a.dist[30] = a.dist[31] = kInvalid;
+    for (uint32_t s = 0; s < 19; s++)
+        a.codeLength[s] = Entry(s, 0, 0);
+    return a;
+}
+
+constexpr Alphabets kAlphabets = MakeAlphabets();
+
+constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                      11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+constexpr std::array<uint8_t, 320> MakeFixedLengths()
+{
+    std::array<uint8_t, 320> lengths{};
+    for (size_t s = 0; s < 288; s++)
+        lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    for (size_t s = 288; s < 320; s++)
+        lengths[s] = 5;
+    return lengths;
+}
+
+constexpr std::array<uint8_t, 320> kFixedLengths = MakeFixedLengths();
+
+uint64_t Load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+constexpr uint64_t LowBits(unsigned n) { return (uint64_t(1) << n) - 1; }
+
+// The compressed input as a bit stream, least significant bit first. Bits above
+// `count` in `bits` are either zero or the stream's next bits, so a wide load
+// may overlap bytes that were loaded before. Past the end of the input it reads
+// zero bytes and counts them, so that consuming them shows as an overrun.
+struct BitInput {
+    explicit BitInput(InflateSource& source) : source(source) {}
+
+    bool NextSegment()
+    {
+        for (std::span<const uint8_t> s = source.NextSegment(); !s.empty(); s = source.NextSegment()) {
+            in = s.data();
+            end = s.data() + s.size();
+            return true;
+        }
+        return false;
+    }
+
+    void Ensure(unsigned n)
+    {
+        while (count < n) {
+            if (in == end && !NextSegment()) {
+                padBytes++;
+                count += 8;
+                continue;
+            }
+            bits |= uint64_t(*in++) << count;
+            count += 8;
+        }
+    }
+
+    uint32_t Take(unsigned n)
+    {
+        Ensure(n);
+        uint32_t v = uint32_t(bits & LowBits(n));
+        Drop(n);
+        return v;
+    }
+
+    void Drop(unsigned n)
+    {
+        bits >>= n;
+        count -= n;
+    }
+
+    void AlignToByte() { Drop(count & 7); }
+    bool Overrun() const { return padBytes * 8 > count; }
+
+    // Copies n bytes of a stored block, the whole bytes still buffered first.
+    bool CopyBytes(uint8_t* dst, size_t n)
+    {
+        for (; n > 0 && count >= 8; n--)
+            *dst++ = uint8_t(Take(8));
+        if (n == 0)
+            return true;
+        bits = 0;
+        while (n > 0) {
+            if (in == end && !NextSegment())
+                return false;
+            size_t piece = std::min(n, size_t(end - in));
+            std::memcpy(dst, in, piece);
+            dst += piece;
+            in += piece;
+            n -= piece;
+        }
+        return true;
+    }
+
+    InflateSource& source;
+    const uint8_t* in = nullptr;
+    const uint8_t* end = nullptr;
+    uint64_t bits = 0;
+    unsigned count = 0;
+    uint64_t padBytes = 0;
+};
+
+inline uint32_t Lookup(const uint32_t* table, unsigned rootBits, uint64_t bits)
+{
+    uint32_t e = table[bits & LowBits(rootBits)];
+    if (e & kLink)
+        e = table[Value(e) + ((bits >> rootBits) & LowBits(ExtraBits(e)))];
+    return e;
+}
+
+// Copies a match of `length` bytes from `distance` bytes back; with distance 8
+// or more it moves 8 bytes at a time and may write up to 7 bytes past the match.
+inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
+{
+    const uint8_t* src = out - distance;
+    uint8_t* stop = out + length;
+    if (distance >= 8) {
+        do {
+            std::memcpy(out, src, 8);
+            out += 8;
+            src += 8;
+        } while (out < stop);
+    } else if (distance == 1) {
+        std::memset(out, *src, length);
+    } else {
+        while (out < stop)
+            *out++ = *src++;
+    }
+}
+
+class Inflater {
+public:
+    Inflater(InflateSource& source, std::span<uint8_t> out)
+        : in_(source), start_(out.data()), out_(out.data()), end_(out.data() + out.size())
+    {
+    }
+
+    InflateResult Run()
+    {
+        InflateStatus status = ReadStream();
+        ClearCopySlack();
+        return {status, uint64_t(out_ - start_)};
+    }
+
+private:
+    InflateStatus ReadStream()
+    {
+        InflateStatus status = ReadHeader();
+        for (bool final = false; status == InflateStatus::Ok && !final;)
+            status = ReadBlock(final);
+        return status;
+    }
+
+    // RFC 1950: CMF and FLG; the check bits are not verified.
+    InflateStatus ReadHeader()
+    {
+        uint32_t cmf = in_.Take(8);
+        uint32_t flg = in_.Take(8);
+        if (in_.Overrun())
+            return InflateStatus::Truncated;
+        if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7)
+            return InflateStatus::BadHeader;
+        if (flg & 0x20)
+            return InflateStatus::PresetDictionary;
+        return InflateStatus::Ok;
+    }
+
+    InflateStatus ReadBlock(bool& final)
+    {
+        final = in_.Take(1) != 0;
+        uint32_t type = in_.Take(2);
+        if (in_.Overrun())
+            return InflateStatus::Truncated;
+        switch (type) {
+        case 0:
+            return CopyStored();
+        case 1:
+            return DecodeCodes(LoadFixedCodes());
+        case 2:
+            return DecodeCodes(LoadDynamicCodes());
+        default:
+            return InflateStatus::BadBlockType;
+        }
+    }
+
+    InflateStatus CopyStored()
+    {
+        in_.AlignToByte();
+        uint32_t len = in_.Take(16);
+        uint32_t nlen = in_.Take(16);
+        if (in_.Overrun())
+            return InflateStatus::Truncated;
+        if ((len ^ 0xFFFF) != nlen)
+            return InflateStatus::BadStoredLength;
+        if (len > size_t(end_ - out_))
+            return InflateStatus::OutputFull;
+        if (!in_.CopyBytes(out_, len) || in_.Overrun())
+            return InflateStatus::Truncated;
+        out_ += len;
+        return InflateStatus::Ok;
+    }
+
+    InflateStatus LoadFixedCodes()
+    {
+        if (fixedLoaded_)
+            return InflateStatus::Ok;
+        std::span<const uint8_t> lengths(kFixedLengths);
+        BuildCodes(lengths.first(288), lengths.subspan(288, 32));
+        fixedLoaded_ = true;
+        return InflateStatus::Ok;
+    }
+
+    bool BuildCodes(std::span<const uint8_t> litLengths, std::span<const uint8_t> distLengths)
+    {
+        return PngBuildHuffman(litLengths, kAlphabets.litLen, kLitRootBits, lit_) &&
+               PngBuildHuffman(distLengths, kAlphabets.dist, kDistRootBits, dist_);
+    }
+
+    InflateStatus LoadDynamicCodes()
+    {
+        fixedLoaded_ = false;
+        uint32_t hlit = in_.Take(5) + 257;
+        uint32_t hdist = in_.Take(5) + 1;
+        uint32_t hclen = in_.Take(4) + 4;
+        std::array<uint8_t, 19> codeLengthLengths{};
+        for (uint32_t i = 0; i < hclen; i++)
+            codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(in_.Take(3));
+        if (in_.Overrun())
+            return InflateStatus::Truncated;
+        std::array<uint32_t, kCodeLengthTableSize> codeLengthTable;
+        if (!PngBuildHuffman(codeLengthLengths, kAlphabets.codeLength, kCodeLengthRootBits,
+                             codeLengthTable))
+            return InflateStatus::BadCodeLengths;
+        std::array<uint8_t, 320> lengths{};
+        std::span<uint8_t> used = std::span(lengths).first(hlit + hdist);
+        InflateStatus status = ReadCodeLengths(codeLengthTable.data(), used);
+        if (status != InflateStatus::Ok)
+            return status;
+        if (!BuildCodes(used.first(hlit), used.subspan(hlit)))
+            return InflateStatus::BadCodeLengths;
+        return InflateStatus::Ok;
+    }
+
+    // The literal/length and distance code lengths as one sequence (a run may
+    // cross from one into the other).
+    InflateStatus ReadCodeLengths(const uint32_t* table, std::span<uint8_t> lengths)
+    {
+        for (size_t i = 0; i < lengths.size();) {
+            uint32_t e = DecodeSlow(table, kCodeLengthRootBits);
+            if (in_.Overrun())
+                return InflateStatus::Truncated;
+            if (e & kInvalid)
+                return InflateStatus::BadSymbol;
+            uint32_t symbol = Value(e);
+            if (symbol < 16) {
+                lengths[i++] = uint8_t(symbol);
+                continue;
+            }
+            if (symbol == 16 && i == 0)
+                return InflateStatus::BadCodeLengths;
+            uint8_t value = symbol == 16 ? lengths[i - 1] : 0;
+            size_t repeat = symbol == 16 ? 3 + in_.Take(2) : symbol == 17 ? 3 + in_.Take(3) : 11 + in_.Take(7);
+            if (in_.Overrun())
+                return InflateStatus::Truncated;
+            if (repeat > lengths.size() - i)
+                return InflateStatus::BadCodeLengths;
+            std::fill_n(lengths.begin() + i, repeat, value);
+            i += repeat;
+        }
+        return InflateStatus::Ok;
+    }
+
+    uint32_t DecodeSlow(const uint32_t* table, unsigned rootBits)
+    {
+        in_.Ensure(kMaxCodeLength);
+        uint32_t e = Lookup(table, rootBits, in_.bits);
+        in_.Drop(CodeLength(e));
+        return e;
+    }
+
+    InflateStatus DecodeCodes(InflateStatus loaded)
+    {
+        if (loaded != InflateStatus::Ok)
+            return loaded;
+        bool endOfBlock = false;
+        for (;;) {
+            InflateStatus status = DecodeFast(endOfBlock);
+            if (status != InflateStatus::Ok || endOfBlock)
+                return status;
+            status = DecodeOneSlow(endOfBlock);
+            if (status != InflateStatus::Ok || endOfBlock)
+                return status;
+        }
+    }
+
+    // One symbol with every check, for the last bytes of input or output.
+    InflateStatus DecodeOneSlow(bool& endOfBlock)
+    {
+        uint32_t e = DecodeSlow(lit_.data(), kLitRootBits);
+        uint32_t length = 0;
+        if (!(e & (kLiteral | kEndOfBlock | kInvalid)))
+            length = Value(e) + in_.Take(ExtraBits(e));
+        if (in_.Overrun())
+            return InflateStatus::Truncated;
+        if (e & kInvalid)
+            return InflateStatus::BadSymbol;
+        if (e & kEndOfBlock) {
+            endOfBlock = true;
+            return InflateStatus::Ok;
+        }
+        if (out_ == end_)
+            return InflateStatus::OutputFull;
+        if (e & kLiteral) {
+            *out_++ = uint8_t(Value(e));
+            return InflateStatus::Ok;
+        }
+        return CopyMatchSlow(length);
+    }
+
+    InflateStatus CopyMatchSlow(uint32_t length)
+    {
+        uint32_t d = DecodeSlow(dist_.data(), kDistRootBits);
+        uint64_t distance = (d & kInvalid) ? 0 : Value(d) + in_.Take(ExtraBits(d));
+        if (in_.Overrun())
+            return InflateStatus::Truncated;
+        if (d & kInvalid)
+            return InflateStatus::BadSymbol;
+        if (distance > uint64_t(out_ - start_))
+            return InflateStatus::DistanceTooFar;
+        if (length > uint64_t(end_ - out_))
+            return InflateStatus::OutputFull;
+        for (const uint8_t* src = out_ - distance; length > 0; length--)
+            *out_++ = *src++;
+        return InflateStatus::Ok;
+    }
+
+    // The hot loop: while 8 input bytes and a longest match with its copy slack
+    // fit, one wide refill gives the 48 bits of any length/distance pair.
+    InflateStatus DecodeFast(bool& endOfBlock)
+    {
+        const uint8_t* in = in_.in;
+        const uint8_t* inEnd = in_.end;
+        uint64_t bits = in_.bits;
+        unsigned count = in_.count;
+        uint8_t* out = out_;
+        InflateStatus status = InflateStatus::Ok;
+        const uint32_t* lit = lit_.data();
+        const uint32_t* dist = dist_.data();
+        while (inEnd - in >= 8 && size_t(end_ - out) >= kMaxMatch + kCopySlack) {
+            bits |= Load64(in) << count;
+            in += (63 - count) >> 3;
+            count |= 56;
+            uint32_t e = Lookup(lit, kLitRootBits, bits);
+            bits >>= CodeLength(e);
+            count -= CodeLength(e);
+            if (e & kLiteral) {
+                *out++ = uint8_t(Value(e));
+                e = Lookup(lit, kLitRootBits, bits);
+                if (!(e & kLiteral))
+                    continue;
+                bits >>= CodeLength(e);
+                count -= CodeLength(e);
+                *out++ = uint8_t(Value(e));
+                continue;
+            }
+            if (e & (kEndOfBlock | kInvalid)) {
+                endOfBlock = (e & kEndOfBlock) != 0;
+                status = endOfBlock ? InflateStatus::Ok : InflateStatus::BadSymbol;
+                break;
+            }
+            size_t length = Value(e) + (bits & LowBits(ExtraBits(e)));
+            bits >>= ExtraBits(e);
+            count -= ExtraBits(e);
+            uint32_t d = Lookup(dist, kDistRootBits, bits);
+            if (d & kInvalid) {
+                status = InflateStatus::BadSymbol;
+                break;
+            }
+            bits >>= CodeLength(d);
+            count -= CodeLength(d);
+            size_t distance = Value(d) + (bits & LowBits(ExtraBits(d)));
+            bits >>= ExtraBits(d);
+            count -= ExtraBits(d);
+            if (distance > size_t(out - start_)) {
+                status = InflateStatus::DistanceTooFar;
+                break;
+            }
+            CopyMatchWide(out, distance, length);
+            out += length;
+        }
+        in_.in = in;
+        in_.bits = bits;
+        in_.count = count;
+        out_ = out;
+        return status;
+    }
+
+    void ClearCopySlack()
+    {
+        std::memset(out_, 0, std::min(kCopySlack, size_t(end_ - out_)));
+    }
+
+    BitInput in_;
+    uint8_t* start_;
+    uint8_t* out_;
+    uint8_t* end_;
+    bool fixedLoaded_ = false;
+    std::array<uint32_t, kLitTableSize> lit_;
+    std::array<uint32_t, kDistTableSize> dist_;
+};
+
+class SpanSource final : public InflateSource {
+public:
+    explicit SpanSource(std::span<const uint8_t> data) : data_(data) {}
+    std::span<const uint8_t> NextSegment() override { return std::exchange(data_, {}); }
+
+private:
+    std::span<const uint8_t> data_;
+};
+
+} // namespace
+
+InflateResult ZlibInflate(InflateSource& source, std::span<uint8_t> out)
+{
+    Inflater inflater(source, out);
+    return inflater.Run();
+}
+
+InflateResult ZlibInflate(std::span<const uint8_t> stream, std::span<uint8_t> out)
+{
+    SpanSource source(stream);
+    return ZlibInflate(source, out);
+}
+
+} // namespace tavi

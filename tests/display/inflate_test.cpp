@@ -1,0 +1,376 @@
+#include "display/inflate.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#include "display/huffman_table.h"
+#include "tests/support/png_writer.h"
+
+namespace tavi {
+namespace {
+
+using test::ZlibCompress;
+using Bytes = std::vector<uint8_t>;
+
+// Writes DEFLATE bit fields: plain values least significant bit first, Huffman
+// codes most significant bit first.
+class BitWriter {
+public:
+    BitWriter& Bits(uint32_t value, unsigned count)
+    {
+        for (unsigned i = 0; i < count; i++)
+            PutBit((value >> i) & 1);
+        return *this;
+    }
+    BitWriter& Code(uint32_t code, unsigned length)
+    {
+        for (unsigned i = length; i-- > 0;)
+            PutBit((code >> i) & 1);
+        return *this;
+    }
+    BitWriter& Bytes(std::initializer_list<uint8_t> bytes)
+    {
+        bytes_.insert(bytes_.end(), bytes);
+        return *this;
+    }
+    std::vector<uint8_t> Done() const { return bytes_; }
+
+private:
+    void PutBit(unsigned bit)
+    {
+        if (bit_ == 0)
+            bytes_.push_back(0);
+        bytes_.back() |= uint8_t(bit << bit_);
+        bit_ = (bit_ + 1) & 7;
+    }
+    std::vector<uint8_t> bytes_;
+    unsigned bit_ = 0;
+};
+
+// Fixed code of RFC 1951: the code of literal/length symbol s and its length.
+void FixedLiteral(BitWriter& w, unsigned s)
+{
+    if (s < 144)
+        w.Code(0x30 + s, 8);
+    else if (s < 256)
+        w.Code(0x190 + s - 144, 9);
+    else if (s < 280)
+        w.Code(s - 256, 7);
+    else
+        w.Code(0xC0 + s - 280, 8);
+}
+
+BitWriter FixedBlockStart()
+{
+    BitWriter w;
+    w.Bytes({0x78, 0x01});
+    w.Bits(1, 1).Bits(1, 2); // final block, fixed codes
+    return w;
+}
+
+Bytes SampleText(size_t size)
+{
+    const std::string words[] = {"display ", "module ", "serial ", "page ", "touch ", "\n", "0x55 ", "frame "};
+    std::mt19937 rng(7);
+    Bytes out;
+    while (out.size() < size) {
+        const std::string& w = words[rng() % 8];
+        out.insert(out.end(), w.begin(), w.end());
+    }
+    out.resize(size);
+    return out;
+}
+
+Bytes RandomBytes(size_t size, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes out(size);
+    for (auto& b : out)
+        b = uint8_t(rng());
+    return out;
+}
+
+// Short repeats (distances 1 to 7), long runs and far back-references.
+Bytes Patterns(size_t size)
+{
+    Bytes out;
+    Bytes far = RandomBytes(3000, 3);
+    std::mt19937 rng(11);
+    while (out.size() < size) {
+        switch (rng() % 4) {
+        case 0: out.insert(out.end(), 40 + rng() % 300, uint8_t(rng())); break;
+        case 1: {
+            size_t period = 2 + rng() % 6;
+            for (size_t i = 0; i < 200; i++)
+                out.push_back(uint8_t('a' + i % period));
+            break;
+        }
+        case 2: out.insert(out.end(), far.begin(), far.end()); break;
+        default: {
+            Bytes noise = RandomBytes(50, uint32_t(rng()));
+            out.insert(out.end(), noise.begin(), noise.end());
+        }
+        }
+    }
+    out.resize(size);
+    return out;
+}
+
+// Hands the stream out in pieces of `piece` bytes with an empty piece between.
+class PieceSource final : public InflateSource {
+public:
+    PieceSource(std::span<const uint8_t> data, size_t piece) : data_(data), piece_(piece) {}
+    std::span<const uint8_t> NextSegment() override
+    {
+        if (data_.empty())
+            return {};
+        size_t n = std::min(piece_, data_.size());
+        auto out = data_.first(n);
+        data_ = data_.subspan(n);
+        return out;
+    }
+
+private:
+    std::span<const uint8_t> data_;
+    size_t piece_;
+};
+
+InflateResult Inflate(const Bytes& stream, Bytes& out)
+{
+    return ZlibInflate(std::span<const uint8_t>(stream), std::span<uint8_t>(out));
+}
+
+struct RoundTripCase {
+    const char* name;
+    int level;
+    int strategy;
+};
+
+class InflateRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(InflateRoundTrip, MatchesTheInputByteForByte)
+{
+    const RoundTripCase& c = GetParam();
+    for (const Bytes& input : {SampleText(200000), RandomBytes(70000, 1), Patterns(400000), Bytes{42}}) {
+        Bytes stream = ZlibCompress(input, c.level, c.strategy);
+        Bytes out(input.size(), 0xEE);
+        InflateResult r = Inflate(stream, out);
+        ASSERT_EQ(r.status, InflateStatus::Ok);
+        ASSERT_EQ(r.written, input.size());
+        ASSERT_EQ(out, input);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ZlibSettings, InflateRoundTrip,
+                         testing::Values(RoundTripCase{"level0", 0, Z_DEFAULT_STRATEGY},
+                                         RoundTripCase{"level1", 1, Z_DEFAULT_STRATEGY},
+                                         RoundTripCase{"level6", 6, Z_DEFAULT_STRATEGY},
+                                         RoundTripCase{"level9", 9, Z_DEFAULT_STRATEGY},
+                                         RoundTripCase{"fixed", 6, Z_FIXED},
+                                         RoundTripCase{"huffmanOnly", 6, Z_HUFFMAN_ONLY},
+                                         RoundTripCase{"rle", 6, Z_RLE},
+                                         RoundTripCase{"filtered", 6, Z_FILTERED}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Inflate, InputInPiecesDecodesAsOneStream)
+{
+    Bytes input = Patterns(100000);
+    for (int level : {0, 6}) {
+        Bytes stream = ZlibCompress(input, level);
+        for (size_t piece : {size_t(1), size_t(3), size_t(8), size_t(9), size_t(4096)}) {
+            PieceSource source(stream, piece);
+            Bytes out(input.size());
+            InflateResult r = ZlibInflate(source, out);
+            ASSERT_EQ(r.status, InflateStatus::Ok) << "piece " << piece;
+            ASSERT_EQ(out, input) << "piece " << piece;
+        }
+    }
+}
+
+TEST(Inflate, OutputLargerThanTheStreamKeepsTheRestAndSucceeds)
+{
+    Bytes input = SampleText(1000);
+    Bytes out(1100, 0);
+    InflateResult r = Inflate(ZlibCompress(input), out);
+    EXPECT_EQ(r.status, InflateStatus::Ok);
+    EXPECT_EQ(r.written, 1000u);
+    EXPECT_TRUE(std::equal(input.begin(), input.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + 1000, out.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(Inflate, AdlerTrailerIsNeitherCheckedNorRequired)
+{
+    Bytes input = SampleText(5000);
+    Bytes stream = ZlibCompress(input);
+    Bytes corrupt = stream;
+    corrupt.back() ^= 0xFF;
+    Bytes cut(stream.begin(), stream.end() - 4);
+    for (const Bytes& s : {corrupt, cut}) {
+        Bytes out(input.size());
+        EXPECT_EQ(Inflate(s, out).status, InflateStatus::Ok);
+        EXPECT_EQ(out, input);
+    }
+}
+
+TEST(Inflate, OverlappingMatchRepeatsItsPattern)
+{
+    // Literals 'a' 'b', then a match of length 10 at distance 2.
+    BitWriter w = FixedBlockStart();
+    FixedLiteral(w, 'a');
+    FixedLiteral(w, 'b');
+    FixedLiteral(w, 264); // length 10
+    w.Code(1, 5);         // distance 2
+    FixedLiteral(w, 256);
+    Bytes out(12);
+    InflateResult r = Inflate(w.Done(), out);
+    ASSERT_EQ(r.status, InflateStatus::Ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "abababababab");
+}
+
+struct CorruptCase {
+    const char* name;
+    Bytes stream;
+    size_t outSize;
+    InflateStatus expected;
+};
+
+// A fixed-code block of the given symbols (with a distance code where it is not
+// negative), then `trailingLiterals` more literals so that the wide path runs.
+Bytes FixedWith(std::initializer_list<std::pair<unsigned, int>> symbols, int trailingLiterals = 0)
+{
+    BitWriter w = FixedBlockStart();
+    for (auto [symbol, distanceCode] : symbols) {
+        FixedLiteral(w, symbol);
+        if (distanceCode >= 0)
+            w.Code(uint32_t(distanceCode), 5);
+    }
+    for (int i = 0; i < trailingLiterals; i++)
+        FixedLiteral(w, 'z');
+    return w.Done();
+}
+
+Bytes Truncated(size_t keep)
+{
+    Bytes stream = ZlibCompress(Patterns(20000));
+    stream.resize(keep);
+    return stream;
+}
+
+// Dynamic block header with the given code-length code lengths (in the
+// transmitted order) followed by code-length symbols written with a code in
+// which every symbol of length 5 has code = symbol.
+Bytes DynamicWithLengthSymbols(std::initializer_list<std::pair<unsigned, std::pair<unsigned, unsigned>>> symbols)
+{
+    BitWriter w;
+    w.Bytes({0x78, 0x01});
+    w.Bits(1, 1).Bits(2, 2);
+    w.Bits(0, 5).Bits(0, 5).Bits(15, 4); // 257 + 1 lengths, all 19 code-length lengths
+    for (int i = 0; i < 19; i++)
+        w.Bits(5, 3);
+    for (auto [symbol, extra] : symbols) {
+        w.Code(symbol, 5);
+        w.Bits(extra.first, extra.second);
+    }
+    return w.Done();
+}
+
+std::vector<CorruptCase> CorruptCases()
+{
+    return {
+        {"nlenMismatch", BitWriter().Bytes({0x78, 0x01, 0x01, 0x05, 0x00, 0xFB, 0xFF, 1, 2, 3, 4, 5}).Done(), 16,
+         InflateStatus::BadStoredLength},
+        {"blockType3", BitWriter().Bytes({0x78, 0x01}).Bits(1, 1).Bits(3, 2).Done(), 16,
+         InflateStatus::BadBlockType},
+        {"distanceTooFar", FixedWith({{'x', -1}, {257, 1}, {256, -1}}), 16, InflateStatus::DistanceTooFar},
+        {"distanceTooFarWide", FixedWith({{'x', -1}, {'y', -1}, {258, 29}}, 100), 4096,
+         InflateStatus::DistanceTooFar},
+        {"symbol287Wide", FixedWith({{'x', -1}, {287, -1}}, 100), 4096, InflateStatus::BadSymbol},
+        {"distanceBeforeStart", FixedWith({{257, 0}, {256, -1}}), 16, InflateStatus::DistanceTooFar},
+        {"literalLength286", FixedWith({{286, -1}}), 16, InflateStatus::BadSymbol},
+        {"distanceCode30", FixedWith({{'x', -1}, {257, 30}}), 16, InflateStatus::BadSymbol},
+        {"truncatedInHeader", Truncated(1), 20000, InflateStatus::Truncated},
+        {"truncatedInData", Truncated(200), 20000, InflateStatus::Truncated},
+        {"empty", Bytes{}, 16, InflateStatus::Truncated},
+        {"noFinalBlock", BitWriter().Bytes({0x78, 0x01}).Bits(0, 1).Bits(1, 2).Code(0, 7).Done(), 16,
+         InflateStatus::Truncated},
+        {"tooMuchOutput", ZlibCompress(SampleText(5000)), 4999, InflateStatus::OutputFull},
+        {"tooMuchStored", ZlibCompress(SampleText(5000), 0), 4999, InflateStatus::OutputFull},
+        {"presetDictionary", Bytes{0x78, 0xBB, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00}, 16,
+         InflateStatus::PresetDictionary},
+        {"compressionMethod7", Bytes{0x77, 0x01, 0x03, 0x00}, 16, InflateStatus::BadHeader},
+        {"windowField8", Bytes{0x88, 0x01, 0x03, 0x00}, 16, InflateStatus::BadHeader},
+        {"repeatFirst", DynamicWithLengthSymbols({{16, {0, 2}}}), 16, InflateStatus::BadCodeLengths},
+        {"runPastTheEnd", DynamicWithLengthSymbols({{18, {127, 7}}, {18, {127, 7}}, {18, {127, 7}}}), 16,
+         InflateStatus::BadCodeLengths},
+        {"truncatedInCodeLengths", DynamicWithLengthSymbols({{1, {0, 0}}, {1, {0, 0}}, {1, {0, 0}}}), 16,
+         InflateStatus::Truncated},
+    };
+}
+
+TEST(Inflate, CorruptStreamsFailWithTheirReason)
+{
+    for (const CorruptCase& c : CorruptCases()) {
+        Bytes out(c.outSize);
+        EXPECT_EQ(Inflate(c.stream, out).status, c.expected) << c.name;
+    }
+}
+
+TEST(Inflate, CodeThatOverfillsTheCodeSpaceIsRefused)
+{
+    // 258 lengths: three of 1, then zeros: three codes of length 1 cannot be.
+    Bytes stream = DynamicWithLengthSymbols({{1, {0, 0}}, {1, {0, 0}}, {1, {0, 0}}, {18, {127, 7}},
+                                             {18, {106, 7}}});
+    Bytes out(16);
+    EXPECT_EQ(Inflate(stream, out).status, InflateStatus::BadCodeLengths);
+}
+
+TEST(Inflate, NothingIsWrittenPastTheOutput)
+{
+    Bytes input = Patterns(50000);
+    Bytes stream = ZlibCompress(input);
+    Bytes buffer(50000 + 64, 0xA5);
+    std::span<uint8_t> out(buffer.data(), 30000);
+    EXPECT_EQ(ZlibInflate(stream, out).status, InflateStatus::OutputFull);
+    EXPECT_TRUE(std::all_of(buffer.begin() + 30000, buffer.end(), [](uint8_t b) { return b == 0xA5; }));
+}
+
+TEST(HuffmanTable, IncompleteCodeDecodesItsCodesAndMarksTheRestInvalid)
+{
+    // Symbols 0 and 1 with lengths 1 and 2: codes 0 and 10; 11 is no code.
+    const uint8_t lengths[] = {1, 2};
+    const uint32_t entries[] = {huffman::Entry(7, 0, huffman::kLiteral), huffman::Entry(9, 0, huffman::kLiteral)};
+    uint32_t table[4];
+    ASSERT_TRUE(PngBuildHuffman(lengths, entries, 2, table));
+    // Index bits are the stream's next bits, first bit in bit 0.
+    EXPECT_EQ(huffman::Value(table[0b00]), 7u);
+    EXPECT_EQ(huffman::CodeLength(table[0b10]), 1u);
+    EXPECT_EQ(huffman::Value(table[0b01]), 9u);
+    EXPECT_EQ(huffman::CodeLength(table[0b01]), 2u);
+    EXPECT_TRUE(table[0b11] & huffman::kInvalid);
+}
+
+TEST(HuffmanTable, LongCodesGoThroughSubtables)
+{
+    // 1 code of length 1, 1 of 2, ... 14 of 14 and two of 15: a complete code.
+    uint8_t lengths[16];
+    uint32_t entries[16];
+    for (unsigned s = 0; s < 16; s++) {
+        lengths[s] = uint8_t(std::min(s + 1, 15u));
+        entries[s] = huffman::Entry(s, 0, huffman::kLiteral);
+    }
+    std::vector<uint32_t> table(4096);
+    ASSERT_TRUE(PngBuildHuffman(lengths, entries, 4, table));
+    // Symbol 15 is code 111111111111111 (15 ones): root entry 0b1111 links on.
+    uint32_t root = table[0xF];
+    ASSERT_TRUE(root & huffman::kLink);
+    uint32_t sub = table[huffman::Value(root) + (0x7FF & ((1u << huffman::ExtraBits(root)) - 1))];
+    EXPECT_EQ(huffman::Value(sub), 15u);
+    EXPECT_EQ(huffman::CodeLength(sub), 15u);
+}
+
+} // namespace
+} // namespace tavi
