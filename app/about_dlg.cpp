@@ -1,0 +1,31 @@
+#include "app/about_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/app_icons.h"
+
+namespace tavi {
+
+CAboutDlg::CAboutDlg(const AppLocale& locale, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(ResText(locale, TextId::AboutTitle));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(new QLabel(ResText(locale, TextId::AboutVersion), this));
+    lines->addWidget(new QLabel(ResText(locale, TextId::AboutCopyright), this));
+    auto* ok = new QPushButton(ResText(locale, TextId::ButtonOk), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addLayout(lines, 1);
+    row->addWidget(ok, 0, Qt::AlignTop);
+}
+
+} // namespace tavi

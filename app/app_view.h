@@ -1,0 +1,42 @@
+#pragma once
+// What the main window needs of the simulation view. The view itself lives
+// below the app; an adapter implements this, the tests fake it.
+
+#include <cstdint>
+
+namespace tavi {
+
+// The module's frame buffer as the view keeps it: 24-bit B-G-R pixels, rows
+// bottom-up (the first row in memory is the bottom of the screen), each row
+// padded to a multiple of 4 bytes.
+struct FrameBufferRef {
+    const uint8_t* bits = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int64_t stride = 0;  // bytes per row
+
+    bool empty() const { return bits == nullptr || width <= 0 || height <= 0; }
+};
+
+struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+};
+
+class AppView {
+public:
+    virtual ~AppView() = default;
+
+    // Rebuilds the simulated screen from the document.
+    virtual void OnInitialUpdate() = 0;
+    // A control-panel request, handled before this returns; the view's result.
+    virtual intptr_t OnPanelCmd(uint32_t code, intptr_t value) = 0;
+    // The view's own menu commands (modes, serial port); false when not its command.
+    virtual bool OnCommand(int id) = 0;
+    // Enable and tick state of a view command; disabled when the view does not handle it.
+    virtual CommandState QueryCommand(int id) const = 0;
+    // The frame buffer to present; empty while there is nothing to show.
+    virtual FrameBufferRef Frame() const = 0;
+};
+
+} // namespace tavi

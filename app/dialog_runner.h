@@ -1,0 +1,22 @@
+#pragma once
+// Runs a modal dialog and returns its result code. The program runs dialogs
+// with exec(); tests put in a runner that shows the dialog and drives it.
+
+#include <functional>
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace tavi {
+
+using DialogRunner = std::function<int(QDialog&)>;
+
+int ExecDialog(QDialog& dialog);
+
+// A message box with an OK button, run by the runner.
+void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title,
+                    const QString& text);
+
+} // namespace tavi

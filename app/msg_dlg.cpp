@@ -1,0 +1,66 @@
+#include "app/msg_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavi {
+
+CMsgDlg::CMsgDlg(const AppLocale& locale, QWidget* parent)
+    : QDialog(parent), edition_(locale.edition), prompt_(new QLabel(this)),
+      ok_(new QPushButton(ResText(locale, TextId::ButtonOk), this)), third_(new QPushButton(this))
+{
+    setWindowTitle(ResText(locale, TextId::MsgDlgTitle));
+    prompt_->setWordWrap(true);
+    auto* cancel = new QPushButton(ResText(locale, TextId::ButtonCancel), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    third_->setObjectName(QStringLiteral("button3"));
+    third_->hide();
+    third_->setEnabled(false);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(third_, &QPushButton::clicked, this, &CMsgDlg::OnButton3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(third_);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(prompt_);
+    column->addLayout(buttons);
+}
+
+void CMsgDlg::SetPrompt(const QString& text)
+{
+    prompt_->setText(text);
+}
+
+void CMsgDlg::ShowThirdButton(const QString& caption)
+{
+    third_->setText(caption);
+    third_->setEnabled(true);
+    third_->show();
+}
+
+void CMsgDlg::UseOkCaption(const QString& caption)
+{
+    ok_->setText(caption.isEmpty() ? CodeText(edition_, TextId::MsgOkCaption) : caption);
+}
+
+void CMsgDlg::accept()
+{
+    result_ = 0;
+    QDialog::accept();
+}
+
+void CMsgDlg::OnButton3()
+{
+    result_ = 1;
+    QDialog::accept();
+}
+
+} // namespace tavi

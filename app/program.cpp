@@ -1,0 +1,39 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include "app/simulate_app.h"
+#include "app/simulate_doc_adapter.h"
+
+namespace tavi {
+namespace {
+
+AppParts RealParts(Edition edition)
+{
+    AppParts parts;
+    parts.makeDocument = [edition](DocumentHost& host) -> std::unique_ptr<AppDocument> {
+        DocumentPaths paths;
+        paths.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+        return std::make_unique<SimulateDocAdapter>(edition, paths, &host);
+    };
+    return parts;
+}
+
+} // namespace
+
+int RunProgram(Edition edition, int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const AppLocale locale = MakeAppLocale(edition, QLocale::system().uiLanguages());
+    application.setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
+    application.setApplicationName(DocumentField(locale, kDocTitle));
+
+    CTavi_SimulateApp app(locale, RealParts(edition));
+    if (!app.InitInstance(application.arguments().mid(1))) {
+        return 1;
+    }
+    return application.exec();
+}
+
+} // namespace tavi
