@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "display/back_bmp_driver.h"
+
+namespace tavi {
+namespace {
+
+FrameBufferId NormalizeId(FrameBufferId id)
+{
+    switch (id) {
+    case kBufferOldPage:
+    case kBufferNewPage:
+    case kBufferTextBack:
+    case kBufferBackup: return id;
+    default: return kBufferMain;
+    }
+}
+
+} // namespace
+
+bool CTavi_BackBMPDriver::AttachScreen(uint16_t width, uint16_t height, std::span<uint8_t> mainBuffer)
+{
+    const size_t bytes = FrameBytes(width, height);
+    if (bytes == 0 || mainBuffer.size() < bytes)
+        return false;
+    width_ = width;
+    height_ = height;
+    stride_ = FrameStride(width);
+    frameBytes_ = bytes;
+    bitmapHeader_ = MakeBitmapInfoHeader(width, height);
+    main_ = mainBuffer.first(bytes);
+    target_ = kBufferMain;
+    return true;
+}
+
+void CTavi_BackBMPDriver::ReleaseBuffers()
+{
+    main_ = {};
+    oldPage_ = {};
+    newPage_ = {};
+    textBack_ = {};
+    backup_ = {};
+    target_ = kBufferMain;
+}
+
+// A buffer of the screen's size, or an empty (missing) one when memory runs out.
+std::vector<uint8_t> CTavi_BackBMPDriver::AllocFrame() const
+{
+    std::vector<uint8_t> frame;
+    try {
+        frame.resize(frameBytes_);
+    } catch (const std::bad_alloc&) {
+        frame = {};
+    }
+    return frame;
+}
+
+void CTavi_BackBMPDriver::AllocBackupBuffer()
+{
+    backup_ = {};
+    backup_ = AllocFrame();
+}
+
+void CTavi_BackBMPDriver::AllocLayerBuffers()
+{
+    target_ = kBufferMain;
+    oldPage_ = {};
+    newPage_ = {};
+    textBack_ = {};
+    oldPage_ = AllocFrame();
+    newPage_ = AllocFrame();
+    textBack_ = AllocFrame();
+}
+
+void CTavi_BackBMPDriver::SelectBuffer(FrameBufferId id)
+{
+    target_ = NormalizeId(id);
+}
+
+std::span<const uint8_t> CTavi_BackBMPDriver::ResolveBuffer(FrameBufferId id, bool acceptCurrent) const
+{
+    const FrameBufferId which = (acceptCurrent && id == kBufferCurrent) ? target_ : NormalizeId(id);
+    std::span<const uint8_t> buffer = main_;
+    switch (which) {
+    case kBufferOldPage: buffer = oldPage_; break;
+    case kBufferNewPage: buffer = newPage_; break;
+    case kBufferTextBack: buffer = textBack_; break;
+    case kBufferBackup: buffer = backup_; break;
+    default: break;
+    }
+    if (frameBytes_ == 0 || buffer.size() < frameBytes_)
+        return {};
+    return buffer.first(frameBytes_);
+}
+
+std::span<uint8_t> CTavi_BackBMPDriver::ResolveBuffer(FrameBufferId id, bool acceptCurrent)
+{
+    const auto buffer = std::as_const(*this).ResolveBuffer(id, acceptCurrent);
+    // The memory is ours (or the view's, lent to us for writing).
+    return {const_cast<uint8_t*>(buffer.data()), buffer.size()};
+}
+
+std::span<uint8_t> CTavi_BackBMPDriver::BufferPixels(FrameBufferId id)
+{
+    return ResolveBuffer(id, true);
+}
+
+std::span<const uint8_t> CTavi_BackBMPDriver::BufferPixels(FrameBufferId id) const
+{
+    return ResolveBuffer(id, true);
+}
+
+void CTavi_BackBMPDriver::CopyBuffer(FrameBufferId dest, FrameBufferId source)
+{
+    const auto to = ResolveBuffer(dest, false);
+    const auto from = std::as_const(*this).ResolveBuffer(source, false);
+    if (to.empty() || from.empty() || to.data() == from.data())
+        return;
+    std::memcpy(to.data(), from.data(), frameBytes_);
+}
+
+void CTavi_BackBMPDriver::SaveToBackup()
+{
+    CopyBuffer(kBufferBackup, target_);
+}
+
+CTavi_BackBMPDriver::PixelRect CTavi_BackBMPDriver::ClipRect(uint16_t x1, uint16_t y1, uint16_t x2,
+                                                             uint16_t y2) const
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    return PixelRect{ClampX(x1), ClampY(y1), ClampX(x2), ClampY(y2)};
+}
+
+} // namespace tavi

@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "display/back_bmp_driver.h"
+
+namespace tavi {
+namespace {
+
+// The walks of a one-pixel line running downwards from (xs, ys); the start
+// pixel is already drawn. Each stops at the first pixel off the screen.
+
+void WalkVertical(const FrameCanvas& cv, int xs, int ys, int ye, Bgr c)
+{
+    for (int y = ys + 1; y <= ye && y < static_cast<int>(cv.height); ++y)
+        cv.PlotClamped(xs, y, c);
+}
+
+void WalkHorizontal(const FrameCanvas& cv, int xs, int xe, int y, int step, Bgr c)
+{
+    for (int x = xs; x != xe;) {
+        x += step;
+        if (x < 0 || x >= static_cast<int>(cv.width))
+            return;
+        cv.PlotClamped(x, y, c);
+    }
+}
+
+// The error term is 16 bits wide, as on the module; it starts positive, so the
+// first step is diagonal.
+void WalkShallow(const FrameCanvas& cv, int x, int y, int xe, int dx, int dy, int step, Bgr c)
+{
+    auto e = static_cast<int16_t>(dy);
+    while (x != xe) {
+        if (e > 0) {
+            ++y;
+            e = static_cast<int16_t>(e + dy - dx);
+        } else {
+            e = static_cast<int16_t>(e + dy);
+        }
+        x += step;
+        if (x < 0 || x >= static_cast<int>(cv.width) || y >= static_cast<int>(cv.height))
+            return;
+        cv.PlotClamped(x, y, c);
+    }
+}
+
+void WalkSteep(const FrameCanvas& cv, int x, int y, int ye, int dx, int dy, int step, Bgr c)
+{
+    auto e = static_cast<int16_t>(dx);
+    while (y != ye) {
+        if (e > 0) {
+            x += step;
+            e = static_cast<int16_t>(e + dx - dy);
+        } else {
+            e = static_cast<int16_t>(e + dx);
+        }
+        ++y;
+        if (x < 0 || x >= static_cast<int>(cv.width) || y >= static_cast<int>(cv.height))
+            return;
+        cv.PlotClamped(x, y, c);
+    }
+}
+
+int Sign(int64_t v)
+{
+    return v > 0 ? 1 : -1;
+}
+
+} // namespace
+
+void CTavi_BackBMPDriver::DrawThinLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    const FrameCanvas cv = Canvas(kBufferCurrent);
+    if (cv.empty())
+        return;
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const Bgr c = FromColor32(draw_.color32);
+    cv.PlotClamped(x1, y1, c);
+    const int dy = y2 - y1;
+    const int dx = std::abs(x2 - x1);
+    const int step = x2 >= x1 ? 1 : -1;
+    if (dx == 0)
+        WalkVertical(cv, x1, y1, y2, c);
+    else if (dy == 0)
+        WalkHorizontal(cv, x1, x2, y1, step, c);
+    else if (dx > dy)
+        WalkShallow(cv, x1, y1, x2, dx, dy, step, c);
+    else
+        WalkSteep(cv, x1, y1, y2, dx, dy, step, c);
+}
+
+// A thin line between computed points; a point below 0 is taken as 0.
+void CTavi_BackBMPDriver::DrawStroke(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    DrawThinLine(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2));
+}
+
+void CTavi_BackBMPDriver::DrawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    if (Canvas(kBufferCurrent).empty())
+        return;
+    DrawWideLine(x1, y1, x2, y2);
+}
+
+// A line of the current width w: h = w / 2 pixels on one side of the centre
+// line and w - h - 1 on the other, at least one pixel.
+void CTavi_BackBMPDriver::DrawWideLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    const int h = draw_.lineWidth >> 1;
+    const int l = draw_.lineWidth - h - 1;
+    if (x1 == x2) {
+        const int64_t first = std::max<int64_t>(0, x1 - h);
+        for (int64_t x = first; x <= std::max(first, x1 + l); ++x)
+            DrawStroke(x, y1, x, y2);
+    } else if (y1 == y2) {
+        const int64_t first = std::max<int64_t>(0, y1 - h);
+        for (int64_t y = first; y <= std::max(first, y1 + l); ++y)
+            DrawStroke(x1, y, x2, y);
+    } else {
+        DrawSlantedLine(x1, y1, x2, y2);
+    }
+}
+
+// Bresenham along the major axis, a cross stroke of the line width at every step.
+void CTavi_BackBMPDriver::DrawSlantedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    const int h = draw_.lineWidth >> 1;
+    const int l = draw_.lineWidth - h - 1;
+    const int sx = Sign(x2 - x1);
+    const int sy = Sign(y2 - y1);
+    const int64_t ax = std::abs(x2 - x1);
+    const int64_t ay = std::abs(y2 - y1);
+    int64_t x = x1;
+    int64_t y = y1;
+    if (ax >= ay) {
+        for (int64_t e = 2 * ay - ax; x != x2; x += sx) {
+            DrawStroke(x, y - h, x, y + l);
+            if (e < 0) {
+                e += 2 * ay;
+            } else {
+                e += 2 * ay - 2 * ax;
+                y += sy;
+            }
+        }
+        DrawStroke(x2, y - h, x2, y + l);
+    } else {
+        for (int64_t e = 2 * ax - ay; y != y2; y += sy) {
+            DrawStroke(x - h, y, x + l, y);
+            if (e < 0) {
+                e += 2 * ax;
+            } else {
+                e += 2 * ax - 2 * ay;
+                x += sx;
+            }
+        }
+        DrawStroke(x - h, y2, x + l, y2);
+    }
+}
+
+} // namespace tavi

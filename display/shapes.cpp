@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cstring>
+
+#include "display/back_bmp_driver.h"
+#include "display/pixel_rows.h"
+
+namespace tavi {
+
+void CTavi_BackBMPDriver::FillRect565(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color)
+{
+    const FrameCanvas cv = Canvas(kBufferCurrent);
+    if (cv.empty())
+        return;
+    const PixelRect r = ClipRect(x1, y1, x2, y2);
+    const size_t rowBytes = r.Width() * kBytesPerPixel;
+    // Fill the top row, then copy it down: the rows below are plain memcpy.
+    uint8_t* top = cv.At(r.x1, r.y1);
+    FillPixelRun({top, rowBytes}, Widen565(color));
+    for (uint32_t y = r.y1 + 1; y <= r.y2; ++y)
+        std::memcpy(cv.At(r.x1, y), top, rowBytes);
+}
+
+void CTavi_BackBMPDriver::XorBufferRect(std::span<uint8_t> buffer, const PixelRect& r, Bgr color)
+{
+    const size_t rowBytes = r.Width() * kBytesPerPixel;
+    for (uint32_t y = r.y1; y <= r.y2; ++y)
+        XorPixelRun(buffer.subspan(Offset(r.x1, y), rowBytes), color);
+}
+
+void CTavi_BackBMPDriver::XorRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color)
+{
+    const auto target = TargetPixels();
+    if (!target.empty())
+        XorBufferRect(target, ClipRect(x1, y1, x2, y2), Widen565(color));
+}
+
+void CTavi_BackBMPDriver::XorBackupRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color)
+{
+    const auto backup = BufferPixels(kBufferBackup);
+    if (!backup.empty())
+        XorBufferRect(backup, ClipRect(x1, y1, x2, y2), Widen565(color));
+}
+
+void CTavi_BackBMPDriver::DrawRectangle(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, bool filled)
+{
+    if (filled) {
+        FillRect565(x1, y1, x2, y2, draw_.color565);
+    } else if (draw_.lineWidth <= 1) {
+        DrawThinLine(x1, y1, x1, y2);
+        DrawThinLine(x1, y1, x2, y1);
+        DrawThinLine(x2, y2, x1, y2);
+        DrawThinLine(x2, y2, x2, y1);
+    } else {
+        DrawFrame(x1, y1, x2, y2);
+    }
+}
+
+// A frame of width w > 1: the sides inset by k = w / 2 at their ends, the top
+// and bottom widened by k on both sides (one less on the right for even w).
+// Computed points below 0 are taken as 0, so a frame at the left or top edge
+// keeps all four sides.
+void CTavi_BackBMPDriver::DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    if (Canvas(kBufferCurrent).empty())
+        return;
+    const int w = draw_.lineWidth;
+    const int k = w / 2;
+    const int64_t a = std::max<int64_t>(0, x1 - k);
+    const int64_t m = static_cast<int64_t>(x2) + k - (w % 2 == 0 ? 1 : 0);
+    const int64_t top = y1 + k;
+    const int64_t bottom = std::max<int64_t>(0, y2 - k);
+    DrawWideLine(x1, top, x1, bottom);
+    DrawWideLine(a, y1, m, y1);
+    DrawWideLine(m, y2, a, y2);
+    DrawWideLine(x2, bottom, x2, top);
+}
+
+void CTavi_BackBMPDriver::XorBand(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    XorRect(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), 0xFFE0);
+}
+
+// Four XOR bands of width s around the rectangle; drawing it again removes it.
+// The right side is cut at W - 1 when x2 + s reaches W, the bottom only when
+// y2 + s passes H (the rectangle clip then takes row H to H - 1).
+void CTavi_BackBMPDriver::DrawSelectFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t s)
+{
+    if (s == 0 || Canvas(kBufferCurrent).empty())
+        return;
+    const int64_t left = x1 < s ? 0 : x1 - s;
+    const int64_t right = x2 + s >= width_ ? width_ - 1 : x2 + s;
+    const int64_t top = y1 < s ? 0 : y1 - s;
+    const int64_t bottom = y2 + s > height_ ? height_ - 1 : y2 + s;
+    XorBand(left, top, right, top + s - 1);
+    XorBand(left, bottom - s + 1, right, bottom);
+    XorBand(left, y1, left + s - 1, y2);
+    XorBand(right - s + 1, y1, right, y2);
+}
+
+void CTavi_BackBMPDriver::DrawBevelFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lines,
+                                         uint8_t sunken, uint16_t color)
+{
+    const uint16_t light = AdjustColor565(color, 3);
+    const uint16_t dark = AdjustColor565(color, -3);
+    const uint16_t first = sunken ? dark : light;
+    const uint16_t second = sunken ? light : dark;
+    PushDrawState();
+    for (int i = 0; i < lines; ++i) {
+        SetDrawMode(1, first);
+        DrawStroke(x1 + i, y1 + i, static_cast<int64_t>(x2) - i, y1 + i);
+        DrawStroke(x1 + i, y1 + i, x1 + i, static_cast<int64_t>(y2) - i);
+        SetDrawMode(1, second);
+        DrawStroke(x1 + i + 1, static_cast<int64_t>(y2) - i, static_cast<int64_t>(x2) - i, static_cast<int64_t>(y2) - i);
+        DrawStroke(static_cast<int64_t>(x2) - i, y1 + i + 1, static_cast<int64_t>(x2) - i, static_cast<int64_t>(y2) - i);
+    }
+    PopDrawState();
+}
+
+} // namespace tavi
