@@ -94,11 +94,13 @@ void CComPort::SetReceiveMode(uint8_t mode)
 {
     control_.mode.store(mode);
     control_.modeRequests.fetch_add(1);
+    device_->Wake(); // so that bytes arriving from now on are scanned in the new mode
 }
 
 void CComPort::SetFastPoll(bool on)
 {
     control_.fastPoll.store(on);
+    device_->Wake(); // the wait in progress may be the long one
 }
 
 bool CComPort::WritePacket(uint8_t cmd, std::span<const uint8_t> data)

@@ -1,0 +1,60 @@
+#pragma once
+// Plays the user-interface thread for the port's tests: it is the port's
+// listener and drains the port's queue when told events are waiting.
+
+#include "simulator/com_port.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace tavi::test {
+
+class EventCollector : public ComPortListener {
+public:
+    void OnComEventsQueued() override
+    {
+        std::lock_guard lock(mutex_);
+        ++notices_;
+        changed_.notify_all();
+    }
+
+    // Drains until done() holds or nothing new came for five seconds.
+    bool CollectUntil(CComPort& port, const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            size_t seen = notices_;
+            lock.unlock();
+            port.DrainEvents([this](const ComEvent& e) { events.push_back(e); });
+            lock.lock();
+            if (done())
+                return true;
+            if (!changed_.wait_until(lock, deadline, [&] { return notices_ != seen; }))
+                return done();
+        }
+    }
+
+    bool CollectCount(CComPort& port, size_t count)
+    {
+        return CollectUntil(port, [&] { return events.size() >= count; });
+    }
+
+    size_t notices()
+    {
+        std::lock_guard lock(mutex_);
+        return notices_;
+    }
+
+    std::vector<ComEvent> events;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t notices_ = 0;
+};
+
+} // namespace tavi::test

@@ -1,0 +1,249 @@
+#include "simulator/com_port.h"
+
+#include "resource/module_packet.h"
+#include "tests/simulator/com_event_collector.h"
+#include "tests/simulator/fake_serial_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace tavi {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using test::EventCollector;
+using test::FakeLine;
+using test::FakeSerialDevice;
+
+const std::string kPath = "/dev/fake";
+
+struct PortOnFake : ::testing::Test {
+    std::shared_ptr<FakeLine> line = std::make_shared<FakeLine>();
+    CComPort port{std::make_unique<FakeSerialDevice>(line)};
+    EventCollector owner;
+
+    bool Open() { return port.Open(&owner, kPath, SerialSettings{}); }
+    std::vector<Bytes> Writes()
+    {
+        std::lock_guard lock(line->mutex);
+        return line->writes;
+    }
+    std::vector<ComEvent> Drain()
+    {
+        std::vector<ComEvent> events;
+        port.DrainEvents([&](const ComEvent& e) { events.push_back(e); });
+        return events;
+    }
+};
+
+TEST_F(PortOnFake, WritesFramesAndRawBlocks)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
+    EXPECT_TRUE(port.WriteRaw(Bytes{0x01, 0x02, 0x03}));
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{0x55, 0x03, 0xE9, 0x00, 0x01, 0xEA, 0xAA}, {0x01, 0x02, 0x03}}));
+}
+
+TEST_F(PortOnFake, LongAnswersUseTheLongForm)
+{
+    ASSERT_TRUE(Open());
+    Bytes data(124);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i);
+    ASSERT_TRUE(port.WritePacket(0x81, data));
+    Bytes frame = Writes().back();
+    ASSERT_EQ(frame.size(), 130u);
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 4), (Bytes{0x55, 0x80, 0x7D, 0x81}));
+    EXPECT_EQ(Bytes(frame.begin() + 4, frame.begin() + 128), data);
+    // sum of 0x81 and 0..123 = 0x81 + 7626 = 7755 = 0x1E4B
+    EXPECT_EQ(frame[128], 0x4B);
+    EXPECT_EQ(frame[129], 0xAA);
+
+    // The largest frame the receiving ring holds is 2047 bytes: 2041 data bytes.
+    EXPECT_TRUE(port.WritePacket(0x81, Bytes(2041, 0)));
+    EXPECT_EQ(Writes().back().size(), 2047u);
+    EXPECT_FALSE(port.WritePacket(0x81, Bytes(2042, 0)));
+    EXPECT_EQ(Writes().size(), 2u);
+}
+
+TEST_F(PortOnFake, WritesNothingWhileClosed)
+{
+    EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
+    ASSERT_TRUE(Open());
+    port.Close();
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(PortOnFake, TwoWritingThreadsNeverShareAWrite)
+{
+    ASSERT_TRUE(Open());
+    auto writer = [&](uint8_t cmd) {
+        Bytes data(40, cmd);
+        for (int i = 0; i < 300; ++i)
+            port.WritePacket(cmd, data);
+    };
+    std::thread download(writer, 0x12);
+    writer(0xE5);
+    download.join();
+    std::vector<Bytes> writes = Writes();
+    EXPECT_FALSE(line->overlapped);
+    ASSERT_EQ(writes.size(), 600u);
+    for (const Bytes& w : writes)
+        EXPECT_EQ(w, EncodeFrame(w[2], Bytes(40, w[2])));
+}
+
+TEST_F(PortOnFake, OpenResults)
+{
+    line->openResult = {SerialOpenStatus::CannotOpen, "", ENOENT};
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Drain().empty()); // the caller says it could not open the port
+
+    line->openResult = {SerialOpenStatus::RateRefused, "", EINVAL};
+    EXPECT_FALSE(port.Open(&owner, kPath, SerialSettings{256000}));
+    std::vector<ComEvent> refused = Drain();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].kind, ComEventKind::Error);
+    EXPECT_EQ(refused[0].errorKind, ComErrorKind::RateRefused);
+    EXPECT_EQ(refused[0].errorText,
+              "WARNING:  Setting 256000 baud Failed with the following error: \nInvalid argument\nPort: /dev/fake\n");
+    EXPECT_FALSE(port.IsOpen());
+
+    line->openResult = {SerialOpenStatus::ConfigFailed, "tcgetattr()", ENOTTY};
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(port.IsOpen());
+    std::vector<ComEvent> config = Drain();
+    ASSERT_EQ(config.size(), 1u);
+    EXPECT_EQ(config[0].errorText, "WARNING:  tcgetattr() Failed with the following error: \n"
+                                   "Inappropriate ioctl for device\nPort: /dev/fake\n");
+    EXPECT_GE(owner.notices(), 2u);
+}
+
+TEST_F(PortOnFake, AWriteFailureIsShownOncePerOpening)
+{
+    ASSERT_TRUE(Open());
+    line->writeError = EIO;
+    EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+    std::vector<ComEvent> first = Drain();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].errorKind, ComErrorKind::Write);
+    EXPECT_EQ(first[0].errorText,
+              "WARNING:  write() Failed with the following error: \nInput/output error\nPort: /dev/fake\n");
+
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+    EXPECT_EQ(Drain().size(), 1u);
+}
+
+TEST_F(PortOnFake, AReadFailureFromTheReceiveThreadIsShownOnce)
+{
+    ASSERT_TRUE(Open());
+    line->readError = EIO;
+    ASSERT_TRUE(port.StartMonitoring());
+    {
+        std::unique_lock lock(line->mutex);
+        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->reads >= 5; }));
+    }
+    port.Close();
+    std::vector<ComEvent> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].errorKind, ComErrorKind::Read);
+    EXPECT_EQ(events[0].errorText,
+              "WARNING:  read() Failed with the following error: \nInput/output error\nPort: /dev/fake\n");
+}
+
+TEST_F(PortOnFake, DeliversFramesRunsAndLinearFramesInOrder)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    line->Arrive({0x55, 0x03, 0xE0});
+    line->Arrive({0x00, 0x64, 0x44, 0xAA, 0x01, 0x02});
+    line->Arrive({0x55});
+    line->FallSilent();
+    ASSERT_TRUE(owner.CollectCount(port, 3));
+    ASSERT_EQ(owner.events.size(), 3u);
+    const ComEvent& frame = owner.events[0];
+    EXPECT_EQ(frame.kind, ComEventKind::Frame);
+    EXPECT_EQ(frame.cmd, 0xE0);
+    EXPECT_EQ(frame.position, 3);
+    EXPECT_EQ(frame.length, 3);
+    EXPECT_EQ(frame.bytes, (Bytes{0x00, 0x64}));
+    EXPECT_EQ(frame.generation, port.Generation());
+    EXPECT_EQ(owner.events[1].kind, ComEventKind::Skipped);
+    EXPECT_EQ(owner.events[1].bytes, (Bytes{0x01, 0x02}));
+    EXPECT_EQ(owner.events[1].position, 7);
+    EXPECT_EQ(owner.events[2].bytes, (Bytes{0x55}));
+
+    port.SetReceiveMode(1);
+    line->Arrive({0x55, 0x03, 0x00, 0x01, 0x02, 0x03, 0xAA});
+    ASSERT_TRUE(owner.CollectCount(port, 4));
+    const ComEvent& linear = owner.events[3];
+    EXPECT_EQ(linear.kind, ComEventKind::LinearFrame);
+    EXPECT_EQ(linear.cmd, 0x00);
+    EXPECT_EQ(linear.length, 2);
+    EXPECT_EQ(linear.bytes, (Bytes{0x01, 0x02}));
+}
+
+TEST_F(PortOnFake, FastPollKeepsAnIncompleteFrameOverASilence)
+{
+    ASSERT_TRUE(Open());
+    port.SetFastPoll(true);
+    ASSERT_TRUE(port.StartMonitoring());
+    line->Arrive({0x55, 0x03, 0xE0, 0x00});
+    line->FallSilent();
+    ASSERT_TRUE(line->WaitTaken());
+    line->Arrive({0x64, 0x44, 0xAA});
+    ASSERT_TRUE(owner.CollectCount(port, 1));
+    EXPECT_EQ(owner.events[0].kind, ComEventKind::Frame);
+
+    // Opening clears fast poll: the same split frame is now dropped at the silence.
+    owner.events.clear();
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    line->Arrive({0x55, 0x03, 0xE0, 0x00});
+    line->FallSilent();
+    ASSERT_TRUE(line->WaitTaken());
+    line->Arrive({0x64, 0x44, 0xAA});
+    ASSERT_TRUE(owner.CollectUntil(port, [&] {
+        return !owner.events.empty() && owner.events.back().bytes.back() == 0xAA;
+    }));
+    EXPECT_EQ(owner.events[0].kind, ComEventKind::Skipped);
+    EXPECT_EQ(owner.events[0].bytes, (Bytes{0x55, 0x03, 0xE0, 0x00}));
+}
+
+TEST_F(PortOnFake, ReopeningDropsEventsOfTheEarlierOpening)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    line->Arrive({0x55, 0x03, 0xE0, 0x00, 0x64, 0x44, 0xAA});
+    {
+        std::unique_lock lock(line->mutex);
+        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->inbound.empty(); }));
+    }
+    port.Close(); // the frame is queued by now, not yet drained
+    uint32_t before = port.Generation();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(port.Generation(), before + 1);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)
+{
+    ComEvent e;
+    e.position = 2046;
+    e.bytes = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    uint16_t pos = 2046;
+    EXPECT_EQ(e.ReadByte(pos), 0x01);
+    EXPECT_EQ(pos, 2047);
+    EXPECT_EQ(e.ReadU16(pos), 0x0203);
+    EXPECT_EQ(pos, 1);
+    EXPECT_EQ(e.ReadU32(pos), 0x04050600u); // past the data reads zeros
+    EXPECT_EQ(pos, 5);
+}
+
+} // namespace
+} // namespace tavi

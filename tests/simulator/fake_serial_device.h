@@ -1,0 +1,138 @@
+#pragma once
+// A serial device for the port's tests: the test scripts what arrives and when
+// the line falls silent, and sees every write whole. Its state lives in a
+// shared record so the test keeps hold of it after the port owns the device.
+
+#include "platform/serial_device.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tavi::test {
+
+struct FakeLine {
+    std::mutex mutex;
+    std::condition_variable changed;
+    SerialOpenResult openResult{SerialOpenStatus::Opened};
+    bool open = false;
+    bool woken = false;
+    int silences = 0;                       // waits to end as timed out
+    std::deque<std::vector<uint8_t>> inbound; // one read each
+    int readError = 0;                      // every read fails with it
+    int reads = 0;
+    int writeError = 0;
+    int writing = 0;         // writes in progress
+    bool overlapped = false; // two writes were ever in progress at once
+    std::vector<std::vector<uint8_t>> writes;
+
+    void Arrive(std::vector<uint8_t> bytes)
+    {
+        std::lock_guard lock(mutex);
+        inbound.push_back(std::move(bytes));
+        changed.notify_all();
+    }
+    void FallSilent()
+    {
+        std::lock_guard lock(mutex);
+        ++silences;
+        changed.notify_all();
+    }
+    // Until the receiver has taken every scripted read and silence.
+    bool WaitTaken()
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return inbound.empty() && silences == 0; });
+    }
+};
+
+class FakeSerialDevice final : public SerialDevice {
+public:
+    explicit FakeSerialDevice(std::shared_ptr<FakeLine> line) : line_(std::move(line)) {}
+
+    SerialOpenResult Open(const std::string&, const SerialSettings&) override
+    {
+        std::lock_guard lock(line_->mutex);
+        line_->open = line_->openResult.status == SerialOpenStatus::Opened ||
+                      line_->openResult.status == SerialOpenStatus::ConfigFailed;
+        return line_->openResult;
+    }
+    void Close() override
+    {
+        std::lock_guard lock(line_->mutex);
+        line_->open = false;
+    }
+    bool IsOpen() const override
+    {
+        std::lock_guard lock(line_->mutex);
+        return line_->open;
+    }
+    bool Purge() override { return true; }
+
+    // Blocks until the test scripts something or the port wakes it; a read
+    // failure is scripted as a device that is always readable.
+    SerialWaitResult Wait(int, bool watchDevice) override
+    {
+        std::unique_lock lock(line_->mutex);
+        for (;;) {
+            if (line_->woken) {
+                line_->woken = false;
+                return {SerialWait::Woken};
+            }
+            if (watchDevice && (!line_->inbound.empty() || line_->readError))
+                return {SerialWait::Readable};
+            if (line_->silences > 0 || (!watchDevice && line_->readError)) {
+                line_->silences = std::max(0, line_->silences - 1);
+                line_->changed.notify_all();
+                return {SerialWait::TimedOut};
+            }
+            line_->changed.wait(lock);
+        }
+    }
+    void Wake() override
+    {
+        std::lock_guard lock(line_->mutex);
+        line_->woken = true;
+        line_->changed.notify_all();
+    }
+    SerialIo Read(std::span<uint8_t> dest) override
+    {
+        std::lock_guard lock(line_->mutex);
+        ++line_->reads;
+        line_->changed.notify_all();
+        if (line_->readError)
+            return {0, line_->readError};
+        if (line_->inbound.empty())
+            return {};
+        std::vector<uint8_t> chunk = std::move(line_->inbound.front());
+        line_->inbound.pop_front();
+        size_t n = std::min(chunk.size(), dest.size());
+        std::copy(chunk.begin(), chunk.begin() + n, dest.begin());
+        if (n < chunk.size())
+            line_->inbound.emplace_front(chunk.begin() + n, chunk.end());
+        return {n, 0};
+    }
+    SerialIo Write(std::span<const uint8_t> bytes) override
+    {
+        {
+            std::lock_guard lock(line_->mutex);
+            if (++line_->writing > 1)
+                line_->overlapped = true;
+        }
+        std::vector<uint8_t> copy(bytes.begin(), bytes.end()); // time for another writer to cut in
+        std::lock_guard lock(line_->mutex);
+        --line_->writing;
+        if (line_->writeError)
+            return {0, line_->writeError};
+        line_->writes.push_back(std::move(copy));
+        return {bytes.size(), 0};
+    }
+
+private:
+    std::shared_ptr<FakeLine> line_;
+};
+
+} // namespace tavi::test
