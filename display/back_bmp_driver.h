@@ -31,6 +31,10 @@
 #include "platform/random_source.h"
 
 namespace tavi {
+class CTavi_SimulateDoc;
+}
+
+namespace tavi {
 
 using FrameBufferId = uint8_t;
 inline constexpr FrameBufferId kBufferMain = 0;
@@ -57,6 +61,10 @@ public:
     // Frees the driver's buffers, forgets the main buffer and resets the drawing
     // state, the text cursor and the keypad flag for a newly loaded document.
     void ResetForDocument();
+    // The document whose items (pictures, fonts) the driver reads; the view sets
+    // it before every reset and keeps it alive while the driver draws.
+    void SetDocument(const CTavi_SimulateDoc* doc) { doc_ = doc; }
+    const CTavi_SimulateDoc* Document() const { return doc_; }
     // Sets the display size and attaches the view's main buffer, which must hold
     // FrameBytes(width, height) bytes; it becomes the current target. False, and
     // nothing attached, when the memory is too small or the size is empty.
@@ -263,6 +271,7 @@ private:
 
     TextCursor cursor_;
     uint8_t keypadDefined_ = 0;
+    const CTavi_SimulateDoc* doc_ = nullptr;
 
     // Page transition in progress.
     int32_t fadeLevel_ = 0;
