@@ -1,0 +1,88 @@
+#include <cstring>
+#include <new>
+
+#include "display/png_image.h"
+#include "display/png_row_filter.h"
+
+namespace tavi {
+namespace {
+
+struct PassRows {
+    const Adam7Pass& pass;
+    PassSize size;
+    uint64_t rowBytes; // with the filter byte
+};
+
+void UnfilterPass(std::span<uint8_t> rows, const PassRows& p, unsigned bpp)
+{
+    const uint8_t* prior = nullptr;
+    for (uint64_t r = 0; r < p.size.height; r++) {
+        std::span<uint8_t> row = rows.subspan(r * p.rowBytes, p.rowBytes);
+        PngUnfilterRow(row[0], row.subspan(1), prior, bpp);
+        prior = row.data() + 1;
+    }
+}
+
+// Whole-byte pixels: each pass pixel's bytes go to its place in the image row.
+void ScatterBytes(const uint8_t* src, uint8_t* dst, const PassRows& p, unsigned bytesPerPixel)
+{
+    for (uint64_t c = 0; c < p.size.width; c++) {
+        uint64_t x = p.pass.startX + c * p.pass.stepX;
+        std::memcpy(dst + x * bytesPerPixel, src + c * bytesPerPixel, bytesPerPixel);
+    }
+}
+
+// Two pixels a byte, high nibble first; the destination row starts cleared.
+void ScatterNibbles(const uint8_t* src, uint8_t* dst, const PassRows& p)
+{
+    for (uint64_t c = 0; c < p.size.width; c++) {
+        uint64_t x = p.pass.startX + c * p.pass.stepX;
+        uint8_t nibble = (c & 1) ? src[c / 2] & 0x0F : src[c / 2] >> 4;
+        dst[x / 2] |= (x & 1) ? nibble : uint8_t(nibble << 4);
+    }
+}
+
+void ScatterPass(std::span<const uint8_t> rows, std::span<uint8_t> image, const PassRows& p,
+                 const PngRawLayout& layout)
+{
+    for (uint64_t r = 0; r < p.size.height; r++) {
+        const uint8_t* src = rows.data() + r * p.rowBytes + 1;
+        uint64_t y = p.pass.startY + r * p.pass.stepY;
+        uint8_t* dst = image.data() + y * layout.rowBytes + 1;
+        if (layout.bitsPerPixel == 4)
+            ScatterNibbles(src, dst, p);
+        else
+            ScatterBytes(src, dst, p, layout.bitsPerPixel / 8);
+    }
+}
+
+} // namespace
+
+DeinterlaceResult CPngImage::Deinterlace(std::vector<uint8_t>& raw, const PngRawLayout& layout)
+{
+    if (layout.bitsPerPixel < 4 || layout.width < 5 || layout.height < 5)
+        return DeinterlaceResult::Refused;
+    std::vector<uint8_t> image;
+    try {
+        image.assign(layout.rowBytes * layout.height, 0);
+    } catch (const std::bad_alloc&) {
+        return DeinterlaceResult::NoMemory;
+    }
+    std::span<uint8_t> passData(raw);
+    for (const Adam7Pass& pass : kAdam7Passes) {
+        PassRows p{pass, Adam7PassSize(pass, layout.width, layout.height), 0};
+        if (p.size.width == 0)
+            continue;
+        p.rowBytes = PngRowBytes(p.size.width, layout.bitsPerPixel);
+        uint64_t passBytes = p.rowBytes * p.size.height;
+        if (passBytes > passData.size())
+            return DeinterlaceResult::Refused;
+        UnfilterPass(passData.first(passBytes), p, layout.filterBpp);
+        ScatterPass(passData.first(passBytes), image, p, layout);
+        passData = passData.subspan(passBytes);
+    }
+    raw = std::move(image);
+    return DeinterlaceResult::Done;
+}
+
+} // namespace tavi
