@@ -1,0 +1,188 @@
+#include "tests/app/app_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "app/app_main_frame.h"
+#include "app/command_ids.h"
+
+namespace tavi::test {
+
+void EnsureQtApp()
+{
+    static int argc = 1;
+    static char name[] = "tavi_app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+TempSettings::TempSettings()
+{
+    EnsureQtApp();
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+}
+
+TempSettings::~TempSettings()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString());
+}
+
+void ClickButton(QWidget& widget, const char* objectName)
+{
+    auto* button = widget.findChild<QPushButton*>(QString::fromLatin1(objectName));
+    ASSERT_NE(button, nullptr) << objectName;
+    button->click();
+}
+
+DialogRunner DialogScript::Runner()
+{
+    return [this](QDialog& dialog) {
+        Run run{QString::fromLatin1(dialog.metaObject()->className()), QString()};
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            run.text = box->text();
+        }
+        runs.push_back(run);
+        dialog.show();
+        if (handler) {
+            handler(dialog);
+        }
+        if (dialog.isVisible()) {
+            dialog.reject();
+        }
+        return dialog.result();
+    };
+}
+
+bool FakeDocument::OnNewDocument()
+{
+    calls.push_back("new");
+    return true;
+}
+
+bool FakeDocument::OnOpenDocument(const std::string& path)
+{
+    calls.push_back("open " + path);
+    return Read(path);
+}
+
+// Like the document, a reload runs the view's initial update itself.
+bool FakeDocument::ReloadFromDisk(const std::string& path)
+{
+    const std::string target = path.empty() ? current_ : path;
+    calls.push_back("reload " + target);
+    if (!Read(target)) {
+        return false;
+    }
+    if (host_) {
+        host_->RunInitialUpdate();
+    }
+    return true;
+}
+
+bool FakeDocument::Read(const std::string& path)
+{
+    if (failing.count(path)) {
+        return false;  // the previous file stays in place
+    }
+    ++reads;
+    current_ = path;
+    return true;
+}
+
+intptr_t FakeView::OnPanelCmd(uint32_t code, intptr_t value)
+{
+    panelCmds.emplace_back(code, value);
+    return panelResult;
+}
+
+bool FakeView::OnCommand(int id)
+{
+    commands.push_back(id);
+    return states.count(id) != 0;
+}
+
+CommandState FakeView::QueryCommand(int id) const
+{
+    const auto found = states.find(id);
+    return found == states.end() ? CommandState{} : found->second;
+}
+
+AppHarness::AppHarness(AppLocale locale) : locale(locale)
+{
+    EnsureQtApp();
+}
+
+AppHarness::~AppHarness()
+{
+    app.reset();
+    QApplication::processEvents();
+}
+
+bool AppHarness::Start(const QStringList& arguments)
+{
+    AppParts parts;
+    parts.makeDocument = [this](DocumentHost& host) {
+        auto fake = std::make_unique<FakeDocument>(&host);
+        fake->failing = failing;
+        document = fake.get();
+        return fake;
+    };
+    parts.makeView = [this](CMainFrame&, AppDocument&) {
+        auto fake = std::make_unique<FakeView>();
+        view = fake.get();
+        return fake;
+    };
+    parts.runDialog = dialogs.Runner();
+    parts.chooseFile = [this](QWidget*, const QString&) { return chosenFile; };
+    app = std::make_unique<CTavi_SimulateApp>(locale, std::move(parts));
+    return app->InitInstance(arguments);
+}
+
+CMainFrame& AppHarness::Frame() const
+{
+    return *app->MainFrame();
+}
+
+void AppHarness::OpenWithDialog(const QString& path)
+{
+    chosenFile = path;
+    Frame().Action(kCmdFileOpen)->trigger();
+}
+
+void AppHarness::OpenFromRecentList(const QString& path)
+{
+    const qsizetype index = app->RecentFiles().indexOf(path);
+    ASSERT_GE(index, 0) << path.toStdString();
+    Frame().RecentFileActions().at(index)->trigger();
+}
+
+void AppHarness::Drop(const QStringList& paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    mime.setUrls(urls);
+    const QPointF centre(Frame().width() / 2.0, Frame().height() / 2.0);
+    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+}
+
+} // namespace tavi::test

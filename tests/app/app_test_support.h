@@ -1,0 +1,117 @@
+#pragma once
+// Shared pieces of the app tests: the Qt application, a private settings
+// folder, dialog runners that drive a shown dialog instead of exec(), and fakes
+// of the document and the view.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/app_document.h"
+#include "app/app_view.h"
+#include "app/dialog_runner.h"
+#include "app/edition_texts.h"
+#include "app/simulate_app.h"
+#include "resource/document_host.h"
+
+class QPushButton;
+
+namespace tavi::test {
+
+// The one QApplication of the test program (offscreen).
+void EnsureQtApp();
+
+// Points the user's settings at a fresh temporary folder for the object's life.
+class TempSettings {
+public:
+    TempSettings();
+    ~TempSettings();
+    QString Folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Clicks the push button with this object name in the widget.
+void ClickButton(QWidget& widget, const char* objectName);
+
+// Records every dialog it runs (class name and, for message boxes, the text)
+// and lets a handler drive it; without a handler the dialog is cancelled.
+struct DialogScript {
+    struct Run {
+        QString className;
+        QString text;
+    };
+    std::vector<Run> runs;
+    std::function<void(QDialog&)> handler;
+
+    DialogRunner Runner();
+};
+
+class FakeDocument : public AppDocument {
+public:
+    explicit FakeDocument(DocumentHost* host = nullptr) : host_(host) {}
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool ReloadFromDisk(const std::string& path) override;
+    std::string LastFailureText() const override { return "no such file"; }
+
+    std::vector<std::string> calls;  // "new", "open <path>", "reload <path>"
+    std::set<std::string> failing;   // paths whose read fails
+    int reads = 0;
+
+private:
+    bool Read(const std::string& path);
+
+    DocumentHost* host_;
+    std::string current_;
+};
+
+class FakeView : public AppView {
+public:
+    void OnInitialUpdate() override { ++initialUpdates; }
+    intptr_t OnPanelCmd(uint32_t code, intptr_t value) override;
+    bool OnCommand(int id) override;
+    CommandState QueryCommand(int id) const override;
+    FrameBufferRef Frame() const override { return frame; }
+
+    int initialUpdates = 0;
+    std::vector<std::pair<uint32_t, intptr_t>> panelCmds;
+    intptr_t panelResult = 0;
+    std::vector<int> commands;
+    std::map<int, CommandState> states;
+    FrameBufferRef frame;
+};
+
+// An application object on a fake document and a fake view, with its dialogs
+// scripted and the Open dialog's answer set by the test.
+struct AppHarness {
+    explicit AppHarness(AppLocale locale = {Edition::English, UiLanguage::English});
+    ~AppHarness();
+
+    bool Start(const QStringList& arguments = {});
+    CMainFrame& Frame() const;
+    void OpenWithDialog(const QString& path);
+    void OpenFromRecentList(const QString& path);
+    void Drop(const QStringList& paths);
+
+    TempSettings settings;
+    DialogScript dialogs;
+    AppLocale locale;
+    std::set<std::string> failing;  // given to the document when it is made
+    FakeDocument* document = nullptr;
+    FakeView* view = nullptr;
+    QString chosenFile;
+    std::unique_ptr<CTavi_SimulateApp> app;
+};
+
+} // namespace tavi::test
