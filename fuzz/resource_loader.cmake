@@ -1,0 +1,1 @@
+tavi_fuzz(fuzz_resource_loader resource_loader_fuzz.cpp tavi_resource)
