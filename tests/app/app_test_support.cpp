@@ -20,6 +20,9 @@ namespace tavi::test {
 
 void EnsureQtApp()
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     static int argc = 1;
     static char name[] = "tavi_app_tests";
     static char* argv[] = {name, nullptr};
@@ -120,9 +123,12 @@ CommandState FakeView::QueryCommand(int id) const
     return found == states.end() ? CommandState{} : found->second;
 }
 
-AppHarness::AppHarness(AppLocale locale) : locale(locale)
+AppHarness::AppHarness(AppLocale locale, bool ownSettings) : locale(locale)
 {
     EnsureQtApp();
+    if (ownSettings) {
+        settings.emplace();
+    }
 }
 
 AppHarness::~AppHarness()

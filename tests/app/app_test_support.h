@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +25,12 @@
 #include "resource/document_host.h"
 
 class QPushButton;
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace tavi::test {
 
@@ -95,7 +103,8 @@ public:
 // An application object on a fake document and a fake view, with its dialogs
 // scripted and the Open dialog's answer set by the test.
 struct AppHarness {
-    explicit AppHarness(AppLocale locale = {Edition::English, UiLanguage::English});
+    // Without its own settings folder the harness uses the one a TempSettings of the test set up.
+    explicit AppHarness(AppLocale locale = {Edition::English, UiLanguage::English}, bool ownSettings = true);
     ~AppHarness();
 
     bool Start(const QStringList& arguments = {});
@@ -104,7 +113,7 @@ struct AppHarness {
     void OpenFromRecentList(const QString& path);
     void Drop(const QStringList& paths);
 
-    TempSettings settings;
+    std::optional<TempSettings> settings;
     DialogScript dialogs;
     AppLocale locale;
     std::set<std::string> failing;  // given to the document when it is made
