@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kWriteStallMs = 1000;
 
-// Raw 8-bit line: no echo, no translation, no signals; reads return what is
-// there (VMIN 0, VTIME 0).
+// Raw 8-bit line: no echo, no translation, no signals. VMIN 1 with the
+// non-blocking descriptor makes an empty line read as EAGAIN and only a hang-up
+// read as 0 (with VMIN 0 both would read as 0).
 bool SetLineSettings(termios& tio, const SerialSettings& settings)
 {
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
@@ -33,7 +34,7 @@ bool SetLineSettings(termios& tio, const SerialSettings& settings)
     if (settings.stopBits == 2)
         tio.c_cflag |= CSTOPB;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     return true;
 }

@@ -31,7 +31,6 @@ ComReceiver::ComReceiver(SerialDevice& device, ComEventQueue& queue, ComReceiveC
 
 void ComReceiver::Run()
 {
-    device_.Purge();
     while (!control_.stop.load()) {
         ApplyModeRequest();
         WaitOnce();

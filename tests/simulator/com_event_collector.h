@@ -43,6 +43,13 @@ public:
         return CollectUntil(port, [&] { return events.size() >= count; });
     }
 
+    // Until the port has said more than `after` times that events are queued.
+    bool WaitForNotice(size_t after)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return notices_ > after; });
+    }
+
     size_t notices()
     {
         std::lock_guard lock(mutex_);

@@ -21,8 +21,8 @@ const std::string kPath = "/dev/fake";
 
 struct PortOnFake : ::testing::Test {
     std::shared_ptr<FakeLine> line = std::make_shared<FakeLine>();
+    EventCollector owner; // outlives the port, which may call it until it closes
     CComPort port{std::make_unique<FakeSerialDevice>(line)};
-    EventCollector owner;
 
     bool Open() { return port.Open(&owner, kPath, SerialSettings{}); }
     std::vector<Bytes> Writes()

@@ -1,0 +1,150 @@
+// The port end to end over a pseudo-terminal: the test plays the MCU on the
+// master side, byte for byte.
+
+#include "simulator/com_port.h"
+
+#include "resource/module_packet.h"
+#include "tests/simulator/com_event_collector.h"
+#include "tests/support/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace tavi {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using test::EventCollector;
+using test::PtyPair;
+
+const SerialSettings kLine{115200, 'N', 8, 1};
+
+struct PortOnPty : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(pty.ok()); }
+    bool OpenAndMonitor() { return port.Open(&owner, pty.slavePath(), kLine) && port.StartMonitoring(); }
+    size_t FrameCount() const
+    {
+        size_t n = 0;
+        for (const ComEvent& e : owner.events)
+            n += e.kind == ComEventKind::Frame;
+        return n;
+    }
+
+    PtyPair pty;
+    EventCollector owner; // outlives the port, which may call it until it closes
+    CComPort port;
+};
+
+TEST_F(PortOnPty, FramesAndNoiseArriveInOrder)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    const Bytes first{0x55, 0x03, 0xE0, 0x00, 0x64, 0x44, 0xAA};
+    const Bytes noise{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
+    Bytes longData(300);
+    for (size_t i = 0; i < longData.size(); ++i)
+        longData[i] = uint8_t(i * 3);
+    Bytes stream = first;
+    stream.insert(stream.end(), noise.begin(), noise.end());
+    for (const Bytes& frame : {EncodeFrame(0x81, longData), EncodeFrame(0x70, Bytes{0x12, 0x34})})
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    ASSERT_TRUE(pty.Write(stream));
+
+    ASSERT_TRUE(owner.CollectUntil(port, [&] { return FrameCount() == 3; }));
+    std::vector<const ComEvent*> frames;
+    Bytes skipped;
+    for (const ComEvent& e : owner.events) {
+        if (e.kind == ComEventKind::Frame)
+            frames.push_back(&e);
+        else if (e.kind == ComEventKind::Skipped) {
+            EXPECT_EQ(frames.size(), 1u) << "stray bytes out of order";
+            skipped.insert(skipped.end(), e.bytes.begin(), e.bytes.end());
+        }
+    }
+    EXPECT_EQ(skipped, noise);
+    for (const ComEvent& e : owner.events)
+        EXPECT_NE(e.kind, ComEventKind::Error) << e.errorText;
+    EXPECT_EQ(frames[0]->cmd, 0xE0);
+    EXPECT_EQ(frames[0]->position, 3);
+    EXPECT_EQ(frames[0]->bytes, (Bytes{0x00, 0x64}));
+    EXPECT_EQ(frames[1]->cmd, 0x81);
+    EXPECT_EQ(frames[1]->length, 301);
+    EXPECT_EQ(frames[1]->position, 7 + 10 + 4);
+    EXPECT_EQ(frames[1]->bytes, longData);
+    uint16_t pos = frames[2]->position;
+    EXPECT_EQ(frames[2]->ReadU16(pos), 0x1234);
+}
+
+TEST_F(PortOnPty, AnswersArriveOnTheMaster)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
+    EXPECT_EQ(pty.Read(7), (Bytes{0x55, 0x03, 0xE9, 0x00, 0x01, 0xEA, 0xAA}));
+
+    const Bytes block(32, 0x5A);
+    ASSERT_TRUE(port.WriteRaw(block));
+    EXPECT_EQ(pty.Read(32), block);
+
+    const Bytes answer(200, 0x11);
+    ASSERT_TRUE(port.WritePacket(0x72, answer));
+    EXPECT_EQ(pty.Read(206), EncodeFrame(0x72, answer));
+}
+
+TEST_F(PortOnPty, ReopeningWithFramesInFlightNeverHangs)
+{
+    std::atomic<bool> stop{false};
+    std::thread mcu([&] {
+        const Bytes frame{0x55, 0x03, 0xE0, 0x00, 0x64, 0x44, 0xAA};
+        while (!stop.load())
+            pty.Write(frame);
+    });
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(OpenAndMonitor()) << round;
+        owner.events.clear();
+        ASSERT_TRUE(owner.CollectUntil(port, [&] { return FrameCount() >= 2; })) << round;
+        for (const ComEvent& e : owner.events)
+            EXPECT_EQ(e.generation, port.Generation());
+        if (round % 2)
+            port.Close();
+    }
+    stop.store(true);
+    mcu.join();
+    port.Close();
+}
+
+TEST_F(PortOnPty, ClosingFromInsideAHandlerDoesNotHang)
+{
+    size_t notices = owner.notices();
+    ASSERT_TRUE(OpenAndMonitor());
+    const Bytes frames = [] {
+        Bytes all;
+        for (int i = 0; i < 50; ++i) {
+            Bytes f = EncodeFrame(uint8_t(i), Bytes{uint8_t(i)});
+            all.insert(all.end(), f.begin(), f.end());
+        }
+        return all;
+    }();
+    ASSERT_TRUE(pty.Write(frames));
+    ASSERT_TRUE(owner.WaitForNotice(notices));
+    EXPECT_GE(port.DrainEvents([&](const ComEvent&) { port.Close(); }), 1u);
+    EXPECT_FALSE(port.IsOpen());
+
+    // And reopening from inside a handler drops what the old opening left queued.
+    notices = owner.notices();
+    ASSERT_TRUE(OpenAndMonitor());
+    ASSERT_TRUE(pty.Write(frames));
+    ASSERT_TRUE(owner.WaitForNotice(notices));
+    uint32_t reopened = 0;
+    port.DrainEvents([&](const ComEvent& e) {
+        EXPECT_NE(e.generation, reopened);
+        if (reopened == 0) {
+            ASSERT_TRUE(OpenAndMonitor());
+            reopened = port.Generation();
+        }
+    });
+    EXPECT_NE(reopened, 0u);
+}
+
+} // namespace
+} // namespace tavi
