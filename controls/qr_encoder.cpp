@@ -80,7 +80,7 @@ bool QREncode(QRWorkState& state, std::span<const uint8_t> text, int level)
 uint8_t CQREncoder::Encode(int& version, uint16_t& size, std::span<const uint8_t> text, std::span<uint8_t> modules,
                            uint8_t level)
 {
-    QRWorkState state; // about 66 KB, the call's own
+    QRWorkState state; // about 95 KB on the stack: the call's own, and no allocation
     if (!QREncode(state, text, level))
         return 1;
     if (modules.size() < size_t(state.size) * size_t(state.size))

@@ -51,10 +51,12 @@ constexpr Polynomial MakeGenerator(int degree)
 
 constexpr bool NoZeroCoefficient()
 {
-    for (int degree = 1; degree <= kQRMaxEcPerBlock; ++degree)
+    for (int degree = 1; degree <= kQRMaxEcPerBlock; ++degree) {
+        const Polynomial poly = MakeGenerator(degree);
         for (int j = 0; j <= degree; ++j)
-            if (MakeGenerator(degree)[j] == 0)
+            if (poly[j] == 0)
                 return false;
+    }
     return true;
 }
 

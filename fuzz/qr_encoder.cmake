@@ -1,0 +1,1 @@
+tavi_fuzz(fuzz_qr_encoder qr_encoder_fuzz.cpp tavi_controls)
