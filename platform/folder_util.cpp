@@ -90,7 +90,7 @@ bool CopyContents(int from, int to)
 // A file already at the destination is kept, and counts as copied.
 bool CopyFile(const std::string& from, const std::string& to)
 {
-    FdCloser source{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    FdCloser source{::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (source.fd < 0)
         return false;
     FdCloser target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};

@@ -12,7 +12,7 @@ namespace tavi {
 InputFile InputFile::Open(const std::string& path)
 {
     InputFile file;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return file;
     struct stat st {};

@@ -316,6 +316,8 @@ TEST_F(DocTest, MissingFileIsReportedAndFirstFailureLeavesAnEmptyDocument)
     EXPECT_FALSE(doc.OnOpenDocument(folder / "none.tvr"));
     EXPECT_EQ(doc.LastLoadError(), LoadError::CannotOpen);
     EXPECT_FALSE(doc.OnOpenDocument(folder.path())); // a folder is no file
+    ASSERT_EQ(::mkfifo((folder / "pipe.tvr").c_str(), 0600), 0);
+    EXPECT_FALSE(doc.OnOpenDocument(folder / "pipe.tvr")); // nor a pipe, and opening it does not wait
     EXPECT_FALSE(doc.ReloadFromDisk());              // no stored path yet
     EXPECT_FALSE(doc.FileLoaded());
     EXPECT_TRUE(doc.ResourcePath().empty());
