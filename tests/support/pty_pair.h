@@ -21,6 +21,8 @@ public:
 
     bool ok() const { return master_ >= 0; }
     const std::string& slavePath() const { return slavePath_; }
+    // The master side; termios calls on it read and set the line's settings.
+    int masterFd() const { return master_; }
 
     // Writes all the bytes into the line towards the slave.
     bool Write(std::span<const uint8_t> bytes);

@@ -1,0 +1,147 @@
+#include "platform/serial_device.h"
+
+#include "platform/file_util.h"
+#include "platform/serial_baud_rate.h"
+#include "tests/support/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tavi {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(SerialBaudRate, StandardRatesUseTermiosCodesOthersTheCustomInterface)
+{
+    struct Case {
+        uint32_t baud;
+        BaudRateKind kind;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {9600, BaudRateKind::Standard, B9600},     {19200, BaudRateKind::Standard, B19200},
+        {115200, BaudRateKind::Standard, B115200}, {921600, BaudRateKind::Standard, B921600},
+        {14400, BaudRateKind::Custom, 0},          {56000, BaudRateKind::Custom, 0},
+        {128000, BaudRateKind::Custom, 0},         {256000, BaudRateKind::Custom, 0},
+        {0, BaudRateKind::Invalid, 0},
+    };
+    for (const Case& c : cases) {
+        BaudRateChoice choice = ChooseBaudRate(c.baud);
+        EXPECT_EQ(choice.kind, c.kind) << c.baud;
+        EXPECT_EQ(choice.speedCode, c.code) << c.baud;
+    }
+}
+
+TEST(SerialBaudRate, ADriverMayRoundACustomRateByAFewPercent)
+{
+    EXPECT_TRUE(BaudRateAccepted(256000, 256000));
+    EXPECT_TRUE(BaudRateAccepted(256000, 250000)); // 2.3 %
+    EXPECT_FALSE(BaudRateAccepted(256000, 240000)); // 6.3 %
+    EXPECT_FALSE(BaudRateAccepted(256000, 38400)); // the rate was ignored
+    EXPECT_TRUE(BaudRateAccepted(14400, 14406));
+}
+
+struct DeviceOnPty : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(pty.ok()); }
+    termios Line()
+    {
+        termios tio{};
+        tcgetattr(pty.masterFd(), &tio);
+        return tio;
+    }
+    test::PtyPair pty;
+    std::unique_ptr<SerialDevice> device = MakeTermiosSerialDevice();
+};
+
+TEST_F(DeviceOnPty, OpensRawWithTheLineSetting)
+{
+    SerialOpenResult open = device->Open(pty.slavePath(), {9600, 'N', 8, 1});
+    ASSERT_EQ(open.status, SerialOpenStatus::Opened) << std::strerror(open.error);
+    termios tio = Line();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B9600));
+    EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB), tcflag_t(CS8));
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(tio.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+
+    ASSERT_EQ(device->Open(pty.slavePath(), {115200, 'O', 7, 2}).status, SerialOpenStatus::Opened);
+    tio = Line();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B115200));
+    // A pseudo-terminal forces 8 bits without parity; the stop bits it keeps.
+    EXPECT_EQ(tio.c_cflag & CSTOPB, tcflag_t(CSTOPB));
+}
+
+TEST_F(DeviceOnPty, WaitsReadsAndWrites)
+{
+    ASSERT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
+    EXPECT_EQ(device->Wait(0, true).status, SerialWait::TimedOut);
+    device->Wake();
+    EXPECT_EQ(device->Wait(5000, true).status, SerialWait::Woken);
+    EXPECT_EQ(device->Wait(0, true).status, SerialWait::TimedOut); // one wake, one woken wait
+
+    const Bytes sent{0x55, 0x0A, 0x0D, 0x11, 0x13, 0x03, 0xFF}; // no byte is translated or eaten
+    ASSERT_TRUE(pty.Write(sent));
+    ASSERT_EQ(device->Wait(5000, true).status, SerialWait::Readable);
+    EXPECT_EQ(device->Wait(0, false).status, SerialWait::TimedOut); // the device is not watched
+    Bytes got(64);
+    SerialIo io = device->Read(got);
+    EXPECT_EQ(io.error, 0);
+    got.resize(io.count);
+    EXPECT_EQ(got, sent);
+    io = device->Read(got);
+    EXPECT_EQ(io.count, 0u);
+    EXPECT_EQ(io.error, 0);
+
+    io = device->Write(sent);
+    EXPECT_EQ(io.count, sent.size());
+    EXPECT_EQ(pty.Read(sent.size()), sent);
+}
+
+TEST_F(DeviceOnPty, OpenFailures)
+{
+    SerialOpenResult missing = device->Open("/dev/tavi-no-such-port", {9600});
+    EXPECT_EQ(missing.status, SerialOpenStatus::CannotOpen);
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_EQ(device->Open("", {9600}).status, SerialOpenStatus::CannotOpen);
+    EXPECT_FALSE(device->IsOpen());
+
+    SerialOpenResult notTty = device->Open("/dev/null", {9600});
+    EXPECT_EQ(notTty.status, SerialOpenStatus::ConfigFailed);
+    EXPECT_STREQ(notTty.failedCall, "tcgetattr()");
+    EXPECT_EQ(notTty.error, ENOTTY);
+    EXPECT_TRUE(device->IsOpen());
+
+    SerialOpenResult badParity = device->Open(pty.slavePath(), {9600, 'X', 8, 1});
+    EXPECT_EQ(badParity.status, SerialOpenStatus::ConfigFailed);
+    EXPECT_STREQ(badParity.failedCall, "tcsetattr()");
+
+    EXPECT_EQ(device->Open(pty.slavePath(), {0}).status, SerialOpenStatus::RateRefused);
+    EXPECT_FALSE(device->IsOpen());
+    EXPECT_EQ(device->Write(Bytes{1}).error, EBADF);
+}
+
+TEST(SerialDevicePresence, StatsThePathFollowingLinks)
+{
+    test::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    EXPECT_TRUE(SerialDevicePresent(pty.slavePath()));
+    EXPECT_FALSE(SerialDevicePresent("/dev/tavi-no-such-port"));
+    EXPECT_FALSE(SerialDevicePresent(""));
+
+    TempFile file = TempFile::Create(TemporaryFolder(), "tavi-serial-");
+    ASSERT_FALSE(file.empty());
+    EXPECT_FALSE(SerialDevicePresent(file.path())); // a plain file is no port
+    std::string link = file.path() + ".link";
+    ASSERT_EQ(symlink(pty.slavePath().c_str(), link.c_str()), 0);
+    EXPECT_TRUE(SerialDevicePresent(link));
+    unlink(link.c_str());
+}
+
+} // namespace
+} // namespace tavi
