@@ -68,6 +68,8 @@ public:
     QDockWidget* LogDock() const { return logDock_; }
     QToolBar* ToolBar() const { return toolBar_; }
     int ControlPanelMinWidth() const;
+    // None: the bars have no context menu that could hide them.
+    QMenu* createPopupMenu() override;
 
 signals:
     void NewFileRequested();
@@ -81,7 +83,6 @@ protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    QMenu* createPopupMenu() override;
 
 private:
     void BuildMenu();

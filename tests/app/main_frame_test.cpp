@@ -1,0 +1,343 @@
+// The main window: menu, accelerators, toolbar, status panes, the two docks
+// and the forwarding of panel requests to the view.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/app_main_frame.h"
+#include "app/command_ids.h"
+#include "tests/app/app_test_support.h"
+
+namespace tavi::test {
+namespace {
+
+void ListMenu(const QList<QAction*>& actions, const QString& indent, QStringList& out)
+{
+    for (QAction* action : actions) {
+        if (!action->isVisible()) {
+            continue;
+        }
+        if (action->isSeparator()) {
+            out << indent + "-";
+        } else if (action->menu()) {
+            out << indent + "popup " + action->text();
+            ListMenu(action->menu()->actions(), indent + "  ", out);
+        } else {
+            out << indent + QString::number(action->data().toInt()) + " " + action->text();
+        }
+    }
+}
+
+QStringList MenuListing(CMainFrame& frame)
+{
+    QStringList out;
+    ListMenu(frame.menuBar()->actions(), QString(), out);
+    return out;
+}
+
+TEST(MainFrameMenu, EnglishOrderCaptionsAndSeparators)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    EXPECT_EQ(MenuListing(frame), (QStringList{
+                                      "popup File(&F)",
+                                      "  57601 Open(&O)...\tCtrl+O",
+                                      "  -",
+                                      "  57616 Recent documents",
+                                      "  -",
+                                      "  57665 Exit(&X)",
+                                      "popup Config(&V)",
+                                      "  32771 Soft Simulate Mode",
+                                      "  32774 On Line Debug Mode",
+                                      "  popup On Line Debug Mode ComPort Sel",
+                                      "    32776 Module USB debugging mode",
+                                      "    32777 Module UART debugging mode",
+                                      "  -",
+                                      "  32772 Serial port config",
+                                      "  32773 Open/Close Serial Port",
+                                      "  -",
+                                      "  59392 Toolbar(&T)",
+                                      "  59393 Status Bar(&S)",
+                                      "  -",
+                                      "  32778 QOR Mode Select",
+                                      "popup about(&H)",
+                                      "  57664 about Tavi_Simulate(&A)...",
+                                  }));
+}
+
+TEST(MainFrameMenu, ChineseCaptions)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::Chinese, UiLanguage::Chinese});
+    EXPECT_EQ(MenuListing(frame), (QStringList{
+                                      "popup 文件(&F)",
+                                      "  57601 打开(&O)...\tCtrl+O",
+                                      "  -",
+                                      "  57616 最近文件",
+                                      "  -",
+                                      "  57665 退出(&X)",
+                                      "popup 选项(&V)",
+                                      "  32771 软件模拟模式(Soft Simulate Mode)",
+                                      "  32774 在线联调模式(On Line Debug Mode)",
+                                      "  popup 在线联调模式端口选择",
+                                      "    32776 模块USB同步联调模式",
+                                      "    32777 模块UART接口联调模式",
+                                      "  -",
+                                      "  32772 串口配置",
+                                      "  32773 打开/关闭串口",
+                                      "  -",
+                                      "  59392 工具栏(&T)",
+                                      "  59393 状态栏(&S)",
+                                      "  -",
+                                      "  32778 QOR模式选择(QOR Mode Select)",
+                                      "popup 帮助(&H)",
+                                      "  57664 关于 Tavi_Simulate(&A)...",
+                                  }));
+}
+
+// The Chinese edition's English menus still name Tavi_Simulate; its title is QOR_Simulate.
+TEST(MainFrameMenu, ChineseEditionInEnglish)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::Chinese, UiLanguage::English});
+    EXPECT_EQ(frame.Action(kCmdAppAbout)->text(), "about Tavi_Simulate(&A)...");
+    EXPECT_EQ(frame.windowTitle(), "Untitled - QOR_Simulate");
+    CMainFrame chinese({Edition::Chinese, UiLanguage::Chinese});
+    EXPECT_EQ(chinese.windowTitle(), "无标题 - Tavi_Simulate");
+}
+
+TEST(MainFrameMenu, ViewCommandsFollowTheViewAndQorModeStaysDisabled)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    for (int id : {kCmdSoftSimulate, kCmdOnlineDebug, kCmdModuleUsbDebug, kCmdSerialConfig, kCmdOpenClosePort}) {
+        EXPECT_FALSE(frame.Action(id)->isEnabled()) << id;  // no view
+    }
+    FakeView view;
+    view.states[kCmdSoftSimulate] = {true, true};
+    view.states[kCmdOpenClosePort] = {true, false};
+    view.states[kCmdQorModeSelect] = {true, true};
+    frame.SetView(&view);
+    EXPECT_TRUE(frame.Action(kCmdSoftSimulate)->isEnabled());
+    EXPECT_TRUE(frame.Action(kCmdSoftSimulate)->isChecked());
+    EXPECT_TRUE(frame.Action(kCmdOpenClosePort)->isEnabled());
+    EXPECT_FALSE(frame.Action(kCmdOpenClosePort)->isChecked());
+    EXPECT_FALSE(frame.Action(kCmdModuleUartDebug)->isEnabled());
+    EXPECT_FALSE(frame.Action(kCmdQorModeSelect)->isEnabled());
+    EXPECT_FALSE(frame.Action(kCmdQorModeSelect)->isChecked());
+
+    frame.Action(kCmdOpenClosePort)->trigger();
+    EXPECT_EQ(view.commands, std::vector<int>{kCmdOpenClosePort});
+    frame.SetView(nullptr);
+}
+
+TEST(MainFrameMenu, StatusTipsGoToPaneZero)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    EXPECT_EQ(frame.PaneText(0), "Ready");
+    frame.Action(kCmdFileOpen)->showStatusText(frame.menuBar());
+    EXPECT_EQ(frame.PaneText(0), "Open an existing Res File");
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame.menuBar(), &leave);
+    EXPECT_EQ(frame.PaneText(0), "Ready");
+    EXPECT_EQ(frame.Action(kCmdCommDataView)->toolTip(), "Communication data observation");
+    EXPECT_EQ(frame.Action(kCmdAppExit)->statusTip(), "Exit");
+}
+
+TEST(MainFrameStatus, PaneWidthsAndTexts)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::Chinese, UiLanguage::Chinese});
+    frame.show();
+    const QList<QLabel*> panes = frame.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 4);
+    EXPECT_EQ(panes[0]->width(), 200);
+    EXPECT_EQ(panes[1]->width(), 80);
+    EXPECT_GE(panes[2]->width(), 70);
+    EXPECT_GT(panes[2]->width(), panes[3]->width());  // pane 2 takes the free room
+    EXPECT_EQ(frame.PaneText(0), "就绪");
+    EXPECT_EQ(frame.PaneText(1), " ");
+    EXPECT_EQ(frame.PaneText(2), " ");
+    frame.SetPortStatusText("/dev/ttyUSB0 Open OK!  115200bps");
+    EXPECT_EQ(frame.PaneText(2), "/dev/ttyUSB0 Open OK!  115200bps");
+}
+
+TEST(MainFrameWindow, StartsAt1000By600Maximised)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    EXPECT_EQ(frame.size(), QSize(1000, 600));
+    EXPECT_TRUE(frame.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(frame.acceptDrops());
+}
+
+TEST(MainFrameToolBar, OpenSeparatorLogButtonAndToggles)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    frame.show();
+    const QList<QAction*> buttons = frame.ToolBar()->actions();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0], frame.Action(kCmdFileOpen));
+    EXPECT_TRUE(buttons[1]->isSeparator());
+    EXPECT_EQ(buttons[2], frame.Action(kCmdCommDataView));
+    EXPECT_FALSE(buttons[0]->icon().isNull());
+    EXPECT_EQ(frame.toolBarArea(frame.ToolBar()), Qt::TopToolBarArea);
+
+    QAction* toolbar = frame.Action(kCmdViewToolbar);
+    EXPECT_TRUE(toolbar->isChecked());
+    toolbar->trigger();
+    EXPECT_TRUE(frame.ToolBar()->isHidden());
+    EXPECT_FALSE(toolbar->isChecked());
+    toolbar->trigger();
+    EXPECT_FALSE(frame.ToolBar()->isHidden());
+    QAction* status = frame.Action(kCmdViewStatusBar);
+    status->trigger();
+    EXPECT_TRUE(frame.statusBar()->isHidden());
+    EXPECT_FALSE(status->isChecked());
+}
+
+struct AcceleratorCase {
+    Edition edition;
+    bool bound;
+};
+
+class Accelerators : public ::testing::TestWithParam<AcceleratorCase> {};
+
+TEST_P(Accelerators, CtrlOAndCtrlNInTheChineseEditionOnly)
+{
+    EnsureQtApp();
+    const AcceleratorCase c = GetParam();
+    CMainFrame frame({c.edition, UiLanguage::English});
+    QSignalSpy newFile(&frame, &CMainFrame::NewFileRequested);
+    QSignalSpy openFile(&frame, &CMainFrame::OpenFileRequested);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(newFile.count(), c.bound ? 1 : 0);
+    EXPECT_EQ(openFile.count(), c.bound ? 1 : 0);
+    // No other key is taken from the text fields.
+    for (QAction* action : frame.findChildren<QAction*>()) {
+        const int id = action->data().toInt();
+        if (id != kCmdFileOpen && id != kCmdFileNew) {
+            EXPECT_TRUE(action->shortcut().isEmpty()) << id;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Accelerators,
+                         ::testing::Values(AcceleratorCase{Edition::Chinese, true},
+                                           AcceleratorCase{Edition::English, false}));
+
+TEST(MainFrameDocks, LogStartsHiddenAndTheButtonToggles)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    frame.show();
+    QDockWidget* log = frame.LogDock();
+    EXPECT_EQ(log->windowTitle(), "CoolBar Demo");
+    EXPECT_EQ(frame.dockWidgetArea(log), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(frame.LogShown());
+    EXPECT_FALSE(log->isVisible());
+
+    QAction* button = frame.Action(kCmdCommDataView);
+    button->trigger();
+    EXPECT_TRUE(frame.LogShown());
+    EXPECT_TRUE(log->isVisible());
+    button->trigger();
+    EXPECT_FALSE(frame.LogShown());
+    EXPECT_FALSE(log->isVisible());
+}
+
+TEST(MainFrameDocks, ClosedByItsCloseBoxOnePressShowsItAgain)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    frame.show();
+    QDockWidget* log = frame.LogDock();
+    for (bool floating : {false, true}) {
+        frame.OnCommDataView();
+        log->setFloating(floating);
+        ASSERT_TRUE(frame.LogShown());
+        auto* close = log->findChild<QAbstractButton*>("qt_dockwidget_closebutton");
+        ASSERT_NE(close, nullptr);
+        close->click();
+        EXPECT_FALSE(frame.LogShown()) << floating;
+        frame.OnCommDataView();
+        EXPECT_TRUE(frame.LogShown()) << floating;
+        EXPECT_TRUE(log->isVisible()) << floating;
+        frame.OnCommDataView();
+    }
+}
+
+struct PanelCase {
+    Edition edition;
+    int minWidth;
+};
+
+class ControlPanelDock : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(ControlPanelDock, OnTheRightNotClosableWithTheEditionsMinimumWidth)
+{
+    EnsureQtApp();
+    const PanelCase c = GetParam();
+    CMainFrame frame({c.edition, UiLanguage::English});
+    frame.show();
+    QDockWidget* panel = frame.ControlPanelDock();
+    EXPECT_EQ(frame.dockWidgetArea(panel), Qt::RightDockWidgetArea);
+    EXPECT_EQ(panel->minimumWidth(), c.minWidth);
+    EXPECT_GE(panel->width(), c.minWidth);
+    EXPECT_FALSE(panel->features() & QDockWidget::DockWidgetClosable);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(frame.createPopupMenu(), nullptr);  // no menu that hides the bars
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ControlPanelDock,
+                         ::testing::Values(PanelCase{Edition::Chinese, 300}, PanelCase{Edition::English, 315}));
+
+TEST(MainFramePanelCmd, ForwardedToTheViewBeforeReturning)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    EXPECT_EQ(frame.OnPanelCmd(3, 7), 0);  // no view: nowhere to go
+    FakeView view;
+    view.panelResult = 0x55;
+    frame.SetView(&view);
+    EXPECT_EQ(frame.OnPanelCmd(21, -2), 0x55);
+    ASSERT_EQ(view.panelCmds.size(), 1u);
+    EXPECT_EQ(view.panelCmds[0], (std::pair<uint32_t, intptr_t>{21, -2}));
+    frame.SetView(nullptr);
+}
+
+TEST(MainFrameSummary, TheLatestSummaryIsKept)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    EXPECT_FALSE(frame.LastSummary());
+    ResourceSummary summary;
+    summary.fileOpen = 1;
+    summary.fileSize = 20480;
+    frame.ShowResourceSummary(summary);
+    summary.ramNeed = 7;
+    frame.ShowResourceSummary(summary);
+    ASSERT_TRUE(frame.LastSummary());
+    EXPECT_EQ(frame.LastSummary()->fileSize, 20480u);
+    EXPECT_EQ(frame.LastSummary()->ramNeed, 7u);
+}
+
+} // namespace
+} // namespace tavi::test
