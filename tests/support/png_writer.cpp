@@ -48,22 +48,52 @@ uint8_t Predict(uint8_t filter, int left, int up, int upLeft)
     }
 }
 
+void FilterRow(uint8_t filter, const uint8_t* row, const uint8_t* prior, uint64_t n, unsigned bpp, uint8_t* out)
+{
+    for (uint64_t i = 0; i < n; i++) {
+        int left = i >= bpp ? row[i - bpp] : 0;
+        int up = prior ? prior[i] : 0;
+        int upLeft = prior && i >= bpp ? prior[i - bpp] : 0;
+        out[i] = uint8_t(row[i] - Predict(filter, left, up, upLeft));
+    }
+}
+
+uint64_t SumOfAbsoluteDifferences(const std::vector<uint8_t>& filtered)
+{
+    uint64_t sum = 0;
+    for (uint8_t b : filtered)
+        sum += uint64_t(std::abs(int(int8_t(b))));
+    return sum;
+}
+
+uint8_t ChooseFilter(const uint8_t* row, const uint8_t* prior, uint64_t n, unsigned bpp)
+{
+    std::vector<uint8_t> trial(n);
+    uint8_t best = 0;
+    uint64_t bestSum = ~uint64_t(0);
+    for (uint8_t f = 0; f <= 4; f++) {
+        FilterRow(f, row, prior, n, bpp, trial.data());
+        uint64_t sum = SumOfAbsoluteDifferences(trial);
+        if (sum < bestSum)
+            best = f, bestSum = sum;
+    }
+    return best;
+}
+
 void AppendFilteredRows(const PngPixels& image, const PngEncodeOptions& options, size_t& rowCounter,
                         std::vector<uint8_t>& out)
 {
     uint64_t n = image.RowBytes();
     unsigned bpp = std::max(1u, image.BitsPerPixel() / 8);
     for (uint32_t y = 0; y < image.height; y++) {
-        uint8_t filter = options.filters[rowCounter++ % options.filters.size()];
-        out.push_back(filter);
         const uint8_t* row = image.data.data() + y * n;
         const uint8_t* prior = y ? row - n : nullptr;
-        for (uint64_t i = 0; i < n; i++) {
-            int left = i >= bpp ? row[i - bpp] : 0;
-            int up = prior ? prior[i] : 0;
-            int upLeft = prior && i >= bpp ? prior[i - bpp] : 0;
-            out.push_back(uint8_t(row[i] - Predict(filter, left, up, upLeft)));
-        }
+        uint8_t filter = options.filters[rowCounter++ % options.filters.size()];
+        if (filter == kPngAdaptiveFilter)
+            filter = ChooseFilter(row, prior, n, bpp);
+        out.push_back(filter);
+        out.resize(out.size() + n);
+        FilterRow(filter, row, prior, n, bpp, out.data() + out.size() - n);
     }
 }
 
@@ -127,9 +157,12 @@ std::vector<uint8_t> PngSignature() { return {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A
 std::vector<uint8_t> PngChunk(std::string_view type, std::span<const uint8_t> data)
 {
     std::vector<uint8_t> out;
+    out.reserve(12 + data.size());
     PutU32Be(out, uint32_t(data.size()));
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
+    for (size_t i = 0; i < 4; i++)
+        out.push_back(i < type.size() ? uint8_t(type[i]) : uint8_t(' '));
+    for (uint8_t b : data)
+        out.push_back(b);
     uLong crc = crc32(0, out.data() + 4, uInt(out.size() - 4));
     PutU32Be(out, uint32_t(crc));
     return out;

@@ -28,10 +28,14 @@ struct PngPixels {
     void SetPixel(uint32_t x, uint32_t y, uint64_t value);
 };
 
+inline constexpr uint8_t kPngAdaptiveFilter = 0xFF;
+
 struct PngEncodeOptions {
     bool interlaced = false;
     // Filter type of the n-th written scanline is filters[n % size]; types above
-    // 4 are written with the row stored as it is.
+    // 4 are written with the row stored as it is, but kPngAdaptiveFilter picks
+    // per row the filter with the smallest sum of absolute differences, as
+    // common encoders do.
     std::vector<uint8_t> filters = {0};
     int level = 6;
     int strategy = 0; // Z_DEFAULT_STRATEGY
