@@ -351,8 +351,9 @@ TEST_F(DocTest, ReadResourceDataChecksTheAreaHeld)
         SCOPED_TRACE(c.name);
         Bytes dest(c.length, 0xCC);
         EXPECT_EQ(doc.ReadResourceData(c.offset, c.length, dest.data()), c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(std::count(dest.begin(), dest.end(), 0), ptrdiff_t(c.length));
+        }
     }
     Bytes first(3);
     ASSERT_TRUE(doc.ReadResourceData(0x4001, first));

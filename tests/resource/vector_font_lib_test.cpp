@@ -26,10 +26,12 @@ void MakeLibrary(const std::string& folder, const std::string& font = "font.ttf"
 {
     MakeFolder(folder + "SysFontLib");
     MakeFolder(folder + "SysFontLib/charmap");
-    if (!font.empty())
+    if (!font.empty()) {
         ASSERT_TRUE(WriteText(folder + "SysFontLib/" + font, "font of " + folder));
-    if (!map.empty())
+    }
+    if (!map.empty()) {
         ASSERT_TRUE(WriteText(folder + "SysFontLib/charmap/" + map, "map"));
+    }
 }
 
 TEST(VectorFontLib, MapFileByCodePage)
@@ -52,10 +54,11 @@ TEST(VectorFontLib, MapFileByCodePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage);
         auto map = CodePageMapFile(c.codePage);
-        if (c.map)
+        if (c.map) {
             EXPECT_EQ(map, std::string(c.map));
-        else
+        } else {
             EXPECT_FALSE(map);
+        }
     }
 }
 
@@ -165,8 +168,9 @@ TEST_F(FontLookupTest, StateAndMessagesByModeCodePageAndPlace)
         EXPECT_EQ(doc.VectorFontLib(), c.state);
         EXPECT_EQ(host.messages, c.messages);
         EXPECT_EQ(int(host.questions.size()), c.questions);
-        if (c.state != VectorFontLibState::None)
+        if (c.state != VectorFontLibState::None) {
             EXPECT_EQ(doc.FontFileInUse(), "SysFontLib/font.ttf");
+        }
         EXPECT_EQ(host.summaries.size(), 1u);
     }
 }
