@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "tests/display/driver_test_screen.h"
+
+namespace tavi::test {
+namespace {
+
+constexpr Rgb kWhite{248, 252, 248};
+
+TEST(Clipping, RectanglesAreOrderedThenClampedToTheLastColumnAndRow)
+{
+    struct Case {
+        uint16_t x1, y1, x2, y2;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {1, 1, 3, 2, {"......", ".###..", ".###..", "......"}},
+        {3, 2, 1, 1, {"......", ".###..", ".###..", "......"}},         // corners swapped
+        {9, 0, 20, 1, {".....#", ".....#", "......", "......"}},        // wholly beyond the right edge
+        {4, 2, 0xFFFF, 0xFFFF, {"......", "......", "....##", "....##"}}, // negative: beyond the edge
+        {0xFFFF, 3, 0xFFFF, 3, {"......", "......", "......", ".....#"}},
+    };
+    for (const Case& c : cases) {
+        TestScreen s(6, 4);
+        s.driver.FillRect565(c.x1, c.y1, c.x2, c.y2, 0xFFFF);
+        EXPECT_EQ(s.Picture(kWhite), c.expected) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(Shapes, FillLeavesRowPaddingAlone)
+{
+    TestScreen s(5, 3); // 15 bytes a row, 1 of padding
+    std::fill(s.main.begin(), s.main.end(), uint8_t{0x5A});
+    s.driver.FillRect565(0, 0, 4, 2, 0x0000);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(s.main[row * 16 + 14], 0) << row;
+        EXPECT_EQ(s.main[row * 16 + 15], 0x5A) << row;
+    }
+}
+
+TEST(Shapes, XorTwiceRestores)
+{
+    TestScreen s(6, 4);
+    s.Scramble();
+    const auto before = s.main;
+    s.driver.XorRect(1, 1, 4, 2, 0x1234);
+    EXPECT_NE(s.main, before);
+    EXPECT_EQ(s.Px(0, 0), (Rgb{before[s.Offset(0, 0)], before[s.Offset(0, 0) + 1], before[s.Offset(0, 0) + 2]}));
+    s.driver.XorRect(4, 2, 1, 1, 0x1234);
+    EXPECT_EQ(s.main, before);
+}
+
+TEST(Shapes, ThinRectangleOutline)
+{
+    TestScreen s(6, 5);
+    s.driver.SetDrawMode(1, 0xFFFF);
+    s.driver.DrawRectangle(4, 3, 1, 1, false);
+    EXPECT_EQ(s.Picture(kWhite), (Rows{"......", ".####.", ".#..#.", ".####.", "......"}));
+}
+
+TEST(Shapes, WideFrameAtTheTopLeftKeepsAllFourSides)
+{
+    TestScreen s(8, 6);
+    s.driver.SetDrawMode(3, 0xFFFF);
+    s.driver.DrawRectangle(0, 0, 5, 4, false);
+    EXPECT_EQ(s.Picture(kWhite), (Rows{
+                                     "#######.",
+                                     "#######.",
+                                     "##..###.",
+                                     "#######.",
+                                     "#######.",
+                                     "#######.",
+                                 }));
+}
+
+TEST(Shapes, EvenWidthFrameIsOnePixelNarrowerOnTheRight)
+{
+    TestScreen s(8, 6);
+    s.driver.SetDrawMode(2, 0xFFFF);
+    s.driver.DrawRectangle(1, 1, 5, 4, false);
+    EXPECT_EQ(s.Picture(kWhite), (Rows{
+                                     "######..",
+                                     "######..",
+                                     "##..##..",
+                                     "######..",
+                                     "######..",
+                                     "........",
+                                 }));
+}
+
+TEST(Shapes, SelectFrameBandsAndXorIdentity)
+{
+    TestScreen s(10, 8);
+    s.driver.DrawSelectFrame(3, 3, 5, 4, 1);
+    const Rgb yellow{0, 252, 248}; // 0xFFE0 XORed onto black
+    EXPECT_EQ(s.Picture(yellow), (Rows{
+                                     "..........",
+                                     "..........",
+                                     "..#####...",
+                                     "..#...#...",
+                                     "..#...#...",
+                                     "..#####...",
+                                     "..........",
+                                     "..........",
+                                 }));
+    s.Scramble();
+    const auto before = s.main;
+    for (int i = 0; i < 2; ++i) {
+        s.driver.DrawSelectFrame(0, 1, 9, 5, 3); // cut at the left, top and right edges
+        s.driver.DrawSelectFrame(2, 2, 4, 4, 2);
+    }
+    EXPECT_EQ(s.main, before);
+}
+
+TEST(Shapes, SelectFrameOfWidthZeroDrawsNothing)
+{
+    TestScreen s(6, 5);
+    s.driver.DrawSelectFrame(1, 1, 3, 3, 0);
+    EXPECT_EQ(s.main, std::vector<uint8_t>(s.main.size(), 0));
+}
+
+TEST(Shapes, SelectFrameBottomReachingTheScreenHeightLosesARow)
+{
+    // y2 + s equal to H is not cut to H - 1, so the bottom band starts one row
+    // lower and the rectangle clip drops its off-screen row.
+    TestScreen s(6, 6);
+    s.driver.DrawSelectFrame(2, 2, 3, 4, 2);
+    const Rgb yellow{0, 252, 248};
+    EXPECT_EQ(s.Picture(yellow), (Rows{
+                                     "######",
+                                     "######",
+                                     "##..##",
+                                     "##..##",
+                                     "##..##",
+                                     "######",
+                                 }));
+}
+
+TEST(Shapes, BevelFrameDrawsNestedRingsAndKeepsTheDrawState)
+{
+    // 0x4208 lightened x3: 24, 48, 24 -> 192 each; darkened /3: 2, 5, 2 -> 16, 20, 16.
+    const Rgb light{192, 192, 192};
+    const Rgb dark{16, 20, 16};
+    TestScreen s(6, 5);
+    s.driver.SetDrawMode(4, 0x1234);
+    s.driver.DrawBevelFrame(0, 0, 5, 4, 2, 0, 0x4208);
+    EXPECT_EQ(s.Picture({{light, 'L'}, {dark, 'D'}}), (Rows{
+                                                          "LLLLLL",
+                                                          "LLLLLD",
+                                                          "LL..DD",
+                                                          "LLDDDD",
+                                                          "LDDDDD",
+                                                      }));
+    EXPECT_EQ(s.driver.LineWidth(), 4);
+    EXPECT_EQ(s.driver.DrawColor565(), 0x1234);
+
+    TestScreen sunken(6, 5);
+    sunken.driver.DrawBevelFrame(0, 0, 5, 4, 1, 1, 0x4208);
+    EXPECT_EQ(sunken.Picture({{light, 'L'}, {dark, 'D'}}), (Rows{
+                                                               "DDDDDD",
+                                                               "D....L",
+                                                               "D....L",
+                                                               "D....L",
+                                                               "DLLLLL",
+                                                           }));
+}
+
+TEST(Shapes, BevelFrameWithNoLinesDrawsNothing)
+{
+    TestScreen s(6, 5);
+    s.driver.SetDrawMode(2, 0x07E0);
+    s.driver.DrawBevelFrame(0, 0, 5, 4, 0, 0, 0x4208);
+    EXPECT_EQ(s.main, std::vector<uint8_t>(s.main.size(), 0));
+    EXPECT_EQ(s.driver.LineWidth(), 2);
+    EXPECT_EQ(s.driver.DrawColor565(), 0x07E0);
+}
+
+} // namespace
+} // namespace tavi::test
