@@ -107,8 +107,7 @@ bool FrameScanner::ScanOneAtRead(bool silence, ScanSink& sink)
         SkipRun(sink);
         return true;
     }
-    FrameLayout f = ReadFrameLayout([this](size_t k) { return At(k); }, available, FrameRules::Line,
-                                    kLineLongLenMax);
+    FrameLayout f = LayoutAtRead(available);
     if (f.status == FrameStatus::Incomplete && (!silence || fastPoll_))
         return false;
     if (f.status == FrameStatus::Complete && f.sumOk)
@@ -116,6 +115,13 @@ bool FrameScanner::ScanOneAtRead(bool silence, ScanSink& sink)
     else
         SkipRun(sink);
     return true;
+}
+
+FrameLayout FrameScanner::LayoutAtRead(size_t available) const
+{
+    if (read_ + available <= kRingSize) // not wrapping: read straight from the array
+        return ReadFrameLayout(std::span(ring_).subspan(read_, available), 0, FrameRules::Line, kLineLongLenMax);
+    return ReadFrameLayout([this](size_t k) { return At(k); }, available, FrameRules::Line, kLineLongLenMax);
 }
 
 void FrameScanner::ReportFrame(size_t cmdOffset, uint16_t len, size_t size, ScanSink& sink)

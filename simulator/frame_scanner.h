@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "resource/module_packet.h"
+
 namespace tavi {
 
 inline constexpr size_t kRingSize = 2048;
@@ -71,6 +73,7 @@ private:
     void AppendToRing(std::span<const uint8_t> bytes);
     void ScanRing(bool silence, ScanSink& sink);
     bool ScanOneAtRead(bool silence, ScanSink& sink);
+    FrameLayout LayoutAtRead(size_t available) const;
     void ReportFrame(size_t cmdOffset, uint16_t len, size_t size, ScanSink& sink);
     void SkipRun(ScanSink& sink);
     size_t RunEnd(uint16_t from, size_t limit) const;
