@@ -112,6 +112,34 @@ TEST(FrameBuffers, OperationsOnMissingBuffersDoNothing)
     EXPECT_EQ(memory, std::vector<uint8_t>(FrameBytes(4, 4), 0x33));
 }
 
+// Coordinates on, at and far beyond the edges, in every combination: the
+// shapes stay inside the buffer (ASan watches) and finish.
+TEST(FrameBuffers, ExtremeCoordinatesStayInsideTheBuffer)
+{
+    TestScreen s(7, 5);
+    const uint16_t values[] = {0, 1, 4, 6, 7, 300, 0x7FFF, 0xFFFE, 0xFFFF};
+    std::vector<uint8_t> mask(64, 255);
+    for (uint16_t a : values)
+        for (uint16_t b : values) {
+            s.driver.SetDrawMode(static_cast<uint8_t>((a + b) % 10), 0x1234);
+            s.driver.DrawThinLine(a, b, b, a);
+            s.driver.DrawLine(a, b, b, a);
+            s.driver.DrawLine(a, a, b, a);
+            s.driver.DrawRectangle(a, b, b, a, false);
+            s.driver.DrawRectangle(b, 0, a, 0xFFFF, (a & 1) != 0);
+            s.driver.XorRect(a, b, a, b, 0xFFFF);
+            s.driver.DrawSelectFrame(a, b, a, b, static_cast<uint8_t>(b % 9));
+            s.driver.DrawBevelFrame(a, b, b, a, 12, a & 1, 0x8410);
+            s.driver.FillTranslucent(a, b, b, a, 0x07E0, 40);
+            s.driver.BlendAlphaMask(a, b, 8, 8, static_cast<uint8_t>(a % 3), 0x123456, 50, mask);
+            s.driver.PutPixel(a, b);
+            s.driver.RestorePixelFromBackup(a, b);
+            s.driver.CopyBufferRect(kBufferMain, kBufferNewPage, a, b, b, a);
+            s.driver.MoveTextCursor(a, b);
+            s.driver.ToggleTextCursor();
+        }
+}
+
 TEST(FrameBuffers, SelectBufferMapsUnknownIdsToMain)
 {
     TestScreen s(4, 3);

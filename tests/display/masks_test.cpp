@@ -62,6 +62,42 @@ TEST(RoundRectMask, FrameOfWidthTwoMarksItsInnerEdge)
                                      }));
 }
 
+TEST(RoundRectMask, InnerTopAndBottomEdgesTakeInTheirArcPixels)
+{
+    // Radius 3, frame 2: the inner pass (radius 1) puts 190 at its arc points,
+    // then its top and bottom edges scan over them and overwrite them with 254.
+    EXPECT_EQ(BuildMask(10, 10, 3, 2), (Mask{
+                                           {0, 0, 255, 255, 255, 255, 255, 255, 0, 0},
+                                           {0, 254, 254, 254, 254, 254, 254, 254, 254, 0},
+                                           {255, 254, 1, 1, 1, 1, 1, 1, 254, 255},
+                                           {255, 254, 1, 1, 1, 1, 1, 1, 254, 255},
+                                           {255, 254, 1, 1, 1, 1, 1, 1, 254, 255},
+                                           {255, 254, 1, 1, 1, 1, 1, 1, 254, 255},
+                                           {255, 254, 1, 1, 1, 1, 1, 1, 254, 255},
+                                           {255, 254, 1, 1, 1, 1, 1, 1, 254, 255},
+                                           {0, 254, 254, 254, 254, 254, 254, 254, 255, 0},
+                                           {0, 0, 255, 255, 255, 255, 255, 255, 0, 0},
+                                       }));
+}
+
+TEST(RoundRectMask, WiderFramesCarrySofterInnerArcs)
+{
+    struct Case {
+        uint16_t frame;
+        int arc;
+    };
+    for (const Case c : {Case{2, 190}, Case{3, 160}, Case{4, 128}, Case{7, 128}}) {
+        const Mask mask = BuildMask(40, 40, 10, c.frame);
+        int arcs = 0;
+        for (const auto& row : mask)
+            for (int v : row) {
+                arcs += v == c.arc;
+                EXPECT_TRUE(v == 0 || v == 1 || v == 254 || v == 255 || v == c.arc) << v;
+            }
+        EXPECT_GT(arcs, 0) << "frame " << c.frame;
+    }
+}
+
 TEST(RoundRectMask, BuiltExactlyWhenTwiceRadiusPlusFrameFits)
 {
     bool built = false;
