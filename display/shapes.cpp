@@ -97,6 +97,8 @@ void CTavi_BackBMPDriver::DrawSelectFrame(uint16_t x1, uint16_t y1, uint16_t x2,
     XorBand(right - s + 1, y1, right, y2);
 }
 
+// n nested rings of thin lines: top and left in the first shade, bottom and
+// right in the second. It saves the drawing state in the one saved slot.
 void CTavi_BackBMPDriver::DrawBevelFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lines,
                                          uint8_t sunken, uint16_t color)
 {
@@ -107,11 +109,11 @@ void CTavi_BackBMPDriver::DrawBevelFrame(uint16_t x1, uint16_t y1, uint16_t x2, 
     PushDrawState();
     for (int i = 0; i < lines; ++i) {
         SetDrawMode(1, first);
-        DrawStroke(x1 + i, y1 + i, static_cast<int64_t>(x2) - i, y1 + i);
-        DrawStroke(x1 + i, y1 + i, x1 + i, static_cast<int64_t>(y2) - i);
+        DrawStroke(x1 + i, y1 + i, x2 - i, y1 + i);
+        DrawStroke(x1 + i, y1 + i, x1 + i, y2 - i);
         SetDrawMode(1, second);
-        DrawStroke(x1 + i + 1, static_cast<int64_t>(y2) - i, static_cast<int64_t>(x2) - i, static_cast<int64_t>(y2) - i);
-        DrawStroke(static_cast<int64_t>(x2) - i, y1 + i + 1, static_cast<int64_t>(x2) - i, static_cast<int64_t>(y2) - i);
+        DrawStroke(x1 + i + 1, y2 - i, x2 - i, y2 - i);
+        DrawStroke(x2 - i, y1 + i + 1, x2 - i, y2 - i);
     }
     PopDrawState();
 }

@@ -175,5 +175,18 @@ TEST(Shapes, BevelFrameWithNoLinesDrawsNothing)
     EXPECT_EQ(s.driver.DrawColor565(), 0x07E0);
 }
 
+TEST(Shapes, BevelFrameTakesTheSavedDrawStateSlot)
+{
+    CTavi_BackBMPDriver d;
+    d.SetDrawMode(3, 0xF800);
+    d.PushDrawState();
+    d.SetDrawMode(6, 0x07E0);
+    d.DrawBevelFrame(0, 0, 5, 5, 1, 0, 0x4208); // pushes over the saved state
+    d.SetDrawMode(1, 0x0000);
+    d.PopDrawState();
+    EXPECT_EQ(d.LineWidth(), 6);
+    EXPECT_EQ(d.DrawColor565(), 0x07E0);
+}
+
 } // namespace
 } // namespace tavi::test
