@@ -20,13 +20,7 @@ namespace tavi::test {
 
 void EnsureQtApp()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "tavi_app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    ASSERT_NE(QApplication::instance(), nullptr) << "the app tests run from their own main()";
 }
 
 TempSettings::TempSettings()
@@ -192,3 +186,10 @@ void AppHarness::Drop(const QStringList& paths)
 }
 
 } // namespace tavi::test
+
+// Fontconfig keeps its caches until the process ends; the leak checker
+// reports them when the last test has drawn text.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}

@@ -34,7 +34,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace tavi::test {
 
-// The one QApplication of the test program (offscreen).
+// Checks that the test program's QApplication (made in main()) is there.
 void EnsureQtApp();
 
 // Points the user's settings at a fresh temporary folder for the object's life.
