@@ -23,15 +23,21 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/color565.h"
 #include "display/frame_canvas.h"
 #include "display/frame_layout.h"
+#include "display/bmp_file.h"
+#include "display/module_picture.h"
+#include "display/rotation_state.h"
 #include "platform/random_source.h"
 
 namespace tavi {
 class CTavi_SimulateDoc;
+class PngMessageSink;
 }
 
 namespace tavi {
@@ -184,6 +190,60 @@ public:
     bool HBlindsStep();
     void DissolveBegin(uint16_t blockSize);
     bool DissolveStep();
+    // ---- Pictures (picture_draw.cpp, picture_crop.cpp, picture_png.cpp,
+    // picture_jpeg.cpp, picture_raw.cpp, picture_files.cpp, bmp_file.cpp). x, y
+    // is the picture's top-left corner; what lies beyond the right or bottom
+    // edge is clipped. Results are the codes of module_picture.h. The in/out
+    // sizes of the file operations: on entry the right and bottom edge of the
+    // rectangle to restore first (when both are non-zero), from the saved
+    // pixels or, with none, from the backup buffer; on return the drawn width
+    // and rows.
+
+    // Items of type 1, 4, 8, 0x10 and 0x11. A non-zero flag skips the key
+    // colour; flag 1 on an RGB565 item takes four equal corners as the key.
+    uint8_t DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_t transparent);
+    // At most width x height pixels of an RGB565 item from (sourceX, sourceY).
+    void DrawPictureCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t sourceX,
+                         uint16_t sourceY, uint16_t item, uint8_t transparent);
+    // Part of packed B, G, R pixels, rows of sourceWidth, top row first.
+    void BlitRgb24(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t sourceX, uint16_t sourceY,
+                   uint16_t sourceWidth, uint16_t sourceHeight, std::span<const uint8_t> pixels);
+    // A PNG (0x21) or raw BGRA (0x22) item, or a PNG file when a path is given.
+    uint8_t DrawPng(uint16_t x, uint16_t y, uint16_t item, std::string_view path, uint16_t* width,
+                    uint16_t* height, std::span<const uint8_t> saved = {});
+    void DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t sourceX, uint16_t sourceY,
+                     uint16_t item, uint8_t transparent);
+    // A JPEG item (0x20), or a JPEG file when a path is given.
+    uint8_t DrawJpeg(uint16_t x, uint16_t y, uint16_t item, std::string_view path, uint16_t* width,
+                     uint16_t* height);
+    // size bytes at offset of the resource data area as a picture of format 8
+    // (palette), 16 (RGB565) or 17 (run-length), opaque.
+    void DrawRawPicture(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint32_t offset, uint32_t size,
+                        uint8_t format);
+    // The file "<stem><frame + 1>" with ".bmp", ".jpg" or ".png" in the resource
+    // file's folder; the stem is GBK text and names nothing outside that folder.
+    uint8_t DrawNumberedPictureFile(uint16_t x, uint16_t y, uint16_t frame, std::span<const uint8_t> stem,
+                                    uint8_t transparent, uint16_t* width, uint16_t* height,
+                                    std::span<const uint8_t> saved = {});
+    // Flag 1 skips the colour of the top-left pixel.
+    uint8_t DrawBmpFile(uint16_t x, uint16_t y, std::string_view path, uint8_t transparent, uint16_t* width,
+                        uint16_t* height, std::span<const uint8_t> saved = {});
+    // The BMP reader: kPictureDrawn with the layout filled, or kBmpNotBmp /
+    // kBmpUnsupported / kBmpNotRead; then the file's pixels as a module picture.
+    static uint8_t AnalyseBmp(std::span<const uint8_t> file, BmpLayout& layout);
+    static ModulePicture ConvertBmp(std::span<const uint8_t> file, const BmpLayout& layout);
+    // Where PNG failure messages go; none drops them.
+    void SetPngMessageSink(PngMessageSink* sink) { pngSink_ = sink; }
+
+    // ---- Rotation (picture_rotation.cpp, rotation_walk.cpp, rotation_samplers.cpp).
+    // The picture turned by angle tenths of a degree (counterclockwise on the
+    // screen) about its pixel (pivotX, pivotY), which lands on (x, y).
+
+    // An RGB565 item; its top-left pixel's colour is transparent.
+    void DrawPictureRotated(uint16_t x, uint16_t y, uint16_t pivotX, uint16_t pivotY, uint16_t item,
+                            uint16_t angle);
+    // A PNG or raw BGRA item, blended by its alpha.
+    void DrawPngRotated(uint16_t x, uint16_t y, uint16_t pivotX, uint16_t pivotY, uint16_t item, uint16_t angle);
 
 private:
     struct DrawState {
@@ -283,6 +343,40 @@ private:
     uint32_t dissolveHidden_ = 0;
     std::array<uint8_t, kDissolveGridSide * kDissolveGridSide> dissolveGrid_{};
     std::unique_ptr<RandomSource> random_;
+
+    // Pictures.
+    void RestoreBeforeDrawing(uint16_t x, uint16_t y, const uint16_t* right, const uint16_t* bottom,
+                              std::span<const uint8_t> saved);
+    uint8_t DrawBmpPicture(uint16_t x, uint16_t y, const ModulePicture& picture, uint8_t transparent,
+                           uint16_t* width, uint16_t* height);
+    uint8_t TryNumberedFile(uint16_t x, uint16_t y, const std::string& path, uint8_t transparent,
+                            uint16_t* width, uint16_t* height, std::span<const uint8_t> saved);
+    PngMessageSink* pngSink_ = nullptr;
+
+    // Rotation: set-up, span walk, samplers and row drawing.
+    void RotSetUp(uint16_t x, uint16_t y, uint16_t pivotX, uint16_t pivotY, uint16_t angle);
+    void RotWalkRows(bool argb);
+    void RotDrawRow(int64_t row, bool argb);
+    void RotBeginRows(uint32_t pivotX, uint32_t pivotY);
+    bool RotNextRowDown();
+    bool RotNextRowUp();
+    bool RotFindSpanStart(int64_t row, int64_t start, int64_t limit);
+    void RotAdjustSpanStart();
+    void RotFindSpanEnd(int64_t row, int64_t start, int64_t endGuess);
+    void RotClipSpanBorder(int64_t row);
+    void RotClipSpanUp(int64_t row);
+    void RotClipSpanDown(int64_t row);
+    bool RotInside(int64_t sx, int64_t sy) const;
+    bool RotInterior(int64_t sx, int64_t sy) const;
+    int64_t RotSourceX(int64_t column, int64_t row) const;
+    int64_t RotSourceY(int64_t column, int64_t row) const;
+    uint16_t SampleBilinear565(int64_t sx, int64_t sy) const;
+    uint32_t SampleBilinearArgb(int64_t sx, int64_t sy) const;
+    uint16_t SampleEdge565(int64_t sx, int64_t sy) const;
+    uint32_t SampleEdgeArgb(int64_t sx, int64_t sy) const;
+    void DrawRotatedRow565(int64_t row, std::span<uint8_t> target);
+    void DrawRotatedRowArgb(int64_t row, std::span<uint8_t> target);
+    RotationState rot_;
 };
 
 } // namespace tavi

@@ -1,0 +1,31 @@
+#include "display/back_bmp_driver.h"
+#include "display/picture_blit.h"
+#include "display/picture_item.h"
+#include "resource/simulate_doc.h"
+
+namespace tavi {
+namespace {
+
+bool IsItemPictureType(uint8_t type)
+{
+    return type == 1 || type == 4 || type == 8 || type == kFormatRgb565 || type == kFormatRunLength;
+}
+
+} // namespace
+
+uint8_t CTavi_BackBMPDriver::DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_t transparent)
+{
+    if (x >= width_ || y >= height_)
+        return kPictureOffScreen;
+    const ResourceItemEntry* entry = FindItem(doc_, item);
+    std::vector<uint8_t> bytes;
+    if (!entry || !ReadItemBytes(*doc_, *entry, bytes))
+        return kPictureNoItem;
+    if (!IsItemPictureType(entry->type))
+        return kPictureDrawn;
+    const PictureView picture{entry->type, entry->width, entry->height, bytes};
+    BlitModulePicture(Canvas(kBufferCurrent), picture, x, y, ItemKeyColor(picture, entry->keyColor, transparent));
+    return kPictureDrawn;
+}
+
+} // namespace tavi
