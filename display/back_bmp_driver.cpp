@@ -19,6 +19,7 @@ void CTavi_BackBMPDriver::ResetForDocument()
     gb2312GlyphHeight_ = 16;
     cursor_ = TextCursor{};
     keypadDefined_ = 0;
+    ResetTextForDocument();
 }
 
 } // namespace tavi

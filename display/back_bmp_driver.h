@@ -30,6 +30,10 @@
 #include "display/color565.h"
 #include "display/frame_canvas.h"
 #include "display/frame_layout.h"
+#include "display/print_area.h"
+#include "display/text_state.h"
+#include "display/vector_font.h"
+#include "display/vector_run.h"
 #include "display/bmp_file.h"
 #include "display/module_picture.h"
 #include "display/rotation_state.h"
@@ -171,6 +175,91 @@ public:
     // Blinks the cursor; false while it is disabled.
     bool ToggleTextCursor();
 
+    // ---- Fonts and text (font_select.cpp, glyph_cell.cpp, bitmap_text.cpp,
+    // text_box.cpp, vector_text.cpp, vector_glyph.cpp, text_state_stack.cpp,
+    // text_reset.cpp). Texts are GBK bytes ending at a NUL or at the end of the
+    // span; a byte of 0x80 or more and the byte after it are one GB2312
+    // character, and a lead byte without its second byte ends the text.
+
+    // FontId 0xFFFF: ignored. Bit 14, while the document has a font library and
+    // a code page: the vector font of w x h pixels. Bit 15: a built-in font by
+    // the low nibble. Else an item index: an ASCII (0xF1) or GB2312 (0xF0) font,
+    // or a picture that starts or ends a run of picture digits whose other end
+    // is given in place of the colour. 1 when a font was selected or
+    // recoloured; 0, with nothing changed, when the call was ignored.
+    uint8_t SetFont(uint16_t fontId, uint16_t color, uint16_t w = 0, uint16_t h = 0);
+    // Low nibble: the char-mode flags (text_state.h); high nibble: the vertical
+    // alignment of glyphs of different heights. The background is RGB565.
+    void SetCharMode(uint8_t charMode, uint16_t background);
+    // At most maxChars characters from (x, y), with the bitmap fonts, wrapping
+    // at the right edge; mixed 1 draws both kinds at y without alignment.
+    void DrawTextBitmap(uint16_t x, uint16_t y, std::span<const uint8_t> text, uint8_t maxChars, uint8_t mixed);
+    // At most maxBytes bytes aligned in the box (low nibble of align: 0 left,
+    // 1 centre, 2 right; high nibble: 0 top, 1 centre, 2 bottom), cut after
+    // the last whole character that fits; the vector font when it is on.
+    void DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight, uint16_t maxBytes,
+                       std::span<const uint8_t> text, uint8_t align);
+    // The vector text: the number of characters drawn, 0 when no face is open or
+    // the text is empty. Each kept character's advance goes to advances, as
+    // far as it holds them.
+    uint16_t DrawTextVector(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight, uint16_t maxBytes,
+                            std::span<const uint8_t> text, uint8_t align, std::span<uint16_t> advances = {});
+    // The steps of DrawTextVector: lay out and render the run, then draw it.
+    uint16_t LayoutVectorRun(VectorRun& run, uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
+                             uint16_t maxBytes, std::span<const uint8_t> text, uint8_t align,
+                             std::span<uint16_t> advances);
+    void FlushVectorRun(VectorRun& run);
+    void DrawVectorGlyph(uint16_t x, uint16_t y, const VectorGlyphRecord& glyph);
+    // One w x h glyph cell of a 1-bpp glyph; the overload with a character
+    // draws the picture of a picture-digit font.
+    void DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, std::span<const uint8_t> glyph);
+    void DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character);
+    // Mirrors every row of a w x h glyph left to right.
+    static void MirrorBitmap1bpp(std::span<const uint8_t> source, std::span<uint8_t> dest, uint16_t w, uint16_t h);
+    // One level: a second push overwrites the first.
+    void PushTextState();
+    void PopTextState();
+
+    // The current fonts' character cells (the ASCII font's, or the vector
+    // font's pixel size while it is on) and where the text drawn last lies.
+    uint16_t FontCharWidth() const;
+    uint16_t FontCharHeight() const;
+    uint16_t Gb2312CharWidth() const { return text_.gb2312.width; }
+    uint16_t Gb2312CharHeight() const { return gb2312GlyphHeight_; }
+    const TextExtent& LastTextExtent() const { return lastExtent_; }
+    const TextState& Text() const { return text_; }
+    bool IsVectorFontOn() const { return text_.vectorOn != 0; }
+    CTavi_VectorFont& VectorFont() { return vectorFont_; }
+
+    // ---- Numbers and texts (number_text.cpp, number_display.cpp)
+
+    static std::string UIntToText(uint32_t value);
+    static std::string IntToText(int32_t value);
+    // The magnitude padded with '0' to digits characters or cut to its last
+    // digits ones; '-' in front of a negative value.
+    static std::string IntToTextDigits(int32_t value, uint8_t digits);
+    // Rounded half up at the given decimals; always with a point (".0" for 0 decimals).
+    static std::string FloatToText(double value, uint8_t decimals);
+    static std::array<char, 10> UIntToTenDigits(uint32_t value);
+    static uint8_t DigitCount(int32_t value);
+    static uint8_t StrLen255(std::span<const uint8_t> text);
+    static int32_t TextToInt(std::string_view text);
+    static uint32_t TextToUInt(std::string_view text);
+    static double TextToFloat(std::string_view text);
+    // The last digits digits of value with the bitmap fonts; mode 1 left-aligned,
+    // 2 right-aligned without leading zeros, others zero-padded; 0xF0 and above draw nothing.
+    void ShowNumber(uint16_t x, uint16_t y, int32_t value, uint8_t digits, uint8_t mode);
+
+    // ---- Print area (print_area.cpp)
+
+    void SetPrintArea(const PrintAreaSettings& settings);
+    // keep 0: the area becomes the whole screen. Selects the area's ASCII font
+    // and derives the line height, the line count and the text buffer.
+    void InitPrintArea(uint8_t keep);
+    // The print position to the area's top-left corner, the text and current line emptied.
+    void ResetPrintPosition();
+    const PrintAreaState& PrintArea() const { return print_; }
+
     // ---- Number keypad: set once a page has loaded its definition
 
     void SetKeypadDefined(bool defined) { keypadDefined_ = defined ? 1 : 0; }
@@ -190,6 +279,7 @@ public:
     bool HBlindsStep();
     void DissolveBegin(uint16_t blockSize);
     bool DissolveStep();
+
     // ---- Pictures (picture_draw.cpp, picture_crop.cpp, picture_png.cpp,
     // picture_jpeg.cpp, picture_raw.cpp, picture_files.cpp, bmp_file.cpp). x, y
     // is the picture's top-left corner; what lies beyond the right or bottom
@@ -331,6 +421,28 @@ private:
 
     TextCursor cursor_;
     uint8_t keypadDefined_ = 0;
+
+    // Fonts and text.
+    bool VectorFontAvailable() const;
+    void SelectVectorFont(uint16_t w, uint16_t h);
+    uint8_t SelectBuiltinFont(uint16_t fontId, uint16_t color);
+    uint8_t SelectPictureDigits(uint16_t item, uint16_t otherEnd);
+    uint8_t SelectResourceFont(uint16_t item, uint16_t color, bool gb2312);
+    void PrepareGlyphCell(uint16_t x, uint16_t y, uint16_t w, uint16_t h);
+    void DrawPictureDigit(uint16_t x, uint16_t y, uint8_t character);
+    void DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c);
+    void DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo);
+    void FillVectorCellBackground(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph);
+    void DrawVectorCoverage(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph);
+    void ResetTextForDocument();
+    void OpenDocumentVectorFont();
+    void ResetPrintArea();
+    void SizePrintLines(uint16_t chineseWidth, uint16_t chineseHeight);
+    TextState text_;
+    SavedTextState savedText_;
+    TextExtent lastExtent_;
+    CTavi_VectorFont vectorFont_;
+    PrintAreaState print_;
     const CTavi_SimulateDoc* doc_ = nullptr;
 
     // Page transition in progress.
@@ -349,8 +461,6 @@ private:
                               std::span<const uint8_t> saved);
     uint8_t DrawBmpPicture(uint16_t x, uint16_t y, const ModulePicture& picture, uint8_t transparent,
                            uint16_t* width, uint16_t* height);
-    uint8_t TryNumberedFile(uint16_t x, uint16_t y, const std::string& path, uint8_t transparent,
-                            uint16_t* width, uint16_t* height, std::span<const uint8_t> saved);
     PngMessageSink* pngSink_ = nullptr;
 
     // Rotation: set-up, span walk, samplers and row drawing.

@@ -1,0 +1,78 @@
+// One glyph cell of a bitmap font.
+#include <algorithm>
+
+#include "display/back_bmp_driver.h"
+#include "platform/byte_reader.h"
+
+namespace tavi {
+namespace {
+
+void Store(uint8_t* p, Bgr c)
+{
+    p[0] = c.b;
+    p[1] = c.g;
+    p[2] = c.r;
+}
+
+} // namespace
+
+// Under the glyph: the page as saved in buffer 255, or the text background of
+// buffer 4 copied into the main buffer.
+void CTavi_BackBMPDriver::PrepareGlyphCell(uint16_t x, uint16_t y, uint16_t w, uint16_t h)
+{
+    if (w == 0 || h == 0 || x >= width_ || y >= height_)
+        return;
+    const uint16_t x2 = ToCoord(int64_t{x} + w - 1);
+    const uint16_t y2 = ToCoord(int64_t{y} + h - 1);
+    if (text_.charFlags & kCharRestoreBackup)
+        RestoreRectFromBackup(x, y, x2, y2);
+    else if (text_.charFlags == kCharCopyTextBack)
+        CopyBufferRect(kBufferMain, kBufferTextBack, x, y, x2, y2);
+}
+
+// Ink takes the text colour; with the background flag the rest of the cell
+// takes the background. Each row is cut at the last screen column.
+void CTavi_BackBMPDriver::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h,
+                                        std::span<const uint8_t> glyph)
+{
+    PrepareGlyphCell(x, y, w, h);
+    const FrameCanvas canvas = Canvas(kBufferCurrent);
+    if (canvas.empty() || x >= width_)
+        return;
+    const ByteReader bits(glyph);
+    const size_t rowBytes = (size_t{w} + 7) / 8;
+    const Bgr ink = FromColor32(text_.color);
+    const Bgr paper = FromColor32(text_.background);
+    const bool fill = (text_.charFlags & kCharFillBackground) != 0;
+    for (uint32_t r = 0; r < h && y + r < height_; ++r) {
+        for (uint32_t c = 0; c < w && x + c < width_; ++c) {
+            const bool set = bits.U8At(r * rowBytes + c / 8) & (0x80 >> (c % 8));
+            if (set || fill)
+                Store(canvas.At(x + c, y + r), set ? ink : paper);
+        }
+    }
+}
+
+void CTavi_BackBMPDriver::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character)
+{
+    PrepareGlyphCell(x, y, w, h);
+    DrawPictureDigit(x, y, character);
+}
+
+void CTavi_BackBMPDriver::MirrorBitmap1bpp(std::span<const uint8_t> source, std::span<uint8_t> dest, uint16_t w,
+                                           uint16_t h)
+{
+    const size_t rowBytes = (size_t{w} + 7) / 8;
+    const ByteReader bits(source);
+    for (size_t r = 0; r < h && (r + 1) * rowBytes <= dest.size(); ++r) {
+        uint8_t* row = dest.data() + r * rowBytes;
+        std::fill(row, row + rowBytes, uint8_t{0});
+        for (uint32_t c = 0; c < w; ++c) {
+            const uint32_t from = w - 1 - c;
+            if (bits.U8At(r * rowBytes + from / 8) & (0x80 >> (from % 8)))
+                row[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+        }
+    }
+}
+
+} // namespace tavi
