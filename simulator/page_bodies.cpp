@@ -1,0 +1,229 @@
+// The controls of the shown page: drawing them at page show, releasing them,
+// and showing, hiding, enabling and redrawing single ones.
+
+#include <algorithm>
+
+#include "display/frame_canvas.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+namespace {
+
+constexpr uint8_t kRestoreCharMode = 0x10;
+
+bool LiesInside(const CTavi_BodyGlo& body, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    return body.X0 >= x1 && body.Y0 >= y1 && body.X1 <= x2 && body.Y1 <= y2;
+}
+
+} // namespace
+
+CTavi_SimulateView::BodyRun CTavi_SimulateView::ShownRun() const
+{
+    if (currentPage_ >= pageCount_)
+        return {};
+    const PageRecord& record = pages_[currentPage_];
+    size_t first = std::min<size_t>(record.firstBody, bodies_.size());
+    return {first, std::min<size_t>(first + record.bodyCount, bodies_.size())};
+}
+
+const BodyTypeRow* CTavi_SimulateView::RowOf(const CTavi_BodyGlo& body) const
+{
+    return FindBodyType(bodyTypes_, body.Type);
+}
+
+bool CTavi_SimulateView::IsMerged(const CTavi_BodyGlo& body) const
+{
+    const BodyTypeRow* row = RowOf(body);
+    return row && row->inMergeMode && row->inMergeMode(body);
+}
+
+CTavi_BodyGlo* CTavi_SimulateView::FindBody(uint16_t id)
+{
+    for (auto& body : bodies_)
+        if (body->BodyID == id)
+            return body.get();
+    return nullptr;
+}
+
+std::optional<size_t> CTavi_SimulateView::FindBodyIndexOnPage(uint16_t id) const
+{
+    BodyRun run = ShownRun();
+    for (size_t i = run.first; i < run.end; ++i)
+        if (bodies_[i]->BodyID == id)
+            return i;
+    return std::nullopt;
+}
+
+CTavi_BodyGlo* CTavi_SimulateView::FindBodyOnPage(uint16_t id)
+{
+    std::optional<size_t> index = FindBodyIndexOnPage(id);
+    return index ? bodies_[*index].get() : nullptr;
+}
+
+void CTavi_SimulateView::DrawPageBodies()
+{
+    BodyRun run = ShownRun();
+    for (size_t i = run.first; i < run.end; ++i) {
+        if (bodies_[i]->OnScreen)
+            continue;
+        bodies_[i]->OnScreen = 1;
+        DrawBodyAtShow(i, true);
+    }
+}
+
+// What a control's type does when its page shows it; a merge-mode redraw of
+// the controls inside it only at page show, not when it is itself redrawn.
+void CTavi_SimulateView::DrawBodyAtShow(size_t index, bool mergeRedraw)
+{
+    CTavi_BodyGlo& body = *bodies_[index];
+    const BodyTypeRow* row = RowOf(body);
+    if (!row) {
+        body.Draw();
+        return;
+    }
+    uint32_t period = row->showTimerPeriod ? row->showTimerPeriod(body) : 0;
+    if (period)
+        host_.StartTimer(body.BodyID, period);
+    body.Draw();
+    uint16_t boxId = row->valueBoxId ? row->valueBoxId(body) : kNoBody;
+    if (CTavi_BodyGlo* box = boxId != kNoBody ? FindBody(boxId) : nullptr) {
+        const BodyTypeRow* boxRow = RowOf(*box);
+        if (boxRow && boxRow->drawValueText)
+            boxRow->drawValueText(*box);
+    }
+    if (row->isFocused && row->isFocused(body))
+        keyFocus_ = uint16_t(index);
+    if (mergeRedraw && IsMerged(body))
+        RedrawMerged(body, *row);
+}
+
+void CTavi_SimulateView::RedrawMerged(CTavi_BodyGlo& body, const BodyTypeRow& row)
+{
+    RedrawBodiesInRect(body.BodyID, ToCoord(body.X0), ToCoord(body.Y0), ToCoord(body.X1), ToCoord(body.Y1));
+    if (row.clearBackgroundChanged)
+        row.clearBackgroundChanged(body);
+}
+
+void CTavi_SimulateView::RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    BodyRun run = ShownRun();
+    for (size_t i = run.first; i < run.end; ++i) {
+        CTavi_BodyGlo& body = *bodies_[i];
+        if (body.BodyID == exceptId || body.IsHidden() || !LiesInside(body, x1, y1, x2, y2))
+            continue;
+        body.OnScreen = 1;
+        DrawBodyAtShow(i, false);
+    }
+}
+
+void CTavi_SimulateView::ReleasePageBodies()
+{
+    BodyRun run = ShownRun();
+    for (size_t i = run.first; i < run.end; ++i) {
+        CTavi_BodyGlo& body = *bodies_[i];
+        body.OnScreen = 0;
+        const BodyTypeRow* row = RowOf(body);
+        if (row && row->stopTimerOnRelease)
+            host_.StopTimer(body.BodyID);
+        if (row && row->freeBackground)
+            row->freeBackground(body);
+    }
+}
+
+void CTavi_SimulateView::SetBodyState(uint16_t id, uint8_t state)
+{
+    CTavi_BodyGlo* body = FindBody(id);
+    if (!body)
+        return;
+    if (state == kBodyHidden) {
+        if (!body->IsHidden())
+            HideBody(id, true);
+        body->State = kBodyHidden;
+        return;
+    }
+    if (state == kBodyShown && body->IsHidden()) {
+        ShowHiddenBodyOnPage(id);
+        body->State = kBodyShown; // a control of a page not shown is drawn when its page is
+        return;
+    }
+    body->State = state == kBodyShown ? kBodyShown : kBodyDisabled;
+    RedrawEnableState(*body);
+}
+
+void CTavi_SimulateView::ShowHiddenBodyOnPage(uint16_t id)
+{
+    if (!FindBodyOnPage(id))
+        return;
+    driver_.PushTextState();
+    driver_.PushDrawState();
+    driver_.SetCharMode(kRestoreCharMode, 0);
+    ShowBody(id, true);
+    driver_.PopTextState();
+    driver_.PopDrawState();
+}
+
+void CTavi_SimulateView::RedrawEnableState(CTavi_BodyGlo& body)
+{
+    const BodyTypeRow* row = RowOf(body);
+    if (!row || !row->drawEnableState || !row->drawEnableState(body) || !IsMerged(body))
+        return;
+    RedrawMerged(body, *row);
+    PresentFrame();
+}
+
+void CTavi_SimulateView::HideBody(uint16_t id, bool closePopup)
+{
+    CTavi_BodyGlo* body = FindBodyOnPage(id);
+    if (!body)
+        return;
+    if (IsCoveredByPopup(ToCoord(body->X0), ToCoord(body->Y0), ToCoord(body->X1), ToCoord(body->Y1))) {
+        if (!closePopup)
+            return;
+        ClosePopupInput();
+    }
+    if (resMode_ == uint8_t(ResourceMode::Simple))
+        return; // the pixels stay until the page is drawn again
+    if (IsMerged(*body)) {
+        if (body->RestoreBackground())
+            RedrawMerged(*body, *RowOf(*body));
+        PresentFrame();
+        return;
+    }
+    RestoreBodyArea(*body);
+    PresentFrame();
+}
+
+// The rectangle from the backup buffer, grown by half the frame width on every
+// side for controls whose frame (2 to 8 pixels) lies around it.
+void CTavi_SimulateView::RestoreBodyArea(const CTavi_BodyGlo& body)
+{
+    const BodyTypeRow* row = RowOf(body);
+    uint8_t frame = row && row->frameWidth ? row->frameWidth(body) : 0;
+    int64_t grow = frame >= 2 && frame <= 8 ? frame / 2 : 0;
+    int64_t right = std::max<int64_t>(int64_t(width_) - 1, 0);
+    int64_t bottom = std::max<int64_t>(int64_t(height_) - 1, 0);
+    driver_.RestoreRectFromBackup(ToCoord(std::clamp<int64_t>(body.X0 - grow, 0, right)),
+                                  ToCoord(std::clamp<int64_t>(body.Y0 - grow, 0, bottom)),
+                                  ToCoord(std::clamp<int64_t>(body.X1 + grow, 0, right)),
+                                  ToCoord(std::clamp<int64_t>(body.Y1 + grow, 0, bottom)));
+}
+
+void CTavi_SimulateView::ShowBody(uint16_t id, bool closePopup)
+{
+    CTavi_BodyGlo* body = FindBodyOnPage(id);
+    if (!body)
+        return;
+    if (IsCoveredByPopup(ToCoord(body->X0), ToCoord(body->Y0), ToCoord(body->X1), ToCoord(body->Y1))) {
+        if (!closePopup)
+            return;
+        ClosePopupInput();
+    }
+    body->State = kBodyShown;
+    body->Draw();
+    if (IsMerged(*body))
+        RedrawMerged(*body, *RowOf(*body));
+    PresentFrame();
+}
+
+} // namespace tavi

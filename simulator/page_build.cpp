@@ -1,0 +1,81 @@
+// The control factory: every control of one page, built from its records.
+
+#include <algorithm>
+
+#include "controls/body_record.h"
+#include "platform/byte_reader.h"
+#include "resource/simulate_doc.h"
+#include "simulator/page_walk.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+namespace {
+
+// Value-box pairs (box id, bar id) waiting for their box on the page being built.
+constexpr size_t kMaxPendingValueBoxes = 100;
+// List indices are u16 with 0xFFFF meaning none.
+constexpr size_t kMaxBodies = 0xFFFF;
+
+} // namespace
+
+std::span<const uint8_t> CTavi_SimulateView::PageBytes(uint16_t page) const
+{
+    if (!doc_ || page >= pageCount_)
+        return {};
+    const GuiPageEntry& entry = doc_->Page(page);
+    std::span<const uint8_t> area = doc_->PageData();
+    if (entry.offset >= area.size())
+        return {};
+    return area.subspan(entry.offset, std::min<uint64_t>(entry.length, area.size() - entry.offset));
+}
+
+void CTavi_SimulateView::BuildPageBodies(uint16_t page)
+{
+    if (page >= pageCount_)
+        return;
+    std::span<const uint8_t> bytes = PageBytes(page);
+    PageRecord& record = pages_[page];
+    ByteReader(bytes).CopyAt(0, record.header);
+    record.firstBody = uint16_t(bodies_.size());
+    record.bodyCount = 0;
+    BodyContext context{&driver_, page, resMode_, touchEnabled_};
+    std::vector<std::pair<uint16_t, uint16_t>> pending;
+    WalkPageFrames(bytes, [&](const WalkedFrame& frame) {
+        std::optional<BodyRecord> body = ReadBodyRecord(frame);
+        if (!body || bodies_.size() >= kMaxBodies)
+            return;
+        const BodyTypeRow* row = FindBodyType(bodyTypes_, body->Type());
+        std::unique_ptr<CTavi_BodyGlo> made = row ? row->build(*body, context) : nullptr;
+        if (!made)
+            return;
+        PairValueBox(*made, *row, pending);
+        bodies_.push_back(std::move(made));
+        ++record.bodyCount;
+    });
+}
+
+// A bar marks its box at once when the box was built before it (on any page),
+// else it leaves the pair for a box built later on this page.
+void CTavi_SimulateView::PairValueBox(CTavi_BodyGlo& body, const BodyTypeRow& row,
+                                      std::vector<std::pair<uint16_t, uint16_t>>& pending)
+{
+    if (row.valueBoxId) {
+        uint16_t boxId = row.valueBoxId(body);
+        if (boxId == kNoBody)
+            return;
+        CTavi_BodyGlo* box = FindBody(boxId);
+        const BodyTypeRow* boxRow = box ? RowOf(*box) : nullptr;
+        if (boxRow && boxRow->markValueBox)
+            boxRow->markValueBox(*box, body.BodyID);
+        else if (pending.size() < kMaxPendingValueBoxes)
+            pending.emplace_back(boxId, body.BodyID);
+        return;
+    }
+    if (!row.markValueBox)
+        return;
+    auto pair = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.first == body.BodyID; });
+    if (pair != pending.end())
+        row.markValueBox(body, pair->second);
+}
+
+} // namespace tavi

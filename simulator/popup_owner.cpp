@@ -1,0 +1,44 @@
+// The control an open pop-up input (number keypad, soft keyboard, drop-down
+// list) belongs to, and the test of which controls it covers.
+
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+
+void CTavi_SimulateView::SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                                       uint16_t type)
+{
+    popupOwner_ = {id, x1, y1, x2, y2, type};
+}
+
+uint16_t CTavi_SimulateView::ClearPopupOwner(uint16_t id)
+{
+    uint16_t stored = popupOwner_.id;
+    if (stored == id)
+        popupOwner_.id = kNoBody;
+    return stored;
+}
+
+// Not a full intersection: a control whose columns lie inside the pop-up but
+// whose rows span it counts as not covered, as on the module.
+bool CTavi_SimulateView::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
+{
+    const PopupOwnerRecord& p = popupOwner_;
+    if (p.id == kNoBody)
+        return false;
+    auto strictlyInside = [](uint16_t v, uint16_t low, uint16_t high) { return low < v && v < high; };
+    if (strictlyInside(x0, p.x1, p.x2) || strictlyInside(x1, p.x1, p.x2))
+        return strictlyInside(y0, p.y1, p.y2) || strictlyInside(y1, p.y1, p.y2);
+    if (x0 <= p.x1 && x1 >= p.x2)
+        return (y0 >= p.y1 || y1 >= p.y1) && (y0 <= p.y2 || y1 <= p.y2);
+    return false;
+}
+
+void CTavi_SimulateView::ClosePopupInput()
+{
+    // The pop-ups put back what they covered and settle their owner as they arrive.
+    if (popupOwner_.id != kNoBody)
+        ClearPopupOwner(popupOwner_.id);
+}
+
+} // namespace tavi

@@ -1,0 +1,265 @@
+#pragma once
+// CTavi_SimulateView: the simulated module. It owns the module's frame buffer
+// and the display driver drawing into it, every control of every page, and
+// the serial port; it (re)builds all of them from the document at each
+// initial update and shows the frame buffer through its host.
+//
+// Files: simulate_view.cpp (state, life cycle, presentation), page_build.cpp
+// (the control factory), page_engine.cpp (page switch, back, history),
+// page_bodies.cpp (show, hide, state and redraw of single controls),
+// draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controls/body_glo.h"
+#include "display/back_bmp_driver.h"
+#include "platform/edition.h"
+#include "platform/sleeper.h"
+#include "resource/module_packet.h"
+#include "resource/resource_format.h"
+#include "simulator/body_factory.h"
+#include "simulator/com_event_queue.h"
+#include "simulator/com_port.h"
+#include "simulator/page_history.h"
+#include "simulator/page_input_elements.h"
+#include "simulator/page_transition.h"
+#include "simulator/view_host.h"
+
+namespace tavi {
+
+class CTavi_SimulateDoc;
+
+// View timers below 100; every id from 100 on is the timer of the control with that BodyID.
+inline constexpr uint32_t kTimerTextCursor = 0;
+inline constexpr uint32_t kTimerFileWatch = 1;
+inline constexpr uint32_t kTextCursorPeriodMs = 500;
+inline constexpr uint32_t kFileWatchPeriodMs = 2000;
+
+inline constexpr uint16_t kStartFillColor = 0x001F; // blue
+inline constexpr uint16_t kNoIndex = 0xFFFF;
+inline constexpr uint8_t kNoSerialPort = 0xFF;
+
+// Sizes a frame buffer; false when the memory cannot be had.
+using FrameAllocator = std::function<bool(std::vector<uint8_t>& buffer, size_t bytes)>;
+bool AllocateFrame(std::vector<uint8_t>& buffer, size_t bytes);
+
+// Per page: its run of the control list and a copy of its page header.
+struct PageRecord {
+    uint16_t firstBody = kNoIndex;
+    uint16_t bodyCount = 0;
+    std::array<uint8_t, kGuiPageHeaderSize> header{};
+};
+
+// Until the report queue arrives, page-switch reports are kept here, the
+// newest last, for the page actions to see.
+struct PageSwitchReport {
+    uint16_t page = 0;
+    uint8_t send = 1; // 1 to the MCU, anything else kept local
+};
+
+struct ViewOptions {
+    Edition edition = Edition::English;
+    Sleeper* sleeper = nullptr;                    // none: a real one
+    std::span<const BodyTypeRow> bodyTypes = BodyTypeTable();
+    std::unique_ptr<RandomSource> random;          // the block dissolve's; none: clock-seeded
+    std::unique_ptr<SerialDevice> serialDevice;    // none: the termios device
+    FrameAllocator allocateFrame = AllocateFrame;
+};
+
+class CTavi_SimulateView : public ComPortListener {
+public:
+    CTavi_SimulateView(ViewHost& host, ViewOptions options = {});
+    ~CTavi_SimulateView() override;
+    CTavi_SimulateView(const CTavi_SimulateView&) = delete;
+    CTavi_SimulateView& operator=(const CTavi_SimulateView&) = delete;
+
+    // ---- Life cycle and presentation (simulate_view.cpp)
+
+    // The document the view plays; it stays alive while the view uses it.
+    void SetDocument(const CTavi_SimulateDoc* doc) { doc_ = doc; }
+    const CTavi_SimulateDoc* Document() const { return doc_; }
+    // (Re)builds the simulated module from the document.
+    void OnInitialUpdate();
+    // Shows the whole frame buffer; nothing while there is none.
+    void PresentFrame(bool immediate = false);
+    // The frame buffer in the module's layout; empty while there is none.
+    std::span<const uint8_t> FrameBits() const { return frame_; }
+    uint16_t Width() const { return width_; }
+    uint16_t Height() const { return height_; }
+    uint32_t Stride() const { return stride_; }
+
+    // ---- Page engine (page_build.cpp, page_engine.cpp, page_bodies.cpp, draw_elements.cpp)
+
+    void BuildPageBodies(uint16_t page);
+    void GuiSwitch(uint16_t page);
+    void GuiBack();
+    void ReplayDrawElement(uint16_t n);
+    // 1 show and enable, 2 hide, anything else disable.
+    void SetBodyState(uint16_t id, uint8_t state);
+    void HideBody(uint16_t id, bool closePopup);
+    void ShowBody(uint16_t id, bool closePopup);
+    void RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
+    void ReleasePageBodies();
+
+    // The first control with that id among all pages, or on the shown page.
+    CTavi_BodyGlo* FindBody(uint16_t id);
+    CTavi_BodyGlo* FindBodyOnPage(uint16_t id);
+
+    // ---- Pop-up owner (popup_owner.cpp)
+
+    void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type);
+    uint16_t ClearPopupOwner(uint16_t id);
+    bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
+    void ClosePopupInput();
+
+    // ---- Serial link
+
+    // From the receive thread: events are queued.
+    void OnComEventsQueued() override { host_.WakeForSerialEvents(); }
+
+    // ---- State for the other parts of the view and for tests
+
+    CTavi_BackBMPDriver& Driver() { return driver_; }
+    const std::vector<std::unique_ptr<CTavi_BodyGlo>>& Bodies() const { return bodies_; }
+    uint16_t BodyCount() const { return uint16_t(bodies_.size()); }
+    uint16_t PageCount() const { return pageCount_; }
+    const PageRecord& PageRecordAt(uint16_t page) const { return pages_[page % kMaxPages]; }
+    uint16_t CurrentPage() const { return currentPage_; }
+    std::span<const uint8_t> CurrentPageData() const { return currentPageData_; }
+    // The shown page's action records to its end; empty when it has none.
+    std::span<const uint8_t> ActionList() const { return actionList_; }
+    const PageHistory& History() const { return history_; }
+    uint16_t KeyFocus() const { return keyFocus_; }
+    uint16_t KeyboardElementIndex() const { return keyboardElement_; }
+    const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
+    const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
+    const std::deque<PageSwitchReport>& PageSwitchReports() const { return pageSwitchReports_; }
+    uint16_t PopupOwner() const { return popupOwner_.id; }
+    bool FileLoaded() const { return fileLoaded_ != 0; }
+    uint8_t TouchEnabled() const { return touchEnabled_; }
+    uint8_t ResMode() const { return resMode_; }
+    uint16_t StartPage() const { return startPage_; }
+    uint8_t ScreenPrintMode() const { return screenPrintMode_; }
+    uint8_t NumberKeyMode() const { return numberKeyMode_; }
+    uint8_t SimulatorMode() const { return simulatorMode_; }
+    uint8_t ConnectPhase() const { return connectPhase_; }
+    CComPort& ComPort() { return comPort_; }
+
+private:
+    // A run of the control list: [first, end).
+    struct BodyRun {
+        size_t first = 0;
+        size_t end = 0;
+    };
+    struct PopupOwnerRecord {
+        uint16_t id = kNoBody;
+        uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        uint16_t type = 0;
+    };
+
+    // Initial update steps.
+    void TakeDocumentState();
+    bool MakeFrameBuffer();
+    void SetUpDriver();
+    void DrawStartScreen();
+    void ResetPages();
+    void ShowStartPage();
+    void PushStateToPanel();
+    void DeleteBodies();
+
+    // Page engine steps.
+    std::span<const uint8_t> PageBytes(uint16_t page) const;
+    void ShowPage(uint16_t page, bool back);
+    void LeaveShownPage(bool back);
+    bool PrepareTransition(const PageTransition& transition);
+    void ReplayPageElements();
+    void DrawPageBodies();
+    void DrawBodyAtShow(size_t index, bool mergeRedraw);
+    void RedrawMerged(CTavi_BodyGlo& body, const BodyTypeRow& row);
+    void QueuePageSwitchReport(uint16_t page);
+    void FlushQueuedReports();
+    void StopPageTimers();
+    BodyRun ShownRun() const;
+    const BodyTypeRow* RowOf(const CTavi_BodyGlo& body) const;
+    bool IsMerged(const CTavi_BodyGlo& body) const;
+    std::optional<size_t> FindBodyIndexOnPage(uint16_t id) const;
+    void RestoreBodyArea(const CTavi_BodyGlo& body);
+    void ShowHiddenBodyOnPage(uint16_t id);
+    void RedrawEnableState(CTavi_BodyGlo& body);
+    void PairValueBox(CTavi_BodyGlo& body, const BodyTypeRow& row,
+                      std::vector<std::pair<uint16_t, uint16_t>>& pending);
+
+    // Drawing elements.
+    void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
+    void DrawLineElement(const WalkedFrame& e);
+    void DrawRectElement(const WalkedFrame& e);
+    void DrawFilledRectElement(const WalkedFrame& e);
+    void DrawPictureElement(const WalkedFrame& e);
+    void DrawTextElement(const WalkedFrame& e);
+    void LoadKeypadElement(const WalkedFrame& e);
+    void LoadKeyboardElement(const WalkedFrame& e, uint16_t number);
+    void SetFontElement(const WalkedFrame& e);
+    void SetDrawModeElement(const WalkedFrame& e);
+    void PrintAreaElement(const WalkedFrame& e);
+    bool VectorFontUsable() const;
+
+    ViewHost& host_;
+    Edition edition_;
+    ThreadSleeper threadSleeper_;
+    Sleeper* sleeper_;
+    std::span<const BodyTypeRow> bodyTypes_;
+    FrameAllocator allocateFrame_;
+    const CTavi_SimulateDoc* doc_ = nullptr;
+
+    // Mode and serial link (the serial settings: no port, 9600 baud).
+    uint8_t simulatorMode_ = 0;
+    std::string portDevice_;
+    uint32_t baud_ = 9600;
+    uint8_t portOpen_ = 0;
+    uint8_t downloadState_ = 0;
+    uint8_t connectPhase_ = 0;
+    CComPort comPort_;
+
+    // Frame buffer and module.
+    std::vector<uint8_t> frame_;
+    BitmapInfoHeader bitmapHeader_{};
+    uint16_t width_ = 800;
+    uint16_t height_ = 480;
+    uint32_t stride_ = 0;
+    uint8_t touchEnabled_ = 0;
+    uint8_t resMode_ = 0;
+    uint16_t startPage_ = kNoPage;
+    uint32_t fileLoaded_ = 0;
+    uint8_t screenPrintMode_ = 1;
+    CTavi_BackBMPDriver driver_;
+
+    // Controls and pages.
+    std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies_;
+    uint16_t pageCount_ = 0;
+    std::vector<PageRecord> pages_;
+    std::span<const uint8_t> currentPageData_;
+    std::span<const uint8_t> actionList_;
+    uint16_t currentPage_ = kNoPage;
+    bool pageShownSinceLoad_ = false;
+    PageHistory history_;
+    uint16_t keyboardElement_ = kNoIndex;
+    std::optional<KeypadElement> pageKeypad_;
+    std::optional<KeyboardElement> pageKeyboard_;
+    std::deque<PageSwitchReport> pageSwitchReports_;
+
+    // Pop-ups and input.
+    PopupOwnerRecord popupOwner_;
+    uint16_t keyFocus_ = kNoIndex;
+    uint8_t numberKeyMode_ = 0;
+    uint8_t pressed_ = 0;
+};
+
+} // namespace tavi
