@@ -85,6 +85,14 @@ BlitBox ClipWhole(const FrameCanvas& cv, uint32_t x, uint32_t y, uint32_t width,
     return ClipBlit(cv, x, y, width, height, 0, 0, width, height);
 }
 
+void StoreDrawnSize(const BlitBox& box, uint16_t* width, uint16_t* height)
+{
+    if (width)
+        *width = static_cast<uint16_t>(box.columns);
+    if (height)
+        *height = static_cast<uint16_t>(box.rows);
+}
+
 void BlitPalette(const FrameCanvas& cv, const PictureView& picture, const BlitBox& box, std::optional<uint16_t> key)
 {
     const uint32_t bits = picture.format;

@@ -32,6 +32,8 @@ BlitBox ClipBlit(const FrameCanvas& cv, uint32_t x, uint32_t y, uint64_t width, 
                  uint32_t sourceX, uint32_t sourceY, uint32_t pictureWidth, uint32_t pictureHeight);
 // The whole picture at (x, y).
 BlitBox ClipWhole(const FrameCanvas& cv, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+// Hands the drawn width and rows to the out values that are given.
+void StoreDrawnSize(const BlitBox& box, uint16_t* width, uint16_t* height);
 
 // Palette forms 1, 4 and 8 (2 draws nothing). Pixels of the key colour are skipped.
 void BlitPalette(const FrameCanvas& cv, const PictureView& picture, const BlitBox& box,
