@@ -28,27 +28,33 @@ bool CComPort::Open(ComPortListener* owner, const std::string& devicePath, const
 {
     StopThread();
     control_.fastPoll.store(false);
+    uint32_t generation = queue_.Restart(owner);
+    SerialOpenResult result = OpenDevice(devicePath, settings, generation);
+    // Boxes are queued outside the lock: the owner is never called with it held.
+    if (result.status == SerialOpenStatus::RateRefused)
+        ShowError(ComErrorKind::RateRefused, RateCall(settings.baud), result.error, devicePath, generation);
+    if (result.status == SerialOpenStatus::ConfigFailed)
+        ShowError(ComErrorKind::Configure, result.failedCall, result.error, devicePath, generation);
+    return result.status == SerialOpenStatus::Opened || result.status == SerialOpenStatus::ConfigFailed;
+}
+
+SerialOpenResult CComPort::OpenDevice(const std::string& devicePath, const SerialSettings& settings,
+                                      uint32_t generation)
+{
     std::lock_guard lock(writeMutex_);
     device_->Close();
     devicePath_ = devicePath;
-    generation_ = queue_.Restart(owner);
+    generation_ = generation;
     SerialOpenResult result = device_->Open(devicePath, settings);
-    switch (result.status) {
-    case SerialOpenStatus::CannotOpen:
-        return false;
-    case SerialOpenStatus::RateRefused:
-        queue_.PushError(ComErrorKind::RateRefused, ComErrorText(RateCall(settings.baud), result.error, devicePath),
-                         generation_);
-        return false;
-    case SerialOpenStatus::ConfigFailed:
-        queue_.PushError(ComErrorKind::Configure, ComErrorText(result.failedCall, result.error, devicePath),
-                         generation_);
-        break;
-    case SerialOpenStatus::Opened:
-        break;
-    }
-    device_->Purge();
-    return true;
+    if (device_->IsOpen())
+        device_->Purge();
+    return result;
+}
+
+void CComPort::ShowError(ComErrorKind kind, const std::string& call, int error, const std::string& devicePath,
+                         uint32_t generation)
+{
+    queue_.PushError(kind, ComErrorText(call, error, devicePath), generation);
 }
 
 bool CComPort::StartMonitoring()
@@ -122,15 +128,22 @@ bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
 // threads share nothing but the lock, held for the whole write.
 bool CComPort::WriteTx(std::span<const uint8_t> bytes)
 {
-    std::lock_guard lock(writeMutex_);
-    if (!device_->IsOpen())
-        return false;
-    if (bytes.empty())
+    int error = 0;
+    std::string devicePath;
+    uint32_t generation = 0;
+    {
+        std::lock_guard lock(writeMutex_);
+        if (!device_->IsOpen())
+            return false;
+        if (bytes.empty())
+            return true;
+        error = device_->Write(bytes).error;
+        devicePath = devicePath_;
+        generation = generation_;
+    }
+    if (error == 0)
         return true;
-    SerialIo io = device_->Write(bytes);
-    if (io.error == 0)
-        return true;
-    queue_.PushError(ComErrorKind::Write, ComErrorText("write()", io.error, devicePath_), generation_);
+    ShowError(ComErrorKind::Write, "write()", error, devicePath, generation);
     return false;
 }
 

@@ -69,6 +69,10 @@ public:
 
 private:
     void StopThread();
+    SerialOpenResult OpenDevice(const std::string& devicePath, const SerialSettings& settings,
+                                uint32_t generation);
+    void ShowError(ComErrorKind kind, const std::string& call, int error, const std::string& devicePath,
+                   uint32_t generation);
     bool WriteTx(std::span<const uint8_t> bytes);
 
     std::unique_ptr<SerialDevice> device_;

@@ -126,6 +126,21 @@ TEST_F(DeviceOnPty, OpenFailures)
     EXPECT_EQ(device->Write(Bytes{1}).error, EBADF);
 }
 
+// Whether a pseudo-terminal keeps a custom rate depends on the kernel; where it
+// refuses one, the refusal must close the device.
+TEST_F(DeviceOnPty, CustomRatesOpenOrAreRefusedCleanly)
+{
+    for (uint32_t baud : {14400u, 56000u, 128000u, 256000u}) {
+        SerialOpenResult open = device->Open(pty.slavePath(), {baud});
+        if (open.status == SerialOpenStatus::RateRefused) {
+            EXPECT_FALSE(device->IsOpen()) << baud;
+            continue;
+        }
+        EXPECT_EQ(open.status, SerialOpenStatus::Opened) << baud;
+        EXPECT_TRUE(device->IsOpen()) << baud;
+    }
+}
+
 TEST(SerialDevicePresence, StatsThePathFollowingLinks)
 {
     test::PtyPair pty;
