@@ -37,8 +37,9 @@ protected:
 };
 
 // Decodes a whole zlib stream into `out`. The Adler-32 trailer is skipped, not
-// checked, and may be missing; output left over past `written` is not touched
-// (save up to 8 bytes right after it, which are cleared).
+// checked, and may be missing. Of the output past `written`, up to 8 bytes
+// right after it are cleared (the wide match copy uses them as scratch) and
+// the rest is left as it was.
 InflateResult ZlibInflate(InflateSource& source, std::span<uint8_t> out);
 InflateResult ZlibInflate(std::span<const uint8_t> stream, std::span<uint8_t> out);
 

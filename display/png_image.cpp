@@ -4,6 +4,7 @@
 
 #include "display/png_decoder.h"
 #include "display/png_pixel_convert.h"
+#include "platform/byte_reader.h"
 
 namespace tavi {
 namespace {
@@ -12,9 +13,9 @@ PngPalette BuildPalette(const PngDecoderState& state)
 {
     PngPalette palette{};
     uint32_t entries = std::min<uint32_t>(state.paletteEntries, 256);
-    const uint8_t* rgb = state.paletteData.data();
-    for (uint32_t i = 0; i < entries; i++, rgb += 3)
-        palette[i] = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+    ByteReader plte(state.paletteData);
+    for (uint32_t i = 0; i < entries; i++)
+        palette[i] = plte.U32BeAt(3 * i) >> 8;
     return palette;
 }
 
@@ -36,6 +37,24 @@ bool CPngImage::Refuse(std::string_view text)
     return false;
 }
 
+// Interlaced rows are unfiltered pass by pass while they are scattered.
+std::string_view CPngImage::RestoreRows(std::vector<uint8_t>& raw, const PngRawLayout& layout, uint8_t interlace)
+{
+    if (interlace != 1) {
+        Unfilter(raw, layout);
+        return {};
+    }
+    switch (Deinterlace(raw, layout)) {
+    case DeinterlaceResult::Done:
+        return {};
+    case DeinterlaceResult::Refused:
+        return kPngTooSmallText;
+    default:
+        return kPngDecodeFailedText;
+    }
+}
+
+// The new picture replaces the old one only once it is whole.
 bool CPngImage::LoadFromMemory(std::span<const uint8_t> data)
 {
     PngDecoderState state;
@@ -45,13 +64,8 @@ bool CPngImage::LoadFromMemory(std::span<const uint8_t> data)
     if (!PngDecode(state))
         return Refuse(kPngDecodeFailedText);
     PngRawLayout layout = PngMakeRawLayout(state.width, state.height, state.colourType, state.bitDepth);
-    if (state.interlace == 1) {
-        DeinterlaceResult result = Deinterlace(state.raw, layout);
-        if (result != DeinterlaceResult::Done)
-            return Refuse(result == DeinterlaceResult::Refused ? kPngTooSmallText : kPngDecodeFailedText);
-    } else {
-        Unfilter(state.raw, layout);
-    }
+    if (std::string_view failure = RestoreRows(state.raw, layout, state.interlace); !failure.empty())
+        return Refuse(failure);
     std::vector<uint32_t> pixels;
     if (!AllocatePixels(pixels, uint64_t(layout.width) * layout.height))
         return Refuse(kPngDecodeFailedText);

@@ -3,6 +3,7 @@
 // memory), rows top first, no padding. The drawing operations make one on the
 // stack, load the file's bytes and read pixels, width and height.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -55,6 +56,7 @@ public:
     static uint8_t ScaleGrey(uint32_t sample, uint8_t depth);
 
 private:
+    static std::string_view RestoreRows(std::vector<uint8_t>& raw, const PngRawLayout& layout, uint8_t interlace);
     bool Refuse(std::string_view text);
 
     PngMessageSink& sink_;

@@ -101,6 +101,7 @@ TEST(PngOpenMemory, AcceptsWhatTheChunkRulesAllow)
         {"truncated last chunk", truncatedTail},
         {"largest pixel block", File({Ihdr(4096, 4096), idat})},
         {"no IDAT", File({Ihdr(4, 3), Chunk("IEND")})},
+        {"chunk length near 4 GiB", File({Ihdr(4, 3), idat, Bytes{0xFF, 0xFF, 0xFF, 0xF8, 't', 'E', 'X', 't', 0, 0, 0, 0}})},
     };
     for (const auto& [name, file] : cases) {
         PngDecoderState state;
