@@ -55,10 +55,11 @@ public:
 
     // A font library beside the file: the font (a copy of fontFile, or a
     // stand-in when empty) and the GBK code-page map.
-    void AddFontLibrary(const std::string& fontFile = {}, const std::string& name = "font.ttf")
+    void AddFontLibrary(const std::string& fontFile = {}, const std::string& name = "font.ttf",
+                        const std::string& map = "oem2uni936.hex")
     {
         std::filesystem::create_directories(folder_ + "SysFontLib/charmap");
-        std::ofstream(folder_ + "SysFontLib/charmap/oem2uni936.hex") << "map";
+        std::ofstream(folder_ + "SysFontLib/charmap/" + map) << "map";
         if (fontFile.empty())
             std::ofstream(folder_ + "SysFontLib/" + name) << "font";
         else
