@@ -294,7 +294,7 @@ void CMainFrame::SetDocumentName(const QString& name)
 
 void CMainFrame::ShowMessage(const QString& text)
 {
-    ShowMessageBox(runner_, this, DocumentField(locale_, kDocTitle), text);
+    ShowMessageBox(runner_, this, DocumentField(locale_, kDocTitle), text, ResText(locale_, TextId::ButtonOk));
 }
 
 int CMainFrame::ControlPanelMinWidth() const

@@ -1,6 +1,7 @@
 #include "app/dialog_runner.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavi {
 
@@ -9,10 +10,11 @@ int ExecDialog(QDialog& dialog)
     return dialog.exec();
 }
 
-void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title,
-                    const QString& text)
+void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title, const QString& text,
+                    const QString& okCaption)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(okCaption);
     runner(box);
 }
 

@@ -15,8 +15,8 @@ using DialogRunner = std::function<int(QDialog&)>;
 
 int ExecDialog(QDialog& dialog);
 
-// A message box with an OK button, run by the runner.
-void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title,
-                    const QString& text);
+// A message box with one button, captioned okCaption, run by the runner.
+void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title, const QString& text,
+                    const QString& okCaption);
 
 } // namespace tavi

@@ -91,7 +91,8 @@ void CSerialConfigDlg::accept()
 
 void CSerialConfigDlg::Refuse(TextId message)
 {
-    ShowMessageBox(messageRunner_, this, DocumentField(locale_, kDocTitle), CodeText(locale_.edition, message));
+    ShowMessageBox(messageRunner_, this, DocumentField(locale_, kDocTitle), CodeText(locale_.edition, message),
+                   ResText(locale_, TextId::ButtonOk));
 }
 
 } // namespace tavi

@@ -47,9 +47,10 @@ void ClickButton(QWidget& widget, const char* objectName)
 DialogRunner DialogScript::Runner()
 {
     return [this](QDialog& dialog) {
-        Run run{QString::fromLatin1(dialog.metaObject()->className()), QString()};
+        Run run{QString::fromLatin1(dialog.metaObject()->className()), QString(), QString()};
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             run.text = box->text();
+            run.button = box->buttons().value(0) ? box->buttons().value(0)->text() : QString();
         }
         runs.push_back(run);
         dialog.show();

@@ -56,7 +56,8 @@ void ClickButton(QWidget& widget, const char* objectName);
 struct DialogScript {
     struct Run {
         QString className;
-        QString text;
+        QString text;    // a message box's text
+        QString button;  // and its button's caption
     };
     std::vector<Run> runs;
     std::function<void(QDialog&)> handler;

@@ -81,6 +81,7 @@ TEST(SerialConfigDlg, RefusesUntilPortAndBaudAreChosenThenReturnsThem)
     ClickButton(f.dialog, "ok");
     ASSERT_EQ(f.messages.runs.size(), 1u);
     EXPECT_EQ(f.messages.runs[0].text, "Please choose the correct port number first.");
+    EXPECT_EQ(f.messages.runs[0].button, "OK");
     EXPECT_TRUE(f.dialog.isVisible());
 
     Combo(f.dialog, "port").setCurrentIndex(2);
@@ -109,6 +110,7 @@ TEST(SerialConfigDlg, ChineseMessages)
     ASSERT_EQ(f.messages.runs.size(), 2u);
     EXPECT_EQ(f.messages.runs[0].text, "请先择正确的端口号");
     EXPECT_EQ(f.messages.runs[1].text, "请先择合适的波特率");
+    EXPECT_EQ(f.messages.runs[1].button, "确定");
 }
 
 TEST(SerialConfigDlg, TypedPathIsAccepted)

@@ -125,7 +125,11 @@ TEST_P(OpenChannels, ReopeningTheLoadedFileReloadsIt)
                                         "open /srv/res/a.tvr", "reload /srv/res/a.tvr"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, OpenChannels, ::testing::Values(Channel::Dialog, Channel::Recent, Channel::Drop));
+INSTANTIATE_TEST_SUITE_P(All, OpenChannels, ::testing::Values(Channel::Dialog, Channel::Recent, Channel::Drop),
+                         [](const ::testing::TestParamInfo<Channel>& info) {
+                             constexpr const char* kNames[] = {"Dialog", "Recent", "Drop"};
+                             return std::string(kNames[static_cast<int>(info.param)]);
+                         });
 
 TEST(OpenReload, CommandLineFileCountsAsLoaded)
 {
