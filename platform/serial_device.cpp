@@ -137,6 +137,9 @@ SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, bool watchDevice)
         [[maybe_unused]] ssize_t n = ::read(wakeFd_, &drained, sizeof drained);
         return {SerialWait::Woken};
     }
+    // A hang-up or error with nothing left to read would wake every wait at once.
+    if (!(fds[1].revents & POLLIN) && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return {SerialWait::HungUp, (fds[1].revents & POLLNVAL) ? EBADF : EIO};
     return {SerialWait::Readable};
 }
 

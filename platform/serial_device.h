@@ -36,6 +36,7 @@ enum class SerialWait {
     Readable, // the device has bytes (or a condition that a read will report)
     TimedOut, // nothing happened for the whole wait
     Woken,    // Wake() was called
+    HungUp,   // the device hung up or failed with nothing left to read (error)
     Failed,   // the wait itself failed (error)
 };
 

@@ -61,6 +61,10 @@ void ComReceiver::WaitOnce()
     case SerialWait::TimedOut:
         scanner_.Silence(*this);
         break;
+    case SerialWait::HungUp: // shown like the failed read it would cause
+        Report(ComErrorKind::Read, "read()", wait.error);
+        holdOffDevice_ = true;
+        break;
     case SerialWait::Failed:
         Report(ComErrorKind::Wait, "poll()", wait.error);
         holdOffDevice_ = true;

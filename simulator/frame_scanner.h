@@ -7,12 +7,12 @@
 // the ring position of their data; mode 1 collects bytes in a linear buffer and
 // reports a short frame only when it starts the buffer.
 
+#include "resource/module_packet.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "resource/module_packet.h"
 
 namespace tavi {
 

@@ -34,6 +34,13 @@ PtyPair::~PtyPair()
         close(master_);
 }
 
+void PtyPair::HangUp()
+{
+    if (master_ >= 0)
+        close(master_);
+    master_ = -1;
+}
+
 bool PtyPair::Write(std::span<const uint8_t> bytes)
 {
     size_t done = 0;

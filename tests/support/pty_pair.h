@@ -24,6 +24,9 @@ public:
     // The master side; termios calls on it read and set the line's settings.
     int masterFd() const { return master_; }
 
+    // Closes the master: the slave side sees the line hang up, as when a USB
+    // serial adapter is pulled.
+    void HangUp();
     // Writes all the bytes into the line towards the slave.
     bool Write(std::span<const uint8_t> bytes);
     // Reads what arrives from the slave until count bytes came or nothing came
