@@ -63,9 +63,8 @@ bool CComPort::StartMonitoring()
         return true;
     if (!device_->IsOpen())
         return false;
-    // Purged here rather than by the new thread, which could otherwise drop
-    // bytes that arrive, or an answer written, after this call returns.
-    device_->Purge();
+    // No purge here: Open has purged, and a purge by the starting thread could
+    // drop bytes that arrive, or an answer written, after this call returns.
     control_.stop.store(false);
     receiver_ = std::make_unique<ComReceiver>(*device_, queue_, control_, devicePath_, generation_);
     try {

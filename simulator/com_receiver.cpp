@@ -13,9 +13,9 @@ ComEventKind EventKindOf(ScanEventKind kind)
     case ScanEventKind::Skipped:
         return ComEventKind::Skipped;
     case ScanEventKind::LinearFrame:
-        break;
+        return ComEventKind::LinearFrame;
     }
-    return ComEventKind::LinearFrame;
+    return ComEventKind::Skipped;
 }
 
 } // namespace
