@@ -325,6 +325,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
+    activateWindow();
     emit FilesDropped(paths);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/simulate_app.h"
 #include "app/simulate_doc_adapter.h"
+#include "app/simulate_view_adapter.h"
 
 namespace tavi {
 namespace {
@@ -16,6 +17,10 @@ AppParts RealParts(Edition edition)
         DocumentPaths paths;
         paths.programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
         return std::make_unique<SimulateDocAdapter>(edition, paths, &host);
+    };
+    parts.makeView = [edition](CMainFrame& frame, AppDocument& document) -> std::unique_ptr<AppView> {
+        const CTavi_SimulateDoc& doc = static_cast<SimulateDocAdapter&>(document).Document();
+        return std::make_unique<SimulateViewAdapter>(frame, doc, edition);
     };
     return parts;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "app/app_main_frame.h"
+#include "app/command_ids.h"
 #include "tests/app/app_test_support.h"
 
 namespace tavi::test {
@@ -125,11 +128,18 @@ TEST_P(OpenChannels, ReopeningTheLoadedFileReloadsIt)
                                         "open /srv/res/a.tvr", "reload /srv/res/a.tvr"}));
 }
 
+std::string ChannelName(const ::testing::TestParamInfo<Channel>& info)
+{
+    switch (info.param) {
+    case Channel::Dialog: return "Dialog";
+    case Channel::Recent: return "Recent";
+    case Channel::Drop: return "Drop";
+    }
+    return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(All, OpenChannels, ::testing::Values(Channel::Dialog, Channel::Recent, Channel::Drop),
-                         [](const ::testing::TestParamInfo<Channel>& info) {
-                             constexpr const char* kNames[] = {"Dialog", "Recent", "Drop"};
-                             return std::string(kNames[static_cast<int>(info.param)]);
-                         });
+                         ChannelName);
 
 TEST(OpenReload, CommandLineFileCountsAsLoaded)
 {
@@ -177,6 +187,21 @@ TEST(OpenReload, TitleFollowsTheDocument)
     EXPECT_EQ(h.Frame().windowTitle(), "a.tvr - Tavi_Simulate");
     h.app->OnFileNew();
     EXPECT_EQ(h.Frame().windowTitle(), "Untitled - Tavi_Simulate");
+}
+
+TEST(AppAbout, TheHelpCommandRunsTheAboutBox)
+{
+    AppHarness h({Edition::Chinese, UiLanguage::Chinese});
+    ASSERT_TRUE(h.Start());
+    QString title;
+    h.dialogs.handler = [&title](QDialog& d) {
+        title = d.windowTitle();
+        ClickButton(d, "ok");
+    };
+    h.Frame().Action(kCmdAppAbout)->trigger();
+    ASSERT_EQ(h.dialogs.runs.size(), 1u);
+    EXPECT_EQ(h.dialogs.runs[0].className, "tavi::CAboutDlg");
+    EXPECT_EQ(title, "关于 Tavi_Simulate");
 }
 
 // The file-changed prompt: OK reloads the current file once; notices that come

@@ -1,0 +1,68 @@
+#include "app/qt_view_host.h"
+
+#include <QString>
+#include <QTimer>
+
+#include "app/app_main_frame.h"
+#include "app/frame_view.h"
+
+namespace tavi {
+
+QtViewHost::QtViewHost(CMainFrame& frame) : frame_(frame) {}
+
+QtViewHost::~QtViewHost() = default;
+
+void QtViewHost::PresentFrame(bool immediate)
+{
+    frame_.ViewArea().Present(immediate);
+}
+
+void QtViewHost::StartTimer(uint32_t id, uint32_t periodMs)
+{
+    std::unique_ptr<QTimer>& timer = timers_[id];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        connect(timer.get(), &QTimer::timeout, this, [this, id] {
+            if (onTimer)
+                onTimer(id);
+        });
+    }
+    timer->start(int(periodMs));
+}
+
+void QtViewHost::StopTimer(uint32_t id)
+{
+    auto found = timers_.find(id);
+    if (found != timers_.end())
+        found->second->stop();
+}
+
+bool QtViewHost::IsTimerRunning(uint32_t id) const
+{
+    auto found = timers_.find(id);
+    return found != timers_.end() && found->second->isActive();
+}
+
+void QtViewHost::ShowMessage(const std::string& text)
+{
+    frame_.ShowMessage(QString::fromStdString(text));
+}
+
+bool QtViewHost::IsLogShown() const
+{
+    return frame_.LogShown();
+}
+
+// Called on the receive thread: the drain runs on this object's thread.
+void QtViewHost::WakeForSerialEvents()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (onSerialEvents)
+                onSerialEvents();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace tavi

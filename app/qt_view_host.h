@@ -1,0 +1,46 @@
+#pragma once
+// The simulation view's host in the Qt program: presents through the main
+// window's view area, runs the view's timers as QTimers, shows its message
+// boxes and brings the serial link's wake-ups over to the user-interface
+// thread. The panel pages take the pushes once they exist.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QObject>
+
+#include "simulator/view_host.h"
+
+class QTimer;
+
+namespace tavi {
+
+class CMainFrame;
+
+class QtViewHost : public QObject, public ViewHost {
+    Q_OBJECT
+public:
+    explicit QtViewHost(CMainFrame& frame);
+    ~QtViewHost() override;
+
+    void PresentFrame(bool immediate) override;
+    void StartTimer(uint32_t id, uint32_t periodMs) override;
+    void StopTimer(uint32_t id) override;
+    void ShowMessage(const std::string& text) override;
+    bool IsLogShown() const override;
+    void WakeForSerialEvents() override;
+
+    bool IsTimerRunning(uint32_t id) const;
+
+    // What the view does with a timer tick and with queued serial events.
+    std::function<void(uint32_t id)> onTimer;
+    std::function<void()> onSerialEvents;
+
+private:
+    CMainFrame& frame_;
+    std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
+};
+
+} // namespace tavi

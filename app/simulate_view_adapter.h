@@ -1,0 +1,34 @@
+#pragma once
+// Joins the simulation view to the main window: the view draws, the main
+// window's view area shows its frame buffer as it lies in memory.
+
+#include "app/app_view.h"
+#include "app/qt_view_host.h"
+#include "platform/edition.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+
+class CMainFrame;
+class CTavi_SimulateDoc;
+
+class SimulateViewAdapter : public AppView {
+public:
+    SimulateViewAdapter(CMainFrame& frame, const CTavi_SimulateDoc& document, Edition edition);
+
+    void OnInitialUpdate() override { view_.OnInitialUpdate(); }
+    // The panel requests and the view's menu commands arrive with their pages and modes.
+    intptr_t OnPanelCmd(uint32_t code, intptr_t value) override;
+    bool OnCommand(int id) override;
+    CommandState QueryCommand(int id) const override;
+    FrameBufferRef Frame() const override;
+
+    CTavi_SimulateView& View() { return view_; }
+    QtViewHost& Host() { return host_; }
+
+private:
+    QtViewHost host_; // before the view, which stops its serial thread first
+    CTavi_SimulateView view_;
+};
+
+} // namespace tavi
