@@ -33,6 +33,10 @@ void CTavi_BackBMPDriver::DrawPictureDigit(uint16_t x, uint16_t y, uint8_t chara
     const auto index = static_cast<uint16_t>(item);
     if (type <= 17)
         DrawPicture(x, y, index, 1);
+    else if (type == uint8_t(ResourceItemType::Jpeg))
+        DrawJpeg(x, y, index, {}, nullptr, nullptr);
+    else if (type == uint8_t(ResourceItemType::Png))
+        DrawPng(x, y, index, {}, nullptr, nullptr);
 }
 
 } // namespace tavi

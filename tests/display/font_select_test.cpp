@@ -5,6 +5,8 @@
 #include "display/back_bmp_driver.h"
 #include "tests/display/font_fixture.h"
 #include "tests/support/font_items.h"
+#include "tests/support/picture_items.h"
+#include "tests/support/png_writer.h"
 
 namespace tavi {
 namespace {
@@ -221,6 +223,29 @@ TEST_F(PictureDigits, PushAndPopBringTheRunBack)
     EXPECT_EQ(d.Text().charFlags, 0x01);
     EXPECT_EQ(d.Text().align, 2);
     EXPECT_EQ(d.Text().background, Widen565To32(0x001F));
+}
+
+TEST(PictureDigitsPng, DigitsOfPngItems)
+{
+    TvrWriter w;
+    w.header.width = 20;
+    w.header.height = 8;
+    for (uint8_t i = 0; i < 2; ++i) {
+        test::PngPixels pixels(4, 4, 2, 8);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                pixels.SetPixel(x, y, uint64_t{40u * (i + 1)} << 16 | 0x1400 | 0x1E);
+        w.AddItem(test::PngItem(4, 4, test::EncodePng(pixels)));
+    }
+    FontDoc doc;
+    ASSERT_TRUE(doc.Open(w));
+    TestScreen screen(20, 8);
+    test::UseDocument(screen, doc.doc());
+    ASSERT_EQ(screen.driver.SetFont(0, 1), 1);
+    screen.driver.DrawTextBitmap(2, 1, test::Bytes("10"), 2, 1);
+    EXPECT_EQ(screen.Px(2, 1), (test::Rgb{30, 20, 80}));
+    EXPECT_EQ(screen.Px(9, 4), (test::Rgb{30, 20, 40}));
+    EXPECT_EQ(screen.Px(10, 4), (test::Rgb{0, 0, 0}));
 }
 
 TEST(TextState, PopRestoresFontsColourAndModes)
