@@ -1,5 +1,6 @@
 #include "display/png_image.h"
 
+#include <algorithm>
 #include <new>
 
 #include "display/png_decoder.h"
