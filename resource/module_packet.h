@@ -48,7 +48,7 @@ struct FrameLayout {
     uint16_t len = 0;      // CMD + DATA bytes
     size_t cmdOffset = 0;  // 2 short, 3 long
     size_t size = 0;       // whole frame, 0x55 to 0xAA
-    bool sumOk = false;    // only meaningful when Complete
+    bool sumOk = false;    // checked only when Complete
     // Where a walk resumes when it does not take this frame: after the 0x55, or
     // after the first length byte when the length has two bytes.
     size_t resyncOffset = 1;
@@ -94,11 +94,17 @@ FrameLayout ReadFrameLayout(ByteAt at, size_t available, FrameRules rules,
     f.size = f.cmdOffset + f.len + 2;
     if (available < f.size)
         return f;
+    if (at(f.size - 1) != kFrameEnd) {
+        f.status = FrameStatus::BadEnd;
+        return f;
+    }
+    // Summed only once the end byte matches, so a walk over bytes that merely
+    // look like frame starts stays linear.
     uint8_t sum = 0;
     for (size_t k = 0; k < f.len; ++k)
         sum = uint8_t(sum + at(f.cmdOffset + k));
     f.sumOk = sum == at(f.cmdOffset + f.len);
-    f.status = at(f.size - 1) == kFrameEnd ? FrameStatus::Complete : FrameStatus::BadEnd;
+    f.status = FrameStatus::Complete;
     return f;
 }
 
