@@ -154,6 +154,12 @@ void CMainFrame::BuildAccelerators()
 
 void CMainFrame::BuildDocks()
 {
+    BuildControlPanel();
+    BuildLogDock();
+}
+
+void CMainFrame::BuildControlPanel()
+{
     controlPanel_ = new QDockWidget(this);
     controlPanel_->setObjectName(QStringLiteral("controlPanel"));
     // Not closable: there is no command to bring it back.
@@ -162,7 +168,11 @@ void CMainFrame::BuildDocks()
     controlPanel_->setWidget(new QWidget(controlPanel_));
     controlPanel_->setMinimumWidth(ControlPanelMinWidth());
     addDockWidget(Qt::RightDockWidgetArea, controlPanel_);
+}
 
+// The log bar starts hidden; its close box hides it too.
+void CMainFrame::BuildLogDock()
+{
     logDock_ = new QDockWidget(ResText(locale_, TextId::LogBarTitle), this);
     logDock_->setObjectName(QStringLiteral("commLog"));
     logDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -181,7 +191,19 @@ void CMainFrame::ConnectCommands()
     connect(Action(kCmdAppAbout), &QAction::triggered, this, &CMainFrame::AboutRequested);
     connect(Action(kCmdCommDataView), &QAction::triggered, this, &CMainFrame::OnCommDataView);
     Action(kCmdQorModeSelect)->setEnabled(false);
+    ConnectBarToggles();
+    for (int id : kViewCommands) {
+        connect(Action(id), &QAction::triggered, this, [this, id] {
+            if (view_) {
+                view_->OnCommand(id);
+            }
+        });
+    }
+}
 
+// The Toolbar and Status Bar items show and hide their bars, ticked while shown.
+void CMainFrame::ConnectBarToggles()
+{
     QAction* toolbar = Action(kCmdViewToolbar);
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
@@ -191,14 +213,6 @@ void CMainFrame::ConnectCommands()
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::triggered, statusBar(), &QWidget::setVisible);
-
-    for (int id : kViewCommands) {
-        connect(Action(id), &QAction::triggered, this, [this, id] {
-            if (view_) {
-                view_->OnCommand(id);
-            }
-        });
-    }
 }
 
 void CMainFrame::UpdateViewCommands()

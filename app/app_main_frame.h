@@ -92,7 +92,10 @@ private:
     void BuildToolBar();
     void BuildAccelerators();
     void BuildDocks();
+    void BuildControlPanel();
+    void BuildLogDock();
     void ConnectCommands();
+    void ConnectBarToggles();
     void UpdateViewCommands();
 
     AppLocale locale_;
