@@ -117,10 +117,14 @@ bool FrameScanner::ScanOneAtRead(bool silence, ScanSink& sink)
     return true;
 }
 
+// Read straight from the array up to the ring's end; only a frame that runs
+// over the end (the head alone leaves it incomplete) is read through the mask.
 FrameLayout FrameScanner::LayoutAtRead(size_t available) const
 {
-    if (read_ + available <= kRingSize) // not wrapping: read straight from the array
-        return ReadFrameLayout(std::span(ring_).subspan(read_, available), 0, FrameRules::Line, kLineLongLenMax);
+    size_t head = std::min(available, kRingSize - read_);
+    FrameLayout f = ReadFrameLayout(std::span(ring_).subspan(read_, head), 0, FrameRules::Line, kLineLongLenMax);
+    if (f.status != FrameStatus::Incomplete || head == available)
+        return f;
     return ReadFrameLayout([this](size_t k) { return At(k); }, available, FrameRules::Line, kLineLongLenMax);
 }
 
