@@ -1,5 +1,8 @@
 #include "platform/file_util.h"
 
+#include "platform/fd_io.h"
+#include "platform/input_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,29 +29,13 @@ bool PathExists(const std::string& path)
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    InputFile file = InputFile::Open(path);
+    if (!file.ok())
         return std::nullopt;
-    std::optional<std::vector<uint8_t>> result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::vector<uint8_t> bytes;
-        uint8_t chunk[65536];
-        while (true) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                break;
-            if (n == 0) {
-                result = std::move(bytes);
-                break;
-            }
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
-    }
-    ::close(fd);
-    return result;
+    std::vector<uint8_t> bytes(file.size());
+    if (!file.ReadAt(0, bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 std::string TemporaryFolder()
@@ -109,34 +96,12 @@ void TempFile::Reset()
 
 bool TempFile::WriteAll(const uint8_t* data, size_t size)
 {
-    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0)
-        return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return fd_ >= 0 && ::ftruncate(fd_, 0) == 0 && WriteExactlyAt(fd_, 0, {data, size});
 }
 
 bool TempFile::ReadAt(uint64_t offset, uint8_t* dest, size_t size) const
 {
-    if (fd_ < 0 || !PathExists(path_))
-        return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd_, dest + done, size - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return fd_ >= 0 && PathExists(path_) && ReadExactlyAt(fd_, offset, {dest, size});
 }
 
 } // namespace tavi

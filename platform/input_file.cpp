@@ -1,5 +1,7 @@
 #include "platform/input_file.h"
 
+#include "platform/fd_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,18 +58,7 @@ void InputFile::Close()
 
 bool InputFile::ReadAt(uint64_t offset, std::span<uint8_t> dest) const
 {
-    if (fd_ < 0)
-        return false;
-    size_t done = 0;
-    while (done < dest.size()) {
-        ssize_t n = ::pread(fd_, dest.data() + done, dest.size() - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return fd_ >= 0 && ReadExactlyAt(fd_, offset, dest);
 }
 
 } // namespace tavi
