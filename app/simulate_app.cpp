@@ -1,6 +1,7 @@
 #include "app/simulate_app.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
@@ -102,20 +103,25 @@ void CTavi_SimulateApp::ConnectFrame()
 AppDocument* CTavi_SimulateApp::OpenDocumentFile(const QString& path)
 {
     const QString clean = CleanAbsolutePath(path);
-    const std::string native = clean.toStdString();
-    bool ok = false;
-    if (!loadedPath_.isEmpty() && clean == loadedPath_) {
-        ok = document_->ReloadFromDisk(native);
-    } else if ((ok = document_->OnOpenDocument(native))) {
-        loadedPath_ = clean;
-        frame_->RunViewInitialUpdate();
-    }
+    const bool reload = !loadedPath_.isEmpty() && clean == loadedPath_;
+    const bool ok = reload ? document_->ReloadFromDisk(QFile::encodeName(clean).toStdString()) : OpenPlain(clean);
     if (!ok) {
         OnOpenFailed(clean);
         return nullptr;
     }
     OnOpenSucceeded(clean);
     return document_.get();
+}
+
+// A plain open: the document reads the file, then the view is rebuilt.
+bool CTavi_SimulateApp::OpenPlain(const QString& path)
+{
+    if (!document_->OnOpenDocument(QFile::encodeName(path).toStdString())) {
+        return false;
+    }
+    loadedPath_ = path;
+    frame_->RunViewInitialUpdate();
+    return true;
 }
 
 void CTavi_SimulateApp::OnOpenSucceeded(const QString& path)

@@ -62,6 +62,7 @@ private:
     void ConnectFrame();
     void OpenDropped(const QStringList& paths);
     void ReloadCurrent();
+    bool OpenPlain(const QString& path);
     void OnOpenSucceeded(const QString& path);
     void OnOpenFailed(const QString& path);
     void ShowOpenFailed(const QString& path);
