@@ -142,7 +142,8 @@ void ConvertTrueColorRows(const ByteReader& in, const BmpLayout& layout, std::ve
     for (uint32_t row = 0; row < layout.height; ++row) {
         const auto pixels = in.BytesAt(StoredRowStart(layout, row), step * layout.width);
         for (uint64_t p = 0; p + step <= pixels.size(); p += step, o += 2) {
-            const uint16_t c = ToRgb565(pixels[p + channels.red], pixels[p + channels.green], pixels[p + channels.blue]);
+            const uint16_t c =
+                ToRgb565(pixels[p + channels.red], pixels[p + channels.green], pixels[p + channels.blue]);
             out[o] = static_cast<uint8_t>(c);
             out[o + 1] = static_cast<uint8_t>(c >> 8);
         }

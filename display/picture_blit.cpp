@@ -24,6 +24,14 @@ uint32_t RowsHeld(uint64_t size, uint64_t dataStart, uint64_t rowBytes, uint64_t
     return held <= firstRow ? 0 : static_cast<uint32_t>(std::min<uint64_t>(held - firstRow, wanted));
 }
 
+// The bytes of `columns` pixels from sourceX in stored row `row`; the caller
+// has checked with RowsHeld that the row is whole.
+const uint8_t* RowPixels(const ByteReader& in, uint64_t row, uint64_t rowBytes, uint32_t sourceX, uint32_t columns,
+                         uint32_t bytesPerPixel)
+{
+    return in.BytesAt(row * rowBytes + uint64_t{bytesPerPixel} * sourceX, uint64_t{bytesPerPixel} * columns).data();
+}
+
 struct Palette {
     std::array<uint16_t, 256> raw{};
     std::array<Bgr, 256> wide{};
@@ -119,7 +127,7 @@ void Blit565(const FrameCanvas& cv, const PictureView& picture, const BlitBox& b
     const uint64_t rowBytes = uint64_t{2} * picture.width;
     const uint32_t rows = box.empty() ? 0 : RowsHeld(in.size(), 0, rowBytes, box.sourceY, box.rows);
     for (uint32_t r = 0; r < rows; ++r) {
-        const uint8_t* s = in.BytesAt((box.sourceY + r) * rowBytes + 2 * uint64_t{box.sourceX}, 2 * uint64_t{box.columns}).data();
+        const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 2);
         uint8_t* out = cv.At(box.x, box.y + r);
         for (uint32_t c = 0; c < box.columns; ++c, s += 2, out += kBytesPerPixel) {
             const uint16_t color = static_cast<uint16_t>(s[0] | s[1] << 8);
@@ -173,7 +181,7 @@ void BlitBgra(const FrameCanvas& cv, std::span<const uint8_t> bgra, uint32_t row
     const uint64_t rowBytes = uint64_t{4} * rowPixels;
     const uint32_t rows = box.empty() ? 0 : RowsHeld(in.size(), 0, rowBytes, box.sourceY, box.rows);
     for (uint32_t r = 0; r < rows; ++r) {
-        const uint8_t* s = in.BytesAt((box.sourceY + r) * rowBytes + 4 * uint64_t{box.sourceX}, 4 * uint64_t{box.columns}).data();
+        const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 4);
         uint8_t* out = cv.At(box.x, box.y + r);
         for (uint32_t c = 0; c < box.columns; ++c, s += 4, out += kBytesPerPixel)
             BlendBgra(out, s);
@@ -188,7 +196,7 @@ void BlitPacked24(const FrameCanvas& cv, std::span<const uint8_t> pixels, uint32
     const uint32_t rows = box.empty() ? 0 : RowsHeld(in.size(), 0, rowBytes, box.sourceY, box.rows);
     const bool rgb = order == PackedOrder::Rgb;
     for (uint32_t r = 0; r < rows; ++r) {
-        const uint8_t* s = in.BytesAt((box.sourceY + r) * rowBytes + 3 * uint64_t{box.sourceX}, 3 * uint64_t{box.columns}).data();
+        const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 3);
         uint8_t* out = cv.At(box.x, box.y + r);
         for (uint32_t c = 0; c < box.columns; ++c, s += 3, out += kBytesPerPixel)
             Store(out, rgb ? Bgr{s[2], s[1], s[0]} : Bgr{s[0], s[1], s[2]});

@@ -38,7 +38,10 @@ std::vector<uint8_t> Bytes(std::string_view s)
 class NumberedFiles : public ::testing::Test {
 protected:
     void SetUp() override { s.Load({}); }
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { ASSERT_TRUE(s.file.WriteFile(name, bytes)); }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_TRUE(s.file.WriteFile(name, bytes));
+    }
     void Remove(const std::string& name) { std::filesystem::remove(s.file.folder() + name); }
     uint8_t Draw(std::string_view stem, uint16_t frame = 0)
     {
