@@ -430,8 +430,8 @@ private:
     uint8_t SelectResourceFont(uint16_t item, uint16_t color, bool gb2312);
     void PrepareGlyphCell(uint16_t x, uint16_t y, uint16_t w, uint16_t h);
     void DrawPictureDigit(uint16_t x, uint16_t y, uint8_t character);
-    void DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c);
-    void DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo);
+    uint32_t DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c);
+    uint32_t DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo);
     void FillVectorCellBackground(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph);
     void DrawVectorCoverage(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph);
     void ResetTextForDocument();

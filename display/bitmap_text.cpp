@@ -66,26 +66,19 @@ void CTavi_BackBMPDriver::DrawTextBitmap(uint16_t x, uint16_t y, std::span<const
     size_t i = 0;
     for (uint8_t n = maxChars; n != 0 && bytes.U8At(i) != 0; --n) {
         const uint8_t c = bytes.U8At(i);
-        if (c >= kLeadByte) {
-            const uint8_t lo = bytes.U8At(i + 1);
-            if (lo == 0)
-                break;
-            i += 2;
-            if (!text_.gb2312.glyphs.empty()) {
-                DrawGb2312Char(penX, rows.gb, c, lo);
-                penX += text_.gb2312.width;
-            }
+        const bool wide = c >= kLeadByte;
+        if (wide && bytes.U8At(i + 1) == 0)
+            break;
+        if (wide) {
+            penX += DrawGb2312Char(penX, rows.gb, c, bytes.U8At(i + 1));
         } else {
-            i += 1;
             lineHeight = std::max<uint32_t>(lineHeight, asciiGlyphHeight_);
-            if (text_.asciiKind == AsciiFontKind::PictureDigits || !text_.ascii.glyphs.empty()) {
-                DrawAsciiChar(penX, rows.ascii, c);
-                penX += text_.ascii.width;
-            }
+            penX += DrawAsciiChar(penX, rows.ascii, c);
         }
+        i += wide ? 2 : 1;
+        // A glyph that reaches the right edge is cut there; the next one starts a new line.
         if (penX >= width_ - 1u) {
-            rows.ascii += lineHeight;
-            rows.gb += lineHeight;
+            rows = TextRows{rows.ascii + lineHeight, rows.gb + lineHeight};
             penX = 0;
             lineHeight = gb2312GlyphHeight_;
             if (rows.gb >= height_ - 1u)
@@ -94,41 +87,49 @@ void CTavi_BackBMPDriver::DrawTextBitmap(uint16_t x, uint16_t y, std::span<const
     }
 }
 
-void CTavi_BackBMPDriver::DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c)
+// Picture digits take their place even for a character without a picture;
+// the other fonts only while they hold glyph data.
+uint32_t CTavi_BackBMPDriver::DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c)
 {
     const uint16_t w = text_.ascii.width;
     const uint16_t h = asciiGlyphHeight_;
     if (text_.asciiKind == AsciiFontKind::PictureDigits) {
         DrawGlyph1bpp(ToCoord(x), ToCoord(y), w, h, c);
-        return;
+        return w;
     }
+    if (text_.ascii.glyphs.empty())
+        return 0;
     if (text_.asciiKind == AsciiFontKind::Builtin) {
         if (c >= kBuiltinFirstCode)
             if (const auto glyph = GlyphAt(text_.ascii, c - kBuiltinFirstCode); !glyph.empty())
                 DrawGlyph1bpp(ToCoord(x), ToCoord(y), w, h, glyph);
-        return;
+        return w;
+    }
+    if (c != kBackslash) {
+        if (const auto glyph = GlyphAt(text_.ascii, c); !glyph.empty())
+            DrawGlyph1bpp(ToCoord(x), ToCoord(y), w, h, glyph);
+        return w;
     }
     // A resource font draws the backslash as its slash mirrored.
-    const auto glyph = GlyphAt(text_.ascii, c == kBackslash ? kSlash : c);
-    if (glyph.empty())
-        return;
-    if (c != kBackslash) {
-        DrawGlyph1bpp(ToCoord(x), ToCoord(y), w, h, glyph);
-        return;
+    if (const auto slash = GlyphAt(text_.ascii, kSlash); !slash.empty()) {
+        std::vector<uint8_t> mirrored(slash.size());
+        MirrorBitmap1bpp(slash, mirrored, w, h);
+        DrawGlyph1bpp(ToCoord(x), ToCoord(y), w, h, mirrored);
     }
-    std::vector<uint8_t> mirrored(glyph.size());
-    MirrorBitmap1bpp(glyph, mirrored, w, h);
-    DrawGlyph1bpp(ToCoord(x), ToCoord(y), w, h, mirrored);
+    return w;
 }
 
-// Codes outside the 94 x 94 table (either byte below 0xA1 or 0xFF) have no glyph.
-void CTavi_BackBMPDriver::DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo)
+// Without GB2312 glyphs nothing is drawn and the pen stays. Codes outside the
+// 94 x 94 table (a byte below 0xA1, or 0xFF) have no glyph but take their place.
+uint32_t CTavi_BackBMPDriver::DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo)
 {
-    if (hi < kGbFirst || hi > kGbLast || lo < kGbFirst || lo > kGbLast)
-        return;
+    if (text_.gb2312.glyphs.empty())
+        return 0;
+    const bool inTable = hi >= kGbFirst && hi <= kGbLast && lo >= kGbFirst && lo <= kGbLast;
     const uint32_t index = hi * kGbRowLength + lo - kGbFirstCode;
-    if (const auto glyph = GlyphAt(text_.gb2312, index); !glyph.empty())
+    if (const auto glyph = inTable ? GlyphAt(text_.gb2312, index) : std::span<const uint8_t>{}; !glyph.empty())
         DrawGlyph1bpp(ToCoord(x), ToCoord(y), text_.gb2312.width, gb2312GlyphHeight_, glyph);
+    return text_.gb2312.width;
 }
 
 } // namespace tavi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "display/back_bmp_driver.h"
 #include "display/vector_font.h"
@@ -262,6 +263,28 @@ TEST_F(VectorText, CodePageTheCodecLacksDrawsNothing)
     ASSERT_TRUE(d().VectorFont().IsOpen());
     EXPECT_EQ(d().DrawTextVector(0, 0, 40, 30, 100, Bytes("A"), 0), 0);
     EXPECT_EQ(screen->Px(5, 5), kBlack);
+}
+
+// A face that cannot be opened leaves FreeType released (the leak checker
+// would report the library otherwise) and the font closed.
+TEST(VectorTextRealFonts, FailedOpensLeaveNothingBehind)
+{
+    FontDoc doc;
+    std::ofstream(doc.folder() + "not_a_font.ttf") << "plain text";
+    CTavi_VectorFont font;
+    EXPECT_EQ(font.Open(doc.folder(), "missing.ttf"), kFontFaceFailed);
+    EXPECT_EQ(font.Open(doc.folder(), "not_a_font.ttf"), kFontFaceFailed);
+    EXPECT_FALSE(font.IsOpen());
+    VectorGlyphRecord record;
+    EXPECT_TRUE(font.RenderChar(u'A', record));
+    const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(dejaVu))
+        GTEST_SKIP() << dejaVu << " is not installed";
+    EXPECT_EQ(font.Open("", dejaVu), kFontOpened);
+    EXPECT_FALSE(font.RenderChar(u'A', record));
+    EXPECT_GT(record.bitmapSize, 0u);
+    EXPECT_EQ(font.Open(doc.folder(), "missing.ttf"), kFontFaceFailed); // the open face is closed first
+    EXPECT_FALSE(font.IsOpen());
 }
 
 // Real fonts: DejaVu Sans for ASCII, WenQuanYi Micro Hei for GBK.
