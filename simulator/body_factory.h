@@ -14,6 +14,8 @@
 
 namespace tavi {
 
+struct BodyOps;
+
 using BodyBuildFn = std::unique_ptr<CTavi_BodyGlo> (*)(const BodyRecord& record, const BodyContext& context);
 
 struct BodyTypeRow {
@@ -41,6 +43,8 @@ struct BodyTypeRow {
     void (*markValueBox)(CTavi_BodyGlo& box, uint16_t barId) = nullptr;
     // Number and string box: draws only the value text (after its bar).
     void (*drawValueText)(CTavi_BodyGlo& box) = nullptr;
+    // Value operations, links, page actions and pop-ups (simulator/body_ops.h).
+    const BodyOps* ops = nullptr;
 };
 
 // The rows of the control classes of this program.

@@ -11,7 +11,6 @@ namespace {
 constexpr size_t kReportFlagByte = 120;
 constexpr size_t kReportFlagValidByte = 121;
 constexpr uint8_t kReportFlagValid = 0xA5;
-constexpr size_t kMaxKeptPageReports = 128;
 constexpr uint8_t kReplayCharMode = 0x10;
 
 } // namespace
@@ -22,7 +21,7 @@ void CTavi_SimulateView::GuiSwitch(uint16_t page)
         return;
     ShowPage(page, false);
     history_.Push(page);
-    FlushQueuedReports();
+    FlushReports();
     host_.PanelUpdateGuiState(page);
 }
 
@@ -32,7 +31,7 @@ void CTavi_SimulateView::GuiBack()
     if (!page)
         return;
     ShowPage(*page, true);
-    FlushQueuedReports();
+    FlushReports();
     host_.PanelUpdateGuiState(*page);
 }
 
@@ -121,14 +120,7 @@ void CTavi_SimulateView::QueuePageSwitchReport(uint16_t page)
     uint8_t send = 1;
     if (record.header[kReportFlagValidByte] == kReportFlagValid)
         send = record.header[kReportFlagByte] == 1 ? 1 : 0;
-    if (pageSwitchReports_.size() >= kMaxKeptPageReports)
-        pageSwitchReports_.pop_front();
-    pageSwitchReports_.push_back({page, send});
-}
-
-void CTavi_SimulateView::FlushQueuedReports()
-{
-    // The report queue sends what is queued; until it exists nothing leaves the view.
+    QueueReport(kReportPageSwitch, 0, uint8_t(page >> 8), uint8_t(page), 0, 0, send);
 }
 
 void CTavi_SimulateView::StopPageTimers()

@@ -1,6 +1,7 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
 // list) belongs to, and the test of which controls it covers.
 
+#include "simulator/body_ops.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {
@@ -34,11 +35,31 @@ bool CTavi_SimulateView::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1,
     return false;
 }
 
+// The keypad and the keyboard put back what they covered; the owner control
+// then leaves its waiting or editing state, or closes its list. The callers
+// present the frame.
 void CTavi_SimulateView::ClosePopupInput()
 {
-    // The pop-ups put back what they covered and settle their owner as they arrive.
-    if (popupOwner_.id != kNoBody)
-        ClearPopupOwner(popupOwner_.id);
+    uint16_t owner = popupOwner_.id;
+    uint16_t type = popupOwner_.type;
+    if (owner == kNoBody || (type != kBodyNumberBox && type != kBodyStringBox && type != kBodyDropDownList))
+        return;
+    ClearPopupOwner(owner);
+    CTavi_BodyGlo* body = FindBody(owner);
+    const BodyOps* ops = body ? OpsOf(*body) : nullptr;
+    if (!ops)
+        return;
+    if (ops->settlePopup)
+        ops->settlePopup(*body);
+    if (type == kBodyStringBox && ops->keyboardElement)
+        RestorePageKeyboard(ops->keyboardElement(*body));
+}
+
+// A string box with a keyboard of its own replaced the page's: load the page's again.
+void CTavi_SimulateView::RestorePageKeyboard(uint16_t boxKeyboard)
+{
+    if (keyboardElement_ != kNoIndex && boxKeyboard != kNoIndex && boxKeyboard != keyboardElement_)
+        ReplayDrawElement(keyboardElement_);
 }
 
 } // namespace tavi

@@ -51,7 +51,7 @@ CTavi_SimulateView::~CTavi_SimulateView()
 
 void CTavi_SimulateView::OnInitialUpdate()
 {
-    pageSwitchReports_.clear();
+    ResetReportQueue();
     TakeDocumentState();
     host_.SetScrollSizes(width_, height_);
     bool screen = MakeFrameBuffer();

@@ -7,7 +7,9 @@
 // Files: simulate_view.cpp (state, life cycle, presentation), page_build.cpp
 // (the control factory), page_engine.cpp (page switch, back, history),
 // page_bodies.cpp (show, hide, state and redraw of single controls),
-// draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp.
+// draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp;
+// report_flush.cpp (report queue and flush), page_actions.cpp, body_ops.cpp
+// (value operations), value_links.cpp, update_pass.cpp.
 
 #include <array>
 #include <cstdint>
@@ -26,11 +28,15 @@
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
 #include "simulator/body_factory.h"
+#include "simulator/body_ops.h"
+#include "simulator/body_report.h"
 #include "simulator/com_event_queue.h"
 #include "simulator/com_port.h"
+#include "simulator/page_actions.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
 #include "simulator/page_transition.h"
+#include "simulator/report_queue.h"
 #include "simulator/view_host.h"
 
 namespace tavi {
@@ -56,13 +62,6 @@ struct PageRecord {
     uint16_t firstBody = kNoIndex;
     uint16_t bodyCount = 0;
     std::array<uint8_t, kGuiPageHeaderSize> header{};
-};
-
-// Until the report queue arrives, page-switch reports are kept here, the
-// newest last, for the page actions to see.
-struct PageSwitchReport {
-    uint16_t page = 0;
-    uint8_t send = 1; // 1 to the MCU, anything else kept local
 };
 
 struct ViewOptions {
@@ -120,6 +119,23 @@ public:
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     void ClosePopupInput();
 
+    // ---- Reports, page actions and value links (report_flush.cpp, page_actions.cpp,
+    //      body_ops.cpp, value_links.cpp, update_pass.cpp)
+
+    void ResetReportQueue();
+    // send 1 sends the report to the MCU, any other value keeps it for the page actions.
+    void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send);
+    void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3);
+    bool DequeueReport(ReportEntry& out);
+    bool PeekNewReport(ReportEntry& out);
+    void FlushReports();
+    void RunPageActions();
+    // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
+    void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value);
+    void PropagateLinkedValue(uint16_t id, const BodyValue& value);
+    // kNoBody: every control of the shown page.
+    void UpdatePageBodies(uint16_t exceptId);
+
     // ---- Serial link
 
     // From the receive thread: events are queued.
@@ -141,7 +157,7 @@ public:
     uint16_t KeyboardElementIndex() const { return keyboardElement_; }
     const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
-    const std::deque<PageSwitchReport>& PageSwitchReports() const { return pageSwitchReports_; }
+    const ReportRing& Reports() const { return reports_; }
     uint16_t PopupOwner() const { return popupOwner_.id; }
     bool FileLoaded() const { return fileLoaded_ != 0; }
     uint8_t TouchEnabled() const { return touchEnabled_; }
@@ -185,7 +201,6 @@ private:
     void DrawBodyAtShow(size_t index, bool mergeRedraw);
     void RedrawMerged(CTavi_BodyGlo& body, const BodyTypeRow& row);
     void QueuePageSwitchReport(uint16_t page);
-    void FlushQueuedReports();
     void StopPageTimers();
     BodyRun ShownRun() const;
     const BodyTypeRow* RowOf(const CTavi_BodyGlo& body) const;
@@ -196,6 +211,18 @@ private:
     void RedrawEnableState(CTavi_BodyGlo& body);
     void PairValueBox(CTavi_BodyGlo& body, const BodyTypeRow& row,
                       std::vector<std::pair<uint16_t, uint16_t>>& pending);
+
+    // Reports, actions, values and links.
+    const BodyOps* OpsOf(const CTavi_BodyGlo& body) const;
+    void RunActionsFor(const BodyReport& report, PageRequest& request);
+    ButtonFacts ButtonFactsOf(const BodyReport& report);
+    void DoAction(const ActionRecord& record, PageRequest& request);
+    void FollowPageRequest(const PageRequest& request);
+    void PassOnValue(CTavi_BodyGlo& body, const BodyValue& value);
+    std::optional<uint16_t> LinkStep(uint16_t id, size_t& next, const BodyValue& value);
+    void RedrawChangedMerge(CTavi_BodyGlo& body);
+    void RedrawValueBox(CTavi_BodyGlo& bar);
+    void RestorePageKeyboard(uint16_t boxKeyboard);
 
     // Drawing elements.
     void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
@@ -253,7 +280,7 @@ private:
     uint16_t keyboardElement_ = kNoIndex;
     std::optional<KeypadElement> pageKeypad_;
     std::optional<KeyboardElement> pageKeyboard_;
-    std::deque<PageSwitchReport> pageSwitchReports_;
+    ReportRing reports_;
 
     // Pop-ups and input.
     PopupOwnerRecord popupOwner_;

@@ -37,6 +37,10 @@ public:
     // The communication log.
     virtual bool IsLogShown() const { return false; }
     virtual void LogSetView(CTavi_SimulateView* view) { (void)view; }
+    // A packet the simulated module sent: its command and data.
+    virtual void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) { (void)cmd, (void)data; }
+    // A line of the view's own, such as a report it had to drop.
+    virtual void LogNote(const std::string& text) { (void)text; }
 
     // Pushes into the control-panel pages.
     virtual void PanelSetFileLoaded(PanelPage page, bool loaded) { (void)page, (void)loaded; }
@@ -48,6 +52,7 @@ public:
     virtual void PanelSetView(CTavi_SimulateView* view) { (void)view; }  // control-data page
     virtual void PanelRefreshLists() {}                                   // control-data page
     virtual void PanelUpdateGuiState(uint16_t page) { (void)page; }       // control-data page
+    virtual void PanelRefreshValue(uint16_t id) { (void)id; }             // control-data page
 
     // Called from the serial receive thread: events are queued; have the
     // user-interface thread drain the port's queue soon.

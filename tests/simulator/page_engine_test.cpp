@@ -43,6 +43,16 @@ TvrWriter NumberedPages(uint16_t count)
     return w;
 }
 
+// The page-switch reports the view logged as sent, as page numbers.
+std::vector<uint16_t> LoggedPageReports(const FakeViewHost& host)
+{
+    std::vector<uint16_t> pages;
+    for (const auto& p : host.loggedPackets)
+        if (p.size() == 8 && p[0] == 0xEB && p[3] == 0xFF)
+            pages.push_back(uint16_t(p[4] << 8 | p[5]));
+    return pages;
+}
+
 Pixel MarkerOf(uint16_t n)
 {
     return Widened(uint16_t(0x0800 * n));
@@ -92,24 +102,23 @@ TEST(PageEngine, SwitchBackAndSecondBack)
     r.view().GuiBack();
     EXPECT_EQ(r.view().CurrentPage(), 3);
     EXPECT_EQ(r.rig.Px(5, 5), MarkerOf(3));
-    ASSERT_FALSE(r.view().PageSwitchReports().empty());
-    EXPECT_EQ(r.view().PageSwitchReports().back().page, 3);
+    ASSERT_FALSE(LoggedPageReports(r.rig.host).empty());
+    EXPECT_EQ(LoggedPageReports(r.rig.host).back(), 3);
     r.view().GuiBack();
     EXPECT_EQ(r.view().CurrentPage(), 0) << "the start page came before 3";
     EXPECT_EQ(r.rig.Px(5, 5), MarkerOf(0));
     r.view().GuiBack();
     EXPECT_EQ(r.view().CurrentPage(), 0) << "nothing before the start page";
-    EXPECT_EQ(r.view().PageSwitchReports().size(), 5u) << "start, 3, 5, back to 3, back to 0";
+    EXPECT_EQ(LoggedPageReports(r.rig.host), (std::vector<uint16_t>{3, 5, 3, 0}));
 }
 
 TEST(PageEngine, BackRightAfterLoadDoesNothing)
 {
     Rig r(NumberedPages(3));
-    size_t reports = r.view().PageSwitchReports().size();
     r.view().GuiBack();
     EXPECT_EQ(r.view().CurrentPage(), 0);
     EXPECT_EQ(r.view().History().Top(), 0);
-    EXPECT_EQ(r.view().PageSwitchReports().size(), reports);
+    EXPECT_TRUE(r.rig.host.loggedPackets.empty());
     EXPECT_TRUE(r.rig.host.calls.empty());
 }
 
@@ -136,9 +145,8 @@ TEST(PageEngine, PageSwitchReportGoesToTheMcuUnlessTheHeaderKeepsItLocal)
         w.AddPage(page);
         Rig r(w);
         r.view().GuiSwitch(2);
-        ASSERT_FALSE(r.view().PageSwitchReports().empty());
-        EXPECT_EQ(r.view().PageSwitchReports().back().page, 2);
-        EXPECT_EQ(r.view().PageSwitchReports().back().send, c.send);
+        // A local report stays inside the module: neither sent nor logged.
+        EXPECT_EQ(LoggedPageReports(r.rig.host), c.send ? std::vector<uint16_t>{2} : std::vector<uint16_t>{});
     }
 }
 

@@ -109,7 +109,7 @@ TEST(SimulateView, StartPageAtThePageCountShowsOnlyTheFillAndItemZero)
     EXPECT_EQ(rig.Px(3, 3), kWhite);
     EXPECT_EQ(rig.Px(150, 150), kBlue);
     EXPECT_TRUE(rig.host.CallsStartingWith("CtrlData.UpdateGuiState").empty());
-    EXPECT_EQ(rig.view->PageSwitchReports().size(), 0u);
+    EXPECT_TRUE(rig.host.loggedPackets.empty());
 }
 
 TEST(SimulateView, StartPageOneShowsPageOne)

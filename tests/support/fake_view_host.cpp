@@ -52,6 +52,13 @@ void FakeViewHost::LogSetView(CTavi_SimulateView*)
     calls.push_back("Log.SetView");
 }
 
+void FakeViewHost::LogSentPacket(uint8_t cmd, std::span<const uint8_t> data)
+{
+    std::vector<uint8_t> packet{cmd};
+    packet.insert(packet.end(), data.begin(), data.end());
+    loggedPackets.push_back(std::move(packet));
+}
+
 void FakeViewHost::PanelSetFileLoaded(PanelPage page, bool loaded)
 {
     calls.push_back(std::string(PageName(page)) + ".SetFileLoaded " + (loaded ? "1" : "0"));
@@ -98,6 +105,9 @@ void FakeViewHost::Clear()
     calls.clear();
     messages.clear();
     presents = 0;
+    loggedPackets.clear();
+    logNotes.clear();
+    refreshedValues.clear();
 }
 
 void FakeSleeper::SleepMs(uint32_t milliseconds)

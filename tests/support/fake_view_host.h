@@ -22,12 +22,15 @@ public:
     void ShowMessage(const std::string& text) override;
     bool IsLogShown() const override { return logShown; }
     void LogSetView(CTavi_SimulateView* view) override;
+    void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) override;
+    void LogNote(const std::string& text) override { logNotes.push_back(text); }
     void PanelSetFileLoaded(PanelPage page, bool loaded) override;
     void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
     void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;
     void PanelSetView(CTavi_SimulateView* view) override;
     void PanelRefreshLists() override;
     void PanelUpdateGuiState(uint16_t page) override;
+    void PanelRefreshValue(uint16_t id) override { refreshedValues.push_back(id); }
     void WakeForSerialEvents() override { ++wakeUps; }
 
     // Every call as one line, e.g. "present", "present now", "start 0 500",
@@ -39,6 +42,11 @@ public:
     int wakeUps = 0;
     uint16_t scrollWidth = 0, scrollHeight = 0;
     bool logShown = false;
+    // Kept apart from calls: the packets logged as sent (command, then data),
+    // the log's own lines and the data-page refreshes, in order.
+    std::vector<std::vector<uint8_t>> loggedPackets;
+    std::vector<std::string> logNotes;
+    std::vector<uint16_t> refreshedValues;
 
     // The calls whose text starts with prefix.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;

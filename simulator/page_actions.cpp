@@ -1,0 +1,140 @@
+// The page's action list: for each report the actions have not seen, the
+// records that react to it switch pages, change control states and values.
+
+#include "simulator/page_actions.h"
+
+#include "platform/byte_reader.h"
+#include "simulator/page_walk.h"
+#include "simulator/body_ops.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+namespace {
+
+bool IsPageAction(uint8_t action)
+{
+    return action == kActionSwitchPage || action == kActionBack;
+}
+
+bool IsValueAction(uint8_t action)
+{
+    return (action >= kActionReset && action <= kActionSubtract) || action == kActionValueNoop;
+}
+
+bool ButtonApplies(const ActionRecord& record, const BodyReport& report, const ButtonFacts& button)
+{
+    if (!button.found)
+        return false;
+    bool released = report.d[0] == kReportReleased;
+    if (!button.toggleState)
+        return !IsPageAction(record.action) || released;
+    if (record.condition != *button.toggleState)
+        return false;
+    if (IsPageAction(record.action))
+        return released;
+    if (IsValueAction(record.action))
+        return record.condition == report.d[1];
+    return true;
+}
+
+} // namespace
+
+std::optional<ActionRecord> ReadActionRecord(const WalkedFrame& frame)
+{
+    if (frame.cmd != kActionRecordCommand || frame.data.size() < kActionMinData)
+        return std::nullopt;
+    ByteReader r(frame.data);
+    ActionRecord a;
+    a.source = r.U16BeAt(0);
+    a.condition = r.U8At(2);
+    a.action = r.U8At(3);
+    a.target = r.U16BeAt(4);
+    if (frame.data.size() == kActionLongData)
+        a.operand = BodyValue::Float(r.F32LeAt(7), kLongOperandInteger);
+    else
+        a.operand = BodyValue::Integer(r.U8At(6));
+    return a;
+}
+
+FrameWalker ActionWalker(std::span<const uint8_t> actionList)
+{
+    return FrameWalker(actionList, 0, FrameWalker::Resync::AfterLength, kActionRecordCommand);
+}
+
+bool ActionApplies(const ActionRecord& record, const BodyReport& report, const ButtonFacts& button)
+{
+    if (record.source != report.bodyId)
+        return false;
+    switch (report.type) {
+    case kBodyAnimation: return true;
+    case kBodyTouchArea: return report.d[0] == kReportReleased;
+    case kBodyPictureButton: return ButtonApplies(record, report, button);
+    case kBodyDropDownList: return report.d[0] == record.condition;
+    default: return false;
+    }
+}
+
+void CTavi_SimulateView::RunPageActions()
+{
+    ReportEntry entry;
+    if (!reports_.PeekNew(entry) || actionList_.empty())
+        return;
+    PageRequest request;
+    do
+        RunActionsFor(entry.report, request);
+    while (reports_.PeekNew(entry));
+    FollowPageRequest(request);
+}
+
+void CTavi_SimulateView::RunActionsFor(const BodyReport& report, PageRequest& request)
+{
+    ButtonFacts button = ButtonFactsOf(report);
+    FrameWalker walker = ActionWalker(actionList_);
+    while (std::optional<WalkedFrame> frame = walker.Next()) {
+        std::optional<ActionRecord> record = ReadActionRecord(*frame);
+        if (record && ActionApplies(*record, report, button))
+            DoAction(*record, request);
+    }
+}
+
+ButtonFacts CTavi_SimulateView::ButtonFactsOf(const BodyReport& report)
+{
+    ButtonFacts facts;
+    if (report.type != kBodyPictureButton)
+        return facts;
+    CTavi_BodyGlo* body = FindBody(report.bodyId);
+    facts.found = body != nullptr;
+    const BodyOps* ops = body ? OpsOf(*body) : nullptr;
+    if (ops && ops->toggleState)
+        facts.toggleState = ops->toggleState(*body);
+    return facts;
+}
+
+void CTavi_SimulateView::DoAction(const ActionRecord& record, PageRequest& request)
+{
+    switch (record.action) {
+    case kActionSwitchPage: request = {PageRequest::Kind::Switch, record.target}; break;
+    case kActionBack: request = {PageRequest::Kind::Back, 0}; break;
+    case kActionReset:
+    case kActionAdd:
+    case kActionSubtract:
+    case kActionValueNoop: ApplyBodyOp(record.target, record.action, record.operand); break;
+    case kActionShow: SetBodyState(record.target, kBodyShown); break;
+    case kActionDisable: SetBodyState(record.target, kBodyDisabled); break;
+    case kActionHide: SetBodyState(record.target, kBodyHidden); break;
+    default: break;
+    }
+}
+
+void CTavi_SimulateView::FollowPageRequest(const PageRequest& request)
+{
+    if (request.kind == PageRequest::Kind::None)
+        return;
+    if (request.kind == PageRequest::Kind::Switch)
+        GuiSwitch(request.page);
+    else
+        GuiBack();
+    PresentFrame();
+}
+
+} // namespace tavi
