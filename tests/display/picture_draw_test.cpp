@@ -60,6 +60,21 @@ TEST(DrawPicture, RefusedAndUndrawnItems)
     EXPECT_EQ(s.Picture(kLegend), (Rows{"....", "...."}));
 }
 
+TEST(DrawPicture, NothingIsTouchedWithoutAScreen)
+{
+    PictureScreen s(4, 2);
+    s.Load({Rgb565Item(2, 2, {R, R, R, R}), BgraItem(2, 2, std::vector<uint32_t>(4, 0xFFFF0000))});
+    CTavi_BackBMPDriver bare;
+    bare.SetDocument(&s.file.doc());
+    EXPECT_EQ(bare.DrawPicture(0, 0, 0, 0), kPictureOffScreen);
+    bare.DrawPictureCrop(0, 0, 2, 2, 0, 0, 0, 0);
+    EXPECT_EQ(bare.DrawPng(0, 0, 1, {}, nullptr, nullptr), kPngRefused);
+    bare.DrawPngCrop(0, 0, 2, 2, 0, 0, 1, 0);
+    bare.DrawPictureRotated(0, 0, 0, 0, 0, 450);
+    bare.DrawPngRotated(0, 0, 0, 0, 1, 450);
+    bare.DrawRawPicture(0, 0, 2, 2, 0, 8, 16);
+}
+
 TEST(DrawPicture, CornerKeyAndEntryKeyByFlag)
 {
     // Corners red, entry key blue: flag 1 skips red, flag 2 skips blue, flag 0 nothing.

@@ -126,7 +126,11 @@ TEST(DrawPictureRotated, WrongTypeOrShortDataDrawsNothing)
 {
     PictureScreen s(8, 8);
     TvrItem shortItem = Rgb565Item(4, 4, std::vector<uint16_t>(15, 0xF800));
-    s.Load({shortItem, BgraItem(2, 2, std::vector<uint32_t>(4, 0xFFFF0000)), Rgb565Item(2, 2, {1, 2, 3, 4})});
+    TvrItem shortBgra = BgraItem(2, 2, std::vector<uint32_t>(4, 0xFFFF0000));
+    shortBgra.data.pop_back();
+    s.Load({shortItem, BgraItem(2, 2, std::vector<uint32_t>(4, 0xFFFF0000)), Rgb565Item(2, 2, {1, 2, 3, 4}),
+            shortBgra});
+    s.driver.DrawPngRotated(2, 2, 0, 0, 3, 0);
     s.driver.DrawPictureRotated(2, 2, 0, 0, 0, 0);
     s.driver.DrawPictureRotated(2, 2, 0, 0, 1, 0);
     s.driver.DrawPngRotated(2, 2, 0, 0, 2, 0);
