@@ -37,6 +37,8 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHost& host, ViewOptions options)
       sleeper_(options.sleeper ? options.sleeper : &threadSleeper_),
       bodyTypes_(options.bodyTypes),
       allocateFrame_(options.allocateFrame ? std::move(options.allocateFrame) : FrameAllocator(AllocateFrame)),
+      bodyData_(options.bodyData),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<LocalClock>()),
       comPort_(SerialDeviceOf(options)),
       driver_(std::move(options.random)),
       pages_(kMaxPages)

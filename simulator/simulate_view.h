@@ -9,7 +9,9 @@
 // page_bodies.cpp (show, hide, state and redraw of single controls),
 // draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp;
 // report_flush.cpp (report queue and flush), page_actions.cpp, body_ops.cpp
-// (value operations), value_links.cpp, update_pass.cpp.
+// (value operations), value_links.cpp, update_pass.cpp; command_executor.cpp,
+// drawing_commands.cpp, clock_commands.cpp, body_data_commands.cpp (the
+// module commands received on the serial line).
 
 #include <array>
 #include <cstdint>
@@ -23,10 +25,12 @@
 
 #include "controls/body_glo.h"
 #include "display/back_bmp_driver.h"
+#include "platform/clock.h"
 #include "platform/edition.h"
 #include "platform/sleeper.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
+#include "simulator/body_data_table.h"
 #include "simulator/body_factory.h"
 #include "simulator/body_ops.h"
 #include "simulator/body_report.h"
@@ -71,6 +75,8 @@ struct ViewOptions {
     std::unique_ptr<RandomSource> random;          // the block dissolve's; none: clock-seeded
     std::unique_ptr<SerialDevice> serialDevice;    // none: the termios device
     FrameAllocator allocateFrame = AllocateFrame;
+    std::span<const BodyDataRow> bodyData = BodyDataTable();
+    std::unique_ptr<Clock> clock;                  // none: the local clock
 };
 
 class CTavi_SimulateView : public ComPortListener {
@@ -141,6 +147,22 @@ public:
     // From the receive thread: events are queued.
     void OnComEventsQueued() override { host_.WakeForSerialEvents(); }
 
+    // ---- Module commands (command_executor.cpp, drawing_commands.cpp,
+    //      clock_commands.cpp, body_data_commands.cpp)
+
+    // Hands the port's queued events to OnCommRx and its error boxes to the host.
+    void DrainSerialEvents();
+    // One received frame or run of stray bytes, by simulator mode.
+    void OnCommRx(const ComEvent& event);
+    // Command 0xE5: id u16, the type u8 when mirrored from a real module, the value bytes.
+    void SetBodyData(std::span<const uint8_t> data, bool mirrored);
+    // Command 0xE0. byId: the panel's read in on-line USB mode, whose answer is only logged.
+    void ReadBodyData(uint16_t id, bool byId);
+    // Command 0xE6: id u16, op u8.
+    void OnBodyConfigCmd(std::span<const uint8_t> data);
+    // Panel command 10: writes the control the control-data page shows.
+    void OnWriteBodyValue(uint32_t value);
+
     // ---- State for the other parts of the view and for tests
 
     CTavi_BackBMPDriver& Driver() { return driver_; }
@@ -170,6 +192,8 @@ public:
     CComPort& ComPort() { return comPort_; }
 
 private:
+    friend struct ModuleCommands;
+
     // A run of the control list: [first, end).
     struct BodyRun {
         size_t first = 0;
@@ -224,6 +248,14 @@ private:
     void RedrawValueBox(CTavi_BodyGlo& bar);
     void RestorePageKeyboard(uint16_t boxKeyboard);
 
+    // Module commands.
+    void OnSoftSimulationRx(const ComEvent& event);
+    void OnUsbDebugRx(const ComEvent& event);
+    void OnUartDebugRx(const ComEvent& event);
+    void LogReceived(const ComEvent& event, bool fromMcu);
+    bool IsBodyCovered(const CTavi_BodyGlo& body) const;
+    void FinishBodyWrite(CTavi_BodyGlo& body, const BodyWriteResult& result);
+
     // Drawing elements.
     void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
     void DrawLineElement(const WalkedFrame& e);
@@ -244,6 +276,8 @@ private:
     Sleeper* sleeper_;
     std::span<const BodyTypeRow> bodyTypes_;
     FrameAllocator allocateFrame_;
+    std::span<const BodyDataRow> bodyData_;
+    std::unique_ptr<Clock> clock_;
     const CTavi_SimulateDoc* doc_ = nullptr;
 
     // Mode and serial link (the serial settings: no port, 9600 baud).

@@ -5,9 +5,11 @@
 // events. The app implements it with Qt; tests fake it. Everything but
 // PresentFrame has a do-nothing default, so a host only writes what it shows.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavi {
 
@@ -15,6 +17,15 @@ class CTavi_SimulateView;
 
 // The control-panel pages the view pushes its state into.
 enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
+
+// The control-data page's value fields, which the page's value write takes
+// for the types that need more than one number.
+struct CtrlDataFields {
+    uint16_t selectedId = 0xFFFF;     // the control the page shows, 0xFFFF none
+    float floatValue = 0.0f;          // the floating-point field
+    std::vector<uint8_t> text;        // the text field, GBK bytes
+    std::array<uint16_t, 4> data{};   // Data1-Data4
+};
 
 class ViewHost {
 public:
@@ -41,6 +52,14 @@ public:
     virtual void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) { (void)cmd, (void)data; }
     // A line of the view's own, such as a report it had to drop.
     virtual void LogNote(const std::string& text) { (void)text; }
+    // A packet the simulated module received from the MCU (fromMcu), or one
+    // the PC sends to a real module.
+    virtual void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu)
+    {
+        (void)cmd, (void)data, (void)fromMcu;
+    }
+    // Received bytes that belong to no frame, as they came.
+    virtual void LogRawBytes(std::span<const uint8_t> bytes) { (void)bytes; }
 
     // Pushes into the control-panel pages.
     virtual void PanelSetFileLoaded(PanelPage page, bool loaded) { (void)page, (void)loaded; }
@@ -53,6 +72,7 @@ public:
     virtual void PanelRefreshLists() {}                                   // control-data page
     virtual void PanelUpdateGuiState(uint16_t page) { (void)page; }       // control-data page
     virtual void PanelRefreshValue(uint16_t id) { (void)id; }             // control-data page
+    virtual CtrlDataFields PanelCtrlDataFields() const { return {}; }     // control-data page
 
     // Called from the serial receive thread: events are queued; have the
     // user-interface thread drain the port's queue soon.

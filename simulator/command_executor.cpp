@@ -1,0 +1,172 @@
+// The frames received on the serial line: routed by simulator mode, and in
+// soft simulation executed as the module's commands through one table.
+
+#include <array>
+
+#include "simulator/module_commands.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+namespace {
+
+constexpr uint8_t kModeSoftSimulation = 0;
+constexpr uint8_t kModeDebugUsb = 1;
+
+using M = ModuleCommands;
+constexpr std::array<M::Row, 26> kCommands{{
+    {0x01, M::Pixel, true},
+    {0x02, M::Line, true},
+    {0x03, M::Frame, true},
+    {0x04, M::Fill, true},
+    {0x07, M::Char, true},
+    {0x08, M::Character, true},
+    {0x09, M::Picture, true},
+    {0x0A, M::Number, true},
+    {0x0B, M::TextBox, true},
+    {0x0C, M::TextBox, true},
+    {0x80, M::Clear, true},
+    {0x81, M::Font, false},
+    {0x84, M::DrawMode, false},
+    {0x85, M::CharMode, false},
+    {0xC0, M::Reset, false}, // the initial update presents
+    {0xC1, M::NumberKeysOn, false},
+    {0xC2, M::NumberKeysOff, false},
+    {0xD1, M::ReadTime, false},
+    {0xD3, M::ReadDate, false},
+    {0xE0, M::ReadValue, false},
+    {0xE5, M::WriteValue, false},  // the controls present
+    {0xE6, M::BodyState, false},   // the state operation presents
+    {0xE8, M::SwitchPage, true},
+    {0xE9, M::ReadPage, false},
+    {0xEA, M::Key, false},
+    {0xEC, M::Select, false},
+}};
+
+} // namespace
+
+std::span<const ModuleCommands::Row> ModuleCommands::Table()
+{
+    return kCommands;
+}
+
+const ModuleCommands::Row* ModuleCommands::Find(uint8_t code)
+{
+    for (const Row& row : kCommands)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
+void ModuleCommands::Answer(CTavi_SimulateView& view, uint8_t cmd, std::span<const uint8_t> data)
+{
+    view.host_.LogSentPacket(cmd, data);
+    view.comPort_.WritePacket(cmd, data);
+}
+
+void CTavi_SimulateView::DrainSerialEvents()
+{
+    comPort_.DrainEvents([this](const ComEvent& event) {
+        if (event.kind == ComEventKind::Error)
+            host_.ShowMessage(event.errorText);
+        else
+            OnCommRx(event);
+    });
+}
+
+void CTavi_SimulateView::OnCommRx(const ComEvent& event)
+{
+    if (event.kind == ComEventKind::Error)
+        return;
+    if (simulatorMode_ == kModeSoftSimulation)
+        OnSoftSimulationRx(event);
+    else if (simulatorMode_ == kModeDebugUsb)
+        OnUsbDebugRx(event);
+    else
+        OnUartDebugRx(event);
+}
+
+void CTavi_SimulateView::LogReceived(const ComEvent& event, bool fromMcu)
+{
+    if (!host_.IsLogShown())
+        return;
+    if (event.kind == ComEventKind::Skipped)
+        host_.LogRawBytes(event.bytes);
+    else if (fromMcu)
+        host_.LogReceivedPacket(event.cmd, event.bytes, true);
+    else
+        host_.LogSentPacket(event.cmd, event.bytes);
+}
+
+// Fields are read from the frame's own bytes: what the frame does not carry
+// reads as zeros. A command without a row is only logged.
+void CTavi_SimulateView::OnSoftSimulationRx(const ComEvent& event)
+{
+    LogReceived(event, true);
+    if (event.kind == ComEventKind::Skipped)
+        return;
+    const ModuleCommands::Row* row = ModuleCommands::Find(event.cmd);
+    if (!row)
+        return;
+    ByteReader data(event.bytes);
+    row->run(*this, data);
+    if (row->present)
+        PresentFrame();
+}
+
+// On-line debug over the module's USB port: the identification answer and
+// the download acknowledgements; other frames are dropped unlogged.
+void CTavi_SimulateView::OnUsbDebugRx(const ComEvent& event)
+{
+    (void)event;
+}
+
+// On-line debug over the module's UART: the real module's packets are logged
+// as the module's; the handshake, the download and the mirroring of its
+// answers and reports on the simulated screen stand apart from this log.
+void CTavi_SimulateView::OnUartDebugRx(const ComEvent& event)
+{
+    if (event.kind == ComEventKind::Frame && (event.cmd == 0x00 || event.cmd == 0x10))
+        return;
+    LogReceived(event, false);
+}
+
+// ---- Module, pages, keys and focus
+
+void ModuleCommands::Reset(CTavi_SimulateView& view, ByteReader&)
+{
+    view.OnInitialUpdate();
+}
+
+void ModuleCommands::NumberKeysOn(CTavi_SimulateView& view, ByteReader&)
+{
+    view.numberKeyMode_ = 1;
+}
+
+void ModuleCommands::NumberKeysOff(CTavi_SimulateView& view, ByteReader&)
+{
+    view.numberKeyMode_ = 0;
+}
+
+// One data byte is the page as u8, two or more the page as u16.
+void ModuleCommands::SwitchPage(CTavi_SimulateView& view, ByteReader& data)
+{
+    if (data.size() == 0)
+        return;
+    uint16_t page = data.size() == 1 ? data.U8() : data.U16Be();
+    view.GuiSwitch(page);
+}
+
+void ModuleCommands::ReadPage(CTavi_SimulateView& view, ByteReader&)
+{
+    uint16_t page = view.CurrentPage();
+    const std::array<uint8_t, 2> answer{uint8_t(page >> 8), uint8_t(page)};
+    Answer(view, 0xE9, answer);
+}
+
+// Module keys and the key focus are not simulated yet: both commands are
+// logged and change nothing.
+void ModuleCommands::Key(CTavi_SimulateView&, ByteReader&) {}
+
+void ModuleCommands::Select(CTavi_SimulateView&, ByteReader&) {}
+
+} // namespace tavi
