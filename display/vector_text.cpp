@@ -73,8 +73,10 @@ uint16_t CTavi_BackBMPDriver::DrawTextVector(uint16_t x, uint16_t y, uint16_t bo
                                              uint16_t maxBytes, std::span<const uint8_t> text, uint8_t align,
                                              std::span<uint16_t> advances)
 {
-    if (!vectorFont_.IsOpen())
+    if (!vectorFont_.IsOpen()) {
+        lastExtent_ = TextExtent{x, x, y, y};
         return 0;
+    }
     VectorRun run;
     const uint16_t kept = LayoutVectorRun(run, x, y, boxWidth, boxHeight, maxBytes, text, align, advances);
     lastExtent_ = TextExtent{ToCoord(run.x), ToCoord(int64_t{run.x} + run.width), ToCoord(run.y),

@@ -254,7 +254,11 @@ TEST_F(VectorText, NothingWithoutAnOpenFaceOrAKnownCodePage)
 {
     Open(40, 30);
     d().VectorFont().Close();
-    EXPECT_EQ(d().DrawTextVector(0, 0, 40, 30, 100, Bytes("A"), 0), 0);
+    EXPECT_EQ(d().DrawTextVector(3, 4, 40, 30, 100, Bytes("A"), 0), 0);
+    EXPECT_EQ(d().LastTextExtent(), (TextExtent{3, 3, 4, 4}));
+    d().DrawTextInBox(5, 6, 40, 30, 100, Bytes("A"), 0x11); // the vector font is still on
+    EXPECT_EQ(d().LastTextExtent(), (TextExtent{5, 5, 6, 6}));
+    EXPECT_EQ(screen->Px(5, 6), kBlack);
 }
 
 TEST_F(VectorText, CodePageTheCodecLacksDrawsNothing)
