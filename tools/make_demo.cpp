@@ -1,5 +1,5 @@
 // Builds the demo resource file: an 800 x 480 touch module whose pages show
-// what the page engine draws (pictures in several formats, text in the
+// what the page engine draws (pictures in six formats, text in the
 // built-in fonts, lines and rectangles) and one page per transition effect.
 // With --screenshot it also renders the start page to a PNG file.
 //
@@ -18,6 +18,7 @@
 #include "resource/module_packet.h"
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
+#include "tests/support/jpeg_writer.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/tvr_writer.h"
 
@@ -44,6 +45,7 @@ constexpr uint16_t kItemRgb565 = 2;
 constexpr uint16_t kItemRunLength = 3;
 constexpr uint16_t kItemPng = 4;
 constexpr uint16_t kItemPalette16 = 5;
+constexpr uint16_t kItemJpeg = 6;
 constexpr uint16_t kPictureW = 120;
 constexpr uint16_t kPictureH = 80;
 
@@ -170,6 +172,22 @@ TvrItem Palette16Bars()
     return item;
 }
 
+TvrItem JpegPhoto()
+{
+    std::vector<uint8_t> samples;
+    for (uint32_t y = 0; y < kPictureH; ++y)
+        for (uint32_t x = 0; x < kPictureW; ++x) {
+            bool sun = (int(x) - 84) * (int(x) - 84) + (int(y) - 22) * (int(y) - 22) < 196;
+            bool hill = y > 50 + (x * x) / 900;
+            samples.push_back(uint8_t(sun ? 255 : hill ? 40 : 90 + y));
+            samples.push_back(uint8_t(sun ? 220 : hill ? 140 + y / 2 : 150 + y));
+            samples.push_back(uint8_t(sun ? 60 : hill ? 50 : 230));
+        }
+    TvrItem item{0x20, kPictureW, kPictureH, 0, {}};
+    item.data = tavi::test::EncodeJpeg(kPictureW, kPictureH, 3, samples, 90);
+    return item;
+}
+
 // ---- Pages
 
 void AddLabelledPicture(TvrPage& page, uint16_t x, uint16_t item, std::string_view label)
@@ -193,11 +211,12 @@ TvrPage StartPage()
     page.frames.push_back(Font(kFontMedium, kYellow));
     page.frames.push_back(Text(20, 92, 760, 16, 0x00, "Pictures drawn by the page engine, one per format:"));
     page.frames.push_back(Font(kFontMedium, kWhite));
-    AddLabelledPicture(page, 40, kItemPalette256, "256 colours");
-    AddLabelledPicture(page, 190, kItemPalette16, "16 colours");
-    AddLabelledPicture(page, 340, kItemRgb565, "RGB565");
-    AddLabelledPicture(page, 490, kItemRunLength, "run-length");
-    AddLabelledPicture(page, 640, kItemPng, "PNG with alpha");
+    AddLabelledPicture(page, 20, kItemPalette256, "256 colours");
+    AddLabelledPicture(page, 150, kItemPalette16, "16 colours");
+    AddLabelledPicture(page, 280, kItemRgb565, "RGB565");
+    AddLabelledPicture(page, 410, kItemRunLength, "run-length");
+    AddLabelledPicture(page, 540, kItemJpeg, "JPEG");
+    AddLabelledPicture(page, 670, kItemPng, "PNG + alpha");
     page.frames.push_back(DrawMode(3, kYellow));
     page.frames.push_back(Line(20, 130, 780, 130));
     page.frames.push_back(DrawMode(1, kWhite));
@@ -250,6 +269,7 @@ TvrWriter DemoWriter()
     w.AddItem(RunLengthStripes());
     w.AddItem(PngBadge());
     w.AddItem(Palette16Bars());
+    w.AddItem(JpegPhoto());
     w.AddPage(StartPage());
     w.AddPage(TransitionPage(1, 0, 0x8010, "Fade"));
     w.AddPage(TransitionPage(2, 40, 0x0410, "Column blinds"));
