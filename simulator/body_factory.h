@@ -25,6 +25,9 @@ struct BodyTypeRow {
     // Optional hooks; none means the type has no such thing.
     // Page show: the period (ms) of the timer to start, 0 none.
     uint32_t (*showTimerPeriod)(const CTavi_BodyGlo& body) = nullptr;
+    // A tick of the control's timer (picture animation): Update's result bits;
+    // covered: an open pop-up covers the control.
+    uint8_t (*timerStep)(CTavi_BodyGlo& body, bool covered) = nullptr;
     // Page show: the control shows its focused or pressed look.
     bool (*isFocused)(const CTavi_BodyGlo& body) = nullptr;
     // Merge mode: the control copies itself into the backup buffer.

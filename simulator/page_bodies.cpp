@@ -84,7 +84,7 @@ void CTavi_SimulateView::DrawBodyAtShow(size_t index, bool mergeRedraw)
     }
     uint32_t period = row->showTimerPeriod ? row->showTimerPeriod(body) : 0;
     if (period)
-        host_.StartTimer(body.BodyID, period);
+        StartBodyTimer(body.BodyID, period);
     body.Draw();
     uint16_t boxId = row->valueBoxId ? row->valueBoxId(body) : kNoBody;
     if (CTavi_BodyGlo* box = boxId != kNoBody ? FindBody(boxId) : nullptr) {
@@ -125,7 +125,7 @@ void CTavi_SimulateView::ReleasePageBodies()
         body.OnScreen = 0;
         const BodyTypeRow* row = RowOf(body);
         if (row && row->stopTimerOnRelease)
-            host_.StopTimer(body.BodyID);
+            StopBodyTimer(body.BodyID);
         if (row && row->freeBackground)
             row->freeBackground(body);
     }

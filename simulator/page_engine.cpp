@@ -129,7 +129,7 @@ void CTavi_SimulateView::StopPageTimers()
         return;
     const PageRecord& record = pages_[currentPage_];
     for (size_t i = 0; i < record.bodyCount && record.firstBody + i < bodies_.size(); ++i)
-        host_.StopTimer(bodies_[record.firstBody + i]->BodyID);
+        StopBodyTimer(bodies_[record.firstBody + i]->BodyID);
 }
 
 } // namespace tavi

@@ -41,6 +41,7 @@
 #include "simulator/page_input_elements.h"
 #include "simulator/page_transition.h"
 #include "simulator/report_queue.h"
+#include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
 
 namespace tavi {
@@ -89,7 +90,9 @@ public:
     // ---- Life cycle and presentation (simulate_view.cpp)
 
     // The document the view plays; it stays alive while the view uses it.
-    void SetDocument(const CTavi_SimulateDoc* doc) { doc_ = doc; }
+    void SetDocument(const CTavi_SimulateDoc* doc) { doc_ = doc, watchedDoc_ = nullptr; }
+    // The same, for a view that also polls the file for changes and writes the port status.
+    void SetDocument(CTavi_SimulateDoc* doc) { doc_ = doc, watchedDoc_ = doc; }
     const CTavi_SimulateDoc* Document() const { return doc_; }
     // (Re)builds the simulated module from the document.
     void OnInitialUpdate();
@@ -141,6 +144,42 @@ public:
     void PropagateLinkedValue(uint16_t id, const BodyValue& value);
     // kNoBody: every control of the shown page.
     void UpdatePageBodies(uint16_t exceptId);
+
+    // ---- Timers (view_timers.cpp)
+
+    // A tick of timer id: the view's own below 100, else the control's with that BodyID.
+    void OnTimer(uint32_t id);
+    // A control's timer; refused for ids below 100, which are the view's own.
+    void StartBodyTimer(uint16_t id, uint32_t periodMs);
+    void StopBodyTimer(uint16_t id);
+
+    // ---- Simulator modes and the serial port (simulator_modes.cpp, serial_port_control.cpp)
+
+    void OnSoftSimulateMode();
+    void OnOnlineDebugMode();
+    void OnModuleUsbMode();
+    void OnModuleUartMode();
+    MenuItemState OnUpdateSoftSimulateMode() const;
+    MenuItemState OnUpdateOnlineDebugMode() const;
+    MenuItemState OnUpdateModuleUsbMode() const;
+    MenuItemState OnUpdateModuleUartMode() const;
+    MenuItemState OnUpdateOpenClosePort() const;
+    MenuItemState OnUpdateQORModeSelect() const;
+    // The serial-port dialog; the settings take effect at the next opening.
+    void OnSerialConfig();
+    // Closes an open port, else opens the configured one.
+    void OnOpenClosePort();
+    // The UART connect: counts the identification requests anew and starts timer 2.
+    void StartHandshakeResend();
+    // The end of a UART session (handshake time-out, end of a stream): the
+    // download is idle and the port is closed, and reopened after a second.
+    void ReopenAfterUartSession();
+    // Set by the download while it runs: soft simulation is refused, the file poll pauses.
+    void SetDownloadState(uint8_t state) { downloadState_ = state; }
+    uint8_t DownloadState() const { return downloadState_; }
+    const std::string& SerialDevicePath() const { return portDevice_; }
+    uint32_t BaudRate() const { return baud_; }
+    bool PortOpen() const { return portOpen_ != 0; }
 
     // ---- Serial link
 
@@ -256,6 +295,23 @@ private:
     bool IsBodyCovered(const CTavi_BodyGlo& body) const;
     void FinishBodyWrite(CTavi_BodyGlo& body, const BodyWriteResult& result);
 
+    // Timers, modes and the serial port.
+    void TextCursorTick();
+    void FileWatchTick();
+    void HandshakeTick();
+    void PortWatchTick();
+    void BodyTimerTick(uint16_t id);
+    void AnimationTick(CTavi_BodyGlo& body, bool covered);
+    void ClockDisplayTick(CTavi_BodyGlo& body, bool covered);
+    void TouchAreaTick(CTavi_BodyGlo& body, bool covered);
+    void PictureButtonTick(CTavi_BodyGlo& body, bool covered);
+    void NumberBoxTick(CTavi_BodyGlo& body, bool covered);
+    void AfterBodyEvent();
+    void SetSimulatorMode(uint8_t mode);
+    bool OpenSerialPort(const std::string& device, uint32_t baud);
+    void FailSerialOpen();
+    void ShowPortClosed();
+
     // Drawing elements.
     void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
     void DrawLineElement(const WalkedFrame& e);
@@ -279,6 +335,7 @@ private:
     std::span<const BodyDataRow> bodyData_;
     std::unique_ptr<Clock> clock_;
     const CTavi_SimulateDoc* doc_ = nullptr;
+    CTavi_SimulateDoc* watchedDoc_ = nullptr;
 
     // Mode and serial link (the serial settings: no port, 9600 baud).
     uint8_t simulatorMode_ = 0;
@@ -287,6 +344,11 @@ private:
     uint8_t portOpen_ = 0;
     uint8_t downloadState_ = 0;
     uint8_t connectPhase_ = 0;
+    uint32_t handshakeTicks_ = 0;
+    uint32_t handshakeTries_ = 0;
+    bool fileNoticeShown_ = false;   // the main window's question is up
+    std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
+    uint32_t watchedBaud_ = 9600;
     CComPort comPort_;
 
     // Frame buffer and module.

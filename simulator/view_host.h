@@ -44,6 +44,16 @@ public:
 
     // An information box with an OK button.
     virtual void ShowMessage(const std::string& text) { (void)text; }
+    // The serial-port dialog over the current device path and baud rate; true
+    // on OK, with both set to the user's choice.
+    virtual bool RunSerialConfigDialog(std::string& device, uint32_t& baud)
+    {
+        (void)device, (void)baud;
+        return false;
+    }
+    // The resource file changed on disk: the main window asks and reloads
+    // before this returns.
+    virtual void ResourceFileChanged() {}
 
     // The communication log.
     virtual bool IsLogShown() const { return false; }
@@ -72,6 +82,8 @@ public:
     virtual void PanelRefreshLists() {}                                   // control-data page
     virtual void PanelUpdateGuiState(uint16_t page) { (void)page; }       // control-data page
     virtual void PanelRefreshValue(uint16_t id) { (void)id; }             // control-data page
+    // Download page: attempt 1-50 of the identification request, 255 the time-out.
+    virtual void PanelShowHandshakeProgress(uint8_t attempt) { (void)attempt; }
     virtual CtrlDataFields PanelCtrlDataFields() const { return {}; }     // control-data page
 
     // Called from the serial receive thread: events are queued; have the

@@ -1,0 +1,107 @@
+// The serial port as the user works it: its settings, opening and closing,
+// and the reopening at the end of a UART session. While the user keeps the
+// port open, timer 12 watches for the device going away and coming back.
+
+#include "resource/simulate_doc.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+namespace {
+
+constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please choose the correct port number first!"};
+constexpr EditionText kCannotOpen = {"无法打开端口", "Unable to open port"};
+constexpr uint32_t kReopenWaitMs = 1000;
+
+} // namespace
+
+void CTavi_SimulateView::OnSerialConfig()
+{
+    std::string device = portDevice_;
+    uint32_t baud = baud_;
+    if (!host_.RunSerialConfigDialog(device, baud))
+        return;
+    portDevice_ = device;
+    baud_ = baud;
+}
+
+void CTavi_SimulateView::OnOpenClosePort()
+{
+    if (portOpen_) {
+        comPort_.Close();
+        portOpen_ = 0;
+        ShowPortClosed();
+        host_.StopTimer(kTimerPortWatch);
+        return;
+    }
+    if (portDevice_.empty()) {
+        host_.ShowMessage(Pick(edition_, kChoosePort));
+        return;
+    }
+    if (!OpenSerialPort(portDevice_, baud_))
+        FailSerialOpen();
+}
+
+// 8N1; the receive mode stays what the mode or the connect set. The watch
+// reopens with these settings.
+bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud)
+{
+    SerialSettings settings;
+    settings.baud = baud;
+    if (!comPort_.Open(this, device, settings))
+        return false;
+    comPort_.SetRawMode(false);
+    if (!comPort_.StartMonitoring()) {
+        comPort_.Close();
+        return false;
+    }
+    portOpen_ = 1;
+    watchedDevice_ = device;
+    watchedBaud_ = baud;
+    if (watchedDoc_)
+        watchedDoc_->SetComStatus(true, device, int(baud));
+    host_.StartTimer(kTimerPortWatch, kPortWatchPeriodMs);
+    return true;
+}
+
+// The watch stops before the box: its ticks go on while the box is up.
+void CTavi_SimulateView::FailSerialOpen()
+{
+    host_.StopTimer(kTimerPortWatch);
+    portOpen_ = 0;
+    ShowPortClosed();
+    host_.ShowMessage(Pick(edition_, kCannotOpen));
+}
+
+void CTavi_SimulateView::ShowPortClosed()
+{
+    if (watchedDoc_)
+        watchedDoc_->SetComStatus(false, {}, 0);
+}
+
+void CTavi_SimulateView::StartHandshakeResend()
+{
+    handshakeTicks_ = 0;
+    handshakeTries_ = 0;
+    host_.StartTimer(kTimerHandshake, kHandshakeTickMs);
+}
+
+// A failed reopening leaves the port closed without a message.
+void CTavi_SimulateView::ReopenAfterUartSession()
+{
+    if (simulatorMode_ != kSimulatorUartDebug)
+        return;
+    downloadState_ = 0;
+    connectPhase_ = 0;
+    host_.StopTimer(kTimerHandshake);
+    host_.StopTimer(kTimerPortWatch);
+    ShowPortClosed();
+    comPort_.Close();
+    portOpen_ = 0;
+    sleeper_->SleepMs(kReopenWaitMs);
+    if (!OpenSerialPort(portDevice_, baud_))
+        return;
+    comPort_.SetReceiveMode(simulatorMode_);
+    comPort_.SetFastPoll(false);
+}
+
+} // namespace tavi

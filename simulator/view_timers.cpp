@@ -1,0 +1,212 @@
+// The view's timer ticks: the text cursor, the file-change poll, the
+// identification resend, the serial-port presence watch and the timers of the
+// controls, whose ids are their BodyIDs from 100 on.
+
+#include <algorithm>
+#include <array>
+
+#include "resource/simulate_doc.h"
+#include "simulator/simulate_view.h"
+
+namespace tavi {
+namespace {
+
+// The identification request's text; the module's firmware only checks that
+// the request carries eight bytes.
+constexpr std::array<uint8_t, 8> kIdentificationText = {'T', 'A', 'V', 'I', '-', 'S', 'I', 'M'};
+constexpr uint8_t kCmdIdentify = 0x00;
+
+uint16_t Coord(int32_t v)
+{
+    return uint16_t(std::clamp<int32_t>(v, 0, 0xFFFF));
+}
+
+bool IsBodyTimer(uint32_t id)
+{
+    return id >= kFirstBodyTimer && id < kNoBody;
+}
+
+} // namespace
+
+void CTavi_SimulateView::OnTimer(uint32_t id)
+{
+    switch (id) {
+    case kTimerTextCursor: TextCursorTick(); break;
+    case kTimerFileWatch: FileWatchTick(); break;
+    case kTimerHandshake: HandshakeTick(); break;
+    case kTimerPortWatch: PortWatchTick(); break;
+    default:
+        if (IsBodyTimer(id))
+            BodyTimerTick(uint16_t(id));
+        break;
+    }
+}
+
+void CTavi_SimulateView::StartBodyTimer(uint16_t id, uint32_t periodMs)
+{
+    if (IsBodyTimer(id))
+        host_.StartTimer(id, periodMs);
+}
+
+void CTavi_SimulateView::StopBodyTimer(uint16_t id)
+{
+    if (IsBodyTimer(id))
+        host_.StopTimer(id);
+}
+
+void CTavi_SimulateView::TextCursorTick()
+{
+    if (driver_.ToggleTextCursor())
+        PresentFrame();
+}
+
+// Ticks that come while the main window's question is up (its dialog runs
+// the event loop) leave the file alone, so the change is neither asked twice
+// nor taken by a poll that nobody answers.
+void CTavi_SimulateView::FileWatchTick()
+{
+    if (downloadState_ != 0 || fileNoticeShown_ || !watchedDoc_ || !watchedDoc_->IsFileChanged())
+        return;
+    fileNoticeShown_ = true;
+    host_.ResourceFileChanged();
+    fileNoticeShown_ = false;
+}
+
+// A request every 50th tick, at most 50; at the 50th tick after the last one
+// the connect has timed out.
+void CTavi_SimulateView::HandshakeTick()
+{
+    if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
+        host_.StopTimer(kTimerHandshake);
+        return;
+    }
+    if (++handshakeTicks_ < kHandshakeTicksPerRequest)
+        return;
+    handshakeTicks_ = 0;
+    if (handshakeTries_ < kHandshakeMaxRequests) {
+        ++handshakeTries_;
+        host_.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
+        comPort_.WritePacket(kCmdIdentify, kIdentificationText);
+        return;
+    }
+    host_.PanelShowHandshakeProgress(kHandshakeTimedOut);
+    host_.StopTimer(kTimerHandshake);
+    ReopenAfterUartSession();
+}
+
+// The device is looked up, never opened: opening a port toggles its control
+// lines, and many boards reset on that.
+void CTavi_SimulateView::PortWatchTick()
+{
+    bool present = SerialDevicePresent(watchedDevice_);
+    if (!present && portOpen_) {
+        portOpen_ = 0;
+        comPort_.Close();
+        ShowPortClosed();
+    } else if (present && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_)) {
+        FailSerialOpen();
+    }
+}
+
+// ---- Control timers
+
+namespace {
+
+using BodyTick = void (CTavi_SimulateView::*)(CTavi_BodyGlo&, bool);
+
+} // namespace
+
+// The control on the shown page first: another page may use the same id.
+void CTavi_SimulateView::BodyTimerTick(uint16_t id)
+{
+    struct Row {
+        uint8_t type;
+        BodyTick tick;
+    };
+    static constexpr std::array<Row, 6> kTicks{{
+        {kBodyAnimation, &CTavi_SimulateView::AnimationTick},
+        {kBodyTimeDisplay, &CTavi_SimulateView::ClockDisplayTick},
+        {kBodyDateDisplay, &CTavi_SimulateView::ClockDisplayTick},
+        {kBodyTouchArea, &CTavi_SimulateView::TouchAreaTick},
+        {kBodyPictureButton, &CTavi_SimulateView::PictureButtonTick},
+        {kBodyNumberBox, &CTavi_SimulateView::NumberBoxTick},
+    }};
+    CTavi_BodyGlo* body = FindBodyOnPage(id);
+    if (!body)
+        body = FindBody(id);
+    if (!body)
+        return;
+    bool covered = IsCoveredByPopup(Coord(body->X0), Coord(body->Y0), Coord(body->X1), Coord(body->Y1));
+    for (const Row& row : kTicks)
+        if (row.type == body->Type)
+            (this->*row.tick)(*body, covered);
+}
+
+// Reports, actions and the update pass after a control's tick.
+void CTavi_SimulateView::AfterBodyEvent()
+{
+    RunPageActions();
+    FlushReports();
+    UpdatePageBodies(kNoBody);
+}
+
+// An animation steps even when covered; its step takes care of the cover.
+void CTavi_SimulateView::AnimationTick(CTavi_BodyGlo& body, bool covered)
+{
+    const BodyTypeRow* row = RowOf(body);
+    uint8_t r = row && row->timerStep ? row->timerStep(body, covered) : 0;
+    RedrawChangedMerge(body);
+    if (r & kUpdateDrawn)
+        PresentFrame();
+    if (r & kUpdateReport) {
+        QueueReport(kBodyAnimation, body.BodyID, 0, 0, 0, 0, body.ReportToMcu);
+        AfterBodyEvent();
+    }
+}
+
+void CTavi_SimulateView::ClockDisplayTick(CTavi_BodyGlo& body, bool covered)
+{
+    if (!covered && (body.Update() & kUpdateDrawn))
+        PresentFrame();
+}
+
+// Bit 7 is the release of a key click: reported, and the key timer stops.
+void CTavi_SimulateView::TouchAreaTick(CTavi_BodyGlo& body, bool)
+{
+    uint16_t id = body.BodyID;
+    uint8_t r = body.Update();
+    if (r & kUpdateReport) {
+        PresentFrame();
+        QueueReport(kBodyTouchArea, id, r & kUpdateReportCode, 0, 0, 0, body.ReportToMcu);
+        StopBodyTimer(id);
+    }
+    if (r)
+        AfterBodyEvent();
+}
+
+void CTavi_SimulateView::PictureButtonTick(CTavi_BodyGlo& body, bool)
+{
+    uint16_t id = body.BodyID;
+    uint8_t r = body.Update();
+    RedrawChangedMerge(body);
+    if (r & kUpdateReport) {
+        const BodyOps* ops = OpsOf(body);
+        std::optional<uint8_t> toggle = ops && ops->toggleState ? ops->toggleState(body) : std::nullopt;
+        uint8_t state = toggle.value_or(0);
+        PresentFrame();
+        QueueReport(kBodyPictureButton, id, r & kUpdateReportCode, state, 0, 0, body.ReportToMcu);
+        StopBodyTimer(id);
+        if (toggle)
+            PassOnValue(body, BodyValue::Integer(state));
+    }
+    if (r)
+        AfterBodyEvent();
+}
+
+void CTavi_SimulateView::NumberBoxTick(CTavi_BodyGlo& body, bool)
+{
+    if (body.Update())
+        PresentFrame();
+}
+
+} // namespace tavi

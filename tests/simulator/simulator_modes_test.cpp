@@ -1,0 +1,294 @@
+// The Config menu's mode and serial-port commands: modes and their menu
+// states, the serial dialog, opening and closing with their messages and
+// status texts, and the presence watch through a link that comes and goes.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/simulator/fake_serial_device.h"
+#include "tests/simulator/port_view_rig.h"
+
+namespace tavi::test {
+namespace {
+
+struct ModeView : ::testing::Test {
+    ModeView() : line(std::make_shared<FakeLine>()), rig(std::make_unique<FakeSerialDevice>(line)) {}
+
+    CTavi_SimulateView& view() { return *rig.view; }
+    bool LineOpen()
+    {
+        std::lock_guard lock(line->mutex);
+        return line->open;
+    }
+    void RefuseOpening()
+    {
+        std::lock_guard lock(line->mutex);
+        line->openResult = SerialOpenResult{SerialOpenStatus::CannotOpen, "", ENOENT};
+    }
+    bool Running(uint32_t id) const { return rig.host.runningTimers.count(id) != 0; }
+
+    std::shared_ptr<FakeLine> line;
+    PortViewRig rig;
+};
+
+// ---- Modes
+
+enum class Cmd { Soft, Online, Usb, Uart };
+
+void RunMode(CTavi_SimulateView& v, Cmd cmd)
+{
+    switch (cmd) {
+    case Cmd::Soft: v.OnSoftSimulateMode(); break;
+    case Cmd::Online: v.OnOnlineDebugMode(); break;
+    case Cmd::Usb: v.OnModuleUsbMode(); break;
+    case Cmd::Uart: v.OnModuleUartMode(); break;
+    }
+}
+
+TEST_F(ModeView, ModeCommandsMoveBetweenTheThreeModes)
+{
+    struct Case {
+        std::vector<Cmd> steps;
+        uint8_t mode;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{Cmd::Online}, 1},
+        {{Cmd::Usb}, 1},
+        {{Cmd::Uart}, 2},
+        {{Cmd::Uart, Cmd::Online}, 2}, // On Line Debug only leaves soft simulation
+        {{Cmd::Online, Cmd::Online}, 1},
+        {{Cmd::Uart, Cmd::Usb}, 1},
+        {{Cmd::Usb, Cmd::Uart}, 2},
+        {{Cmd::Uart, Cmd::Soft}, 0},
+        {{Cmd::Soft}, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        view().OnSoftSimulateMode();
+        for (Cmd cmd : cases[i].steps)
+            RunMode(view(), cmd);
+        EXPECT_EQ(view().SimulatorMode(), cases[i].mode);
+    }
+}
+
+TEST_F(ModeView, MenuStatesFollowTheMode)
+{
+    struct Case {
+        Cmd enter;
+        uint8_t mode;
+        bool softChecked, onlineChecked, subEnabled, usbChecked, uartChecked;
+    };
+    for (Case c : {Case{Cmd::Soft, 0, true, false, false, false, false},
+                   Case{Cmd::Usb, 1, false, true, true, true, false},
+                   Case{Cmd::Uart, 2, false, true, true, false, true}}) {
+        SCOPED_TRACE(int(c.mode));
+        RunMode(view(), c.enter);
+        ASSERT_EQ(view().SimulatorMode(), c.mode);
+        EXPECT_TRUE(view().OnUpdateSoftSimulateMode().enabled);
+        EXPECT_EQ(view().OnUpdateSoftSimulateMode().checked, c.softChecked);
+        EXPECT_TRUE(view().OnUpdateOnlineDebugMode().enabled);
+        EXPECT_EQ(view().OnUpdateOnlineDebugMode().checked, c.onlineChecked);
+        EXPECT_EQ(view().OnUpdateModuleUsbMode().enabled, c.subEnabled);
+        EXPECT_EQ(view().OnUpdateModuleUsbMode().checked, c.usbChecked);
+        EXPECT_EQ(view().OnUpdateModuleUartMode().enabled, c.subEnabled);
+        EXPECT_EQ(view().OnUpdateModuleUartMode().checked, c.uartChecked);
+        EXPECT_FALSE(view().OnUpdateQORModeSelect().enabled);
+        EXPECT_FALSE(view().OnUpdateQORModeSelect().checked);
+    }
+}
+
+TEST_F(ModeView, AModeIsPushedToThePanelPagesInOrder)
+{
+    view().OnModuleUartMode();
+    EXPECT_EQ(rig.host.CallsStartingWith(""),
+              (std::vector<std::string>{"Download.SetPortMode 2 0", "CtrlKey.SetPortMode 2 0",
+                                        "NumKey.SetPortMode 2 0", "CtrlData.SetPortMode 2 0"}));
+}
+
+TEST_F(ModeView, SoftSimulationIsRefusedWhileADownloadRuns)
+{
+    view().OnModuleUartMode();
+    view().SetDownloadState(2);
+    rig.host.Clear();
+    view().OnSoftSimulateMode();
+    EXPECT_EQ(view().SimulatorMode(), 2);
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Tvr file downloading....!!Error"});
+    EXPECT_TRUE(rig.host.CallsStartingWith("Download.").empty()) << "nothing pushed";
+    EXPECT_EQ(view().DownloadState(), 2) << "the download is not touched";
+
+    view().SetDownloadState(0);
+    view().OnSoftSimulateMode();
+    EXPECT_EQ(view().SimulatorMode(), 0);
+}
+
+TEST(ModeViewChinese, DownloadRefusalInTheChineseEdition)
+{
+    ViewOptions options;
+    options.edition = Edition::Chinese;
+    PortViewRig rig(std::make_unique<FakeSerialDevice>(std::make_shared<FakeLine>()), nullptr, std::move(options));
+    rig.view->SetDownloadState(1);
+    rig.view->OnSoftSimulateMode();
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"资源下载中....!!Error"});
+}
+
+TEST_F(ModeView, ModesNeitherOpenNorCloseThePort)
+{
+    rig.Configure("/dev/null", 115200);
+    view().OnOpenClosePort();
+    ASSERT_TRUE(view().PortOpen());
+    for (Cmd cmd : {Cmd::Online, Cmd::Uart, Cmd::Usb, Cmd::Soft})
+        RunMode(view(), cmd);
+    EXPECT_TRUE(view().PortOpen());
+    EXPECT_TRUE(LineOpen());
+}
+
+// ---- Serial settings, opening and closing
+
+TEST_F(ModeView, SerialDialogStartsFromTheSettingsAndOkStoresThem)
+{
+    EXPECT_EQ(view().SerialDevicePath(), "");
+    EXPECT_EQ(view().BaudRate(), 9600u);
+    rig.Configure("/dev/ttyUSB1", 115200);
+    EXPECT_EQ(rig.host.dialogShown, std::vector<std::string>{" 9600"});
+    EXPECT_EQ(view().SerialDevicePath(), "/dev/ttyUSB1");
+    EXPECT_EQ(view().BaudRate(), 115200u);
+
+    rig.host.dialogOk = false;
+    rig.host.dialogDevice = "/dev/ttyS0";
+    view().OnSerialConfig();
+    EXPECT_EQ(rig.host.dialogShown.back(), "/dev/ttyUSB1 115200");
+    EXPECT_EQ(view().SerialDevicePath(), "/dev/ttyUSB1") << "Cancel keeps the settings";
+    EXPECT_TRUE(view().OnUpdateOpenClosePort().enabled);
+}
+
+TEST_F(ModeView, OpeningWithNoPortConfiguredAsksForOneAndTouchesNoDevice)
+{
+    view().OnOpenClosePort();
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Please choose the correct port number first!"});
+    EXPECT_FALSE(LineOpen());
+    EXPECT_FALSE(view().PortOpen());
+    EXPECT_FALSE(Running(kTimerPortWatch));
+    EXPECT_TRUE(rig.docHost.statusTexts.empty());
+}
+
+TEST_F(ModeView, OpenThenCloseShowsTheStatusAndRunsTheWatchMeanwhile)
+{
+    rig.Configure("/dev/null", 115200);
+    view().OnOpenClosePort();
+    EXPECT_TRUE(view().PortOpen());
+    EXPECT_TRUE(LineOpen());
+    EXPECT_TRUE(view().OnUpdateOpenClosePort().checked);
+    EXPECT_EQ(rig.LastStatus(), "/dev/null Open OK!  115200bps");
+    EXPECT_EQ(rig.host.runningTimers[kTimerPortWatch], 300u);
+    EXPECT_TRUE(rig.host.messages.empty());
+
+    view().OnOpenClosePort();
+    EXPECT_FALSE(view().PortOpen());
+    EXPECT_FALSE(LineOpen());
+    EXPECT_FALSE(view().OnUpdateOpenClosePort().checked);
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    EXPECT_FALSE(Running(kTimerPortWatch));
+}
+
+TEST_F(ModeView, NewSettingsTakeEffectAtTheNextOpening)
+{
+    rig.Configure("/dev/null", 115200);
+    view().OnOpenClosePort();
+    rig.Configure("/dev/zero", 9600);
+    EXPECT_EQ(rig.LastStatus(), "/dev/null Open OK!  115200bps") << "an open port keeps its settings";
+    rig.Tick(kTimerPortWatch, 3);
+    EXPECT_TRUE(view().PortOpen()) << "the watch looks at the device that is open";
+    view().OnOpenClosePort();
+    view().OnOpenClosePort();
+    EXPECT_EQ(rig.LastStatus(), "/dev/zero Open OK!  9600bps");
+}
+
+TEST_F(ModeView, APortThatCannotBeOpenedSaysSoAndStaysClosed)
+{
+    rig.Configure("/dev/null", 9600);
+    RefuseOpening();
+    view().OnOpenClosePort();
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port"});
+    EXPECT_FALSE(view().PortOpen());
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    EXPECT_FALSE(Running(kTimerPortWatch));
+}
+
+// ---- Presence watch
+
+struct WatchedLink : ModeView {
+    void SetUp() override
+    {
+        link = rig.Folder() + "ttyMCU";
+        Plug();
+        rig.Configure(link, 57600);
+        view().OnOpenClosePort();
+        ASSERT_TRUE(view().PortOpen());
+        rig.host.Clear();
+    }
+    void Plug() { ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0); }
+    void Unplug() { ASSERT_EQ(::unlink(link.c_str()), 0); }
+
+    std::string link;
+};
+
+TEST_F(WatchedLink, UnplugClosesWithinOneTickAndReplugReopens)
+{
+    rig.Tick(kTimerPortWatch, 2);
+    EXPECT_TRUE(view().PortOpen()) << "a present device is left alone";
+
+    Unplug();
+    rig.Tick(kTimerPortWatch);
+    EXPECT_FALSE(view().PortOpen());
+    EXPECT_FALSE(LineOpen());
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    EXPECT_TRUE(Running(kTimerPortWatch)) << "the watch goes on";
+    rig.Tick(kTimerPortWatch, 2);
+    EXPECT_FALSE(view().PortOpen());
+
+    Plug();
+    rig.Tick(kTimerPortWatch);
+    EXPECT_TRUE(view().PortOpen());
+    EXPECT_TRUE(LineOpen());
+    EXPECT_EQ(rig.LastStatus(), link + " Open OK!  57600bps");
+    EXPECT_TRUE(rig.host.messages.empty()) << "coming and going is quiet";
+}
+
+TEST_F(WatchedLink, ALinkToNothingIsAbsent)
+{
+    Unplug();
+    ASSERT_EQ(::symlink((rig.Folder() + "gone").c_str(), link.c_str()), 0);
+    rig.Tick(kTimerPortWatch);
+    EXPECT_FALSE(view().PortOpen());
+}
+
+TEST_F(WatchedLink, AReturnThatCannotBeOpenedSaysSoOnceAndStopsTheWatchFirst)
+{
+    Unplug();
+    rig.Tick(kTimerPortWatch);
+    RefuseOpening();
+    Plug();
+    rig.Tick(kTimerPortWatch);
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port"});
+    auto stop = std::find(rig.host.calls.begin(), rig.host.calls.end(), "stop 12");
+    auto box = std::find(rig.host.calls.begin(), rig.host.calls.end(), "message");
+    EXPECT_LT(stop, box) << "the watch stops before the box, so boxes never stack";
+    EXPECT_FALSE(Running(kTimerPortWatch));
+}
+
+TEST_F(WatchedLink, UserCloseEndsTheWatch)
+{
+    view().OnOpenClosePort();
+    Unplug();
+    Plug();
+    EXPECT_FALSE(Running(kTimerPortWatch));
+    EXPECT_FALSE(view().PortOpen());
+}
+
+} // namespace
+} // namespace tavi::test
