@@ -1,12 +1,14 @@
 // The vector font: metrics, glyph records, the layout of a run (advances,
-// cut, alignment) and its drawing, over a fake glyph engine; then one smoke
-// test with real fonts of the machine.
+// cut, alignment) and its drawing, over a fake glyph engine; then FreeType
+// with real fonts of the machine.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
 
 #include "display/back_bmp_driver.h"
+#include "display/builtin_fonts.h"
 #include "display/vector_font.h"
 #include "tests/display/font_fixture.h"
 
@@ -289,6 +291,33 @@ TEST(VectorTextRealFonts, FailedOpensLeaveNothingBehind)
     EXPECT_GT(record.bitmapSize, 0u);
     EXPECT_EQ(font.Open(doc.folder(), "missing.ttf"), kFontFaceFailed); // the open face is closed first
     EXPECT_FALSE(font.IsOpen());
+}
+
+// A bitmap-only face (the X11 misc-fixed 8 x 16 font, as scripts/gen-fonts
+// installs it) delivers 1-bit glyphs: each set bit becomes full coverage, and
+// the ink is that of the built-in font made from the same source.
+TEST(VectorTextRealFonts, MonoStrikesGiveFullCoverage)
+{
+    const std::string folder = "/usr/share/fonts/X11/misc/";
+    if (!std::filesystem::exists(folder + "8x16.pcf.gz"))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    CTavi_VectorFont font;
+    ASSERT_EQ(font.Open(folder, "8x16.pcf.gz"), kFontOpened);
+    ASSERT_FALSE(font.SetPixelSize(16, 16));
+    for (const char16_t c : {u'A', u'g', u'@'}) {
+        VectorGlyphRecord record;
+        ASSERT_FALSE(font.RenderChar(c, record));
+        int full = 0;
+        for (const uint8_t a : record.bitmap) {
+            EXPECT_TRUE(a == 0 || a == 255);
+            full += a == 255;
+        }
+        const BuiltinFont builtin = BuiltinFontFor(0x8001);
+        int bits = 0;
+        for (const uint8_t b : builtin.glyphs.subspan(size_t(c - 0x20) * 16, 16))
+            bits += std::popcount(b);
+        EXPECT_EQ(full, bits) << char(c);
+    }
 }
 
 // Real fonts: DejaVu Sans for ASCII, WenQuanYi Micro Hei for GBK.
