@@ -32,6 +32,26 @@ int64_t AlignOffset(uint8_t align, int64_t box, int64_t size)
     return 0;
 }
 
+// The characters of at most maxBytes bytes that fit the box's width.
+BoxMeasure MeasureText(const ByteReader& bytes, uint16_t maxBytes, uint32_t boxWidth, uint32_t asciiWidth,
+                       uint32_t gbWidth)
+{
+    BoxMeasure m;
+    for (size_t i = 0; i < maxBytes && bytes.U8At(i) != 0;) {
+        const bool wide = bytes.U8At(i) >= 0x80;
+        if (wide && bytes.U8At(i + 1) == 0)
+            break;
+        const uint32_t w = wide ? gbWidth : asciiWidth;
+        if (m.width + w > boxWidth)
+            break;
+        m.width += w;
+        ++m.chars;
+        (wide ? m.gb2312 : m.ascii) = true;
+        i += wide ? 2 : 1;
+    }
+    return m;
+}
+
 } // namespace
 
 void CTavi_BackBMPDriver::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
@@ -41,20 +61,7 @@ void CTavi_BackBMPDriver::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidt
         DrawTextVector(x, y, boxWidth, boxHeight, maxBytes, text, align);
         return;
     }
-    const ByteReader bytes(text);
-    BoxMeasure m;
-    for (size_t i = 0; i < maxBytes && bytes.U8At(i) != 0;) {
-        const bool wide = bytes.U8At(i) >= 0x80;
-        if (wide && bytes.U8At(i + 1) == 0)
-            break;
-        const uint32_t w = wide ? text_.gb2312.width : text_.ascii.width;
-        if (m.width + w > boxWidth)
-            break;
-        m.width += w;
-        ++m.chars;
-        (wide ? m.gb2312 : m.ascii) = true;
-        i += wide ? 2 : 1;
-    }
+    const BoxMeasure m = MeasureText(ByteReader(text), maxBytes, boxWidth, text_.ascii.width, text_.gb2312.width);
     const uint32_t height = m.ascii && m.gb2312 ? std::max(asciiGlyphHeight_, gb2312GlyphHeight_)
                             : m.gb2312          ? gb2312GlyphHeight_
                             : m.ascii           ? asciiGlyphHeight_
@@ -63,6 +70,7 @@ void CTavi_BackBMPDriver::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidt
     const uint32_t top = Shift(y, AlignOffset(align >> 4, boxHeight, height));
     lastExtent_ = TextExtent{ToCoord(left), ToCoord(int64_t{left} + m.width), ToCoord(top),
                              ToCoord(int64_t{top} + height)};
+    // The bitmap text counts at most 255 characters.
     DrawTextBitmap(ToCoord(left), ToCoord(top), text, static_cast<uint8_t>(std::min<uint16_t>(m.chars, 255)),
                    m.ascii && m.gb2312 ? 2 : 1);
 }
