@@ -45,6 +45,23 @@ TEST(ReportFlush, WithThePortClosedReportsAreOnlyLogged)
     EXPECT_EQ(r.host().loggedPackets, std::vector<Bytes>{kTouch100Logged});
 }
 
+TEST(ReportFlush, OnLineModesKeepTheSimulatedScreensReportsOffTheLine)
+{
+    ReportRig r(ModuleWith({ValueRecord(0x20, 100)}));
+    ASSERT_TRUE(r.OpenPort());
+    r.view().OnModuleUsbMode();
+    r.view().QueueReport(0x20, 100, 1, 0, 0, 0, 1);
+    r.view().FlushReports();
+    EXPECT_TRUE(r.Writes().empty()) << "USB debugging: logged, not sent";
+    EXPECT_EQ(r.host().loggedPackets, std::vector<Bytes>{kTouch100Logged});
+    r.view().OnModuleUartMode();
+    r.view().QueueReport(0x20, 100, 1, 0, 0, 0, 1);
+    r.view().FlushReports();
+    EXPECT_TRUE(r.Writes().empty()) << "UART debugging: nowhere";
+    EXPECT_EQ(r.host().loggedPackets.size(), 1u);
+    EXPECT_EQ(r.view().Reports().Count(), 0u) << "taken all the same";
+}
+
 TEST(ReportFlush, LocalReportRunsThePageActionsButNeverLeaves)
 {
     ReportRig r(TouchAreaSwitchingToPageOne());
