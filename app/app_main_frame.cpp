@@ -196,6 +196,7 @@ void CMainFrame::ConnectCommands()
         connect(Action(id), &QAction::triggered, this, [this, id] {
             if (view_) {
                 view_->OnCommand(id);
+                UpdateViewCommands();
             }
         });
     }

@@ -19,7 +19,7 @@ AppParts RealParts(Edition edition)
         return std::make_unique<SimulateDocAdapter>(edition, paths, &host);
     };
     parts.makeView = [edition](CMainFrame& frame, AppDocument& document) -> std::unique_ptr<AppView> {
-        const CTavi_SimulateDoc& doc = static_cast<SimulateDocAdapter&>(document).Document();
+        CTavi_SimulateDoc& doc = static_cast<SimulateDocAdapter&>(document).Document();
         return std::make_unique<SimulateViewAdapter>(frame, doc, edition);
     };
     return parts;

@@ -5,6 +5,8 @@
 
 #include "app/app_main_frame.h"
 #include "app/frame_view.h"
+#include "app/serial_config_dlg.h"
+#include "app/serial_device_list.h"
 
 namespace tavi {
 
@@ -46,6 +48,22 @@ bool QtViewHost::IsTimerRunning(uint32_t id) const
 void QtViewHost::ShowMessage(const std::string& text)
 {
     frame_.ShowMessage(QString::fromStdString(text));
+}
+
+bool QtViewHost::RunSerialConfigDialog(std::string& device, uint32_t& baud)
+{
+    CSerialConfigDlg dialog(frame_.Locale(), QString::fromStdString(device), int(baud), ListSerialDevices(), &frame_,
+                            frame_.Runner());
+    if (frame_.Runner()(dialog) != QDialog::Accepted)
+        return false;
+    device = dialog.Port().toStdString();
+    baud = uint32_t(dialog.Baud());
+    return true;
+}
+
+void QtViewHost::ResourceFileChanged()
+{
+    frame_.OnResFileChanged();
 }
 
 bool QtViewHost::IsLogShown() const

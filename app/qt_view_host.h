@@ -29,6 +29,9 @@ public:
     void StartTimer(uint32_t id, uint32_t periodMs) override;
     void StopTimer(uint32_t id) override;
     void ShowMessage(const std::string& text) override;
+    // The serial dialog over the machine's serial devices, run by the main window's runner.
+    bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override;
+    void ResourceFileChanged() override;
     bool IsLogShown() const override;
     void WakeForSerialEvents() override;
 

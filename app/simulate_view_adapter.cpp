@@ -1,5 +1,6 @@
 #include "app/simulate_view_adapter.h"
 
+#include "app/command_ids.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
@@ -14,10 +15,12 @@ ViewOptions OptionsFor(Edition edition)
 
 } // namespace
 
-SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, const CTavi_SimulateDoc& document, Edition edition)
+SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition)
     : host_(frame), view_(host_, OptionsFor(edition))
 {
     view_.SetDocument(&document);
+    host_.onTimer = [this](uint32_t id) { view_.OnTimer(id); };
+    host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
 }
 
 intptr_t SimulateViewAdapter::OnPanelCmd(uint32_t code, intptr_t value)
@@ -29,14 +32,31 @@ intptr_t SimulateViewAdapter::OnPanelCmd(uint32_t code, intptr_t value)
 
 bool SimulateViewAdapter::OnCommand(int id)
 {
-    (void)id;
-    return false;
+    switch (id) {
+    case kCmdSoftSimulate: view_.OnSoftSimulateMode(); return true;
+    case kCmdOnlineDebug: view_.OnOnlineDebugMode(); return true;
+    case kCmdModuleUsbDebug: view_.OnModuleUsbMode(); return true;
+    case kCmdModuleUartDebug: view_.OnModuleUartMode(); return true;
+    case kCmdSerialConfig: view_.OnSerialConfig(); return true;
+    case kCmdOpenClosePort: view_.OnOpenClosePort(); return true;
+    default: return false;
+    }
 }
 
 CommandState SimulateViewAdapter::QueryCommand(int id) const
 {
-    (void)id;
-    return {};
+    MenuItemState state{false, false};
+    switch (id) {
+    case kCmdSoftSimulate: state = view_.OnUpdateSoftSimulateMode(); break;
+    case kCmdOnlineDebug: state = view_.OnUpdateOnlineDebugMode(); break;
+    case kCmdModuleUsbDebug: state = view_.OnUpdateModuleUsbMode(); break;
+    case kCmdModuleUartDebug: state = view_.OnUpdateModuleUartMode(); break;
+    case kCmdSerialConfig: state = MenuItemState{}; break;
+    case kCmdOpenClosePort: state = view_.OnUpdateOpenClosePort(); break;
+    case kCmdQorModeSelect: state = view_.OnUpdateQORModeSelect(); break;
+    default: break;
+    }
+    return CommandState{state.enabled, state.checked};
 }
 
 FrameBufferRef SimulateViewAdapter::Frame() const

@@ -14,7 +14,8 @@ class CTavi_SimulateDoc;
 
 class SimulateViewAdapter : public AppView {
 public:
-    SimulateViewAdapter(CMainFrame& frame, const CTavi_SimulateDoc& document, Edition edition);
+    // The document also takes the port status and is polled for changes on disk.
+    SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition);
 
     void OnInitialUpdate() override { view_.OnInitialUpdate(); }
     // The panel requests and the view's menu commands arrive with their pages and modes.
