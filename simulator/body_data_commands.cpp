@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint8_t kReadCommand = 0xE0;
 constexpr uint8_t kWriteCommand = 0xE5;
-constexpr uint8_t kModeSoftSimulation = 0;
-constexpr uint8_t kModeDebugUart = 2;
 constexpr uint8_t kDrawPending = 3;
 // The answer of a control whose type has no value to read.
 constexpr std::array<uint8_t, 2> kNoValueAnswer{0xFF, 0xFF};
@@ -51,7 +49,7 @@ void ModuleCommands::BodyState(CTavi_SimulateView& view, ByteReader& data)
 // It is as long as the fields are: a long one goes out in the long frame form.
 void CTavi_SimulateView::ReadBodyData(uint16_t id, bool byId)
 {
-    if (simulatorMode_ == kModeDebugUart)
+    if (simulatorMode_ == kSimulatorUartDebug)
         return;
     CTavi_BodyGlo* body = FindBody(id);
     if (!body)
@@ -139,7 +137,7 @@ void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     packet.insert(packet.end(), result.packet.begin(), result.packet.end());
     host_.LogReceivedPacket(kWriteCommand, packet, false);
     bool carriesValue = !result.packet.empty() || result.sendWhenEmpty;
-    if (simulatorMode_ != kModeSoftSimulation && comPort_.IsOpen() && carriesValue)
+    if (simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue)
         comPort_.WritePacket(kWriteCommand, packet);
     FinishBodyWrite(*body, result.write);
 }

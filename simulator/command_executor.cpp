@@ -9,8 +9,9 @@
 namespace tavi {
 namespace {
 
-constexpr uint8_t kModeSoftSimulation = 0;
-constexpr uint8_t kModeDebugUsb = 1;
+// The module's identification answer and erase acknowledgement.
+constexpr uint8_t kIdentifyCommand = 0x00;
+constexpr uint8_t kEraseCommand = 0x10;
 
 using M = ModuleCommands;
 constexpr std::array<M::Row, 26> kCommands{{
@@ -77,9 +78,9 @@ void CTavi_SimulateView::OnCommRx(const ComEvent& event)
 {
     if (event.kind == ComEventKind::Error)
         return;
-    if (simulatorMode_ == kModeSoftSimulation)
+    if (simulatorMode_ == kSimulatorSoft)
         OnSoftSimulationRx(event);
-    else if (simulatorMode_ == kModeDebugUsb)
+    else if (simulatorMode_ == kSimulatorUsbDebug)
         OnUsbDebugRx(event);
     else
         OnUartDebugRx(event);
@@ -125,7 +126,7 @@ void CTavi_SimulateView::OnUsbDebugRx(const ComEvent& event)
 // answers and reports on the simulated screen stand apart from this log.
 void CTavi_SimulateView::OnUartDebugRx(const ComEvent& event)
 {
-    if (event.kind == ComEventKind::Frame && (event.cmd == 0x00 || event.cmd == 0x10))
+    if (event.kind == ComEventKind::Frame && (event.cmd == kIdentifyCommand || event.cmd == kEraseCommand))
         return;
     LogReceived(event, false);
 }

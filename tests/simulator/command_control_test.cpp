@@ -262,5 +262,62 @@ TEST_F(ControlCommands, ReceivedFramesAndStrayRunsAreLoggedWhileTheLogIsShown)
     EXPECT_TRUE(rig.Writes().empty()) << "unknown codes get no answer";
 }
 
+// ---- Modes
+
+TEST_F(ControlCommands, OnlineUsbModeDropsFramesUnlogged)
+{
+    rig.view->OnModuleUsbMode();
+    rig.host.logShown = true;
+    rig.host.presents = 0;
+    rig.Rx(0xE9, {});
+    rig.Rx(0xE8, Bytes{0x02});
+    rig.Stray(Bytes{1, 2, 3});
+    EXPECT_EQ(rig.view->CurrentPage(), 0);
+    EXPECT_TRUE(rig.Writes().empty());
+    EXPECT_TRUE(rig.host.received.empty());
+    EXPECT_TRUE(rig.host.rawRuns.empty());
+    EXPECT_TRUE(rig.host.loggedPackets.empty());
+    EXPECT_EQ(rig.host.presents, 0);
+}
+
+TEST_F(ControlCommands, OnlineUartModeLogsTheModulesPacketsWithoutExecutingThem)
+{
+    rig.view->OnModuleUartMode();
+    rig.host.logShown = true;
+    rig.Rx(0xE9, Bytes{0x00, 0x01});
+    rig.Rx(0xE8, Bytes{0x02});
+    rig.Rx(0x00, Bytes{0x01, 0x02}); // the identification answer is not a log line here
+    rig.Stray(Bytes{1, 2, 3});
+    EXPECT_EQ(rig.view->CurrentPage(), 0);
+    EXPECT_TRUE(rig.Writes().empty());
+    EXPECT_EQ(rig.host.loggedPackets, (std::vector<Bytes>{{0xE9, 0x00, 0x01}, {0xE8, 0x02}}));
+    EXPECT_EQ(rig.host.rawRuns, std::vector<Bytes>{(Bytes{1, 2, 3})});
+    EXPECT_TRUE(rig.host.received.empty());
+
+    rig.host.loggedPackets.clear();
+    rig.view->ReadBodyData(kValueBody, true);
+    EXPECT_TRUE(rig.host.loggedPackets.empty()) << "reads are not answered with a real module on the line";
+}
+
+TEST_F(ControlCommands, ReadByIdIsOnlyLogged)
+{
+    rig.view->OnModuleUsbMode();
+    rig.view->ReadBodyData(kValueBody, true);
+    EXPECT_TRUE(rig.Writes().empty());
+    EXPECT_EQ(rig.host.loggedPackets, std::vector<Bytes>{(Bytes{0xE0, 0x00, 0x64, 0x10, 0x07, 0xE0})});
+}
+
+// Every control command with its data cut at every length: fields the frame
+// lacks read as zeros and nothing is read past the frame.
+TEST_F(ControlCommands, ShortDataIsSafe)
+{
+    const Bytes full{0x00, 0x64, 0x02, 0x7F, 0x01, 0xFF, 0xFF};
+    for (uint8_t code : {0xC1, 0xC2, 0xD1, 0xD3, 0xE0, 0xE5, 0xE6, 0xE8, 0xE9, 0xEA, 0xEC})
+        for (size_t n = 0; n <= full.size(); ++n)
+            rig.Rx(code, Bytes(full.begin(), full.begin() + n));
+    EXPECT_EQ(rig.view->CurrentPage(), 0);
+    EXPECT_EQ(rig.Body(kValueBody).State, kBodyHidden) << "0xE6 with id 100 and op 2";
+}
+
 } // namespace
 } // namespace tavi::test
