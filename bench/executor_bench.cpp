@@ -114,6 +114,7 @@ void BM_Executor(benchmark::State& state)
         for (const ComEvent& e : commands)
             rig.view->OnCommRx(e);
         benchmark::DoNotOptimize(rig.view->FrameBits().data());
+        rig.host.calls.clear(); // the recording host keeps a line per present
     }
     double iterations = double(state.iterations());
     state.counters["cmd/s"] = benchmark::Counter(iterations * double(commands.size()), benchmark::Counter::kIsRate);
