@@ -136,6 +136,19 @@ TEST(ModeViewChinese, DownloadRefusalInTheChineseEdition)
     EXPECT_EQ(rig.host.messages, std::vector<std::string>{"资源下载中....!!Error"});
 }
 
+TEST(ModeViewChinese, PortMessagesInTheChineseEdition)
+{
+    auto line = std::make_shared<FakeLine>();
+    line->openResult = SerialOpenResult{SerialOpenStatus::CannotOpen, "", ENOENT};
+    ViewOptions options;
+    options.edition = Edition::Chinese;
+    PortViewRig rig(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options));
+    rig.view->OnOpenClosePort();
+    rig.Configure("/dev/null", 9600);
+    rig.view->OnOpenClosePort();
+    EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"请配置正确的端口号!", "无法打开端口"}));
+}
+
 TEST_F(ModeView, ModesNeitherOpenNorCloseThePort)
 {
     rig.Configure("/dev/null", 115200);

@@ -203,6 +203,26 @@ TEST(ControlTimers, StartAndStopRefuseTheViewsIds)
     EXPECT_EQ(rig.host.calls, std::vector<std::string>{"start 100 10"});
 }
 
+// ---- Text cursor
+
+TEST(TextCursorTimer, ABlinkThatDrawsIsPresented)
+{
+    TvrWriter w;
+    w.AddPage(FilledPage(0x0000));
+    ViewRig rig(&w);
+    rig.view->OnInitialUpdate();
+    rig.host.Clear();
+    rig.view->OnTimer(kTimerTextCursor);
+    EXPECT_EQ(rig.host.presents, 0) << "no cursor shown, nothing to draw";
+
+    rig.view->Driver().MoveTextCursor(20, 20);
+    rig.view->Driver().EnableTextCursor(1);
+    rig.host.Clear();
+    rig.view->OnTimer(kTimerTextCursor);
+    rig.view->OnTimer(kTimerTextCursor);
+    EXPECT_EQ(rig.host.presents, 2);
+}
+
 // ---- File-change poll
 
 struct FileWatch : ::testing::Test {
