@@ -3,8 +3,12 @@
 // is shared out as the ASCII font's data, the GB2312 font's data and the
 // text. The fonts go into a .tvr that the document opens, so glyph data of any
 // length and shape reaches the drawing. A glyph bitmap of any mode and pitch
-// is turned into coverage from the same bytes.
+// is turned into coverage from the same bytes, and a glyph engine whose
+// metrics and glyphs come from the head lays out and draws the text as
+// vector text.
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "display/back_bmp_driver.h"
 #include "display/glyph_coverage.h"
+#include "display/glyph_engine.h"
 #include "platform/byte_reader.h"
 #include "platform/file_util.h"
 #include "resource/simulate_doc.h"
@@ -41,6 +46,34 @@ std::vector<uint8_t> Slice(std::span<const uint8_t> body, size_t& at, size_t len
     return {body.begin() + static_cast<std::ptrdiff_t>(from), body.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
+// Glyphs of sizes and bearings that follow from the head and the character.
+class FuzzGlyphEngine final : public tavi::GlyphEngine {
+public:
+    explicit FuzzGlyphEngine(const tavi::ByteReader& head) : head_(head) {}
+    uint8_t Open(const std::string&) override { return tavi::kFontOpened; }
+    void Close() override {}
+    bool SetPixelSize(uint16_t, uint16_t) override { return true; }
+    tavi::GlyphSizeMetrics SizeMetrics() const override
+    {
+        return {int16_t(head_.U16LeAt(0)), int16_t(head_.U16LeAt(2)), int16_t(head_.U16LeAt(4))};
+    }
+    bool RenderChar(char16_t code, tavi::RenderedGlyph& glyph) override
+    {
+        const uint32_t k = code * 2654435761u ^ head_.U32LeAt(12);
+        if ((k & 7) == 0)
+            return false;
+        glyph.width = (k >> 3) % 48;
+        glyph.rows = (k >> 9) % 48;
+        glyph.left = int8_t(k >> 15);
+        glyph.top = int8_t(k >> 23) * 2;
+        glyph.coverage.assign(size_t{glyph.width} * glyph.rows, uint8_t(k >> 5));
+        return true;
+    }
+
+private:
+    tavi::ByteReader head_;
+};
+
 void Coverage(const tavi::ByteReader& head, std::span<const uint8_t> body)
 {
     tavi::GlyphBitmapView view;
@@ -69,6 +102,11 @@ void DrawAll(tavi::CTavi_BackBMPDriver& d, const tavi::ByteReader& head, std::sp
     d.SetFont(0x8003, 0);
     d.DrawTextBitmap(x, y, text, 255, 2);
     d.PopTextState();
+    d.VectorFont().SetGlyphEngine(std::make_unique<FuzzGlyphEngine>(head));
+    d.VectorFont().Open("", "fuzz");
+    d.VectorFont().SetPixelSize(head.U8At(9), head.U8At(10));
+    std::array<uint16_t, 8> advances{};
+    d.DrawTextVector(x, y, head.U8At(9) * 4u, head.U8At(10), 300, text, head.U8At(11), advances);
 }
 
 } // namespace
@@ -84,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tavi::test::TvrWriter w;
     w.header.width = kW;
     w.header.height = kH;
+    w.header.codePage = 936;
     w.AddItem({0xF1, uint16_t(head.U8At(0) % 40), uint16_t(head.U8At(1) % 40), 0, Slice(body, at, head.U8At(2) * 8u)});
     w.AddItem({0xF0, uint16_t(head.U8At(3) % 40), uint16_t(head.U8At(4) % 40), 0, Slice(body, at, head.U8At(5) * 8u)});
     const std::vector<uint8_t> text = Slice(body, at, body.size());
