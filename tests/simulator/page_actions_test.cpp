@@ -105,7 +105,7 @@ TEST(PageActions, SwitchThenBackInOneEventGoesBack)
     ReportRig r(w);
     r.Event(0x20, 100, 1);
     EXPECT_EQ(r.view().CurrentPage(), 0) << "nothing before the start page: back stays";
-    EXPECT_TRUE(r.host().loggedPackets.size() == 1) << "only the touch; page 3 was never shown";
+    EXPECT_EQ(r.host().loggedPackets.size(), 1u) << "only the touch; page 3 was never shown";
 }
 
 TEST(PageActions, LastSwitchWinsAndRunsAfterAllReports)
@@ -210,9 +210,7 @@ TEST(PageActions, MalformedListActsOnItsWholeRecordsOnly)
     cut.resize(cut.size() - 1);
     TvrWriter w = ModuleWith({ValueRecord(0x20, 100), ValueRecord(0x15, 7), ActionFrame(100, 0, kActionAdd, 7, 1),
                               Bytes{0x00, 0x55, 0x00, 0x13}, EncodeFrame(0xC1, Bytes{0, 100, 0, 2, 0, 7, 30}), badEnd,
-                              EncodeFrame(0xC0, Bytes{0, 100, 0, 2, 0, 7}), badSum});
-    TvrPage& zero = const_cast<TvrPage&>(w.pages()[0]);
-    zero.trailer = cut;
+                              EncodeFrame(0xC0, Bytes{0, 100, 0, 2, 0, 7}), badSum, cut});
     ReportRig r(w);
     r.Event(0x20, 100, 1);
     EXPECT_EQ(r.Body(7).value, 3u) << "1 and the record with the wrong checksum";
