@@ -1,5 +1,6 @@
 #include "tests/simulator/value_body_fake.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
