@@ -175,9 +175,9 @@ public:
     // Blinks the cursor; false while it is disabled.
     bool ToggleTextCursor();
 
-    // ---- Fonts and text (font_select.cpp, glyph_cell.cpp, bitmap_text.cpp,
-    // text_box.cpp, vector_text.cpp, vector_glyph.cpp, text_state_stack.cpp,
-    // text_reset.cpp). Texts are GBK bytes ending at a NUL or at the end of the
+    // ---- Fonts and text (font_select.cpp, glyph_cell.cpp, picture_digits.cpp,
+    // bitmap_text.cpp, text_box.cpp, vector_text.cpp, vector_glyph.cpp,
+    // text_state_stack.cpp, text_reset.cpp). Texts are GBK bytes ending at a NUL or at the end of the
     // span; a byte of 0x80 or more and the byte after it are one GB2312
     // character, and a lead byte without its second byte ends the text.
 
