@@ -114,16 +114,18 @@ void CTavi_SimulateView::OnSoftSimulationRx(const ComEvent& event)
         PresentFrame();
 }
 
-// On-line debug over the module's USB port: the identification answer and
-// the download acknowledgements; other frames are dropped unlogged.
+// On-line debug over the module's USB port: frames are not logged. The
+// identification answer and the download acknowledgements (0x00, 0x10,
+// 0x12) are not handled yet; every frame is dropped.
 void CTavi_SimulateView::OnUsbDebugRx(const ComEvent& event)
 {
     (void)event;
 }
 
 // On-line debug over the module's UART: the real module's packets are logged
-// as the module's; the handshake, the download and the mirroring of its
-// answers and reports on the simulated screen stand apart from this log.
+// as the module's, all but its identification answer and erase
+// acknowledgement. Those, and the mirroring of its answers and reports on
+// the simulated screen, are not handled yet.
 void CTavi_SimulateView::OnUartDebugRx(const ComEvent& event)
 {
     if (event.kind == ComEventKind::Frame && (event.cmd == kIdentifyCommand || event.cmd == kEraseCommand))
