@@ -174,8 +174,13 @@ TEST_F(DrawingCommands, PictureByItemNumber)
     EXPECT_EQ(rig.Px(703, 303), kGreen);
     EXPECT_EQ(rig.Px(704, 303), kBlack);
 
+    rig.Rx(0x09, U16s({710, 300, kBluePngItem}));
+    EXPECT_EQ(rig.Px(710, 300), (Pixel{255, 0, 0})) << "the PNG's own 8-bit blue";
+    EXPECT_EQ(rig.Px(712, 302), (Pixel{255, 0, 0}));
+    EXPECT_EQ(rig.Px(713, 302), kBlack);
+
     Bytes before = Frame();
-    rig.Rx(0x09, U16s({100, 300, 3}));
+    rig.Rx(0x09, U16s({100, 300, kItemCount}));
     rig.Rx(0x09, U16s({100, 300, 0xFFFF}));
     EXPECT_EQ(Frame(), before) << "items at or beyond the count draw nothing";
 }

@@ -11,6 +11,8 @@
 #include "simulator/body_data_table.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/font_items.h"
+#include "tests/support/picture_items.h"
+#include "tests/support/png_writer.h"
 
 namespace tavi::test {
 namespace {
@@ -155,6 +157,11 @@ TvrWriter CommandResource()
     w.AddItem(Gb2312FontItem(16, 16, Gb2312GlyphIndex(0xC4, 0xE3) + 1,
                              {{Gb2312GlyphIndex(0xC4, 0xE3), SolidRows(16, 16)}}));
     w.AddItem(SolidItem565(4, 4, 0x07E0));
+    PngPixels blue(3, 3, 6, 8);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+            blue.SetPixel(x, y, 0x0000FFFF);
+    w.AddItem(PngItem(3, 3, EncodePng(blue)));
 
     TvrPage first = FilledPage(0x0000);
     first.frames.push_back(FakeBodyFrame(0x10, kValueBody, 10, 10, 19, 19, kValueBodyColor));

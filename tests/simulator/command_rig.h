@@ -7,7 +7,7 @@
 //
 // The resource: items 0 an 8 x 16 ASCII font whose 'A' and '7' are solid
 // blocks, 1 a 16 x 16 GB2312 font whose C4E3 is a solid block, 2 a 4 x 4
-// green RGB565 picture; pages 0-2 filled black, start page 0. Page 0 holds
+// green RGB565 picture, 3 a 3 x 3 opaque blue PNG; pages 0-2 filled black, start page 0. Page 0 holds
 // the fake controls 100 (type 0x10), 101 (0x12), 102 (0x20) and 103 (0x22),
 // and an action record: a release report of 102 switches to page 2. Page 1
 // holds control 110 (0x10).
@@ -35,6 +35,8 @@ using Bytes = std::vector<uint8_t>;
 inline constexpr uint16_t kAsciiFontItem = 0;
 inline constexpr uint16_t kGbFontItem = 1;
 inline constexpr uint16_t kGreenItem = 2;
+inline constexpr uint16_t kBluePngItem = 3;
+inline constexpr uint16_t kItemCount = 4;
 inline constexpr uint16_t kValueBody = 100;   // type 0x10: its value is its colour
 inline constexpr uint16_t kLongBody = 101;    // type 0x12: reads 200 text bytes
 inline constexpr uint16_t kReportBody = 102;  // type 0x20: a write queues a local release report
