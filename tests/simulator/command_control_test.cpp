@@ -220,6 +220,19 @@ TEST_F(ControlCommands, StateCommandHidesShowsAndDisables)
     EXPECT_TRUE(rig.Writes().empty());
 }
 
+TEST_F(ControlCommands, HeldBackSamplesAreDrawnUnlessAPopupCoversTheControl)
+{
+    int draws = Fake(kWaveBody).draws;
+    rig.view->SetPopupOwner(kRefusingBody, 80, 0, 120, 40, 0x22);
+    rig.Rx(0xE6, Bytes{0x00, 0x68, 0x03});
+    EXPECT_EQ(Fake(kWaveBody).draws, draws);
+    EXPECT_EQ(rig.host.presents, 0);
+    rig.view->ClearPopupOwner(kRefusingBody);
+    rig.Rx(0xE6, Bytes{0x00, 0x68, 0x03});
+    EXPECT_EQ(Fake(kWaveBody).draws, draws + 1);
+    EXPECT_EQ(rig.host.presents, 1);
+}
+
 // ---- The control-data page's write
 
 TEST_F(ControlCommands, PanelWriteSetsTheSelectedControlAndLogsThePacket)

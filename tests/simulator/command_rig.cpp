@@ -89,8 +89,15 @@ PanelWriteResult RefusePanelWrite(CTavi_BodyGlo&, const PanelWrite&)
     return result;
 }
 
-const std::array<BodyDataRow, 4> kRows{{
+bool DrawPending(CTavi_BodyGlo& body)
+{
+    body.Draw();
+    return true;
+}
+
+const std::array<BodyDataRow, 5> kRows{{
     {0x10, WriteColor, ReadColor, PanelWriteColor},
+    {0x11, nullptr, nullptr, nullptr, DrawPending},
     {0x12, nullptr, ReadLongText},
     {0x20, WriteRelease},
     {0x22, RefuseWrite, nullptr, RefusePanelWrite},
@@ -168,6 +175,7 @@ TvrWriter CommandResource()
     first.frames.push_back(FakeBodyFrame(0x12, kLongBody, 30, 10, 39, 19, 0x001F));
     first.frames.push_back(FakeBodyFrame(0x20, kReportBody, 50, 10, 59, 19, 0xFFE0));
     first.frames.push_back(FakeBodyFrame(0x22, kRefusingBody, 70, 10, 79, 19, 0xF81F));
+    first.frames.push_back(FakeBodyFrame(0x11, kWaveBody, 90, 10, 99, 19, 0x07FF));
     // A release of control 102 switches to page 2.
     first.frames.push_back(EncodeFrame(0xC0, Bytes{0, uint8_t(kReportBody), 0, 0, 0, 2, 0}));
     w.AddPage(first);
@@ -184,6 +192,9 @@ CommandRig::CommandRig(std::unique_ptr<SerialDevice> device)
     std::string path = folder_ + "module.tvr";
     opened = CommandResource().WriteTo(path) && doc.OnOpenDocument(path);
     ViewOptions options = FakeViewOptions();
+    bodyTypes.assign(options.bodyTypes.begin(), options.bodyTypes.end());
+    bodyTypes.push_back(BodyTypeRow{0x11, FindBodyType(options.bodyTypes, 0x10)->build});
+    options.bodyTypes = bodyTypes;
     options.sleeper = &sleeper;
     options.bodyData = CommandBodyDataTable();
     auto fixed = std::make_unique<FixedClock>();

@@ -7,10 +7,11 @@
 //
 // The resource: items 0 an 8 x 16 ASCII font whose 'A' and '7' are solid
 // blocks, 1 a 16 x 16 GB2312 font whose C4E3 is a solid block, 2 a 4 x 4
-// green RGB565 picture, 3 a 3 x 3 opaque blue PNG; pages 0-2 filled black, start page 0. Page 0 holds
-// the fake controls 100 (type 0x10), 101 (0x12), 102 (0x20) and 103 (0x22),
-// and an action record: a release report of 102 switches to page 2. Page 1
-// holds control 110 (0x10).
+// green RGB565 picture, 3 a 3 x 3 opaque blue PNG; pages 0-2 filled black,
+// start page 0. Page 0 holds the fake controls 100 (type 0x10), 101 (0x12),
+// 102 (0x20), 103 (0x22) and 104 (0x11, built like the others), and an action
+// record: a release report of 102 switches to page 2. Page 1 holds control
+// 110 (0x10).
 
 #include <condition_variable>
 #include <cstdint>
@@ -41,6 +42,7 @@ inline constexpr uint16_t kValueBody = 100;   // type 0x10: its value is its col
 inline constexpr uint16_t kLongBody = 101;    // type 0x12: reads 200 text bytes
 inline constexpr uint16_t kReportBody = 102;  // type 0x20: a write queues a local release report
 inline constexpr uint16_t kRefusingBody = 103; // type 0x22: takes no write
+inline constexpr uint16_t kWaveBody = 104;     // type 0x11: draws its held-back samples on op 3
 inline constexpr uint16_t kOtherPageBody = 110;
 inline constexpr uint16_t kValueBodyColor = 0x07E0;
 
@@ -99,6 +101,7 @@ public:
 
     CommandHost host;
     FakeSleeper sleeper{&host};
+    std::vector<BodyTypeRow> bodyTypes; // the fake controls' rows and one for type 0x11
     QuietDocumentHost docHost;
     CTavi_SimulateDoc doc;
     std::shared_ptr<FakeLine> line = std::make_shared<FakeLine>();
