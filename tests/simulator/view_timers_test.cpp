@@ -178,17 +178,35 @@ TEST(ControlTimers, ACoveredAnimationStillStepsACoveredClockDoesNotRedraw)
     EXPECT_EQ(t.rig.host.presents, 1);
 }
 
-TEST(ControlTimers, AKeyClickReleaseOfATouchAreaStopsItsTimer)
+TEST(ControlTimers, AKeyClickReleaseOfATouchAreaIsReportedAndStopsItsTimer)
 {
     TvrWriter w;
     w.AddPage(PageOf({Control(kBodyTouchArea, 140, 300)}));
     TimerView t(w);
     t.rig.view->StartBodyTimer(140, 300);
-    t.Body(0).result = kUpdateReport | 1;
     t.rig.host.Clear();
+    t.rig.view->OnTimer(140);
+    EXPECT_TRUE(t.rig.host.loggedPackets.empty()) << "no release yet";
+    EXPECT_EQ(t.rig.host.runningTimers.count(140), 1u);
+
+    t.Body(0).result = kUpdateReport | 1;
     t.rig.view->OnTimer(140);
     EXPECT_EQ(t.rig.host.runningTimers.count(140), 0u);
     EXPECT_GE(t.rig.host.presents, 1);
+    EXPECT_EQ(t.rig.host.loggedPackets,
+              (std::vector<std::vector<uint8_t>>{{0xEB, 0x00, 140, kBodyTouchArea, 0x01, 0, 0, 0}}));
+}
+
+TEST(ControlTimers, AnAnimationStepWithAReportSendsIt)
+{
+    TvrWriter w;
+    w.AddPage(PageOf({Control(kBodyAnimation, 0x1234, 100)}));
+    TimerView t(w);
+    t.Body(0).result = kUpdateReport;
+    t.rig.host.Clear();
+    t.rig.view->OnTimer(0x1234);
+    EXPECT_EQ(t.rig.host.loggedPackets,
+              (std::vector<std::vector<uint8_t>>{{0xEB, 0x12, 0x34, kBodyAnimation, 0, 0, 0, 0}}));
 }
 
 TEST(ControlTimers, StartAndStopRefuseTheViewsIds)
