@@ -10,7 +10,10 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "app/app_main_frame.h"
 #include "app/command_ids.h"
@@ -53,7 +56,7 @@ struct ProgramOnPty : ::testing::Test {
         TvrWriter writer;
         writer.AddPage(FilledPage(0xF800));
         writer.AddPage(FilledPage(0x07E0));
-        const QString path = dir.filePath("module.tvr");
+        path = dir.filePath("module.tvr");
         ASSERT_TRUE(writer.WriteTo(path.toStdString()));
         ASSERT_TRUE(app->InitInstance({path}));
         frame = app->MainFrame();
@@ -95,6 +98,7 @@ struct ProgramOnPty : ::testing::Test {
     DialogScript dialogs;
     PtyPair pty;
     std::unique_ptr<CTavi_SimulateApp> app;
+    QString path;
     CMainFrame* frame = nullptr;
     CTavi_SimulateView* view = nullptr;
 };
@@ -132,6 +136,44 @@ TEST_F(ProgramOnPty, OpeningWithoutAPortAsksForOne)
     ASSERT_EQ(dialogs.runs.size(), 1u);
     EXPECT_EQ(dialogs.runs[0].text, "Please choose the correct port number first!");
     EXPECT_FALSE(view->PortOpen());
+}
+
+TEST_F(ProgramOnPty, TheFilePollAsksAboutAChangedFileOnlyWhenNoDownloadRuns)
+{
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr); // the reload arms the watch
+    view = &static_cast<SimulateViewAdapter*>(frame->View())->View();
+    namespace fs = std::filesystem;
+    const fs::path file = path.toStdString();
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+    view->SetDownloadState(1);
+    view->OnTimer(kTimerFileWatch);
+    EXPECT_TRUE(dialogs.runs.empty());
+    view->SetDownloadState(0);
+    view->OnTimer(kTimerFileWatch);
+    ASSERT_EQ(dialogs.runs.size(), 1u);
+    EXPECT_EQ(dialogs.runs[0].className, "tavi::CResUpdatePromptDlg");
+}
+
+TEST_F(ProgramOnPty, TheHostsTimerTicksReachTheViewUnplugAndReplug)
+{
+    const std::string link = dir.filePath("ttyMCU").toStdString();
+    ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
+    ConfigurePort(QString::fromStdString(link), 9600);
+    frame->Action(kCmdOpenClosePort)->trigger();
+    ASSERT_TRUE(view->PortOpen());
+    QtViewHost& host = static_cast<SimulateViewAdapter*>(frame->View())->Host();
+    EXPECT_TRUE(host.IsTimerRunning(kTimerPortWatch));
+    ASSERT_TRUE(host.onTimer);
+
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    host.onTimer(kTimerPortWatch);
+    EXPECT_FALSE(view->PortOpen());
+    EXPECT_EQ(frame->PaneText(2), "COM Close!");
+    ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
+    host.onTimer(kTimerPortWatch);
+    EXPECT_TRUE(view->PortOpen());
+    EXPECT_EQ(frame->PaneText(2), QString::fromStdString(link) + " Open OK!  9600bps");
+    EXPECT_EQ(dialogs.runs.size(), 1u) << "only the serial dialog, no message box";
 }
 
 TEST_F(ProgramOnPty, MenuItemsFollowTheMode)
