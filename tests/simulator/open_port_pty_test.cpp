@@ -108,6 +108,34 @@ TEST_F(SoftSimulationOnPty, UnplugAndReplugThroughALink)
     EXPECT_TRUE(rig.host.messages.empty());
 }
 
+// The port hands frames over as the mode's receive mode has them: from the
+// linear buffer on-line over USB, from the ring otherwise.
+TEST_F(SoftSimulationOnPty, EachModeSetsItsReceiveMode)
+{
+    OpenThrough(pty.slavePath());
+    ASSERT_TRUE(rig.view->PortOpen());
+    struct Case {
+        void (CTavi_SimulateView::*command)();
+        ComEventKind kind;
+    };
+    for (Case c : {Case{&CTavi_SimulateView::OnModuleUsbMode, ComEventKind::LinearFrame},
+                   Case{&CTavi_SimulateView::OnModuleUartMode, ComEventKind::Frame},
+                   Case{&CTavi_SimulateView::OnOnlineDebugMode, ComEventKind::Frame}, // stays in UART mode
+                   Case{&CTavi_SimulateView::OnSoftSimulateMode, ComEventKind::Frame},
+                   Case{&CTavi_SimulateView::OnOnlineDebugMode, ComEventKind::LinearFrame}}) {
+        SCOPED_TRACE(int(rig.view->SimulatorMode()));
+        (rig.view.get()->*c.command)();
+        ASSERT_TRUE(pty.Write(EncodeFrame(0x70, Bytes{0x01, 0x02})));
+        std::vector<ComEventKind> kinds;
+        for (int round = 0; round < 250 && kinds.empty(); ++round) {
+            rig.view->ComPort().DrainEvents([&](const ComEvent& e) { kinds.push_back(e.kind); });
+            if (kinds.empty())
+                pty.Read(1, 20);
+        }
+        EXPECT_EQ(kinds, std::vector<ComEventKind>{c.kind});
+    }
+}
+
 TEST_F(SoftSimulationOnPty, AMissingDeviceCannotBeOpened)
 {
     OpenThrough(rig.Folder() + "nothing");
