@@ -11,7 +11,9 @@
 // report_flush.cpp (report queue and flush), page_actions.cpp, body_ops.cpp
 // (value operations), value_links.cpp, update_pass.cpp; command_executor.cpp,
 // drawing_commands.cpp, clock_commands.cpp, body_data_commands.cpp (the
-// module commands received on the serial line).
+// module commands received on the serial line); view_timers.cpp,
+// simulator_modes.cpp, serial_port_control.cpp (timers, modes, the port as
+// the user opens and closes it).
 
 #include <array>
 #include <cstdint>
