@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_icons.h"
+#include "app/dialog_buttons.h"
 
 namespace tavi {
 
@@ -17,10 +18,7 @@ CAboutDlg::CAboutDlg(const AppLocale& locale, QWidget* parent) : QDialog(parent)
     auto* lines = new QVBoxLayout;
     lines->addWidget(new QLabel(ResText(locale, TextId::AboutVersion), this));
     lines->addWidget(new QLabel(ResText(locale, TextId::AboutCopyright), this));
-    auto* ok = new QPushButton(ResText(locale, TextId::ButtonOk), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = AddOkButton(this, locale);
 
     auto* row = new QHBoxLayout(this);
     row->addWidget(icon, 0, Qt::AlignTop);

@@ -1,9 +1,9 @@
 #include "app/mem_cache_dlg.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "app/dialog_buttons.h"
 
 namespace tavi {
 
@@ -16,18 +16,7 @@ CMemCacheDlg::CMemCacheDlg(const AppLocale& locale, QWidget* parent)
     use_->setObjectName(QStringLiteral("use"));
     notUse_->setChecked(true);
 
-    auto* ok = new QPushButton(ResText(locale, TextId::ButtonOk), this);
-    auto* cancel = new QPushButton(ResText(locale, TextId::ButtonCancel), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = AddOkCancelRow(this, locale);
     auto* column = new QVBoxLayout(this);
     column->addWidget(notUse_);
     column->addWidget(use_);

@@ -5,23 +5,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_buttons.h"
+
 namespace tavi {
 
 CMsgDlg::CMsgDlg(const AppLocale& locale, QWidget* parent)
     : QDialog(parent), edition_(locale.edition), prompt_(new QLabel(this)),
-      ok_(new QPushButton(ResText(locale, TextId::ButtonOk), this)), third_(new QPushButton(this))
+      ok_(AddOkButton(this, locale)), third_(new QPushButton(this))
 {
     setWindowTitle(ResText(locale, TextId::MsgDlgTitle));
     prompt_->setWordWrap(true);
-    auto* cancel = new QPushButton(ResText(locale, TextId::ButtonCancel), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
+    auto* cancel = AddCancelButton(this, locale);
     third_->setObjectName(QStringLiteral("button3"));
     third_->hide();
     third_->setEnabled(false);
-    ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(third_, &QPushButton::clicked, this, &CMsgDlg::OnButton3);
 
     auto* buttons = new QHBoxLayout;

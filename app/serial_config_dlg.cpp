@@ -2,12 +2,11 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialog_buttons.h"
 #include "app/serial_device_list.h"
 
 namespace tavi {
@@ -42,17 +41,7 @@ void CSerialConfigDlg::BuildLayout(const AppLocale& locale)
                              this);
     notes->setWordWrap(true);
 
-    auto* ok = new QPushButton(ResText(locale, TextId::ButtonOk), this);
-    auto* cancel = new QPushButton(ResText(locale, TextId::ButtonCancel), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = AddOkCancelRow(this, locale);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(fields);
