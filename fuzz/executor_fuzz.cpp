@@ -6,36 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/file_util.h"
-#include "resource/simulate_doc.h"
+#include "fuzz/fuzz_rig.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
-
-class QuietDocumentHost : public tavi::DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const tavi::ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
-
-class LoggingViewHost : public tavi::ViewHost {
-public:
-    void PresentFrame(bool) override {}
-    bool IsLogShown() const override { return true; }
-};
-
-class NoWait : public tavi::Sleeper {
-public:
-    void SleepMs(uint32_t) override {}
-};
 
 std::vector<uint8_t> Resource()
 {
@@ -74,22 +51,12 @@ void Execute(tavi::CTavi_SimulateView& view, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string folder = tavi::TemporaryFolder();
-    tavi::TempFile input = tavi::TempFile::Create(folder, "fuzz_exec_");
-    std::vector<uint8_t> file = Resource();
-    if (input.empty() || !input.WriteAll(file.data(), file.size()))
+    tavi::fuzz::ScratchDoc scratch(Resource(), "fuzz_exec_");
+    if (!scratch.opened())
         return 0;
-    QuietDocumentHost docHost;
-    tavi::CTavi_SimulateDoc doc(tavi::Edition::English, {folder, folder}, &docHost);
-    if (!doc.OnOpenDocument(input.path()))
-        return 0;
-    LoggingViewHost host;
-    NoWait sleeper;
-    tavi::ViewOptions options;
-    options.sleeper = &sleeper;
-    tavi::CTavi_SimulateView view(host, std::move(options));
-    view.SetDocument(&doc);
-    view.OnInitialUpdate();
-    Execute(view, data, size);
+    // The log counts as shown, so received frames also go through the log calls.
+    tavi::fuzz::QuietView quiet(scratch.doc(), {}, true);
+    quiet.view().OnInitialUpdate();
+    Execute(quiet.view(), data, size);
     return 0;
 }

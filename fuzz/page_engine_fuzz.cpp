@@ -4,35 +4,13 @@
 // replays elements and changes control states.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/file_util.h"
-#include "resource/simulate_doc.h"
+#include "fuzz/fuzz_rig.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
-
-class QuietDocumentHost : public tavi::DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const tavi::ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
-
-class QuietViewHost : public tavi::ViewHost {
-public:
-    void PresentFrame(bool) override {}
-};
-
-class NoWait : public tavi::Sleeper {
-public:
-    void SleepMs(uint32_t) override {}
-};
 
 std::vector<uint8_t> FileFromInput(const uint8_t* data, size_t size)
 {
@@ -70,21 +48,10 @@ void Exercise(tavi::CTavi_SimulateView& view)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string folder = tavi::TemporaryFolder();
-    tavi::TempFile input = tavi::TempFile::Create(folder, "fuzz_page_");
-    std::vector<uint8_t> file = FileFromInput(data, size);
-    if (input.empty() || !input.WriteAll(file.data(), file.size()))
+    tavi::fuzz::ScratchDoc scratch(FileFromInput(data, size), "fuzz_page_");
+    if (!scratch.opened())
         return 0;
-    QuietDocumentHost docHost;
-    tavi::CTavi_SimulateDoc doc(tavi::Edition::English, {folder, folder}, &docHost);
-    if (!doc.OnOpenDocument(input.path()))
-        return 0;
-    QuietViewHost host;
-    NoWait sleeper;
-    tavi::ViewOptions options;
-    options.sleeper = &sleeper;
-    tavi::CTavi_SimulateView view(host, std::move(options));
-    view.SetDocument(&doc);
-    Exercise(view);
+    tavi::fuzz::QuietView quiet(scratch.doc());
+    Exercise(quiet.view());
     return 0;
 }

@@ -17,9 +17,8 @@
 #include "display/back_bmp_driver.h"
 #include "display/glyph_coverage.h"
 #include "display/glyph_engine.h"
+#include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
-#include "platform/file_util.h"
-#include "resource/simulate_doc.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -27,16 +26,6 @@ namespace {
 constexpr uint16_t kW = 64;
 constexpr uint16_t kH = 48;
 constexpr size_t kHead = 16;
-
-class QuietHost : public tavi::DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const tavi::ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
 
 std::vector<uint8_t> Slice(std::span<const uint8_t> body, size_t& at, size_t length)
 {
@@ -127,18 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     w.AddItem({0xF0, uint16_t(head.U8At(3) % 40), uint16_t(head.U8At(4) % 40), 0, Slice(body, at, head.U8At(5) * 8u)});
     const std::vector<uint8_t> text = Slice(body, at, body.size());
 
-    const std::string folder = tavi::TemporaryFolder();
-    tavi::TempFile file = tavi::TempFile::Create(folder, "fuzz_text_");
-    const std::vector<uint8_t> bytes = w.Build();
-    if (file.empty() || !file.WriteAll(bytes.data(), bytes.size()))
-        return 0;
-    QuietHost host;
-    tavi::CTavi_SimulateDoc doc(tavi::Edition::English, {folder, folder}, &host);
-    if (!doc.OnOpenDocument(file.path()))
+    tavi::fuzz::ScratchDoc scratch(w.Build(), "fuzz_text_");
+    if (!scratch.opened())
         return 0;
     std::vector<uint8_t> screen(tavi::FrameBytes(kW, kH), 0);
     tavi::CTavi_BackBMPDriver d;
-    d.SetDocument(&doc);
+    d.SetDocument(&scratch.doc());
     d.ResetForDocument();
     d.AttachScreen(kW, kH, screen);
     d.AllocBackupBuffer();
