@@ -98,6 +98,27 @@ uint32_t MeanOf(const RotationState& r, int64_t ix, int64_t iy, const std::array
     return out;
 }
 
+// Walks one row of the current span from its first column, stepping the source
+// point by (cos, sin), and hands each column's screen position, whether it is
+// interior, and its source point to plot. Nothing is drawn when the row lies off
+// the screen or the target is too small; a column left of the screen counts as
+// beyond its right edge and ends the row.
+template <typename Plot>
+void WalkRotatedRow(const RotationState& r, int64_t row, uint16_t width, uint16_t height, bool targetFits, Plot plot)
+{
+    const int64_t screenRow = r.screenY + row - r.pivotY;
+    if (screenRow < 0 || screenRow >= height || !targetFits)
+        return;
+    int64_t sx = r.sourceX;
+    int64_t sy = r.sourceY;
+    for (int64_t column = r.spanStart; column < r.spanEnd; ++column, sx += r.cos, sy += r.sin) {
+        const int64_t screenColumn = r.screenX + column - r.pivotX;
+        if (screenColumn < 0 || screenColumn >= width)
+            return;
+        plot(screenColumn, screenRow, column >= r.interiorStart && column < r.interiorEnd, sx, sy);
+    }
+}
+
 constexpr std::array<std::array<int, 2>, 5> kCross{{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 constexpr std::array<std::array<int, 2>, 9> kSquare{
     {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {0, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
@@ -132,41 +153,25 @@ uint32_t CTavi_BackBMPDriver::SampleEdgeArgb(int64_t sx, int64_t sy) const
     return ToBlendColor(MeanOf(rot_, sx >> 10, sy >> 10, kSquare, kFieldsArgb, PixelArgb));
 }
 
-// A column left of the screen counts as beyond its right edge and ends the row.
 void CTavi_BackBMPDriver::DrawRotatedRow565(int64_t row, std::span<uint8_t> target)
 {
-    const int64_t screenRow = rot_.screenY + row - rot_.pivotY;
-    if (screenRow < 0 || screenRow >= height_ || target.size() < frameBytes_)
-        return;
-    int64_t sx = rot_.sourceX;
-    int64_t sy = rot_.sourceY;
-    for (int64_t column = rot_.spanStart; column < rot_.spanEnd; ++column, sx += rot_.cos, sy += rot_.sin) {
-        const int64_t screenColumn = rot_.screenX + column - rot_.pivotX;
-        if (screenColumn < 0 || screenColumn >= width_)
-            return;
-        const bool interior = column >= rot_.interiorStart && column < rot_.interiorEnd;
-        const uint16_t color = interior ? SampleBilinear565(sx, sy) : SampleEdge565(sx, sy);
-        if (color != rot_.keyColor)
-            Store(target.data() + Offset(static_cast<uint32_t>(screenColumn), static_cast<uint32_t>(screenRow)),
-                  Widen565(color));
-    }
+    WalkRotatedRow(rot_, row, width_, height_, target.size() >= frameBytes_,
+                   [&](int64_t screenColumn, int64_t screenRow, bool interior, int64_t sx, int64_t sy) {
+                       const uint16_t color = interior ? SampleBilinear565(sx, sy) : SampleEdge565(sx, sy);
+                       if (color != rot_.keyColor)
+                           Store(target.data() +
+                                     Offset(static_cast<uint32_t>(screenColumn), static_cast<uint32_t>(screenRow)),
+                                 Widen565(color));
+                   });
 }
 
 void CTavi_BackBMPDriver::DrawRotatedRowArgb(int64_t row, std::span<uint8_t> target)
 {
-    const int64_t screenRow = rot_.screenY + row - rot_.pivotY;
-    if (screenRow < 0 || screenRow >= height_ || target.size() < frameBytes_)
-        return;
-    int64_t sx = rot_.sourceX;
-    int64_t sy = rot_.sourceY;
-    for (int64_t column = rot_.spanStart; column < rot_.spanEnd; ++column, sx += rot_.cos, sy += rot_.sin) {
-        const int64_t screenColumn = rot_.screenX + column - rot_.pivotX;
-        if (screenColumn < 0 || screenColumn >= width_)
-            return;
-        const bool interior = column >= rot_.interiorStart && column < rot_.interiorEnd;
-        BlendPixel(static_cast<uint16_t>(screenColumn), static_cast<uint16_t>(screenRow),
-                   interior ? SampleBilinearArgb(sx, sy) : SampleEdgeArgb(sx, sy), target);
-    }
+    WalkRotatedRow(rot_, row, width_, height_, target.size() >= frameBytes_,
+                   [&](int64_t screenColumn, int64_t screenRow, bool interior, int64_t sx, int64_t sy) {
+                       BlendPixel(static_cast<uint16_t>(screenColumn), static_cast<uint16_t>(screenRow),
+                                  interior ? SampleBilinearArgb(sx, sy) : SampleEdgeArgb(sx, sy), target);
+                   });
 }
 
 } // namespace tavi

@@ -16,6 +16,22 @@ bool LiesInside(const CTavi_BodyGlo& body, uint16_t x1, uint16_t y1, uint16_t x2
     return body.X0 >= x1 && body.Y0 >= y1 && body.X1 <= x2 && body.Y1 <= y2;
 }
 
+// The control with this id on the shown page, with the popup input that covers
+// it closed; none when it is not on that page, or a popup covers it and
+// closePopup is false.
+CTavi_BodyGlo* UncoverBodyOnPage(CTavi_SimulateView& view, uint16_t id, bool closePopup)
+{
+    CTavi_BodyGlo* body = view.FindBodyOnPage(id);
+    if (!body)
+        return nullptr;
+    if (view.IsCoveredByPopup(ToCoord(body->X0), ToCoord(body->Y0), ToCoord(body->X1), ToCoord(body->Y1))) {
+        if (!closePopup)
+            return nullptr;
+        view.ClosePopupInput();
+    }
+    return body;
+}
+
 } // namespace
 
 CTavi_SimulateView::BodyRun CTavi_SimulateView::ShownRun() const
@@ -174,14 +190,9 @@ void CTavi_SimulateView::RedrawEnableState(CTavi_BodyGlo& body)
 
 void CTavi_SimulateView::HideBody(uint16_t id, bool closePopup)
 {
-    CTavi_BodyGlo* body = FindBodyOnPage(id);
+    CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
     if (!body)
         return;
-    if (IsCoveredByPopup(ToCoord(body->X0), ToCoord(body->Y0), ToCoord(body->X1), ToCoord(body->Y1))) {
-        if (!closePopup)
-            return;
-        ClosePopupInput();
-    }
     if (resMode_ == uint8_t(ResourceMode::Simple))
         return; // the pixels stay until the page is drawn again
     if (IsMerged(*body)) {
@@ -211,14 +222,9 @@ void CTavi_SimulateView::RestoreBodyArea(const CTavi_BodyGlo& body)
 
 void CTavi_SimulateView::ShowBody(uint16_t id, bool closePopup)
 {
-    CTavi_BodyGlo* body = FindBodyOnPage(id);
+    CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
     if (!body)
         return;
-    if (IsCoveredByPopup(ToCoord(body->X0), ToCoord(body->Y0), ToCoord(body->X1), ToCoord(body->Y1))) {
-        if (!closePopup)
-            return;
-        ClosePopupInput();
-    }
     body->State = kBodyShown;
     body->Draw();
     if (IsMerged(*body))
