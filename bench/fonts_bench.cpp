@@ -16,22 +16,13 @@
 #include "resource/document_host.h"
 #include "resource/simulate_doc.h"
 #include "tests/support/tvr_writer.h"
+#include "tests/support/quiet_document_host.h"
 
 namespace {
 
 constexpr uint16_t kW = 800;
 constexpr uint16_t kH = 480;
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-class QuietHost final : public tavi::DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const tavi::ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
 
 // A document with one 16 x 16 GB2312 font of the whole table and DejaVu Sans
 // as its vector font, and a driver drawing into a screen of its own.
@@ -70,7 +61,7 @@ public:
     tavi::CTavi_BackBMPDriver& driver() { return driver_; }
 
 private:
-    QuietHost host_;
+    tavi::test::QuietDocumentHost host_;
     std::string folder_;
     std::vector<uint8_t> main_;
     std::unique_ptr<tavi::CTavi_SimulateDoc> doc_;

@@ -10,18 +10,9 @@
 
 #include "platform/file_util.h"
 #include "resource/simulate_doc.h"
+#include "tests/support/quiet_document_host.h"
 
 namespace {
-
-class QuietHost : public tavi::DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return false; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const tavi::ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
 
 std::vector<uint8_t> FileFromInput(const uint8_t* data, size_t size)
 {
@@ -54,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> file = FileFromInput(data, size);
     if (input.empty() || !input.WriteAll(file.data(), file.size()))
         return 0;
-    QuietHost host;
+    tavi::test::QuietDocumentHost host(false);
     tavi::CTavi_SimulateDoc doc(tavi::Edition::English, {folder, folder}, &host);
     if (doc.OnOpenDocument(input.path()))
         ReadEverything(doc);

@@ -18,19 +18,10 @@
 #include "resource/document_host.h"
 #include "resource/simulate_doc.h"
 #include "tests/display/driver_test_screen.h"
+#include "tests/support/quiet_document_host.h"
 #include "tests/support/tvr_writer.h"
 
 namespace tavi::test {
-
-class SilentHost final : public DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
 
 // A .tvr in a scratch folder of its own, opened as a document.
 class FontDoc {
@@ -75,7 +66,7 @@ public:
     const std::string& folder() const { return folder_; }
 
 private:
-    SilentHost host_;
+    QuietDocumentHost host_;
     std::string folder_;
     std::unique_ptr<CTavi_SimulateDoc> doc_;
 };

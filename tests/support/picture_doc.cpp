@@ -6,21 +6,11 @@
 #include <fstream>
 
 #include "platform/file_util.h"
-#include "resource/document_host.h"
+#include "tests/support/quiet_document_host.h"
 
 namespace tavi::test {
 
-class PictureDoc::QuietHost final : public DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
-
-PictureDoc::PictureDoc() : host_(std::make_unique<QuietHost>())
+PictureDoc::PictureDoc() : host_(std::make_unique<QuietDocumentHost>())
 {
     std::string pattern = TemporaryFolder() + "/tavi_pic_XXXXXX";
     if (::mkdtemp(pattern.data()))

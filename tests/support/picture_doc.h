@@ -27,8 +27,7 @@ public:
     bool WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
 private:
-    class QuietHost;
-    std::unique_ptr<QuietHost> host_;
+    std::unique_ptr<DocumentHost> host_;
     std::string folder_;
     std::unique_ptr<CTavi_SimulateDoc> doc_;
 };

@@ -14,6 +14,7 @@
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/fake_view_host.h"
+#include "tests/support/quiet_document_host.h"
 #include "tests/support/tvr_writer.h"
 
 namespace tavi::test {
@@ -29,16 +30,6 @@ constexpr Pixel Widened(uint16_t rgb565)
     Bgr c = Widen565(rgb565);
     return Pixel{c.b, c.g, c.r};
 }
-
-class QuietDocumentHost : public DocumentHost {
-public:
-    bool AskUseMemoryCache() override { return true; }
-    bool AskYesNo(const std::string&) override { return false; }
-    void ShowMessage(const std::string&) override {}
-    void ShowResourceSummary(const ResourceSummary&) override {}
-    void SetPortStatusText(const std::string&) override {}
-    void RunInitialUpdate() override {}
-};
 
 class ViewRig {
 public:
