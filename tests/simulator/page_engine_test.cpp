@@ -470,6 +470,25 @@ TEST(PageEngine, HideUnderAPopupNeedsTheCloseFlag)
     EXPECT_EQ(r.rig.Px(15, 15), kGreen);
 }
 
+TEST(PageEngine, ShowUnderAPopupNeedsTheCloseFlag)
+{
+    TvrWriter w;
+    TvrPage page = FilledPage(0x07E0);
+    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
+    w.AddPage(page);
+    Rig r(w);
+    r.view().SetBodyState(101, kBodyHidden);
+    ASSERT_EQ(r.rig.Px(15, 15), kGreen);
+    r.view().SetPopupOwner(300, 0, 0, 100, 100, 0x22);
+    r.view().ShowBody(101, false);
+    EXPECT_EQ(r.rig.Px(15, 15), kGreen);
+    EXPECT_EQ(r.view().FindBody(101)->State, kBodyHidden);
+    EXPECT_EQ(r.view().PopupOwner(), 300);
+    r.view().ShowBody(101, true);
+    EXPECT_EQ(r.view().PopupOwner(), kNoBody);
+    EXPECT_EQ(r.rig.Px(15, 15), kRed);
+}
+
 TEST(PageEngine, DisableKeepsTheControlDrawn)
 {
     TvrWriter w;
