@@ -43,6 +43,16 @@ TvrWriter NumberedPages(uint16_t count)
     return w;
 }
 
+// One green page with a red fake control 101 at (10,10)-(19,19).
+TvrWriter GreenPageWithRedControl()
+{
+    TvrWriter w;
+    TvrPage page = FilledPage(0x07E0);
+    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
+    w.AddPage(page);
+    return w;
+}
+
 // The page-switch reports the view logged as sent, as page numbers.
 std::vector<uint16_t> LoggedPageReports(const FakeViewHost& host)
 {
@@ -327,11 +337,7 @@ TEST(PageEngine, DrawStateSetByThePageDoesNotOutliveIt)
 
 TEST(PageEngine, BackupBufferHoldsThePageWithoutItsControls)
 {
-    TvrWriter w;
-    TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
-    w.AddPage(page);
-    Rig r(w);
+    Rig r(GreenPageWithRedControl());
     EXPECT_EQ(r.rig.Px(15, 15), kRed);
     r.view().HideBody(101, false);
     EXPECT_EQ(r.rig.Px(15, 15), kGreen) << "restored from the backup buffer";
@@ -442,11 +448,8 @@ TEST(PageEngine, HideAndShowOnTheShownPage)
 
 TEST(PageEngine, HideInSimpleResourceModeLeavesThePixels)
 {
-    TvrWriter w;
+    TvrWriter w = GreenPageWithRedControl();
     w.header.resourceMode = 1;
-    TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
-    w.AddPage(page);
     Rig r(w);
     r.view().SetBodyState(101, kBodyHidden);
     EXPECT_EQ(r.rig.Px(15, 15), kRed);
@@ -456,11 +459,7 @@ TEST(PageEngine, HideInSimpleResourceModeLeavesThePixels)
 
 TEST(PageEngine, HideUnderAPopupNeedsTheCloseFlag)
 {
-    TvrWriter w;
-    TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
-    w.AddPage(page);
-    Rig r(w);
+    Rig r(GreenPageWithRedControl());
     r.view().SetPopupOwner(300, 0, 0, 100, 100, 0x22);
     r.view().HideBody(101, false);
     EXPECT_EQ(r.rig.Px(15, 15), kRed);
@@ -472,11 +471,7 @@ TEST(PageEngine, HideUnderAPopupNeedsTheCloseFlag)
 
 TEST(PageEngine, ShowUnderAPopupNeedsTheCloseFlag)
 {
-    TvrWriter w;
-    TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
-    w.AddPage(page);
-    Rig r(w);
+    Rig r(GreenPageWithRedControl());
     r.view().SetBodyState(101, kBodyHidden);
     ASSERT_EQ(r.rig.Px(15, 15), kGreen);
     r.view().SetPopupOwner(300, 0, 0, 100, 100, 0x22);
@@ -491,11 +486,7 @@ TEST(PageEngine, ShowUnderAPopupNeedsTheCloseFlag)
 
 TEST(PageEngine, DisableKeepsTheControlDrawn)
 {
-    TvrWriter w;
-    TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
-    w.AddPage(page);
-    Rig r(w);
+    Rig r(GreenPageWithRedControl());
     r.view().SetBodyState(101, 0);
     r.view().SetBodyState(999, kBodyHidden);
     EXPECT_EQ(r.view().FindBody(101)->State, kBodyDisabled);
