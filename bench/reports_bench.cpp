@@ -29,7 +29,7 @@ TvrWriter LongActionList()
     TvrWriter w;
     w.header.startPage = 0;
     TvrPage page = FilledPage(0x0000);
-    page.frames.push_back(FakeBodyFrame(0x20, 100, 0, 0, 9, 9, 0));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 100, .rect = {0, 0, 9, 9}}));
     for (uint16_t k = 0; k + 1 < kRecords; ++k)
         page.frames.push_back(Action(uint16_t(200 + k), 5, 100));
     page.frames.push_back(Action(100, 5, 100));

@@ -56,8 +56,10 @@ TvrWriter ManyPagesWriter()
         page.frames.push_back(Words(0x03, {10, 10, 789, 469}));
         for (uint16_t b = 0; b < kBodiesPerPage; ++b) {
             uint16_t x = uint16_t(20 + (b % 10) * 76), y = uint16_t(40 + (b / 10) * 80);
-            page.frames.push_back(FakeBodyFrame(0x20, uint16_t(100 + p * kBodiesPerPage + b), x, y,
-                                                uint16_t(x + 60), uint16_t(y + 60), uint16_t(0x0841 * b)));
+            page.frames.push_back(FakeRecordFrame({.type = 0x20,
+                                                   .id = uint16_t(100 + p * kBodiesPerPage + b),
+                                                   .rect = {x, y, uint16_t(x + 60), uint16_t(y + 60)},
+                                                   .color = uint16_t(0x0841 * b)}));
         }
         w.AddPage(page);
     }

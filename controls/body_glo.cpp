@@ -30,4 +30,34 @@ ClippedRect CTavi_BodyGlo::ScreenRect() const
     return ClipToScreen(X0, Y0, X1, Y1, Driver->Width(), Driver->Height());
 }
 
+void CTavi_BodyGlo::SetState(uint8_t state)
+{
+    State = state == kBodyShown || state == kBodyHidden ? state : kBodyDisabled;
+}
+
+BodyEvent CTavi_BodyGlo::TouchResult(uint8_t result, const TouchEvent& touch)
+{
+    (void)result;
+    BodyEvent event;
+    if (touch.reportCode)
+        event.report = ReportOf(BodyID, Type, touch.reportCode);
+    event.followUp = true;
+    return event;
+}
+
+BodyEvent CTavi_BodyGlo::KeyResult(uint16_t result)
+{
+    BodyEvent event;
+    if (result == 0)
+        return BodyEvent::Refused();
+    if (result & kKeyReportCode)
+        event.report = ReportOf(BodyID, Type, uint8_t(result & kKeyReportCode));
+    if (result & kKeyStartTimer) {
+        event.timer = BodyTimer::Start;
+        event.timerPeriodMs = kKeyClickMs;
+    }
+    event.followUp = true;
+    return event;
+}
+
 } // namespace tavi

@@ -2,12 +2,25 @@
 // CTavi_BodyGlo: the base of every module control (a "body"). The view owns
 // all controls of all pages; each draws itself with the display driver and
 // answers touches, keys and timer ticks with small bit sets.
+//
+// Every operation the view asks of a control is a virtual here, with a
+// do-nothing default: a control overrides what its type does. The facts of a
+// type (its code, how it is built, whether its page starts its timer) are its
+// class descriptor (controls/body_class.h). How to add a control:
+// docs/ARCHITECTURE.md, "Adding a control".
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "controls/body_event.h"
+#include "controls/body_value.h"
+#include "controls/body_write.h"
 
 namespace tavi {
 
 class CTavi_BackBMPDriver;
+struct BodyClass;
 
 // 0xFFFF stands for no control, in BodyID and LinkBodyID alike.
 inline constexpr uint16_t kNoBody = 0xFFFF;
@@ -33,6 +46,12 @@ constexpr bool IsBodyType(uint8_t type)
     return (type >= 0x10 && type <= 0x17) || (type >= 0x20 && type <= 0x23) || type == 0x25;
 }
 
+// The drop-down list, number box and string box open the pop-up inputs.
+constexpr bool IsPopupOwnerType(uint8_t type)
+{
+    return type == kBodyNumberBox || type == kBodyStringBox || type == kBodyDropDownList;
+}
+
 // State values.
 inline constexpr uint8_t kBodyDisabled = 0;
 inline constexpr uint8_t kBodyShown = 1;
@@ -52,6 +71,7 @@ inline constexpr uint8_t kUpdateReportCode = 0x7F;
 inline constexpr uint8_t kKeyReportCode = 0x3F;
 inline constexpr uint8_t kKeyHandled = 0x40;
 inline constexpr uint8_t kKeyStartTimer = 0x80;
+inline constexpr uint32_t kKeyClickMs = 300;
 
 // Touch kinds.
 inline constexpr uint8_t kTouchRelease = 1;
@@ -91,12 +111,30 @@ struct ClippedRect {
 ClippedRect ClipToScreen(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint16_t screenWidth,
                          uint16_t screenHeight);
 
+// The columns an update repainted (a progress bar's previous and new end).
+struct ColumnSpan {
+    int32_t previousEnd = 0;
+    int32_t drawnEnd = 0;
+};
+
+// One module key as the view hands it to the focused control.
+struct KeyInput {
+    uint8_t key = 0;           // the module key code
+    uint8_t event = 0;         // 2 press, 1 release, 0 click (from the control panel)
+    uint8_t numberKeyMode = 0; // the module's number-key mode (number box)
+};
+
+// "No drawing element", as the page's element indices give it.
+inline constexpr uint16_t kNoElement = 0xFFFF;
+
 class CTavi_BodyGlo {
 public:
     CTavi_BodyGlo() = default;
     virtual ~CTavi_BodyGlo() = default;
     CTavi_BodyGlo(const CTavi_BodyGlo&) = delete;
     CTavi_BodyGlo& operator=(const CTavi_BodyGlo&) = delete;
+
+    // ---- The five operations of every control
 
     // Puts back the pixels the control saved under itself; nonzero when it did.
     virtual uint8_t RestoreBackground() { return 0; }
@@ -113,9 +151,123 @@ public:
     // Draws what changed since the last draw: kUpdateDrawn, kUpdateReport | code.
     virtual uint8_t Update() { return 0; }
 
+    // ---- Touch, keys and focus (the input dispatcher's)
+
+    // What the view does after OnTouch returned result and filled the touch's
+    // out fields: by default a report of the control's type with the report
+    // code when the control wrote one, then the follow-up steps.
+    virtual BodyEvent TouchResult(uint8_t result, const TouchEvent& touch);
+    // Key focus on or off; the control's own result bits (0 refused).
+    virtual uint16_t SetFocus(bool on, uint8_t numberKeyMode)
+    {
+        (void)on, (void)numberKeyMode;
+        return 0;
+    }
+    // A module key on the focused control: kKeyReportCode, kKeyHandled,
+    // kKeyStartTimer (a control with wider results documents its own bits).
+    virtual uint16_t OnKey(const KeyInput& key)
+    {
+        (void)key;
+        return 0;
+    }
+    // What the view does with OnKey's result: by default the common bits.
+    virtual BodyEvent KeyResult(uint16_t result);
+
+    // ---- Timer
+
+    // The period of the timer its page starts at show (descriptor timerAtShow); 0 none.
+    virtual uint32_t TimerPeriodMs() const { return 0; }
+    // A tick of the control's timer (id = BodyID); covered: an open pop-up
+    // covers the control.
+    virtual BodyEvent TimerStep(bool covered)
+    {
+        (void)covered;
+        return {};
+    }
+
+    // ---- Value operations, links and the line's read and write
+
+    // Reset, add, subtract (page actions) and set (the copy along a link).
+    // refresh: the data page shows a new value; passOn: what linked controls
+    // take after ops 1-3. The view has already refused a text to a control
+    // whose class takes none and the reverse.
+    virtual BodyEvent ApplyOp(uint8_t op, const BodyValue& value)
+    {
+        (void)op, (void)value;
+        return {};
+    }
+    // The on/off state the page actions test (toggle kinds); none otherwise.
+    virtual std::optional<uint8_t> ToggleState() const { return std::nullopt; }
+    // Command 0xE0: the answer's fields after the type byte; none: FF FF alone.
+    virtual std::optional<std::vector<uint8_t>> ReadValue() const { return std::nullopt; }
+    // Command 0xE5 (and a real module's mirrored value). Refused by default.
+    virtual BodyEvent WriteValue(const BodyWrite& write)
+    {
+        (void)write;
+        return BodyEvent::Refused();
+    }
+    // The control-data page's value write. Refused by default.
+    virtual PanelWriteResult WritePanelValue(const PanelWrite& write)
+    {
+        (void)write;
+        return {};
+    }
+    // Control state operation 3: draws what was held back while covered; true when it drew.
+    virtual bool DrawPending() { return false; }
+
+    // ---- Page engine
+
+    // Page show: the control shows its focused or pressed look and takes the key focus.
+    virtual bool ShowsFocus() const { return false; }
+    // Merge mode: the control copies itself into the backup buffer, and the
+    // controls wholly inside it are redrawn after it.
+    virtual bool InMergeMode() const { return false; }
+    // Merge mode: the pixels under the control changed since the last redraw.
+    virtual bool BackgroundChanged() const { return false; }
+    virtual void ClearBackgroundChanged() {}
+    // Page release: frees the pixels the control saved.
+    virtual void FreeBackground() {}
+    // Hide: the width of the frame drawn around the rectangle.
+    virtual uint8_t FrameWidth() const { return 0; }
+    // A state change (show, enable, disable): redraws the enabled or disabled
+    // look where the control has one; true when it drew.
+    virtual bool RedrawEnabledLook() { return false; }
+
+    // ---- A control that shows another's value (a progress bar's value box)
+
+    // The BodyID of the control that shows this one's value; kNoBody none.
+    virtual uint16_t ValueShownBy() const { return kNoBody; }
+    // Asked to show the value of control id; false when it cannot.
+    virtual bool ShowValueOf(uint16_t id)
+    {
+        (void)id;
+        return false;
+    }
+    // Draws only the value it shows for another control (after that control).
+    virtual void DrawShownValue() {}
+    // The shown value changed: the next Update redraws it; false when the
+    // control shows no other's value.
+    virtual bool MarkShownValueChanged() { return false; }
+    // The columns the last update repainted; none when it drew nothing.
+    virtual std::optional<ColumnSpan> RepaintedColumns() const { return std::nullopt; }
+
+    // ---- Pop-up inputs
+
+    // The pop-up this control opened closed: it leaves its waiting or editing state.
+    virtual void OnPopupClosed() {}
+    // The drawing element of its own keyboard, which replaced the page's; kNoElement none.
+    virtual uint16_t OwnKeyboardElement() const { return kNoElement; }
+
+    // ---- Common fields
+
     // The control's rectangle clipped to its driver's screen.
     ClippedRect ScreenRect() const;
     bool IsHidden() const { return State == kBodyHidden; }
+    // 1 shown, 2 hidden, anything else disabled.
+    void SetState(uint8_t state);
+    // The descriptor the control was built by; none for a control built by hand.
+    const BodyClass* Class() const { return class_; }
+    void SetClass(const BodyClass* bodyClass) { class_ = bodyClass; }
 
     uint16_t BodyID = kNoBody;
     int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0; // corners included
@@ -130,6 +282,9 @@ public:
     uint8_t OnScreen = 0;
     uint32_t VectorFontSize = 0;
     CTavi_BackBMPDriver* Driver = nullptr; // not owned
+
+private:
+    const BodyClass* class_ = nullptr;
 };
 
 } // namespace tavi

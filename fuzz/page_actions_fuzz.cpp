@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!scratch.opened())
         return 0;
     tavi::ViewOptions options;
-    options.bodyTypes = tavi::test::FakeBodyTable();
+    options.bodyClasses = tavi::test::FakeBodyTable();
     tavi::fuzz::QuietView quiet(scratch.doc(), std::move(options));
     Exercise(quiet.view(), data, size);
     return 0;

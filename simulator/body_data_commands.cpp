@@ -1,6 +1,7 @@
 // Control values over the line: the read (0xE0) and write (0xE5) commands,
 // the control state command (0xE6) and the control-data page's value write.
-// What a value means to each control type is its row in the data table.
+// What a value means to each control type is the control's own read and
+// write (CTavi_BodyGlo::ReadValue, WriteValue, WritePanelValue).
 
 #include <array>
 
@@ -54,8 +55,7 @@ void CTavi_SimulateView::ReadBodyData(uint16_t id, bool byId)
     CTavi_BodyGlo* body = FindBody(id);
     if (!body)
         return;
-    const BodyDataRow* row = FindBodyDataRow(bodyData_, body->Type);
-    std::optional<std::vector<uint8_t>> fields = row && row->read ? row->read(*body) : std::nullopt;
+    std::optional<std::vector<uint8_t>> fields = body->ReadValue();
     std::vector<uint8_t> answer;
     if (fields) {
         PutId(answer, id);
@@ -70,26 +70,27 @@ void CTavi_SimulateView::ReadBodyData(uint16_t id, bool byId)
         ModuleCommands::Answer(*this, kReadCommand, answer);
 }
 
-// The value bytes are all the frame carries after the id (and after the type
-// byte of a mirrored packet); a write without any does nothing.
+// n = LEN - 3 value bytes (one less mirrored, for the type byte), counted
+// from the low byte of LEN alone, as the module counts them; never more than
+// the frame carries. A write without value bytes still reaches the control,
+// which decides what an empty value means (an empty text, or nothing).
 void CTavi_SimulateView::SetBodyData(std::span<const uint8_t> data, bool mirrored)
 {
     ByteReader reader(data);
     uint16_t id = reader.U16Be();
-    std::span<const uint8_t> value = reader.BytesAt(mirrored ? 3 : 2, data.size());
-    if (value.empty())
-        return;
+    size_t skipped = mirrored ? 3 : 2;
+    uint8_t lenLow = uint8_t(data.size() + 1);
+    size_t count = lenLow > skipped ? lenLow - 1 - skipped : 0;
     CTavi_BodyGlo* body = FindBody(id);
     if (!body)
         return;
-    const BodyDataRow* row = FindBodyDataRow(bodyData_, body->Type);
-    if (!row || !row->write)
-        return;
     BodyWrite write;
-    write.value = value;
+    write.value = reader.BytesAt(skipped, count);
     write.mirrored = mirrored;
     write.covered = IsBodyCovered(*body);
-    FinishBodyWrite(*body, row->write(*body, write));
+    BodyEvent event = body->WriteValue(write);
+    event.followUp = true;
+    AfterBodyEvent(*body, event);
 }
 
 void CTavi_SimulateView::OnBodyConfigCmd(std::span<const uint8_t> data)
@@ -105,12 +106,9 @@ void CTavi_SimulateView::OnBodyConfigCmd(std::span<const uint8_t> data)
         PresentFrame();
         return;
     }
-    if (op != kDrawPending || body->Type != kBodyWaveForm)
+    if (op != kDrawPending || UnderPopup(*this, *body))
         return;
-    const BodyDataRow* row = FindBodyDataRow(bodyData_, body->Type);
-    if (!row || !row->drawPending || UnderPopup(*this, *body))
-        return;
-    if (row->drawPending(*body))
+    if (body->DrawPending())
         PresentFrame();
 }
 
@@ -125,12 +123,9 @@ void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     CTavi_BodyGlo* body = id == kNoBody ? nullptr : FindBody(id);
     if (!body)
         return;
-    const BodyDataRow* row = FindBodyDataRow(bodyData_, body->Type);
-    if (!row || !row->panelWrite)
-        return;
     write.covered = IsBodyCovered(*body);
-    PanelWriteResult result = row->panelWrite(*body, write);
-    if (!result.write.taken)
+    PanelWriteResult result = body->WritePanelValue(write);
+    if (!result.event.taken)
         return;
     std::vector<uint8_t> packet;
     PutId(packet, id);
@@ -139,33 +134,13 @@ void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     bool carriesValue = !result.packet.empty() || result.sendWhenEmpty;
     if (simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue)
         comPort_.WritePacket(kWriteCommand, packet);
-    FinishBodyWrite(*body, result.write);
+    result.event.followUp = true;
+    AfterBodyEvent(*body, result.event);
 }
 
 bool CTavi_SimulateView::IsBodyCovered(const CTavi_BodyGlo& body) const
 {
     return body.State != kBodyDisabled && UnderPopup(*this, body);
-}
-
-// After a control took a value: its local report, the links, the page's
-// actions, the reports to the MCU and the update of the shown page.
-void CTavi_SimulateView::FinishBodyWrite(CTavi_BodyGlo& body, const BodyWriteResult& result)
-{
-    if (!result.taken)
-        return;
-    if (result.localReport) {
-        const BodyReport& r = *result.localReport;
-        QueueLocalReport(r.type, body.BodyID, r.d[0], r.d[1], r.d[2], r.d[3]);
-    }
-    if (result.drew)
-        PresentFrame();
-    if (result.refresh)
-        host_.PanelRefreshValue(body.BodyID);
-    if (result.passOn)
-        PassOnValue(body, *result.passOn);
-    RunPageActions();
-    FlushReports();
-    UpdatePageBodies(kNoBody);
 }
 
 } // namespace tavi

@@ -1,9 +1,7 @@
 // Value operations on a control: reset, add and subtract from the page
-// actions, and the copy (set) along a link. Each control type does its own
-// arithmetic (BodyOps::apply); the view refreshes the data page and passes
-// the new value on to the linked controls.
-
-#include "simulator/body_ops.h"
+// actions, and the copy (set) along a link. Each control does its own
+// arithmetic (CTavi_BodyGlo::ApplyOp); the view refreshes the data page and
+// passes the new value on to the linked controls.
 
 #include "simulator/simulate_view.h"
 
@@ -17,36 +15,28 @@ bool IsAppliedOp(uint8_t op)
 
 // A text never reaches a number control nor a number a text control; a zero
 // byte appended to a text would end it.
-bool ValueFits(const BodyOps& ops, uint8_t op, const BodyValue& value)
+bool ValueFits(const CTavi_BodyGlo& body, uint8_t op, const BodyValue& value)
 {
-    if (op == kOpSet && value.IsText() != ops.takesText)
+    bool takesText = body.Class() && body.Class()->takesText;
+    if (op == kOpSet && value.IsText() != takesText)
         return false;
-    if (op == kOpAdd && ops.takesText && uint8_t(value.n) == 0)
+    if (op == kOpAdd && takesText && uint8_t(value.n) == 0)
         return false;
     return true;
 }
 
 } // namespace
 
-const BodyOps* CTavi_SimulateView::OpsOf(const CTavi_BodyGlo& body) const
-{
-    const BodyTypeRow* row = RowOf(body);
-    return row ? row->ops : nullptr;
-}
-
 void CTavi_SimulateView::ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value)
 {
     CTavi_BodyGlo* body = FindBody(id);
-    if (!body || (op == kOpSet && body->Updated) || !IsAppliedOp(op))
+    if (!body || (op == kOpSet && body->Updated) || !IsAppliedOp(op) || !ValueFits(*body, op, value))
         return;
-    const BodyOps* ops = OpsOf(*body);
-    if (!ops || !ops->apply || !ValueFits(*ops, op, value))
-        return;
-    BodyOpResult result = ops->apply(*body, op, value);
-    if (result.refresh)
-        host_.PanelRefreshValue(id);
-    if (op != kOpSet && result.passOn)
-        PassOnValue(*body, *result.passOn);
+    BodyEvent event = body->ApplyOp(op, value);
+    if (op == kOpSet)
+        event.passOn.reset(); // the link walk goes on by itself
+    event.followUp = false;   // the actions or the write that called this run the rest
+    AfterBodyEvent(*body, event);
 }
 
 } // namespace tavi

@@ -5,7 +5,6 @@
 
 #include "platform/byte_reader.h"
 #include "simulator/page_walk.h"
-#include "simulator/body_ops.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {
@@ -104,9 +103,8 @@ ButtonFacts CTavi_SimulateView::ButtonFactsOf(const BodyReport& report)
         return facts;
     CTavi_BodyGlo* body = FindBody(report.bodyId);
     facts.found = body != nullptr;
-    const BodyOps* ops = body ? OpsOf(*body) : nullptr;
-    if (ops && ops->toggleState)
-        facts.toggleState = ops->toggleState(*body);
+    if (body)
+        facts.toggleState = body->ToggleState();
     return facts;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "resource/module_packet.h"
-#include "simulator/body_value.h"
+#include "controls/body_value.h"
 #include "simulator/report_queue.h"
 
 namespace tavi {

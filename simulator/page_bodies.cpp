@@ -43,17 +43,6 @@ CTavi_SimulateView::BodyRun CTavi_SimulateView::ShownRun() const
     return {first, std::min<size_t>(first + record.bodyCount, bodies_.size())};
 }
 
-const BodyTypeRow* CTavi_SimulateView::RowOf(const CTavi_BodyGlo& body) const
-{
-    return FindBodyType(bodyTypes_, body.Type);
-}
-
-bool CTavi_SimulateView::IsMerged(const CTavi_BodyGlo& body) const
-{
-    const BodyTypeRow* row = RowOf(body);
-    return row && row->inMergeMode && row->inMergeMode(body);
-}
-
 CTavi_BodyGlo* CTavi_SimulateView::FindBody(uint16_t id)
 {
     for (auto& body : bodies_)
@@ -93,32 +82,24 @@ void CTavi_SimulateView::DrawPageBodies()
 void CTavi_SimulateView::DrawBodyAtShow(size_t index, bool mergeRedraw)
 {
     CTavi_BodyGlo& body = *bodies_[index];
-    const BodyTypeRow* row = RowOf(body);
-    if (!row) {
-        body.Draw();
-        return;
-    }
-    uint32_t period = row->showTimerPeriod ? row->showTimerPeriod(body) : 0;
+    const BodyClass* bodyClass = body.Class();
+    uint32_t period = bodyClass && bodyClass->timerAtShow ? body.TimerPeriodMs() : 0;
     if (period)
         StartBodyTimer(body.BodyID, period);
     body.Draw();
-    uint16_t boxId = row->valueBoxId ? row->valueBoxId(body) : kNoBody;
-    if (CTavi_BodyGlo* box = boxId != kNoBody ? FindBody(boxId) : nullptr) {
-        const BodyTypeRow* boxRow = RowOf(*box);
-        if (boxRow && boxRow->drawValueText)
-            boxRow->drawValueText(*box);
-    }
-    if (row->isFocused && row->isFocused(body))
+    uint16_t shownBy = body.ValueShownBy();
+    if (CTavi_BodyGlo* box = shownBy != kNoBody ? FindBody(shownBy) : nullptr)
+        box->DrawShownValue();
+    if (body.ShowsFocus())
         keyFocus_ = uint16_t(index);
-    if (mergeRedraw && IsMerged(body))
-        RedrawMerged(body, *row);
+    if (mergeRedraw && body.InMergeMode())
+        RedrawMerged(body);
 }
 
-void CTavi_SimulateView::RedrawMerged(CTavi_BodyGlo& body, const BodyTypeRow& row)
+void CTavi_SimulateView::RedrawMerged(CTavi_BodyGlo& body)
 {
     RedrawBodiesInRect(body.BodyID, ToCoord(body.X0), ToCoord(body.Y0), ToCoord(body.X1), ToCoord(body.Y1));
-    if (row.clearBackgroundChanged)
-        row.clearBackgroundChanged(body);
+    body.ClearBackgroundChanged();
 }
 
 void CTavi_SimulateView::RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
@@ -139,11 +120,9 @@ void CTavi_SimulateView::ReleasePageBodies()
     for (size_t i = run.first; i < run.end; ++i) {
         CTavi_BodyGlo& body = *bodies_[i];
         body.OnScreen = 0;
-        const BodyTypeRow* row = RowOf(body);
-        if (row && row->stopTimerOnRelease)
+        if (body.Class() && body.Class()->stopTimerOnRelease)
             StopBodyTimer(body.BodyID);
-        if (row && row->freeBackground)
-            row->freeBackground(body);
+        body.FreeBackground();
     }
 }
 
@@ -155,15 +134,15 @@ void CTavi_SimulateView::SetBodyState(uint16_t id, uint8_t state)
     if (state == kBodyHidden) {
         if (!body->IsHidden())
             HideBody(id, true);
-        body->State = kBodyHidden;
+        body->SetState(kBodyHidden);
         return;
     }
     if (state == kBodyShown && body->IsHidden()) {
         ShowHiddenBodyOnPage(id);
-        body->State = kBodyShown; // a control of a page not shown is drawn when its page is
+        body->SetState(kBodyShown); // a control of a page not shown is drawn when its page is
         return;
     }
-    body->State = state == kBodyShown ? kBodyShown : kBodyDisabled;
+    body->SetState(state == kBodyShown ? kBodyShown : kBodyDisabled);
     RedrawEnableState(*body);
 }
 
@@ -181,10 +160,9 @@ void CTavi_SimulateView::ShowHiddenBodyOnPage(uint16_t id)
 
 void CTavi_SimulateView::RedrawEnableState(CTavi_BodyGlo& body)
 {
-    const BodyTypeRow* row = RowOf(body);
-    if (!row || !row->drawEnableState || !row->drawEnableState(body) || !IsMerged(body))
+    if (!body.RedrawEnabledLook() || !body.InMergeMode())
         return;
-    RedrawMerged(body, *row);
+    RedrawMerged(body);
     PresentFrame();
 }
 
@@ -195,9 +173,9 @@ void CTavi_SimulateView::HideBody(uint16_t id, bool closePopup)
         return;
     if (resMode_ == uint8_t(ResourceMode::Simple))
         return; // the pixels stay until the page is drawn again
-    if (IsMerged(*body)) {
+    if (body->InMergeMode()) {
         if (body->RestoreBackground())
-            RedrawMerged(*body, *RowOf(*body));
+            RedrawMerged(*body);
         PresentFrame();
         return;
     }
@@ -209,8 +187,7 @@ void CTavi_SimulateView::HideBody(uint16_t id, bool closePopup)
 // side for controls whose frame (2 to 8 pixels) lies around it.
 void CTavi_SimulateView::RestoreBodyArea(const CTavi_BodyGlo& body)
 {
-    const BodyTypeRow* row = RowOf(body);
-    uint8_t frame = row && row->frameWidth ? row->frameWidth(body) : 0;
+    uint8_t frame = body.FrameWidth();
     int64_t grow = frame >= 2 && frame <= 8 ? frame / 2 : 0;
     int64_t right = std::max<int64_t>(int64_t(width_) - 1, 0);
     int64_t bottom = std::max<int64_t>(int64_t(height_) - 1, 0);
@@ -225,10 +202,10 @@ void CTavi_SimulateView::ShowBody(uint16_t id, bool closePopup)
     CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
     if (!body)
         return;
-    body->State = kBodyShown;
+    body->SetState(kBodyShown);
     body->Draw();
-    if (IsMerged(*body))
-        RedrawMerged(*body, *RowOf(*body));
+    if (body->InMergeMode())
+        RedrawMerged(*body);
     PresentFrame();
 }
 

@@ -44,38 +44,30 @@ void CTavi_SimulateView::BuildPageBodies(uint16_t page)
         std::optional<BodyRecord> body = ReadBodyRecord(frame);
         if (!body || bodies_.size() >= kMaxBodies)
             return;
-        const BodyTypeRow* row = FindBodyType(bodyTypes_, body->Type());
-        std::unique_ptr<CTavi_BodyGlo> made = row ? row->build(*body, context) : nullptr;
+        std::unique_ptr<CTavi_BodyGlo> made = BuildBody(bodyClasses_, *body, context);
         if (!made)
             return;
-        PairValueBox(*made, *row, pending);
+        PairValueBox(*made, pending);
         bodies_.push_back(std::move(made));
         ++record.bodyCount;
     });
 }
 
-// A bar marks its box at once when the box was built before it (on any page),
-// else it leaves the pair for a box built later on this page.
-void CTavi_SimulateView::PairValueBox(CTavi_BodyGlo& body, const BodyTypeRow& row,
-                                      std::vector<std::pair<uint16_t, uint16_t>>& pending)
+// A control whose value another shows (a bar and its value box) marks that
+// control at once when it was built before it (on any page), else it leaves
+// the pair for a control built later on this page.
+void CTavi_SimulateView::PairValueBox(CTavi_BodyGlo& body, std::vector<std::pair<uint16_t, uint16_t>>& pending)
 {
-    if (row.valueBoxId) {
-        uint16_t boxId = row.valueBoxId(body);
-        if (boxId == kNoBody)
-            return;
-        CTavi_BodyGlo* box = FindBody(boxId);
-        const BodyTypeRow* boxRow = box ? RowOf(*box) : nullptr;
-        if (boxRow && boxRow->markValueBox)
-            boxRow->markValueBox(*box, body.BodyID);
-        else if (pending.size() < kMaxPendingValueBoxes)
-            pending.emplace_back(boxId, body.BodyID);
+    uint16_t shownBy = body.ValueShownBy();
+    if (shownBy != kNoBody) {
+        CTavi_BodyGlo* box = FindBody(shownBy);
+        if ((!box || !box->ShowValueOf(body.BodyID)) && pending.size() < kMaxPendingValueBoxes)
+            pending.emplace_back(shownBy, body.BodyID);
         return;
     }
-    if (!row.markValueBox)
-        return;
     auto pair = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.first == body.BodyID; });
     if (pair != pending.end())
-        row.markValueBox(body, pair->second);
+        body.ShowValueOf(pair->second);
 }
 
 } // namespace tavi

@@ -1,7 +1,6 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
 // list) belongs to, and the test of which controls it covers.
 
-#include "simulator/body_ops.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {
@@ -42,23 +41,20 @@ void CTavi_SimulateView::ClosePopupInput()
 {
     uint16_t owner = popupOwner_.id;
     uint16_t type = popupOwner_.type;
-    if (owner == kNoBody || (type != kBodyNumberBox && type != kBodyStringBox && type != kBodyDropDownList))
+    if (owner == kNoBody || type > 0xFF || !IsPopupOwnerType(uint8_t(type)))
         return;
     ClearPopupOwner(owner);
     CTavi_BodyGlo* body = FindBody(owner);
-    const BodyOps* ops = body ? OpsOf(*body) : nullptr;
-    if (!ops)
+    if (!body)
         return;
-    if (ops->settlePopup)
-        ops->settlePopup(*body);
-    if (type == kBodyStringBox && ops->keyboardElement)
-        RestorePageKeyboard(ops->keyboardElement(*body));
+    body->OnPopupClosed();
+    RestorePageKeyboard(body->OwnKeyboardElement());
 }
 
 // A string box with a keyboard of its own replaced the page's: load the page's again.
 void CTavi_SimulateView::RestorePageKeyboard(uint16_t boxKeyboard)
 {
-    if (keyboardElement_ != kNoIndex && boxKeyboard != kNoIndex && boxKeyboard != keyboardElement_)
+    if (keyboardElement_ != kNoIndex && boxKeyboard != kNoElement && boxKeyboard != keyboardElement_)
         ReplayDrawElement(keyboardElement_);
 }
 

@@ -2,6 +2,11 @@
 
 namespace tavi {
 
+ReportRoute RouteReports(uint8_t simulatorMode, bool portOpen)
+{
+    return {simulatorMode != 2, simulatorMode == 0 && portOpen};
+}
+
 void ReportRing::Reset()
 {
     entries_.fill(ReportEntry{});

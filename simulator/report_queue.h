@@ -8,9 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "simulator/body_report.h"
+#include "controls/body_report.h"
 
 namespace tavi {
+
+// Where a flush takes the reports in a simulator mode: the log unless on-line
+// over the UART (2), the line only in soft simulation (0) with the port open.
+struct ReportRoute {
+    bool log = false;
+    bool send = false;
+};
+ReportRoute RouteReports(uint8_t simulatorMode, bool portOpen);
 
 // Low byte of an entry's status.
 inline constexpr uint8_t kReportFree = 0;

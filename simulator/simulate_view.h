@@ -8,8 +8,9 @@
 // (the control factory), page_engine.cpp (page switch, back, history),
 // page_bodies.cpp (show, hide, state and redraw of single controls),
 // draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp;
-// report_flush.cpp (report queue and flush), page_actions.cpp, body_ops.cpp
-// (value operations), value_links.cpp, update_pass.cpp; command_executor.cpp,
+// report_flush.cpp (report queue and flush), body_event.cpp (the after-event
+// step), page_actions.cpp, body_ops.cpp (value operations), value_links.cpp,
+// update_pass.cpp; command_executor.cpp,
 // drawing_commands.cpp, clock_commands.cpp, body_data_commands.cpp (the
 // module commands received on the serial line); view_timers.cpp,
 // simulator_modes.cpp, serial_port_control.cpp (timers, modes, the port as
@@ -25,17 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "controls/body_class.h"
+#include "controls/body_event.h"
 #include "controls/body_glo.h"
+#include "controls/body_report.h"
+#include "controls/body_write.h"
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
 #include "platform/sleeper.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
-#include "simulator/body_data_table.h"
-#include "simulator/body_factory.h"
-#include "simulator/body_ops.h"
-#include "simulator/body_report.h"
 #include "simulator/com_event_queue.h"
 #include "simulator/com_port.h"
 #include "simulator/page_actions.h"
@@ -74,11 +75,10 @@ struct PageRecord {
 struct ViewOptions {
     Edition edition = Edition::English;
     Sleeper* sleeper = nullptr;                    // none: a real one
-    std::span<const BodyTypeRow> bodyTypes = BodyTypeTable();
+    std::span<const BodyClass> bodyClasses = BodyClassTable();
     std::unique_ptr<RandomSource> random;          // the block dissolve's; none: clock-seeded
     std::unique_ptr<SerialDevice> serialDevice;    // none: the termios device
     FrameAllocator allocateFrame = AllocateFrame;
-    std::span<const BodyDataRow> bodyData = BodyDataTable();
     std::unique_ptr<Clock> clock;                  // none: the local clock
 };
 
@@ -130,8 +130,12 @@ public:
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     void ClosePopupInput();
 
-    // ---- Reports, page actions and value links (report_flush.cpp, page_actions.cpp,
-    //      body_ops.cpp, value_links.cpp, update_pass.cpp)
+    // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
+    //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
+
+    // The one step after every event of a control (touch, key, timer step,
+    // value write, value operation): see controls/body_event.h.
+    void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event);
 
     void ResetReportQueue();
     // send 1 sends the report to the MCU, any other value keeps it for the page actions.
@@ -264,21 +268,17 @@ private:
     void ReplayPageElements();
     void DrawPageBodies();
     void DrawBodyAtShow(size_t index, bool mergeRedraw);
-    void RedrawMerged(CTavi_BodyGlo& body, const BodyTypeRow& row);
+    void RedrawMerged(CTavi_BodyGlo& body);
     void QueuePageSwitchReport(uint16_t page);
     void StopPageTimers();
     BodyRun ShownRun() const;
-    const BodyTypeRow* RowOf(const CTavi_BodyGlo& body) const;
-    bool IsMerged(const CTavi_BodyGlo& body) const;
     std::optional<size_t> FindBodyIndexOnPage(uint16_t id) const;
     void RestoreBodyArea(const CTavi_BodyGlo& body);
     void ShowHiddenBodyOnPage(uint16_t id);
     void RedrawEnableState(CTavi_BodyGlo& body);
-    void PairValueBox(CTavi_BodyGlo& body, const BodyTypeRow& row,
-                      std::vector<std::pair<uint16_t, uint16_t>>& pending);
+    void PairValueBox(CTavi_BodyGlo& body, std::vector<std::pair<uint16_t, uint16_t>>& pending);
 
     // Reports, actions, values and links.
-    const BodyOps* OpsOf(const CTavi_BodyGlo& body) const;
     void RunActionsFor(const BodyReport& report, PageRequest& request);
     ButtonFacts ButtonFactsOf(const BodyReport& report);
     void DoAction(const ActionRecord& record, PageRequest& request);
@@ -295,7 +295,6 @@ private:
     void OnUartDebugRx(const ComEvent& event);
     void LogReceived(const ComEvent& event, bool fromMcu);
     bool IsBodyCovered(const CTavi_BodyGlo& body) const;
-    void FinishBodyWrite(CTavi_BodyGlo& body, const BodyWriteResult& result);
 
     // Timers, modes and the serial port.
     void TextCursorTick();
@@ -303,12 +302,6 @@ private:
     void HandshakeTick();
     void PortWatchTick();
     void BodyTimerTick(uint16_t id);
-    void AnimationTick(CTavi_BodyGlo& body, bool covered);
-    void ClockDisplayTick(CTavi_BodyGlo& body, bool covered);
-    void TouchAreaTick(CTavi_BodyGlo& body, bool covered);
-    void PictureButtonTick(CTavi_BodyGlo& body, bool covered);
-    void NumberBoxTick(CTavi_BodyGlo& body, bool covered);
-    void AfterBodyEvent();
     void SetSimulatorMode(uint8_t mode);
     bool OpenSerialPort(const std::string& device, uint32_t baud);
     void FailSerialOpen();
@@ -332,9 +325,8 @@ private:
     Edition edition_;
     ThreadSleeper threadSleeper_;
     Sleeper* sleeper_;
-    std::span<const BodyTypeRow> bodyTypes_;
+    std::span<const BodyClass> bodyClasses_;
     FrameAllocator allocateFrame_;
-    std::span<const BodyDataRow> bodyData_;
     std::unique_ptr<Clock> clock_;
     const CTavi_SimulateDoc* doc_ = nullptr;
     CTavi_SimulateDoc* watchedDoc_ = nullptr;

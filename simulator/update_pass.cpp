@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "display/frame_canvas.h"
-#include "simulator/body_ops.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {
@@ -33,32 +32,28 @@ void CTavi_SimulateView::UpdatePageBodies(uint16_t exceptId)
 
 void CTavi_SimulateView::RedrawChangedMerge(CTavi_BodyGlo& body)
 {
-    const BodyTypeRow* row = RowOf(body);
-    const BodyOps* ops = row ? row->ops : nullptr;
-    if (ops && ops->backgroundChanged && IsMerged(body) && ops->backgroundChanged(body))
-        RedrawMerged(body, *row);
+    if (body.InMergeMode() && body.BackgroundChanged())
+        RedrawMerged(body);
 }
 
 // The box is redrawn when the repainted columns start or end within it, or
 // cover it whole; a vertical bar is compared by the box's columns as well.
 void CTavi_SimulateView::RedrawValueBox(CTavi_BodyGlo& bar)
 {
-    const BodyTypeRow* row = RowOf(bar);
-    const BodyOps* ops = row ? row->ops : nullptr;
-    if (!row || !row->valueBoxId || !ops || !ops->changedSpan)
+    uint16_t shownBy = bar.ValueShownBy();
+    if (shownBy == kNoBody)
         return;
-    std::optional<ColumnSpan> span = ops->changedSpan(bar);
-    CTavi_BodyGlo* box = span ? FindBody(row->valueBoxId(bar)) : nullptr;
-    const BodyOps* boxOps = box ? OpsOf(*box) : nullptr;
-    if (!boxOps || !boxOps->markValueChanged)
+    std::optional<ColumnSpan> span = bar.RepaintedColumns();
+    CTavi_BodyGlo* box = span ? FindBody(shownBy) : nullptr;
+    if (!box)
         return;
     int32_t start = std::min(span->previousEnd, span->drawnEnd);
     int32_t end = std::max(span->previousEnd, span->drawnEnd);
     auto within = [box](int32_t x) { return x >= box->X0 && x <= box->X1; };
     if (!within(start) && !within(end) && !(start <= box->X0 && end >= box->X1))
         return;
-    boxOps->markValueChanged(*box);
-    box->Update();
+    if (box->MarkShownValueChanged())
+        box->Update();
 }
 
 } // namespace tavi

@@ -2,7 +2,6 @@
 // control joined to it by links, in either direction. The Updated marks end
 // rings: a marked control is neither written nor walked from again.
 
-#include "simulator/body_ops.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {

@@ -11,21 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/body_write.h"
+
 namespace tavi {
 
 class CTavi_SimulateView;
 
 // The control-panel pages the view pushes its state into.
 enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
-
-// The control-data page's value fields, which the page's value write takes
-// for the types that need more than one number.
-struct CtrlDataFields {
-    uint16_t selectedId = 0xFFFF;     // the control the page shows, 0xFFFF none
-    float floatValue = 0.0f;          // the floating-point field
-    std::vector<uint8_t> text;        // the text field, GBK bytes
-    std::array<uint16_t, 4> data{};   // Data1-Data4
-};
 
 class ViewHost {
 public:

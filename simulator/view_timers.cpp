@@ -110,103 +110,19 @@ void CTavi_SimulateView::PortWatchTick()
 
 // ---- Control timers
 
-namespace {
-
-using BodyTick = void (CTavi_SimulateView::*)(CTavi_BodyGlo&, bool);
-
-} // namespace
-
-// The control on the shown page first: another page may use the same id.
+// The control on the shown page first: another page may use the same id. Its
+// step may draw under a merged control, which is then redrawn.
 void CTavi_SimulateView::BodyTimerTick(uint16_t id)
 {
-    struct Row {
-        uint8_t type;
-        BodyTick tick;
-    };
-    static constexpr std::array<Row, 6> kTicks{{
-        {kBodyAnimation, &CTavi_SimulateView::AnimationTick},
-        {kBodyTimeDisplay, &CTavi_SimulateView::ClockDisplayTick},
-        {kBodyDateDisplay, &CTavi_SimulateView::ClockDisplayTick},
-        {kBodyTouchArea, &CTavi_SimulateView::TouchAreaTick},
-        {kBodyPictureButton, &CTavi_SimulateView::PictureButtonTick},
-        {kBodyNumberBox, &CTavi_SimulateView::NumberBoxTick},
-    }};
     CTavi_BodyGlo* body = FindBodyOnPage(id);
     if (!body)
         body = FindBody(id);
     if (!body)
         return;
     bool covered = IsCoveredByPopup(Coord(body->X0), Coord(body->Y0), Coord(body->X1), Coord(body->Y1));
-    for (const Row& row : kTicks)
-        if (row.type == body->Type)
-            (this->*row.tick)(*body, covered);
-}
-
-// Reports, actions and the update pass after a control's tick.
-void CTavi_SimulateView::AfterBodyEvent()
-{
-    RunPageActions();
-    FlushReports();
-    UpdatePageBodies(kNoBody);
-}
-
-// An animation steps even when covered; its step takes care of the cover.
-void CTavi_SimulateView::AnimationTick(CTavi_BodyGlo& body, bool covered)
-{
-    const BodyTypeRow* row = RowOf(body);
-    uint8_t r = row && row->timerStep ? row->timerStep(body, covered) : 0;
-    RedrawChangedMerge(body);
-    if (r & kUpdateDrawn)
-        PresentFrame();
-    if (r & kUpdateReport) {
-        QueueReport(kBodyAnimation, body.BodyID, 0, 0, 0, 0, body.ReportToMcu);
-        AfterBodyEvent();
-    }
-}
-
-void CTavi_SimulateView::ClockDisplayTick(CTavi_BodyGlo& body, bool covered)
-{
-    if (!covered && (body.Update() & kUpdateDrawn))
-        PresentFrame();
-}
-
-// Bit 7 is the release of a key click: reported, and the key timer stops.
-void CTavi_SimulateView::TouchAreaTick(CTavi_BodyGlo& body, bool)
-{
-    uint16_t id = body.BodyID;
-    uint8_t r = body.Update();
-    if (r & kUpdateReport) {
-        PresentFrame();
-        QueueReport(kBodyTouchArea, id, r & kUpdateReportCode, 0, 0, 0, body.ReportToMcu);
-        StopBodyTimer(id);
-    }
-    if (r)
-        AfterBodyEvent();
-}
-
-void CTavi_SimulateView::PictureButtonTick(CTavi_BodyGlo& body, bool)
-{
-    uint16_t id = body.BodyID;
-    uint8_t r = body.Update();
-    RedrawChangedMerge(body);
-    if (r & kUpdateReport) {
-        const BodyOps* ops = OpsOf(body);
-        std::optional<uint8_t> toggle = ops && ops->toggleState ? ops->toggleState(body) : std::nullopt;
-        uint8_t state = toggle.value_or(0);
-        PresentFrame();
-        QueueReport(kBodyPictureButton, id, r & kUpdateReportCode, state, 0, 0, body.ReportToMcu);
-        StopBodyTimer(id);
-        if (toggle)
-            PassOnValue(body, BodyValue::Integer(state));
-    }
-    if (r)
-        AfterBodyEvent();
-}
-
-void CTavi_SimulateView::NumberBoxTick(CTavi_BodyGlo& body, bool)
-{
-    if (body.Update())
-        PresentFrame();
+    BodyEvent event = body->TimerStep(covered);
+    RedrawChangedMerge(*body);
+    AfterBodyEvent(*body, event);
 }
 
 } // namespace tavi

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "resource/module_packet.h"
-#include "simulator/body_factory.h"
+#include "controls/body_class.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/view_rig.h"
 
@@ -20,14 +20,14 @@ std::unique_ptr<CTavi_BodyGlo> BuildPlain(const BodyRecord& record, const BodyCo
 TEST(BodyFactory, BuildsOnlyTypesWithARowAmongTheControlTypes)
 {
     // A row for a code that names no control is never used.
-    const std::array<BodyTypeRow, 2> table = {BodyTypeRow{0x20, BuildPlain}, BodyTypeRow{0x18, BuildPlain}};
+    const std::array<BodyClass, 2> table = {BodyClass{0x20, BuildPlain}, BodyClass{0x18, BuildPlain}};
     struct Case {
         uint8_t type;
         bool built;
     };
     for (Case c : {Case{0x20, true}, Case{0x21, false}, Case{0x18, false}, Case{0x24, false}, Case{0xFF, false}}) {
         SCOPED_TRACE(int(c.type));
-        std::vector<uint8_t> frame = FakeBodyFrame(c.type, 7, 1, 2, 3, 4, 0);
+        std::vector<uint8_t> frame = FakeRecordFrame({.type = c.type, .id = 7, .rect = {1, 2, 3, 4}});
         auto record = ReadBodyRecord(frame);
         ASSERT_TRUE(record.has_value());
         auto body = BuildBody(table, *record, BodyContext{nullptr, 2, 0, 1});
@@ -41,7 +41,7 @@ TEST(BodyFactory, BuildsOnlyTypesWithARowAmongTheControlTypes)
 
 TEST(BodyFactory, InitRunsOnceAndTailFieldsFollowIt)
 {
-    std::vector<uint8_t> frame = FakeBodyFrame(0x20, 9, 1, 2, 3, 4, 0x1234, 0x5678, 1, 4);
+    std::vector<uint8_t> frame = FakeRecordFrame({.type = 0x20, .id = 9, .rect = {1, 2, 3, 4}, .color = 0x1234, .variant = 1, .period = 0x5678, .frame = 4});
     auto record = ReadBodyRecord(frame);
     ASSERT_TRUE(record.has_value());
     auto body = BuildBody(FakeBodyTable(), *record, BodyContext{nullptr, 0, 0, 0});
@@ -49,7 +49,7 @@ TEST(BodyFactory, InitRunsOnceAndTailFieldsFollowIt)
     auto& fake = static_cast<FakeBody&>(*body);
     EXPECT_EQ(fake.inits, 1);
     EXPECT_EQ(fake.color, 0x1234);
-    EXPECT_EQ(fake.tail16, 0x5678);
+    EXPECT_EQ(fake.period, 0x5678);
     EXPECT_EQ(fake.frame, 4);
 }
 
@@ -57,7 +57,7 @@ TEST(BodyFactory, ThePageShowsWithTheProgramsOwnTable)
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 19, 19}, .color = 0xF800}));
     w.AddPage(page);
     ViewRig rig(&w, ViewOptions{});
     ASSERT_TRUE(rig.opened);
@@ -70,7 +70,7 @@ TEST(BodyFactory, RecordsInOtherCommandsBuildNothing)
 {
     TvrWriter w;
     TvrPage page;
-    std::vector<uint8_t> payload = FakeBodyPayload(0x20, 5, 0, 0, 9, 9, 0xF800);
+    std::vector<uint8_t> payload = FakeRecordPayload({.type = 0x20, .id = 5, .rect = {0, 0, 9, 9}, .color = 0xF800});
     page.frames.push_back(EncodeFrame(0xE1, payload));
     page.frames.push_back(EncodeFrame(0x04, payload));
     std::vector<uint8_t> badEnd = EncodeFrame(0xE0, payload);

@@ -156,11 +156,20 @@ TEST_F(ControlCommands, WriteValueCountsTheBytesTheFrameCarries)
         EXPECT_EQ(Fake(kValueBody).color, c.color);
         EXPECT_EQ(Fake(kValueBody).frame, c.count);
     }
-    // A long frame of 257 value bytes: LEN 0x104, whose low byte would claim one.
-    Bytes many(257, 0x00);
+}
+
+// n is LEN - 3 counted from the low byte of LEN alone, as the module counts.
+TEST_F(ControlCommands, WriteValueCountIsTakenFromTheLowByteOfLen)
+{
+    Bytes many(257, 0x00); // LEN 0x104: n = 1
     many[0] = 0x12, many[1] = 0x34, many[2] = 0x56, many[3] = 0x78;
     rig.Rx(0xE5, Write(kValueBody, many));
-    EXPECT_EQ(Fake(kValueBody).color, 0x5678);
+    EXPECT_EQ(Fake(kValueBody).color, 0x0012);
+    EXPECT_EQ(Fake(kValueBody).frame, 1);
+
+    Bytes none(255, 0x77); // LEN 0x102: below 3, n = 0, which this control refuses
+    rig.Rx(0xE5, Write(kValueBody, none));
+    EXPECT_EQ(Fake(kValueBody).color, 0x0012);
 }
 
 TEST_F(ControlCommands, WriteWithoutValueOrToNoControlDoesNothing)

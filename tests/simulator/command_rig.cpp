@@ -8,7 +8,6 @@
 
 #include "display/frame_layout.h"
 #include "resource/module_packet.h"
-#include "simulator/body_data_table.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/font_items.h"
 #include "tests/support/picture_items.h"
@@ -23,85 +22,83 @@ std::string ScratchFolder()
     return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
 }
 
-FakeBody& AsFake(CTavi_BodyGlo& body)
-{
-    return static_cast<FakeBody&>(body);
-}
+// 0x10: its value is its colour; a write or the data page's write sets and
+// draws it; a write without value bytes is refused.
+class ColorBody : public FakeBar {
+public:
+    BodyEvent WriteValue(const BodyWrite& write) override
+    {
+        if (write.value.empty())
+            return BodyEvent::Refused();
+        uint32_t value = ReadWriteValue(write.value);
+        color = uint16_t(value);
+        frame = uint8_t(write.value.size());
+        Draw();
+        BodyEvent event;
+        event.drew = true;
+        event.refresh = true;
+        event.passOn = BodyValue::Integer(value);
+        return event;
+    }
+    std::optional<Bytes> ReadValue() const override { return Bytes{uint8_t(color >> 8), uint8_t(color)}; }
+    PanelWriteResult WritePanelValue(const PanelWrite& write) override
+    {
+        color = uint16_t(write.value);
+        Draw();
+        PanelWriteResult result;
+        result.packet = {uint8_t(write.value >> 24), uint8_t(write.value >> 16), uint8_t(write.value >> 8),
+                         uint8_t(write.value)};
+        result.event = BodyEvent{};
+        result.event.drew = true;
+        result.event.refresh = true;
+        return result;
+    }
+};
 
-BodyWriteResult WriteColor(CTavi_BodyGlo& body, const BodyWrite& write)
-{
-    FakeBody& fake = AsFake(body);
-    uint32_t value = ReadWriteValue(write.value);
-    fake.color = uint16_t(value);
-    fake.frame = uint8_t(write.value.size());
-    fake.Draw();
-    BodyWriteResult result;
-    result.drew = true;
-    result.passOn = BodyValue::Integer(value);
-    return result;
-}
+// 0x11: draws its held-back samples on state op 3.
+class WaveBody : public FakeBar {
+public:
+    bool DrawPending() override
+    {
+        Draw();
+        return true;
+    }
+};
 
-std::optional<Bytes> ReadColor(const CTavi_BodyGlo& body)
-{
-    uint16_t color = static_cast<const FakeBody&>(body).color;
-    return Bytes{uint8_t(color >> 8), uint8_t(color)};
-}
+// 0x12: reads 200 text bytes.
+class LongTextBody : public FakeAnimation {
+public:
+    std::optional<Bytes> ReadValue() const override
+    {
+        Bytes text(200);
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = uint8_t(i * 7);
+        return text;
+    }
+};
 
-PanelWriteResult PanelWriteColor(CTavi_BodyGlo& body, const PanelWrite& write)
-{
-    FakeBody& fake = AsFake(body);
-    fake.color = uint16_t(write.value);
-    fake.Draw();
-    PanelWriteResult result;
-    result.packet = {uint8_t(write.value >> 24), uint8_t(write.value >> 16), uint8_t(write.value >> 8),
-                     uint8_t(write.value)};
-    result.write.drew = true;
-    return result;
-}
+// 0x20: a write makes a local release report.
+class ReleaseBody : public FakeTouchArea {
+public:
+    BodyEvent WriteValue(const BodyWrite&) override
+    {
+        BodyEvent event;
+        event.report = ReportOf(BodyID, kBodyTouchArea, 1);
+        event.reportLocal = true;
+        return event;
+    }
+};
 
-std::optional<Bytes> ReadLongText(const CTavi_BodyGlo&)
-{
-    Bytes text(200);
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = uint8_t(i * 7);
-    return text;
-}
+// 0x22: refuses every write (the default).
+class RefusingBody : public FakeNumberBox {};
 
-BodyWriteResult WriteRelease(CTavi_BodyGlo& body, const BodyWrite&)
+BodyClass WithBuild(uint8_t type, BodyBuildFn build)
 {
-    BodyWriteResult result;
-    result.refresh = false;
-    result.localReport = BodyReport{body.BodyID, kBodyTouchArea, {1, 0, 0, 0}};
-    return result;
+    BodyClass c = FakeClass(type);
+    c.type = type;
+    c.build = build;
+    return c;
 }
-
-BodyWriteResult RefuseWrite(CTavi_BodyGlo&, const BodyWrite&)
-{
-    BodyWriteResult result;
-    result.taken = false;
-    return result;
-}
-
-PanelWriteResult RefusePanelWrite(CTavi_BodyGlo&, const PanelWrite&)
-{
-    PanelWriteResult result;
-    result.write.taken = false;
-    return result;
-}
-
-bool DrawPending(CTavi_BodyGlo& body)
-{
-    body.Draw();
-    return true;
-}
-
-const std::array<BodyDataRow, 5> kRows{{
-    {0x10, WriteColor, ReadColor, PanelWriteColor},
-    {0x11, nullptr, nullptr, nullptr, DrawPending},
-    {0x12, nullptr, ReadLongText},
-    {0x20, WriteRelease},
-    {0x22, RefuseWrite, nullptr, RefusePanelWrite},
-}};
 
 GlyphRows SolidRows(size_t width, size_t height)
 {
@@ -151,9 +148,11 @@ bool CommandHost::PumpUntil(CTavi_SimulateView& view, const std::function<bool()
     }
 }
 
-std::span<const BodyDataRow> CommandBodyDataTable()
+std::vector<BodyClass> CommandBodyClasses()
 {
-    return kRows;
+    return {WithBuild(0x10, BuildWithTail<ColorBody>), WithBuild(0x11, BuildWithTail<WaveBody>),
+            WithBuild(0x12, BuildWithTail<LongTextBody>), WithBuild(0x20, BuildWithTail<ReleaseBody>),
+            WithBuild(0x22, BuildWithTail<RefusingBody>)};
 }
 
 TvrWriter CommandResource()
@@ -171,16 +170,16 @@ TvrWriter CommandResource()
     w.AddItem(PngItem(3, 3, EncodePng(blue)));
 
     TvrPage first = FilledPage(0x0000);
-    first.frames.push_back(FakeBodyFrame(0x10, kValueBody, 10, 10, 19, 19, kValueBodyColor));
-    first.frames.push_back(FakeBodyFrame(0x12, kLongBody, 30, 10, 39, 19, 0x001F));
-    first.frames.push_back(FakeBodyFrame(0x20, kReportBody, 50, 10, 59, 19, 0xFFE0));
-    first.frames.push_back(FakeBodyFrame(0x22, kRefusingBody, 70, 10, 79, 19, 0xF81F));
-    first.frames.push_back(FakeBodyFrame(0x11, kWaveBody, 90, 10, 99, 19, 0x07FF));
+    first.frames.push_back(FakeRecordFrame({.type = 0x10, .id = kValueBody, .rect = {10, 10, 19, 19}, .color = kValueBodyColor}));
+    first.frames.push_back(FakeRecordFrame({.type = 0x12, .id = kLongBody, .rect = {30, 10, 39, 19}, .color = 0x001F}));
+    first.frames.push_back(FakeRecordFrame({.type = 0x20, .id = kReportBody, .rect = {50, 10, 59, 19}, .color = 0xFFE0}));
+    first.frames.push_back(FakeRecordFrame({.type = 0x22, .id = kRefusingBody, .rect = {70, 10, 79, 19}, .color = 0xF81F}));
+    first.frames.push_back(FakeRecordFrame({.type = 0x11, .id = kWaveBody, .rect = {90, 10, 99, 19}, .color = 0x07FF}));
     // A release of control 102 switches to page 2.
     first.frames.push_back(EncodeFrame(0xC0, Bytes{0, uint8_t(kReportBody), 0, 0, 0, 2, 0}));
     w.AddPage(first);
     TvrPage second = FilledPage(0x0000);
-    second.frames.push_back(FakeBodyFrame(0x10, kOtherPageBody, 10, 10, 19, 19, 0x001F));
+    second.frames.push_back(FakeRecordFrame({.type = 0x10, .id = kOtherPageBody, .rect = {10, 10, 19, 19}, .color = 0x001F}));
     w.AddPage(second);
     w.AddPage(FilledPage(0x0000));
     return w;
@@ -191,12 +190,10 @@ CommandRig::CommandRig(std::unique_ptr<SerialDevice> device)
 {
     std::string path = folder_ + "module.tvr";
     opened = CommandResource().WriteTo(path) && doc.OnOpenDocument(path);
-    ViewOptions options = FakeViewOptions();
-    bodyTypes.assign(options.bodyTypes.begin(), options.bodyTypes.end());
-    bodyTypes.push_back(BodyTypeRow{0x11, FindBodyType(options.bodyTypes, 0x10)->build});
-    options.bodyTypes = bodyTypes;
+    ViewOptions options;
+    bodyClasses = CommandBodyClasses();
+    options.bodyClasses = bodyClasses;
     options.sleeper = &sleeper;
-    options.bodyData = CommandBodyDataTable();
     auto fixed = std::make_unique<FixedClock>();
     clock = fixed.get();
     options.clock = std::move(fixed);

@@ -1,7 +1,7 @@
 #pragma once
 // A simulation view for the command tests: a host that records the log and
 // wakes the test's "user-interface thread" for serial events, a clock the
-// test sets, a control data table of test rows over the fake controls, and a
+// test sets, the fake controls with reads and writes of their own, and a
 // serial device of the test's choice (a scripted fake line by default, the
 // termios device for the pseudo-terminal suite).
 //
@@ -75,8 +75,9 @@ public:
     LocalDateTime now;
 };
 
-// The data rows of the test types (see above).
-std::span<const BodyDataRow> CommandBodyDataTable();
+// The classes of the test types (see above): the fake controls with a read
+// and write of their own.
+std::vector<BodyClass> CommandBodyClasses();
 
 // The resource described above.
 TvrWriter CommandResource();
@@ -101,7 +102,7 @@ public:
 
     CommandHost host;
     FakeSleeper sleeper{&host};
-    std::vector<BodyTypeRow> bodyTypes; // the fake controls' rows and one for type 0x11
+    std::vector<BodyClass> bodyClasses;
     QuietDocumentHost docHost;
     CTavi_SimulateDoc doc;
     std::shared_ptr<FakeLine> line = std::make_shared<FakeLine>();

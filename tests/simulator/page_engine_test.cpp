@@ -48,7 +48,7 @@ TvrWriter GreenPageWithRedControl()
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 19, 19}, .color = 0xF800}));
     w.AddPage(page);
     return w;
 }
@@ -280,7 +280,7 @@ TEST(PageEngine, ElementsAfterControlRecordsAreDrawnButNotReplayed)
     TvrPage page = FilledPage(0x0000);                               // elements 0, 1
     page.frames.push_back(DrawModeElement(1, 0xF800));                // 2
     page.frames.push_back(FillElement(10, 10, 19, 19));               // 3
-    page.frames.push_back(FakeBodyFrame(0x11, 50, 0, 0, 1, 1, 0));    // no row: built as nothing
+    page.frames.push_back(FakeRecordFrame({.type = 0x11, .id = 50, .rect = {0, 0, 1, 1}})); // no class: built as nothing
     page.frames.push_back(FillElement(30, 10, 39, 19));               // 4
     w.AddPage(page);
     Rig r(w);
@@ -413,7 +413,7 @@ TEST(PageEngine, HiddenAndShownStatePersistsForPagesNotShown)
 {
     TvrWriter w = NumberedPages(1);
     TvrPage page = FilledPage(0x0000);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 19, 19}, .color = 0xF800}));
     w.AddPage(page);
     Rig r(w);
     r.view().SetBodyState(101, kBodyHidden);
@@ -430,7 +430,7 @@ TEST(PageEngine, HideAndShowOnTheShownPage)
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x07E0);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800, 0, 0, 4));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 19, 19}, .color = 0xF800, .frame = 4}));
     w.AddPage(page);
     Rig r(w);
     r.view().Driver().FillRect565(0, 0, 40, 40, 0x001F); // paint around it
@@ -497,9 +497,9 @@ TEST(PageEngine, RedrawInRectDrawsOnlyWhollyInsideVisibleControls)
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x0000);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800));
-    page.frames.push_back(FakeBodyFrame(0x20, 102, 30, 10, 39, 19, 0xF800));
-    page.frames.push_back(FakeBodyFrame(0x20, 103, 45, 10, 70, 19, 0xF800));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 19, 19}, .color = 0xF800}));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 102, .rect = {30, 10, 39, 19}, .color = 0xF800}));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 103, .rect = {45, 10, 70, 19}, .color = 0xF800}));
     w.AddPage(page);
     Rig r(w);
     r.view().SetBodyState(102, kBodyHidden);
@@ -517,9 +517,9 @@ TEST(PageEngine, FocusedControlBecomesTheKeyFocusLastOneWins)
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x0000);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 19, 19, 0xF800, 0, 1));
-    page.frames.push_back(FakeBodyFrame(0x20, 102, 30, 10, 39, 19, 0xF800, 0, 0));
-    page.frames.push_back(FakeBodyFrame(0x20, 103, 50, 10, 59, 19, 0xF800, 0, 1));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 19, 19}, .color = 0xF800, .variant = 1}));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 102, .rect = {30, 10, 39, 19}, .color = 0xF800}));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 103, .rect = {50, 10, 59, 19}, .color = 0xF800, .variant = 1}));
     w.AddPage(page);
     w.AddPage(FilledPage(0));
     Rig r(w);
@@ -532,8 +532,8 @@ TEST(PageEngine, TimersStartOnShowAndStopOnRelease)
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x0000);
-    page.frames.push_back(FakeBodyFrame(0x12, 150, 10, 10, 19, 19, 0xF800, 250));
-    page.frames.push_back(FakeBodyFrame(0x20, 151, 30, 10, 39, 19, 0xF800));
+    page.frames.push_back(FakeRecordFrame({.type = 0x12, .id = 150, .rect = {10, 10, 19, 19}, .color = 0xF800, .period = 250}));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 151, .rect = {30, 10, 39, 19}, .color = 0xF800}));
     w.AddPage(page);
     w.AddPage(FilledPage(0));
     Rig r(w);
@@ -551,16 +551,16 @@ TEST(PageEngine, ValueBoxesPairOnTheSamePageOnly)
 {
     TvrWriter w;
     TvrPage page0;
-    page0.frames.push_back(FakeBodyFrame(0x10, 10, 0, 0, 9, 9, 0, 20)); // bar before its box
-    page0.frames.push_back(FakeBodyFrame(0x22, 20, 0, 20, 9, 29, 0));
-    page0.frames.push_back(FakeBodyFrame(0x22, 30, 0, 40, 9, 49, 0));   // box before its bar
+    page0.frames.push_back(FakeRecordFrame({.type = 0x10, .id = 10, .rect = {0, 0, 9, 9}, .color = 0, .valueBox = 20})); // bar before its box
+    page0.frames.push_back(FakeRecordFrame({.type = 0x22, .id = 20, .rect = {0, 20, 9, 29}}));
+    page0.frames.push_back(FakeRecordFrame({.type = 0x22, .id = 30, .rect = {0, 40, 9, 49}}));   // box before its bar
     w.AddPage(page0);
     TvrPage page1;
-    page1.frames.push_back(FakeBodyFrame(0x10, 31, 0, 0, 9, 9, 0, 30));
-    page1.frames.push_back(FakeBodyFrame(0x10, 41, 0, 20, 9, 29, 0, 40)); // box on the next page
+    page1.frames.push_back(FakeRecordFrame({.type = 0x10, .id = 31, .rect = {0, 0, 9, 9}, .color = 0, .valueBox = 30}));
+    page1.frames.push_back(FakeRecordFrame({.type = 0x10, .id = 41, .rect = {0, 20, 9, 29}, .color = 0, .valueBox = 40})); // box on the next page
     w.AddPage(page1);
     TvrPage page2;
-    page2.frames.push_back(FakeBodyFrame(0x22, 40, 0, 0, 9, 9, 0));
+    page2.frames.push_back(FakeRecordFrame({.type = 0x22, .id = 40, .rect = {0, 0, 9, 9}}));
     w.AddPage(page2);
     Rig r(w);
     auto linked = [&](uint16_t id) { return static_cast<FakeBody*>(r.view().FindBody(id))->linkedBar; };
@@ -576,14 +576,14 @@ TEST(PageEngine, PageRecordsHoldEachPageRun)
     TvrWriter w;
     TvrPage page0;
     page0.name = {'a', 'b'};
-    page0.frames.push_back(FakeBodyFrame(0x20, 1, 0, 0, 9, 9, 0));
-    page0.frames.push_back(FakeBodyFrame(0x20, 2, 0, 0, 9, 9, 0));
+    page0.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 1, .rect = {0, 0, 9, 9}}));
+    page0.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 2, .rect = {0, 0, 9, 9}}));
     page0.frames.push_back(ActionRecord(1, 0, 1));
-    page0.frames.push_back(FakeBodyFrame(0x20, 3, 0, 0, 9, 9, 0)); // after the actions: still built
+    page0.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 3, .rect = {0, 0, 9, 9}})); // after the actions: still built
     w.AddPage(page0);
     w.AddPage(TvrPage{});
     TvrPage page2;
-    page2.frames.push_back(FakeBodyFrame(0x20, 1, 0, 0, 9, 9, 0)); // the same id again
+    page2.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 1, .rect = {0, 0, 9, 9}})); // the same id again
     w.AddPage(page2);
     Rig r(w);
     EXPECT_EQ(r.view().PageRecordAt(0).firstBody, 0);

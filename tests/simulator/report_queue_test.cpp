@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "resource/module_packet.h"
-#include "simulator/body_report.h"
+#include "controls/body_report.h"
 #include "simulator/report_queue.h"
 
 namespace tavi {

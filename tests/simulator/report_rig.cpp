@@ -13,7 +13,7 @@ ViewOptions ValueOptions(const std::shared_ptr<FakeLine>& line, Edition edition)
 {
     ViewOptions options;
     options.edition = edition;
-    options.bodyTypes = ValueBodyTable();
+    options.bodyClasses = ValueBodyTable();
     options.serialDevice = std::make_unique<FakeSerialDevice>(line);
     return options;
 }
@@ -28,7 +28,7 @@ std::vector<uint8_t> ActionData(uint16_t source, uint8_t condition, uint8_t acti
 std::vector<uint8_t> ValueRecord(uint8_t type, uint16_t id, uint16_t link, uint8_t variant, uint8_t value,
                                  uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1)
 {
-    return FakeBodyFrame(type, id, x0, y0, x1, y1, 0, link, variant, value);
+    return FakeRecordFrame({.type = type, .id = id, .rect = {x0, y0, x1, y1}, .link = link, .variant = variant, .value = value});
 }
 
 std::vector<uint8_t> ActionFrame(uint16_t source, uint8_t condition, uint8_t action, uint16_t target,

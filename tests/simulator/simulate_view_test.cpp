@@ -174,8 +174,8 @@ TEST(SimulateView, ReloadRebuildsEveryControl)
 {
     TvrWriter w;
     TvrPage page = FilledPage(0x0000);
-    page.frames.push_back(FakeBodyFrame(0x20, 101, 10, 10, 49, 49, 0xF800));
-    page.frames.push_back(FakeBodyFrame(0x22, 102, 60, 10, 99, 49, 0x07E0));
+    page.frames.push_back(FakeRecordFrame({.type = 0x20, .id = 101, .rect = {10, 10, 49, 49}, .color = 0xF800}));
+    page.frames.push_back(FakeRecordFrame({.type = 0x22, .id = 102, .rect = {60, 10, 99, 49}, .color = 0x07E0}));
     w.AddPage(page);
     w.AddPage(FilledPage(0x0000));
     ViewRig rig(&w, FakeViewOptions());

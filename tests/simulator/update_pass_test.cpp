@@ -98,7 +98,7 @@ TEST(UpdatePass, ValueBoxRedrawnWhereTheBarPassedOverIt)
     for (Case c : {Case{0, 50, false}, Case{0, 120, true}, Case{0, 200, true}, Case{120, 130, true},
                    Case{200, 140, true}, Case{200, 151, false}, Case{99, 0, false}, Case{0, 100, true}}) {
         SCOPED_TRACE(testing::Message() << c.previousEnd << " -> " << int(c.value));
-        TvrWriter w = ModuleWith({ValueRecord(0x10, 1, kNoBody, /*box*/ 2, c.value, 0, 0, 255, 9),
+        TvrWriter w = ModuleWith({FakeRecordFrame({.type = 0x10, .id = 1, .rect = {0, 0, 255, 9}, .value = c.value, .valueBox = 2}),
                                   ValueRecord(0x22, 2, kNoBody, 0, 0, 100, 20, 150, 40)});
         ReportRig r(w);
         r.Body(1).previousEnd = c.previousEnd;
@@ -112,7 +112,7 @@ TEST(UpdatePass, ValueBoxRedrawnWhereTheBarPassedOverIt)
 
 TEST(UpdatePass, BarThatDrewNothingLeavesItsBox)
 {
-    TvrWriter w = ModuleWith({ValueRecord(0x10, 1, kNoBody, 2, 120, 0, 0, 255, 9),
+    TvrWriter w = ModuleWith({FakeRecordFrame({.type = 0x10, .id = 1, .rect = {0, 0, 255, 9}, .value = 120, .valueBox = 2}),
                               ValueRecord(0x22, 2, kNoBody, 0, 0, 100, 20, 150, 40)});
     ReportRig r(w);
     r.view().UpdatePageBodies(kNoBody);

@@ -4,20 +4,10 @@
 #include <array>
 #include <cstdio>
 
-#include "simulator/body_value.h"
+#include "controls/body_value.h"
 
 namespace tavi::test {
 namespace {
-
-ValueBody& Of(CTavi_BodyGlo& body)
-{
-    return static_cast<ValueBody&>(body);
-}
-
-const ValueBody& Of(const CTavi_BodyGlo& body)
-{
-    return static_cast<const ValueBody&>(body);
-}
 
 std::string Describe(uint8_t op, const BodyValue& v)
 {
@@ -31,145 +21,122 @@ std::string Describe(uint8_t op, const BodyValue& v)
     return text;
 }
 
-std::unique_ptr<CTavi_BodyGlo> Build(const BodyRecord& record, const BodyContext& context)
+BodyEvent Changed(BodyValue value)
 {
-    auto body = std::make_unique<ValueBody>();
-    StoreCommonFields(*body, record, context);
-    ByteReader r = record.Reader();
-    body->LinkBodyID = r.U16BeAt(13);
-    body->variant = r.U8At(15);
-    body->value = r.U8At(16);
-    body->previousEnd = body->X0;
-    return body;
+    BodyEvent event;
+    event.refresh = true;
+    event.passOn = std::move(value);
+    return event;
 }
 
-BodyOpResult Integer(CTavi_BodyGlo& b, uint8_t op, const BodyValue& v, uint32_t limit)
-{
-    ValueBody& body = Of(b);
-    body.applied.push_back(Describe(op, v));
-    uint32_t before = body.value;
-    switch (op) {
-    case kOpReset: body.value = 0; break;
-    case kOpAdd: body.value = SaturatingAdd(body.value, v.n, limit); break;
-    case kOpSubtract: body.value = FlooredSubtract(body.value, v.n); break;
-    case kOpSet: body.value = std::min(SetInteger(v), limit); break;
+class Bar : public ValueBody {
+public:
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& v) override { return ApplyInteger(op, v, 0xFFFF); }
+    uint16_t ValueShownBy() const override { return valueBox; }
+    std::optional<ColumnSpan> RepaintedColumns() const override
+    {
+        return ColumnSpan{previousEnd, int32_t(value)};
     }
-    if (body.value == before)
-        return {};
-    return {true, BodyValue::Integer(body.value)};
-}
-
-BodyOpResult Dial(CTavi_BodyGlo& b, uint8_t op, const BodyValue& v)
-{
-    return Integer(b, op, v, 0xFFFF);
-}
-
-BodyOpResult List(CTavi_BodyGlo& b, uint8_t op, const BodyValue& v)
-{
-    return Integer(b, op, v, 4);
-}
-
-BodyOpResult FloatBox(CTavi_BodyGlo& b, uint8_t op, const BodyValue& v)
-{
-    ValueBody& body = Of(b);
-    body.applied.push_back(Describe(op, v));
-    float operand = v.kind == ValueKind::Float ? v.f : float(v.n);
-    switch (op) {
-    case kOpReset: body.floatValue = 0; break;
-    case kOpAdd: body.floatValue += operand; break;
-    case kOpSubtract: body.floatValue -= operand; break;
-    case kOpSet: body.floatValue = SetFloat(v); break;
-    }
-    return {true, BodyValue::Float(body.floatValue)};
-}
-
-BodyOpResult TextBox(CTavi_BodyGlo& b, uint8_t op, const BodyValue& v)
-{
-    ValueBody& body = Of(b);
-    body.applied.push_back(Describe(op, v));
-    switch (op) {
-    case kOpReset: body.text.clear(); break;
-    case kOpAdd: body.text.push_back(char(uint8_t(v.n))); break;
-    case kOpSubtract: if (!body.text.empty()) body.text.pop_back(); break;
-    case kOpSet: body.text = v.text; return {};
-    }
-    return {true, BodyValue::Text(body.text)};
-}
-
-std::optional<uint8_t> ToggleState(const CTavi_BodyGlo& b)
-{
-    const ValueBody& body = Of(b);
-    return body.variant == 1 ? std::optional<uint8_t>(uint8_t(body.value)) : std::nullopt;
-}
-
-BodyOpResult Button(CTavi_BodyGlo& b, uint8_t op, const BodyValue& v)
-{
-    ValueBody& body = Of(b);
-    if (!ToggleState(b))
-        return {};
-    body.applied.push_back(Describe(op, v));
-    body.value = op == kOpAdd ? 1 : op == kOpSet ? uint8_t(v.n) : 0;
-    return {true, BodyValue::Integer(body.value)};
-}
-
-std::optional<ColumnSpan> BarSpan(const CTavi_BodyGlo& b)
-{
-    const ValueBody& bar = Of(b);
-    return ColumnSpan{bar.previousEnd, int32_t(bar.value)};
-}
-
-void MarkChanged(CTavi_BodyGlo& box)
-{
-    Of(box).valueChanged = true;
-}
-
-void Settle(CTavi_BodyGlo& owner)
-{
-    ++Of(owner).settled;
-}
-
-const BodyOps kDialOps{.apply = Dial, .settlePopup = Settle};
-const BodyOps kListOps{.apply = List, .settlePopup = Settle};
-const BodyOps kFloatOps{.apply = FloatBox, .markValueChanged = MarkChanged, .settlePopup = Settle};
-const BodyOps kTextOps{.takesText = true,
-                       .apply = TextBox,
-                       .markValueChanged = MarkChanged,
-                       .settlePopup = Settle,
-                       .keyboardElement = [](const CTavi_BodyGlo& b) { return Of(b).keyboard; }};
-const BodyOps kButtonOps{.apply = Button,
-                         .toggleState = ToggleState,
-                         .backgroundChanged = [](const CTavi_BodyGlo& b) { return Of(b).backgroundChanged; }};
-const BodyOps kBarOps{.apply = Dial, .changedSpan = BarSpan};
-const BodyOps kNoValueOps{};
-
-BodyTypeRow Row(uint8_t type, const BodyOps* ops)
-{
-    BodyTypeRow row{type, Build};
-    row.ops = ops;
-    return row;
-}
-
-BodyTypeRow BarRow()
-{
-    BodyTypeRow row = Row(0x10, &kBarOps);
-    row.valueBoxId = [](const CTavi_BodyGlo& b) { return uint16_t(Of(b).variant); };
-    return row;
-}
-
-BodyTypeRow ButtonRow()
-{
-    BodyTypeRow row = Row(0x21, &kButtonOps);
-    row.inMergeMode = [](const CTavi_BodyGlo& b) { return Of(b).variant == 1; };
-    row.clearBackgroundChanged = [](CTavi_BodyGlo& b) { Of(b).backgroundChanged = false; };
-    return row;
-}
-
-const std::array<BodyTypeRow, 8> kRows = {
-    BarRow(),           Row(0x12, &kNoValueOps), Row(0x15, &kDialOps), Row(0x20, nullptr),
-    ButtonRow(),        Row(0x22, &kFloatOps),   Row(0x23, &kTextOps), Row(0x25, &kListOps),
 };
 
+class Dial : public ValueBody {
+public:
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& v) override { return ApplyInteger(op, v, 0xFFFF); }
+};
+
+class List : public ValueBody {
+public:
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& v) override { return ApplyInteger(op, v, 4); }
+};
+
+class FloatBox : public ValueBody {
+public:
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& v) override
+    {
+        applied.push_back(Describe(op, v));
+        float operand = v.kind == ValueKind::Float ? v.f : float(v.n);
+        switch (op) {
+        case kOpReset: floatValue = 0; break;
+        case kOpAdd: floatValue += operand; break;
+        case kOpSubtract: floatValue -= operand; break;
+        case kOpSet: floatValue = SetFloat(v); break;
+        }
+        return Changed(BodyValue::Float(floatValue));
+    }
+    bool MarkShownValueChanged() override { return valueChanged = true; }
+};
+
+class TextBox : public ValueBody {
+public:
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& v) override
+    {
+        applied.push_back(Describe(op, v));
+        switch (op) {
+        case kOpReset: text.clear(); break;
+        case kOpAdd: text.push_back(char(uint8_t(v.n))); break;
+        case kOpSubtract: if (!text.empty()) text.pop_back(); break;
+        case kOpSet: text = v.text; return {};
+        }
+        return Changed(BodyValue::Text(text));
+    }
+    bool MarkShownValueChanged() override { return valueChanged = true; }
+    uint16_t OwnKeyboardElement() const override { return keyboard; }
+};
+
+class Button : public ValueBody {
+public:
+    std::optional<uint8_t> ToggleState() const override
+    {
+        return variant == 1 ? std::optional<uint8_t>(uint8_t(value)) : std::nullopt;
+    }
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& v) override
+    {
+        if (!ToggleState())
+            return {};
+        applied.push_back(Describe(op, v));
+        value = op == kOpAdd ? 1 : op == kOpSet ? uint8_t(v.n) : 0;
+        return Changed(BodyValue::Integer(value));
+    }
+    bool InMergeMode() const override { return variant == 1; }
+    bool BackgroundChanged() const override { return backgroundChanged; }
+    void ClearBackgroundChanged() override { backgroundChanged = false; }
+};
+
+const std::array<BodyClass, 8> kClasses = {{
+    {0x10, BuildWithTail<Bar>},
+    {0x12, BuildWithTail<ValueBody>},
+    {0x15, BuildWithTail<Dial>},
+    {0x20, BuildWithTail<ValueBody>},
+    {0x21, BuildWithTail<Button>},
+    {0x22, BuildWithTail<FloatBox>},
+    {0x23, BuildWithTail<TextBox>, false, false, true},
+    {0x25, BuildWithTail<List>},
+}};
+
 } // namespace
+
+bool ValueBody::ReadTail(const BodyRecord& record)
+{
+    FakeBody::ReadTail(record);
+    value = firstValue;
+    previousEnd = X0;
+    return true;
+}
+
+BodyEvent ValueBody::ApplyInteger(uint8_t op, const BodyValue& v, uint32_t limit)
+{
+    applied.push_back(Describe(op, v));
+    uint32_t before = value;
+    switch (op) {
+    case kOpReset: value = 0; break;
+    case kOpAdd: value = SaturatingAdd(value, v.n, limit); break;
+    case kOpSubtract: value = FlooredSubtract(value, v.n); break;
+    case kOpSet: value = std::min(SetInteger(v), limit); break;
+    }
+    if (value == before)
+        return {};
+    return Changed(BodyValue::Integer(value));
+}
 
 void ValueBody::Draw()
 {
@@ -184,9 +151,9 @@ uint8_t ValueBody::Update()
     return updateResult;
 }
 
-std::span<const BodyTypeRow> ValueBodyTable()
+std::span<const BodyClass> ValueBodyTable()
 {
-    return kRows;
+    return kClasses;
 }
 
 ValueBody& AsValueBody(CTavi_BodyGlo* body)

@@ -1,48 +1,50 @@
 #pragma once
-// Controls with values for the report, action and link tests. They are built
-// from FakeBodyFrame records: bytes 13-14 are the LinkBodyID, byte 15 the
-// variant (picture button: 1 toggle, else push) and byte 16 the first value.
-// Each type of ValueBodyTable() carries its value operations through the same
-// BodyOps row a control class fills in:
-//   0x10 bar (integer, names the value box of byte 15 as a BodyID below 256,
-//        repaints the columns from byte 16 to its value on Update),
+// Controls with values for the report, action and link tests, each type added
+// by one class descriptor of ValueBodyTable(). They are FakeBody controls
+// built from FakeRecord records (LinkBodyID, variant, first value, value box)
+// whose value operations are virtual operations as a control class has them:
+//   0x10 bar (integer, its value shown by the box of its valueBox field,
+//        repaints the columns from previousEnd to its value on Update),
 //   0x12 animation (no value), 0x20 touch area (no value),
-//   0x15 dial (integer, 0..0xFFFF), 0x21 picture button, 0x22 float box,
-//   0x23 text box, 0x25 list of 5 items.
+//   0x15 dial (integer, 0..0xFFFF), 0x21 picture button (variant 1: toggle
+//   in merge mode, else push), 0x22 float box, 0x23 text box, 0x25 list of 5 items.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "controls/body_glo.h"
-#include "simulator/body_factory.h"
-#include "simulator/body_ops.h"
+#include "controls/body_class.h"
+#include "tests/support/fake_body.h"
 
 namespace tavi::test {
 
-class ValueBody : public CTavi_BodyGlo {
+class ValueBody : public FakeBody {
 public:
+    bool ReadTail(const BodyRecord& record);
     void Draw() override;
     uint8_t Update() override;
+    void OnPopupClosed() override { ++settled; }
 
     uint32_t value = 0;
     float floatValue = 0;
     std::string text;
-    uint8_t variant = 0;
     uint8_t updateResult = 0; // what Update returns
     bool backgroundChanged = false;
     bool valueChanged = false;
-    int draws = 0;
     int updates = 0;
     int settled = 0;
     uint16_t keyboard = 0xFFFF;
     int32_t previousEnd = 0;
     // Every operation applied, as "op value" ("2 5", "128 text:AB", "128 f:1.5").
     std::vector<std::string> applied;
+
+protected:
+    // Reset, add, subtract or set within 0..limit.
+    BodyEvent ApplyInteger(uint8_t op, const BodyValue& v, uint32_t limit);
 };
 
-std::span<const BodyTypeRow> ValueBodyTable();
+std::span<const BodyClass> ValueBodyTable();
 
 ValueBody& AsValueBody(CTavi_BodyGlo* body);
 

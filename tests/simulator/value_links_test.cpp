@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "simulator/body_value.h"
+#include "controls/body_value.h"
 #include "tests/simulator/report_rig.h"
 
 namespace tavi::test {

@@ -16,9 +16,12 @@
 namespace tavi::test {
 namespace {
 
-// A control that counts its ticks; its timer period is record bytes 13-14.
-class TickBody : public CTavi_BodyGlo {
+// Controls that count their ticks; their page runs their timer of the
+// record's period. Each type steps as its control class does.
+class TickBody : public FakeBody {
 public:
+    uint32_t TimerPeriodMs() const override { return period; }
+    void Draw() override { Updated = 0; }
     uint8_t Update() override
     {
         ++updates;
@@ -28,7 +31,6 @@ public:
     int updates = 0;
     int steps = 0;
     bool lastCovered = false;
-    uint16_t period = 0;
 };
 
 TickBody& AsTick(CTavi_BodyGlo& body)
@@ -36,44 +38,73 @@ TickBody& AsTick(CTavi_BodyGlo& body)
     return static_cast<TickBody&>(body);
 }
 
-std::unique_ptr<CTavi_BodyGlo> BuildTick(const BodyRecord& record, const BodyContext& context)
-{
-    auto body = std::make_unique<TickBody>();
-    StoreCommonFields(*body, record, context);
-    body->period = record.Reader().U16BeAt(13);
-    return body;
-}
+// An animation steps even when covered; bit 7 reports the end of a loop.
+class TickAnimation : public TickBody {
+public:
+    BodyEvent TimerStep(bool covered) override
+    {
+        ++steps;
+        lastCovered = covered;
+        BodyEvent event;
+        event.drew = result & kUpdateDrawn;
+        if (result & kUpdateReport) {
+            event.report = ReportOf(BodyID, Type, 0);
+            event.followUp = true;
+        }
+        return event;
+    }
+};
 
-uint32_t Period(const CTavi_BodyGlo& body)
-{
-    return static_cast<const TickBody&>(body).period;
-}
+// A clock redraws when not covered.
+class TickClock : public TickBody {
+public:
+    BodyEvent TimerStep(bool covered) override
+    {
+        BodyEvent event;
+        event.drew = !covered && (Update() & kUpdateDrawn);
+        return event;
+    }
+};
 
-uint8_t Step(CTavi_BodyGlo& body, bool covered)
-{
-    TickBody& tick = AsTick(body);
-    ++tick.steps;
-    tick.lastCovered = covered;
-    return tick.result;
-}
+// A touch area's key click: bit 7 is the release, reported, and the timer stops.
+class TickTouchArea : public TickBody {
+public:
+    BodyEvent TimerStep(bool) override
+    {
+        uint8_t r = Update();
+        BodyEvent event;
+        if (r & kUpdateReport) {
+            event.drew = true;
+            event.report = ReportOf(BodyID, Type, r & kUpdateReportCode);
+            event.timer = BodyTimer::Stop;
+        }
+        event.followUp = r != 0;
+        return event;
+    }
+};
 
-BodyTypeRow TickRow(uint8_t type)
-{
-    BodyTypeRow row{type, BuildTick};
-    row.showTimerPeriod = Period;
-    row.stopTimerOnRelease = true;
-    if (type == kBodyAnimation)
-        row.timerStep = Step;
-    return row;
-}
+// A number box redraws its caret.
+class TickNumberBox : public TickBody {
+public:
+    BodyEvent TimerStep(bool) override
+    {
+        BodyEvent event;
+        event.drew = Update() != 0;
+        return event;
+    }
+};
 
-const std::array<BodyTypeRow, 4> kTickRows = {TickRow(kBodyAnimation), TickRow(kBodyTimeDisplay),
-                                              TickRow(kBodyTouchArea), TickRow(kBodyNumberBox)};
+const std::array<BodyClass, 4> kTickClasses = {{
+    {kBodyAnimation, BuildWithTail<TickAnimation>, true, true},
+    {kBodyTimeDisplay, BuildWithTail<TickClock>, true, true},
+    {kBodyTouchArea, BuildWithTail<TickTouchArea>, true, true},
+    {kBodyNumberBox, BuildWithTail<TickNumberBox>, true, true},
+}};
 
 ViewOptions TickOptions()
 {
     ViewOptions options;
-    options.bodyTypes = kTickRows;
+    options.bodyClasses = kTickClasses;
     return options;
 }
 
@@ -87,7 +118,7 @@ TvrPage PageOf(std::vector<std::vector<uint8_t>> controls)
 
 std::vector<uint8_t> Control(uint8_t type, uint16_t id, uint16_t period, uint16_t x = 10)
 {
-    return FakeBodyFrame(type, id, x, 10, uint16_t(x + 49), 59, 0xFFFF, period);
+    return FakeRecordFrame({.type = type, .id = id, .rect = {x, 10, uint16_t(x + 49), 59}, .color = 0xFFFF, .period = period});
 }
 
 struct TimerView {

@@ -1,29 +1,56 @@
 #pragma once
-// A control for view tests: it fills its rectangle with the RGB565 colour of
-// record bytes 11-12 and counts its draws. A small table gives it four types:
-//   0x10 names a value box (bytes 13-14),
-//   0x12 runs a timer of bytes 13-14 ms while shown,
-//   0x20 shows a focused look when byte 15 is set and has a frame of byte 16 pixels,
-//   0x22 is a value box.
-// Other types have no row and build nothing.
+// Fake controls for the view tests, each added by one class descriptor
+// (FakeBodyTable), as a control class adds its own. They are built from
+// FakeRecord records, whose bytes mean the same for every fake:
+//   11-12 colour (RGB565), 13-14 LinkBodyID, 15 variant, 16 first value,
+//   17-18 timer period (ms), 19-20 BodyID of the value box, 21 frame width.
+// A FakeBody fills its rectangle with its colour and counts its draws. The
+// table's four types:
+//   0x10 a bar: its value is shown by the value box of bytes 19-20,
+//   0x12 an animation: its page runs its timer of bytes 17-18 while shown,
+//   0x20 a touch area: the focused look when the variant is 1, a frame of byte 21 pixels,
+//   0x22 a number box: it can be a bar's value box.
+// Other types have no class and build nothing.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "controls/body_class.h"
 #include "controls/body_glo.h"
-#include "simulator/body_factory.h"
+#include "tests/support/body_records.h"
 
 namespace tavi::test {
 
+// The record of a fake control; unset fields are left out of the record.
+struct FakeRecord {
+    uint8_t type = 0x20;
+    uint16_t id = 0;
+    RecordRect rect;
+    uint16_t color = 0;
+    std::optional<uint16_t> link;
+    std::optional<uint8_t> variant;
+    std::optional<uint8_t> value;
+    std::optional<uint16_t> period;
+    std::optional<uint16_t> valueBox;
+    std::optional<uint8_t> frame;
+};
+std::vector<uint8_t> FakeRecordPayload(const FakeRecord& record);
+std::vector<uint8_t> FakeRecordFrame(const FakeRecord& record);
+
 class FakeBody : public CTavi_BodyGlo {
 public:
+    // The colour, Init, then the other fields (kNoBody where the record ends before them).
+    bool ReadTail(const BodyRecord& record);
     void Init() override { ++inits; }
     void Draw() override;
 
     uint16_t color = 0;
-    uint16_t tail16 = 0;
-    uint8_t flag = 0;
+    uint8_t variant = 0;
+    uint8_t firstValue = 0;
+    uint16_t period = 0;
+    uint16_t valueBox = kNoBody;
     uint8_t frame = 0;
     uint16_t linkedBar = kNoBody;
     int inits = 0;
@@ -31,12 +58,34 @@ public:
     int valueTextDraws = 0;
 };
 
-std::span<const BodyTypeRow> FakeBodyTable();
+class FakeBar : public FakeBody {
+public:
+    uint16_t ValueShownBy() const override { return valueBox; }
+};
 
-// The record payload bytes of a fake control, ready for EncodeFrame(0xE0, ...).
-std::vector<uint8_t> FakeBodyPayload(uint8_t type, uint16_t id, uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1,
-                                     uint16_t color, uint16_t tail16 = 0, uint8_t flag = 0, uint8_t frame = 0);
-std::vector<uint8_t> FakeBodyFrame(uint8_t type, uint16_t id, uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1,
-                                   uint16_t color, uint16_t tail16 = 0, uint8_t flag = 0, uint8_t frame = 0);
+class FakeAnimation : public FakeBody {
+public:
+    uint32_t TimerPeriodMs() const override { return period; }
+};
+
+class FakeTouchArea : public FakeBody {
+public:
+    bool ShowsFocus() const override { return variant != 0; }
+    uint8_t FrameWidth() const override { return frame; }
+};
+
+class FakeNumberBox : public FakeBody {
+public:
+    bool ShowValueOf(uint16_t bar) override
+    {
+        linkedBar = bar;
+        return true;
+    }
+    void DrawShownValue() override { ++valueTextDraws; }
+};
+
+std::span<const BodyClass> FakeBodyTable();
+// The descriptor of a type of FakeBodyTable(); a test may give it another build.
+BodyClass FakeClass(uint8_t type);
 
 } // namespace tavi::test

@@ -28,7 +28,7 @@ void PutU16Be(std::vector<uint8_t>& out, uint16_t v)
 ViewOptions FakeViewOptions()
 {
     ViewOptions options;
-    options.bodyTypes = FakeBodyTable();
+    options.bodyClasses = FakeBodyTable();
     return options;
 }
 

@@ -1,4 +1,4 @@
-#include "simulator/body_report.h"
+#include "controls/body_report.h"
 
 namespace tavi {
 
@@ -7,9 +7,9 @@ std::array<uint8_t, kReportDataSize> BodyReport::Payload() const
     return {uint8_t(bodyId >> 8), uint8_t(bodyId), type, d[0], d[1], d[2], d[3]};
 }
 
-ReportRoute RouteReports(uint8_t simulatorMode, bool portOpen)
+BodyReport ReportOf(uint16_t bodyId, uint8_t type, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3)
 {
-    return {simulatorMode != 2, simulatorMode == 0 && portOpen};
+    return BodyReport{bodyId, type, {d0, d1, d2, d3}};
 }
 
 } // namespace tavi

@@ -1,22 +1,8 @@
-#include "simulator/body_data_table.h"
+#include "controls/body_write.h"
 
 #include "platform/byte_reader.h"
 
 namespace tavi {
-
-std::span<const BodyDataRow> BodyDataTable()
-{
-    // Each control class adds its row here.
-    return {};
-}
-
-const BodyDataRow* FindBodyDataRow(std::span<const BodyDataRow> table, uint8_t type)
-{
-    for (const BodyDataRow& row : table)
-        if (row.type == type)
-            return &row;
-    return nullptr;
-}
 
 uint32_t ReadWriteValue(std::span<const uint8_t> value)
 {

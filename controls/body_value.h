@@ -1,12 +1,18 @@
 #pragma once
 // The value that page actions and control links carry to a control: an
-// integer, a float or a text, with its kind; and the arithmetic the value
-// operations of the controls share.
+// integer, a float or a text, with its kind; the value operations' codes; and
+// the arithmetic the value operations of the controls share.
 
 #include <cstdint>
 #include <string>
 
 namespace tavi {
+
+// Value operations: those of the action codes, and the copy along a link.
+inline constexpr uint8_t kOpReset = 1;
+inline constexpr uint8_t kOpAdd = 2;
+inline constexpr uint8_t kOpSubtract = 3;
+inline constexpr uint8_t kOpSet = 0x80;
 
 enum class ValueKind : uint8_t { Integer = 0, Float = 1, Text = 3 };
 

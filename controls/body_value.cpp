@@ -1,4 +1,4 @@
-#include "simulator/body_value.h"
+#include "controls/body_value.h"
 
 #include <cmath>
 #include <utility>

@@ -20,12 +20,7 @@ struct BodyReport {
     std::array<uint8_t, kReportDataSize> Payload() const;
 };
 
-// Where a flush takes the reports in a simulator mode: the log unless on-line
-// over the UART (2), the line only in soft simulation (0) with the port open.
-struct ReportRoute {
-    bool log = false;
-    bool send = false;
-};
-ReportRoute RouteReports(uint8_t simulatorMode, bool portOpen);
+// The report of a control's event: its id and type, then the data bytes.
+BodyReport ReportOf(uint16_t bodyId, uint8_t type, uint8_t d0, uint8_t d1 = 0, uint8_t d2 = 0, uint8_t d3 = 0);
 
 } // namespace tavi

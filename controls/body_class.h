@@ -1,0 +1,59 @@
+#pragma once
+// BodyClass: the descriptor of one control type. It holds the facts of the
+// type: its code, the function that builds a control from its record, and
+// what the page engine and the value operations need to know of the type
+// before they ask the control itself. Everything a control does is a virtual
+// operation of CTavi_BodyGlo. Each control class defines its descriptor at
+// the end of its .cpp; the program's table (controls/body_classes.cpp) holds
+// one line per class, and tests hand the view tables of their own.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "controls/body_glo.h"
+#include "controls/body_record.h"
+
+namespace tavi {
+
+// Makes the control of a record: the common fields, the tail and Init in the
+// order of its type; none when it refuses the record.
+using BodyBuildFn = std::unique_ptr<CTavi_BodyGlo> (*)(const BodyRecord& record, const BodyContext& context);
+
+struct BodyClass {
+    uint8_t type = 0;
+    BodyBuildFn build = nullptr;
+    // Page show starts the control's timer with TimerPeriodMs() (when not 0).
+    bool timerAtShow = false;
+    // Page release stops the control's timer.
+    bool stopTimerOnRelease = false;
+    // The control holds a text: value operations carry texts to it, and no numbers.
+    bool takesText = false;
+};
+
+// The classes of this program (controls/body_classes.cpp).
+std::span<const BodyClass> BodyClassTable();
+
+// The class of a type in a table; none when the type has none there or the
+// code names no control.
+const BodyClass* FindBodyClass(std::span<const BodyClass> table, uint8_t type);
+
+// Makes the control of a record with its class, and ties the control to it;
+// none for a type without a class or a class that refuses the record.
+std::unique_ptr<CTavi_BodyGlo> BuildBody(std::span<const BodyClass> table, const BodyRecord& record,
+                                         const BodyContext& context);
+
+// The usual build function: makes a T, stores the common fields, then
+// T::ReadTail(record) stores the tail fields by LEN and calls Init where the
+// type's order puts it; false refuses the record.
+template <class T>
+std::unique_ptr<CTavi_BodyGlo> BuildWithTail(const BodyRecord& record, const BodyContext& context)
+{
+    auto body = std::make_unique<T>();
+    StoreCommonFields(*body, record, context);
+    if (!body->ReadTail(record))
+        return nullptr;
+    return body;
+}
+
+} // namespace tavi

@@ -1,0 +1,40 @@
+#pragma once
+// BodyEvent: what a control asks of the view after one of its events (a
+// touch, a key, a timer step, a value write or operation). The view handles
+// every event with the same after-event step, in this order: the report is
+// queued, the frame presented, the control-data page refreshed, the
+// control's timer started or stopped, the value handed on to the linked
+// controls, and with followUp the page actions, the report flush and the
+// update pass run. A default BodyEvent asks for nothing.
+
+#include <cstdint>
+#include <optional>
+
+#include "controls/body_report.h"
+#include "controls/body_value.h"
+
+namespace tavi {
+
+enum class BodyTimer : uint8_t { Keep, Start, Stop };
+
+struct BodyEvent {
+    // False: the control takes no such event (a write it refuses); nothing follows.
+    bool taken = true;
+    bool drew = false;                 // present the frame
+    bool refresh = false;              // the control-data page shows the new value
+    std::optional<BodyReport> report;  // queued for the MCU when the control's ReportToMcu is 1
+    bool reportLocal = false;          // the report is for the page actions only, never sent
+    BodyTimer timer = BodyTimer::Keep; // the control's own timer (id = BodyID)
+    uint32_t timerPeriodMs = 0;        // with BodyTimer::Start
+    std::optional<BodyValue> passOn;   // the value the linked controls take
+    bool followUp = false;             // page actions, report flush and update pass
+
+    static BodyEvent Refused()
+    {
+        BodyEvent e;
+        e.taken = false;
+        return e;
+    }
+};
+
+} // namespace tavi
