@@ -83,10 +83,11 @@ void BM_InitialUpdate(benchmark::State& state)
 BENCHMARK(BM_InitialUpdate)->Unit(benchmark::kMillisecond);
 
 // The demo's start page holds its most elements: a full-screen picture, five
-// pictures in four formats with frames and labels, shapes and text.
+// pictures in four formats with frames and labels, shapes and text. Its
+// controls are built by the program's own classes.
 void BM_PageSwitchDemoStartPage(benchmark::State& state)
 {
-    ViewRig rig(nullptr, FakeViewOptions());
+    ViewRig rig(nullptr, ViewOptions{}); // the program's own control classes
     if (!rig.doc.OnOpenDocument(TAVI_DEMO_FILE)) {
         state.SkipWithError("build the demo resource file first (target demo)");
         return;

@@ -276,6 +276,7 @@ TvrWriter DemoWriter()
     w.AddPage(TransitionPage(3, 40, 0x8200, "Row blinds"));
     w.AddPage(TransitionPage(4, 64, 0x4208, "Random blocks"));
     w.AddPage(TransitionPage(0, 0, 0x0210, "Plain copy"));
+    // Control pages: one line per control class, its page built with its record builder.
     return w;
 }
 

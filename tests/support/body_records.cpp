@@ -33,18 +33,19 @@ RecordPayload& RecordPayload::Bytes(const std::vector<uint8_t>& v)
 
 RecordPayload& RecordPayload::U8(const std::optional<uint8_t>& v, uint8_t fallback)
 {
-    size_t end = end_;
-    U8(v.value_or(fallback));
-    if (!v)
-        end_ = end;
-    return *this;
+    return Trailing(v.has_value(), [&] { U8(v.value_or(fallback)); });
 }
 
 RecordPayload& RecordPayload::U16(const std::optional<uint16_t>& v, uint16_t fallback)
 {
+    return Trailing(v.has_value(), [&] { U16(v.value_or(fallback)); });
+}
+
+RecordPayload& RecordPayload::Trailing(bool set, const std::function<void()>& write)
+{
     size_t end = end_;
-    U16(v.value_or(fallback));
-    if (!v)
+    write();
+    if (!set)
         end_ = end;
     return *this;
 }

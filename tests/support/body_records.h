@@ -6,6 +6,7 @@
 // from the fields a test sets. Optional trailing fields are std::optional.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     std::vector<uint8_t> Frame() const;
 
 private:
+    // Writes a field; the payload's end moves past it only when it is set.
+    RecordPayload& Trailing(bool set, const std::function<void()>& write);
+
     std::vector<uint8_t> bytes_;
     size_t end_ = 0;
 };

@@ -1,0 +1,101 @@
+// The control contract end to end: a fake control added by one descriptor is
+// built from its named record, takes line writes through its own WriteValue
+// (also a write without value bytes, which the control decides on), and its
+// events reach the view's after-event step.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "tests/support/fake_body.h"
+#include "tests/support/view_rig.h"
+
+namespace tavi::test {
+namespace {
+
+// A text control: a write sets its text, an empty write clears it; it reports
+// each write as a local release (seen by page actions, never sent).
+class TextFake : public FakeBody {
+public:
+    BodyEvent WriteValue(const BodyWrite& write) override
+    {
+        text.assign(write.value.begin(), write.value.end());
+        ++writes;
+        BodyEvent event;
+        event.refresh = true;
+        event.passOn = BodyValue::Text(text);
+        return event;
+    }
+    BodyEvent TimerStep(bool) override
+    {
+        BodyEvent event;
+        event.report = ReportOf(BodyID, Type, 1);
+        event.timer = BodyTimer::Stop;
+        event.followUp = true;
+        return event;
+    }
+    std::string text = "old";
+    int writes = 0;
+};
+
+// The whole of adding it: one descriptor.
+const std::array<BodyClass, 2> kClasses = {{
+    {kBodyStringBox, BuildWithTail<TextFake>, false, false, true},
+    FakeClass(0x10), // a control that needs value bytes: a write without any does nothing
+}};
+
+struct ContractView {
+    ContractView()
+    {
+        TvrPage page = FilledPage(0x0000);
+        page.frames.push_back(FakeRecordFrame({.type = kBodyStringBox, .id = 300, .rect = {10, 10, 49, 29}}));
+        page.frames.push_back(FakeRecordFrame({.type = 0x10, .id = 301, .rect = {60, 10, 99, 29}}));
+        TvrWriter w;
+        w.AddPage(page);
+        ViewOptions options;
+        options.bodyClasses = kClasses;
+        rig = std::make_unique<ViewRig>(&w, std::move(options));
+        EXPECT_TRUE(rig->opened);
+        rig->view->OnInitialUpdate();
+        rig->host.Clear();
+    }
+    TextFake& Text() { return static_cast<TextFake&>(*rig->view->FindBody(300)); }
+    std::unique_ptr<ViewRig> rig;
+};
+
+TEST(BodyContract, AControlOfOneDescriptorIsBuiltAndTiedToIt)
+{
+    ContractView v;
+    ASSERT_EQ(v.rig->view->BodyCount(), 2);
+    EXPECT_EQ(v.Text().Class(), &kClasses[0]);
+    EXPECT_EQ(v.Text().inits, 1);
+}
+
+TEST(BodyContract, AWriteWithoutValueBytesReachesTheControl)
+{
+    ContractView v;
+    v.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2C, 'A', 'B'}, false);
+    EXPECT_EQ(v.Text().text, "AB");
+    v.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2C}, false);
+    EXPECT_EQ(v.Text().text, "") << "an empty write clears the text";
+    EXPECT_EQ(v.Text().writes, 2);
+    EXPECT_EQ(v.rig->host.refreshedValues, (std::vector<uint16_t>{300, 300}));
+
+    v.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2D}, false);
+    EXPECT_EQ(v.rig->host.refreshedValues.size(), 2u) << "a control that needs bytes takes no empty write";
+}
+
+TEST(BodyContract, ATimerStepsEventGoesThroughTheAfterEventStep)
+{
+    ContractView v;
+    v.rig->view->StartBodyTimer(300, 300);
+    v.rig->view->OnTimer(300);
+    EXPECT_EQ(v.rig->host.runningTimers.count(300), 0u) << "the event stopped the timer";
+    EXPECT_EQ(v.rig->host.loggedPackets,
+              (std::vector<std::vector<uint8_t>>{{0xEB, 0x01, 0x2C, kBodyStringBox, 0x01, 0, 0, 0}}))
+        << "the report was queued with the control's ReportToMcu and flushed";
+}
+
+} // namespace
+} // namespace tavi::test
