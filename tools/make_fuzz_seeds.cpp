@@ -277,7 +277,7 @@ Bytes DocumentInput(uint8_t flags, uint32_t tail, const Bytes& first, const Byte
     return out;
 }
 
-// Items only, the first 10 MB and more long: the file ends early and the
+// Items only, the last 10 MB and more long (the area ends with the last item): the file ends early and the
 // target adds the rest as a sparse tail of zeros, so the seed stays small.
 Bytes BigAreaDocument(uint32_t& tail)
 {
@@ -288,10 +288,11 @@ Bytes BigAreaDocument(uint32_t& tail)
         w.AddItem(item);
     Bytes file = w.Build();
     const uint32_t length = 10u * 1024 * 1024 + 4096;
-    const uint32_t end = tavi::test::RoundUp4096(uint64_t(0x4000) + length);
+    const uint32_t end = tavi::test::RoundUp4096(uint64_t(w.ItemOffset(w.items().size() - 1)) + length);
+    const size_t lastLength = 32 + 20 * (w.items().size() - 1) + 4;
     for (int k = 0; k < 4; ++k) {
-        file[20 + k] = uint8_t(end >> (8 * k));     // page data offset
-        file[32 + 4 + k] = uint8_t(length >> (8 * k)); // the first item's length
+        file[20 + k] = uint8_t(end >> (8 * k));             // page data offset
+        file[lastLength + k] = uint8_t(length >> (8 * k)); // the last item's length
     }
     tail = end - uint32_t(file.size());
     return file;
