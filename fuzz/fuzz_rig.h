@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "display/back_bmp_driver.h"
 #include "platform/file_util.h"
 #include "platform/sleeper.h"
 #include "resource/simulate_doc.h"
@@ -71,6 +73,41 @@ private:
     QuietViewHost host_;
     NoWait sleeper_;
     CTavi_SimulateView view_;
+};
+
+// A private folder "<temporary folder>/<prefix>XXXXXX/" for a whole run,
+// removed with everything in it at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // Ends in '/'; empty when the folder could not be made.
+    const std::string& path() const { return path_; }
+    // Removes everything in the folder.
+    void Empty() const;
+    // Writes the bytes to path (made with its folders); false on a failure.
+    static bool WriteFile(const std::string& path, std::span<const uint8_t> bytes);
+
+private:
+    std::string path_;
+};
+
+// A display driver over the document's items, drawing into a main buffer of
+// its own with the backup and layer buffers allocated.
+class QuietScreen {
+public:
+    QuietScreen(const CTavi_SimulateDoc& doc, uint16_t width, uint16_t height);
+    QuietScreen(const QuietScreen&) = delete;
+    QuietScreen& operator=(const QuietScreen&) = delete;
+
+    CTavi_BackBMPDriver& driver() { return driver_; }
+
+private:
+    std::vector<uint8_t> screen_;
+    CTavi_BackBMPDriver driver_;
 };
 
 } // namespace tavi::fuzz

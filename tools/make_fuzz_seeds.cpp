@@ -1,0 +1,423 @@
+// Writes seed inputs for the fuzz targets, built with the project's own .tvr,
+// picture, PNG, JPEG and BMP writers, into <out>/<target>/<name>. Each
+// target's input layout is described at the top of its fuzz/<target>_fuzz.cpp;
+// the seeds here follow those layouts.
+//
+// Usage: make_fuzz_seeds <out folder>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "resource/module_packet.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/jpeg_writer.h"
+#include "tests/support/picture_items.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/tvr_writer.h"
+
+namespace {
+
+using tavi::test::PutU16Le;
+using tavi::test::PutU32Le;
+using tavi::test::TvrItem;
+using tavi::test::TvrWriter;
+using Bytes = std::vector<uint8_t>;
+
+class SeedOut {
+public:
+    explicit SeedOut(std::string root) : root_(std::move(root)) {}
+    bool Write(const std::string& target, const std::string& name, const Bytes& bytes)
+    {
+        std::filesystem::create_directories(root_ + "/" + target);
+        std::ofstream out(root_ + "/" + target + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ok_ = ok_ && bool(out);
+        return ok_;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string root_;
+    bool ok_ = true;
+};
+
+void Append(Bytes& out, const Bytes& more)
+{
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// A small picture with soft gradients and edges, as 0xAARRGGBB: alpha falls
+// off towards the corners, like anti-aliased UI art.
+std::vector<uint32_t> Artwork(uint16_t w, uint16_t h, unsigned seed)
+{
+    std::vector<uint32_t> argb;
+    for (uint16_t y = 0; y < h; ++y)
+        for (uint16_t x = 0; x < w; ++x) {
+            const double fx = double(x) / w, fy = double(y) / h;
+            const auto r = uint8_t(127 + 120 * std::sin(6.0 * fx + seed));
+            const auto g = uint8_t(127 + 120 * std::cos(5.0 * fy + seed * 0.7));
+            const auto b = uint8_t(255 * fx * fy);
+            const double d = std::hypot(fx - 0.5, fy - 0.5);
+            const auto a = uint8_t(d > 0.5 ? 0 : d > 0.4 ? 255 * (0.5 - d) * 10 : 255);
+            argb.push_back(uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+        }
+    return argb;
+}
+
+uint16_t To565(uint32_t argb)
+{
+    return uint16_t((argb >> 8 & 0xF800) | (argb >> 5 & 0x07E0) | (argb >> 3 & 0x001F));
+}
+
+std::vector<uint16_t> Pixels565(const std::vector<uint32_t>& argb)
+{
+    std::vector<uint16_t> out;
+    for (uint32_t p : argb)
+        out.push_back(To565(p));
+    return out;
+}
+
+Bytes PngOf(uint16_t w, uint16_t h, const std::vector<uint32_t>& argb)
+{
+    tavi::test::PngPixels px(w, h, 6, 8);
+    for (size_t i = 0; i < argb.size(); ++i)
+        px.SetPixel(uint32_t(i % w), uint32_t(i / w), uint64_t(argb[i] << 8 | argb[i] >> 24));
+    tavi::test::PngEncodeOptions options;
+    options.filters = {tavi::test::kPngAdaptiveFilter};
+    return tavi::test::EncodePng(px, options);
+}
+
+Bytes JpegOf(uint16_t w, uint16_t h, const std::vector<uint32_t>& argb)
+{
+    Bytes rgb;
+    for (uint32_t p : argb)
+        rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    return tavi::test::EncodeJpeg(w, h, 3, rgb, 85);
+}
+
+// Every picture kind a resource item holds, of one size.
+std::vector<TvrItem> EveryKind(uint16_t w, uint16_t h, unsigned seed)
+{
+    const auto art = Artwork(w, h, seed);
+    const auto px = Pixels565(art);
+    std::vector<uint8_t> idx1, idx4, idx8;
+    for (size_t i = 0; i < art.size(); ++i) {
+        idx1.push_back(uint8_t(art[i] >> 31));
+        idx4.push_back(uint8_t(art[i] >> 4 & 15));
+        idx8.push_back(uint8_t(art[i]));
+    }
+    std::vector<uint16_t> palette;
+    for (unsigned i = 0; i < 256; ++i)
+        palette.push_back(uint16_t(i * 257));
+    std::vector<std::pair<uint16_t, uint16_t>> runs;
+    for (size_t i = 0; i < px.size(); i += 5)
+        runs.push_back({px[i], uint16_t(std::min<size_t>(5, px.size() - i))});
+    return {
+        tavi::test::PaletteItem(1, w, h, palette, idx1),
+        tavi::test::PaletteItem(4, w, h, palette, idx4, 0x1111),
+        tavi::test::PaletteItem(8, w, h, palette, idx8),
+        tavi::test::Rgb565Item(w, h, px, px[0]),
+        tavi::test::RunLengthItem(w, h, runs),
+        tavi::test::JpegItem(w, h, JpegOf(w, h, art)),
+        tavi::test::PngItem(w, h, PngOf(w, h, art)),
+        tavi::test::BgraItem(w, h, art),
+    };
+}
+
+// ---- fuzz_picture_items
+
+void PutItem(Bytes& out, const TvrItem& item)
+{
+    out.push_back(item.type);
+    PutU16Le(out, item.width);
+    PutU16Le(out, item.height);
+    PutU16Le(out, item.keyColor);
+    PutU16Le(out, uint16_t(item.data.size()));
+    Append(out, item.data);
+}
+
+void PutStep(Bytes& out, uint8_t op, uint8_t flag, uint16_t item, uint16_t x, uint16_t y,
+             std::initializer_list<uint16_t> p)
+{
+    out.push_back(op);
+    out.push_back(flag);
+    for (uint16_t v : {item, x, y})
+        PutU16Le(out, v);
+    auto it = p.begin();
+    for (int i = 0; i < 4; ++i)
+        PutU16Le(out, it != p.end() ? *it++ : 0);
+}
+
+Bytes ItemsInput(const std::vector<TvrItem>& items)
+{
+    Bytes out{uint8_t(items.size() - 1)};
+    for (const TvrItem& item : items)
+        PutItem(out, item);
+    return out;
+}
+
+void PictureItemSeeds(SeedOut& out)
+{
+    const auto items = EveryKind(24, 16, 1);
+    Bytes every = ItemsInput(items);
+    for (uint16_t i = 0; i < items.size(); ++i) {
+        PutStep(every, 0, i & 1, i, 4 * i, 3 * i, {});
+        PutStep(every, 1, 1, i, 100, 80, {12, 10, 6, 4});
+        PutStep(every, 2, 0, i, 110, 90, {});
+        PutStep(every, 3, 0, i, 5, 5, {30, 30, 2, 2});
+        PutStep(every, 4, 0, i, 60, 40, {});
+        PutStep(every, 5, i, i, 0, 0, {24, 16, 0, 96});
+        PutStep(every, 6, 0, i, 64, 48, {12, 8, uint16_t(i * 450)});
+        PutStep(every, 7, 0, i, 64, 48, {12, 8, uint16_t(3599 - i * 450)});
+    }
+    out.Write("fuzz_picture_items", "every_kind", every);
+
+    for (uint16_t kind : {3, 6, 5}) { // RGB565, PNG and JPEG digits
+        std::vector<TvrItem> digits;
+        for (unsigned d = 0; d < 12; ++d)
+            digits.push_back(EveryKind(8, 12, d)[kind]);
+        Bytes in = ItemsInput(std::vector<TvrItem>(digits.begin(), digits.begin() + 12));
+        in[0] = 11;
+        PutStep(in, 8, 0, 0, 2, 2, {11, 0x0001, 0xE240, 0x0806});
+        PutStep(in, 8, 2, 11, 120, 90, {0, 0xFFFF, 0xFFFE, 0xFF0A});
+        out.Write("fuzz_picture_items", "digits_" + std::to_string(kind), in);
+    }
+}
+
+// ---- fuzz_picture_files
+
+Bytes FilesInput(uint8_t flags, const Bytes& stem, uint16_t frame, const Bytes& file)
+{
+    Bytes out{flags, uint8_t(stem.size())};
+    Append(out, stem);
+    for (uint16_t v : {frame, uint16_t(10), uint16_t(8)})
+        PutU16Le(out, v);
+    out.push_back(1);
+    PutU16Le(out, 30);
+    PutU16Le(out, 20);
+    Append(out, file);
+    return out;
+}
+
+Bytes BmpOf(uint16_t w, uint16_t h, const std::vector<uint32_t>& argb, uint16_t bits)
+{
+    tavi::test::BmpImage image;
+    image.width = w;
+    image.height = h;
+    image.bitCount = bits;
+    if (bits == 24) {
+        std::vector<uint32_t> rgb;
+        for (uint32_t p : argb)
+            rgb.push_back(p & 0xFFFFFF);
+        image.rows = tavi::test::Bgr24Rows(w, rgb);
+        return tavi::test::EncodeBmp(image);
+    }
+    for (unsigned i = 0; i < 256; ++i)
+        image.palette.push_back(i * 0x010101u);
+    for (uint16_t y = 0; y < h; ++y) {
+        Bytes row;
+        for (uint16_t x = 0; x < w; ++x)
+            row.push_back(uint8_t(argb[size_t(y) * w + x] >> 8));
+        image.rows.push_back(row);
+    }
+    return tavi::test::EncodeBmp(image);
+}
+
+void PictureFileSeeds(SeedOut& out)
+{
+    const auto art = Artwork(20, 14, 2);
+    const Bytes pic{'p', 'i', 'c'};
+    out.Write("fuzz_picture_files", "bmp24", FilesInput(0, pic, 0, BmpOf(20, 14, art, 24)));
+    out.Write("fuzz_picture_files", "bmp8_upper", FilesInput(4, pic, 6, BmpOf(20, 14, art, 8)));
+    out.Write("fuzz_picture_files", "jpeg", FilesInput(1, pic, 2, JpegOf(20, 14, art)));
+    out.Write("fuzz_picture_files", "png_saved", FilesInput(2 | 8, pic, 0, PngOf(20, 14, art)));
+    out.Write("fuzz_picture_files", "png_upper_ext", FilesInput(3, pic, 65535, PngOf(20, 14, art)));
+    const Bytes gbk{0xCD, 0xBC, 0xC6, 0xAC}; // two GB2312 characters
+    out.Write("fuzz_picture_files", "gbk_stem", FilesInput(2, gbk, 1, PngOf(20, 14, art)));
+    for (const char* stem : {"../pic", "..\\pic", "/tmp/pic", "C:pic", "d:\\pic", "sub/pic", "a/../pic"}) {
+        const Bytes s(stem, stem + std::char_traits<char>::length(stem));
+        out.Write("fuzz_picture_files", std::string("stem_") + std::to_string(s.size()) + "_" + std::to_string(s[0]),
+                  FilesInput(0, s, 0, BmpOf(20, 14, art, 24)));
+    }
+}
+
+// ---- fuzz_document
+
+TvrWriter SmallDocument(uint16_t codePage)
+{
+    TvrWriter w;
+    w.header.width = 64;
+    w.header.height = 48;
+    w.header.startPage = 0;
+    w.header.codePage = codePage;
+    w.header.resourceMode = 2;
+    for (const TvrItem& item : EveryKind(16, 12, 3))
+        w.AddItem(item);
+    tavi::test::TvrPage page;
+    page.name = {0xD6, 0xF7, 0xD2, 0xB3, 'A'}; // GB2312 text, then ASCII
+    page.frames.push_back(tavi::EncodeFrame(0x04, Bytes{0, 1, 0, 1, 0, 30, 0, 20}));
+    w.AddPage(page);
+    page.name = {0x81, 0x40, 0xFE, 0x4F, 0xA1}; // GBK extensions and a lone lead byte
+    w.AddPage(page);
+    return w;
+}
+
+Bytes DocumentInput(uint8_t flags, uint32_t tail, const Bytes& first, const Bytes& second)
+{
+    Bytes out{flags};
+    PutU32Le(out, tail);
+    PutU32Le(out, uint32_t(first.size()));
+    Append(out, first);
+    Append(out, second);
+    return out;
+}
+
+// Items only, the last 10 MB and more long (the area ends with the last item): the file ends early and the
+// target adds the rest as a sparse tail of zeros, so the seed stays small.
+Bytes BigAreaDocument(uint32_t& tail)
+{
+    TvrWriter w;
+    w.header.width = 64;
+    w.header.height = 48;
+    for (const TvrItem& item : EveryKind(16, 12, 5))
+        w.AddItem(item);
+    Bytes file = w.Build();
+    const uint32_t length = 10u * 1024 * 1024 + 4096;
+    const uint32_t end = tavi::test::RoundUp4096(uint64_t(w.ItemOffset(w.items().size() - 1)) + length);
+    const size_t lastLength = 32 + 20 * (w.items().size() - 1) + 4;
+    for (int k = 0; k < 4; ++k) {
+        file[20 + k] = uint8_t(end >> (8 * k));             // page data offset
+        file[lastLength + k] = uint8_t(length >> (8 * k)); // the last item's length
+    }
+    tail = end - uint32_t(file.size());
+    return file;
+}
+
+void DocumentSeeds(SeedOut& out)
+{
+    const Bytes gbk = SmallDocument(936).Build();
+    const Bytes plain = SmallDocument(0).Build();
+    out.Write("fuzz_document", "memory", DocumentInput(1, 0, gbk, {}));
+    out.Write("fuzz_document", "lib_beside_file", DocumentInput(8, 0, gbk, {}));
+    out.Write("fuzz_document", "lib_copy", DocumentInput(2 | 4, 0, gbk, {}));
+    out.Write("fuzz_document", "lib_refused", DocumentInput(4, 0, gbk, {}));
+    out.Write("fuzz_document", "reload", DocumentInput(1 | 16, 0, gbk, plain));
+    out.Write("fuzz_document", "reload_broken", DocumentInput(16, 0, gbk, Bytes(gbk.begin(), gbk.begin() + 9000)));
+    uint32_t tail = 0;
+    const Bytes big = BigAreaDocument(tail);
+    out.Write("fuzz_document", "big_area_file", DocumentInput(0, tail, big, {}));
+    out.Write("fuzz_document", "big_area_memory", DocumentInput(1 | 16, tail, big, big));
+}
+
+// ---- fuzz_serial_chain
+
+Bytes Frame(uint8_t cmd, const Bytes& data)
+{
+    return tavi::EncodeFrame(cmd, data);
+}
+
+Bytes SerialStream()
+{
+    Bytes s;
+    Append(s, Frame(0xE9, {}));                                  // read the page
+    Append(s, Frame(0x84, {0x01, 0xF8, 0x00}));                  // draw mode
+    Append(s, Frame(0x04, {0, 10, 0, 10, 0, 40, 0, 30}));        // filled rectangle
+    Append(s, {0x00, 0xAA, 0x13});                               // noise
+    Append(s, Frame(0x81, {0x00, 0x00, 0xF8, 0x00}));            // font
+    Bytes text{0x00, 0x02, 0x00, 0x02};
+    for (int i = 0; i < 300; ++i)                                // a long frame
+        text.push_back(i % 3 ? uint8_t('0' + i % 10) : 0xC4);
+    Append(s, Frame(0x08, text));
+    Append(s, Frame(0xE8, {0x01}));                              // page switch
+    Append(s, Frame(0xD3, {}));                                  // date
+    Append(s, Frame(0xE0, {0x00, 0x64}));                        // control read
+    Append(s, Frame(0xC0, {}));                                  // reset
+    Append(s, {0x55, 0x05, 0x04, 0x00});                         // cut short
+    return s;
+}
+
+void SerialSeeds(SeedOut& out)
+{
+    const Bytes stream = SerialStream();
+    for (uint8_t mode = 0; mode < 4; ++mode)
+        for (uint8_t extra : {uint8_t(0), uint8_t(4), uint8_t(0x20 | 8 | 4), uint8_t(16)}) {
+            Bytes in{uint8_t(mode | extra), uint8_t(17 * mode + extra)};
+            Append(in, stream);
+            out.Write("fuzz_serial_chain", "mode" + std::to_string(mode) + "_" + std::to_string(extra), in);
+        }
+}
+
+// ---- fuzz_fonts
+
+void FontSeeds(SeedOut& out)
+{
+    const std::vector<Bytes> texts = {
+        {'H', 'e', 'l', 'l', 'o', ',', ' ', 'W', 'o', 'r', 'l', 'd', '!'},
+        {0xC4, 0xE3, 0xBA, 0xC3, ' ', 'O', 'K', 0xA3, 0xA1},
+        {0x81, 0x40, 'g', 'y', 0xFE, 0xFE, 0xC4},
+    };
+    for (uint8_t face = 0; face < 3; ++face)
+        for (size_t t = 0; t < texts.size(); ++t) {
+            Bytes in{face, uint8_t(t == 0), uint8_t(12 + 4 * t), uint8_t(16 + 4 * face)};
+            for (uint16_t v : {uint16_t(2), uint16_t(4), uint16_t(150), uint16_t(40)})
+                PutU16Le(in, v);
+            in.push_back(uint8_t(0x11 * t));
+            in.push_back(200);
+            Append(in, texts[t]);
+            out.Write("fuzz_fonts", "face" + std::to_string(face) + "_text" + std::to_string(t), in);
+        }
+}
+
+// ---- the single-format targets
+
+void FormatSeeds(SeedOut& out)
+{
+    const auto art = Artwork(33, 21, 4);
+    out.Write("fuzz_png", "rgba", PngOf(33, 21, art));
+    tavi::test::PngPixels grey(17, 9, 0, 4);
+    for (uint32_t y = 0; y < 9; ++y)
+        for (uint32_t x = 0; x < 17; ++x)
+            grey.SetPixel(x, y, (x + y) & 15);
+    tavi::test::PngEncodeOptions interlaced;
+    interlaced.interlaced = true;
+    interlaced.filters = {0, 1, 2, 3, 4};
+    out.Write("fuzz_png", "grey4_interlaced", tavi::test::EncodePng(grey, interlaced));
+    out.Write("fuzz_jpeg", "colour", JpegOf(33, 21, art));
+    Bytes grey8;
+    for (uint32_t p : art)
+        grey8.push_back(uint8_t(p));
+    out.Write("fuzz_jpeg", "grey_progressive", tavi::test::EncodeJpeg(33, 21, 1, grey8, 70, true));
+    out.Write("fuzz_bmp", "bgr24", BmpOf(33, 21, art, 24));
+    out.Write("fuzz_bmp", "palette8", BmpOf(33, 21, art, 8));
+    out.Write("fuzz_resource_loader", "small", SmallDocument(936).Build());
+    Bytes scanned{0x00, 0x00};
+    Append(scanned, SerialStream());
+    out.Write("fuzz_frame_scanner", "frames", scanned);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <out folder>\n");
+        return 2;
+    }
+    SeedOut out(argv[1]);
+    PictureItemSeeds(out);
+    PictureFileSeeds(out);
+    DocumentSeeds(out);
+    SerialSeeds(out);
+    FontSeeds(out);
+    FormatSeeds(out);
+    if (!out.ok()) {
+        std::fprintf(stderr, "make_fuzz_seeds: could not write below %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
