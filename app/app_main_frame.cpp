@@ -21,7 +21,7 @@
 namespace tavi {
 namespace {
 
-constexpr int kViewCommands[] = {kCmdSoftSimulate, kCmdSerialConfig,   kCmdOpenClosePort,
+constexpr CommandId kViewCommands[] = {kCmdSoftSimulate, kCmdSerialConfig,   kCmdOpenClosePort,
                                  kCmdOnlineDebug,  kCmdModuleUsbDebug, kCmdModuleUartDebug};
 
 constexpr int kPanelMinWidthChinese = 300;
@@ -192,7 +192,7 @@ void CMainFrame::ConnectCommands()
     connect(Action(kCmdCommDataView), &QAction::triggered, this, &CMainFrame::OnCommDataView);
     Action(kCmdQorModeSelect)->setEnabled(false);
     ConnectBarToggles();
-    for (int id : kViewCommands) {
+    for (CommandId id : kViewCommands) {
         connect(Action(id), &QAction::triggered, this, [this, id] {
             if (view_) {
                 view_->OnCommand(id);
@@ -218,7 +218,7 @@ void CMainFrame::ConnectBarToggles()
 
 void CMainFrame::UpdateViewCommands()
 {
-    for (int id : kViewCommands) {
+    for (CommandId id : kViewCommands) {
         const CommandState state = view_ ? view_->QueryCommand(id) : CommandState{};
         QAction* action = Action(id);
         action->setEnabled(state.enabled);
@@ -248,9 +248,9 @@ void CMainFrame::RunViewInitialUpdate()
     viewArea_->Present();
 }
 
-intptr_t CMainFrame::OnPanelCmd(uint32_t code, intptr_t value)
+PanelAnswer CMainFrame::OnPanelCmd(const PanelRequest& request)
 {
-    return view_ ? view_->OnPanelCmd(code, value) : 0;
+    return view_ ? view_->OnPanelCmd(request) : PanelAnswer{};
 }
 
 void CMainFrame::OnResFileChanged()

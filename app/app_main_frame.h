@@ -42,8 +42,9 @@ public:
     FrameView& ViewArea() const { return *viewArea_; }
     void RunViewInitialUpdate();
 
-    // A control-panel request, sent on to the view before this returns; 0 without a view.
-    intptr_t OnPanelCmd(uint32_t code, intptr_t value);
+    // A control-panel request, sent on to the view before this returns; not
+    // handled without a view.
+    PanelAnswer OnPanelCmd(const PanelRequest& request);
     // The resource file changed on disk: asks, and on OK asks for a reload.
     // Notices that come while the prompt is up are ignored.
     void OnResFileChanged();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "app/command_ids.h"
+#include "simulator/panel_request.h"
+
 namespace tavi {
 
 // The module's frame buffer as the view keeps it: 24-bit B-G-R pixels, rows
@@ -29,12 +32,12 @@ public:
 
     // Rebuilds the simulated screen from the document.
     virtual void OnInitialUpdate() = 0;
-    // A control-panel request, handled before this returns; the view's result.
-    virtual intptr_t OnPanelCmd(uint32_t code, intptr_t value) = 0;
+    // A control-panel request, handled before this returns; the view's answer.
+    virtual PanelAnswer OnPanelCmd(const PanelRequest& request) = 0;
     // The view's own menu commands (modes, serial port); false when not its command.
-    virtual bool OnCommand(int id) = 0;
+    virtual bool OnCommand(CommandId id) = 0;
     // Enable and tick state of a view command; disabled when the view does not handle it.
-    virtual CommandState QueryCommand(int id) const = 0;
+    virtual CommandState QueryCommand(CommandId id) const = 0;
     // The frame buffer to present; empty while there is nothing to show.
     virtual FrameBufferRef Frame() const = 0;
 };

@@ -23,14 +23,7 @@ SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& d
     host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
 }
 
-intptr_t SimulateViewAdapter::OnPanelCmd(uint32_t code, intptr_t value)
-{
-    (void)code;
-    (void)value;
-    return 0;
-}
-
-bool SimulateViewAdapter::OnCommand(int id)
+bool SimulateViewAdapter::OnCommand(CommandId id)
 {
     switch (id) {
     case kCmdSoftSimulate: view_.OnSoftSimulateMode(); return true;
@@ -43,7 +36,7 @@ bool SimulateViewAdapter::OnCommand(int id)
     }
 }
 
-CommandState SimulateViewAdapter::QueryCommand(int id) const
+CommandState SimulateViewAdapter::QueryCommand(CommandId id) const
 {
     MenuItemState state{false, false};
     switch (id) {

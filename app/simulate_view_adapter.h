@@ -19,9 +19,9 @@ public:
 
     void OnInitialUpdate() override { view_.OnInitialUpdate(); }
     // The panel requests and the view's menu commands arrive with their pages and modes.
-    intptr_t OnPanelCmd(uint32_t code, intptr_t value) override;
-    bool OnCommand(int id) override;
-    CommandState QueryCommand(int id) const override;
+    PanelAnswer OnPanelCmd(const PanelRequest& request) override { return view_.OnPanelCmd(request); }
+    bool OnCommand(CommandId id) override;
+    CommandState QueryCommand(CommandId id) const override;
     FrameBufferRef Frame() const override;
 
     CTavi_SimulateView& View() { return view_; }

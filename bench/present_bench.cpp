@@ -23,9 +23,9 @@ public:
             bits_[i] = uint8_t(i * 7);
     }
     void OnInitialUpdate() override {}
-    intptr_t OnPanelCmd(uint32_t, intptr_t) override { return 0; }
-    bool OnCommand(int) override { return false; }
-    tavi::CommandState QueryCommand(int) const override { return {}; }
+    tavi::PanelAnswer OnPanelCmd(const tavi::PanelRequest&) override { return {}; }
+    bool OnCommand(tavi::CommandId) override { return false; }
+    tavi::CommandState QueryCommand(tavi::CommandId) const override { return {}; }
     tavi::FrameBufferRef Frame() const override
     {
         return {bits_.data(), 800, 480, int64_t(tavi::FrameStride(800))};

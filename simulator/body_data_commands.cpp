@@ -114,7 +114,7 @@ void CTavi_SimulateView::OnBodyConfigCmd(std::span<const uint8_t> data)
 
 // The page's write sets the simulated control and, on-line, sends the same
 // write to the real module.
-void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
+bool CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
 {
     PanelWrite write;
     write.fields = host_.PanelCtrlDataFields();
@@ -122,20 +122,22 @@ void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     uint16_t id = write.fields.selectedId;
     CTavi_BodyGlo* body = id == kNoBody ? nullptr : FindBody(id);
     if (!body)
-        return;
+        return false;
     write.covered = IsBodyCovered(*body);
     PanelWriteResult result = body->WritePanelValue(write);
     if (!result.event.taken)
-        return;
+        return false;
     std::vector<uint8_t> packet;
     PutId(packet, id);
     packet.insert(packet.end(), result.packet.begin(), result.packet.end());
     host_.LogReceivedPacket(kWriteCommand, packet, false);
     bool carriesValue = !result.packet.empty() || result.sendWhenEmpty;
-    if (simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue)
+    bool sent = simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue;
+    if (sent)
         comPort_.WritePacket(kWriteCommand, packet);
     result.event.followUp = true;
     AfterBodyEvent(*body, result.event);
+    return sent;
 }
 
 bool CTavi_SimulateView::IsBodyCovered(const CTavi_BodyGlo& body) const

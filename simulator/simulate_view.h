@@ -43,6 +43,7 @@
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
 #include "simulator/page_transition.h"
+#include "simulator/panel_request.h"
 #include "simulator/report_queue.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
@@ -50,12 +51,6 @@
 namespace tavi {
 
 class CTavi_SimulateDoc;
-
-// View timers below 100; every id from 100 on is the timer of the control with that BodyID.
-inline constexpr uint32_t kTimerTextCursor = 0;
-inline constexpr uint32_t kTimerFileWatch = 1;
-inline constexpr uint32_t kTextCursorPeriodMs = 500;
-inline constexpr uint32_t kFileWatchPeriodMs = 2000;
 
 inline constexpr uint16_t kStartFillColor = 0x001F; // blue
 inline constexpr uint16_t kNoIndex = 0xFFFF;
@@ -205,8 +200,14 @@ public:
     void ReadBodyData(uint16_t id, bool byId);
     // Command 0xE6: id u16, op u8.
     void OnBodyConfigCmd(std::span<const uint8_t> data);
-    // Panel command 10: writes the control the control-data page shows.
-    void OnWriteBodyValue(uint32_t value);
+    // Panel command 10: writes the control the control-data page shows; true
+    // when the write also went to the line (on-line, port open).
+    bool OnWriteBodyValue(uint32_t value);
+
+    // ---- Control-panel requests (panel_requests.cpp)
+
+    // One request of the panel pages or the download, carried out before this returns.
+    PanelAnswer OnPanelCmd(const PanelRequest& request);
 
     // ---- State for the other parts of the view and for tests
 

@@ -100,19 +100,19 @@ bool FakeDocument::Read(const std::string& path)
     return true;
 }
 
-intptr_t FakeView::OnPanelCmd(uint32_t code, intptr_t value)
+PanelAnswer FakeView::OnPanelCmd(const PanelRequest& request)
 {
-    panelCmds.emplace_back(code, value);
+    panelCmds.push_back(request);
     return panelResult;
 }
 
-bool FakeView::OnCommand(int id)
+bool FakeView::OnCommand(CommandId id)
 {
     commands.push_back(id);
     return states.count(id) != 0;
 }
 
-CommandState FakeView::QueryCommand(int id) const
+CommandState FakeView::QueryCommand(CommandId id) const
 {
     const auto found = states.find(id);
     return found == states.end() ? CommandState{} : found->second;

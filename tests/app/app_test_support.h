@@ -88,14 +88,14 @@ private:
 class FakeView : public AppView {
 public:
     void OnInitialUpdate() override { ++initialUpdates; }
-    intptr_t OnPanelCmd(uint32_t code, intptr_t value) override;
-    bool OnCommand(int id) override;
-    CommandState QueryCommand(int id) const override;
+    PanelAnswer OnPanelCmd(const PanelRequest& request) override;
+    bool OnCommand(CommandId id) override;
+    CommandState QueryCommand(CommandId id) const override;
     FrameBufferRef Frame() const override { return frame; }
 
     int initialUpdates = 0;
-    std::vector<std::pair<uint32_t, intptr_t>> panelCmds;
-    intptr_t panelResult = 0;
+    std::vector<PanelRequest> panelCmds;
+    PanelAnswer panelResult;
     std::vector<int> commands;
     std::map<int, CommandState> states;
     FrameBufferRef frame;

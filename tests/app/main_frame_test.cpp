@@ -313,13 +313,14 @@ TEST(MainFramePanelCmd, ForwardedToTheViewBeforeReturning)
 {
     EnsureQtApp();
     CMainFrame frame({Edition::English, UiLanguage::English});
-    EXPECT_EQ(frame.OnPanelCmd(3, 7), 0);  // no view: nowhere to go
+    EXPECT_EQ(frame.OnPanelCmd(panel::ResetGui{}), PanelAnswer{});  // no view: nowhere to go
     FakeView view;
-    view.panelResult = 0x55;
+    view.panelResult = {true, true};
     frame.SetView(&view);
-    EXPECT_EQ(frame.OnPanelCmd(21, -2), 0x55);
+    EXPECT_EQ(frame.OnPanelCmd(panel::SwitchPage{21}), (PanelAnswer{true, true}));
     ASSERT_EQ(view.panelCmds.size(), 1u);
-    EXPECT_EQ(view.panelCmds[0], (std::pair<uint32_t, intptr_t>{21, -2}));
+    ASSERT_TRUE(std::holds_alternative<panel::SwitchPage>(view.panelCmds[0]));
+    EXPECT_EQ(std::get<panel::SwitchPage>(view.panelCmds[0]).page, 21);
     frame.SetView(nullptr);
 }
 

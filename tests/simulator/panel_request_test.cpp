@@ -1,0 +1,90 @@
+// The control panel's typed requests: the code each carries, and what the
+// view does with the requests it handles so far.
+
+#include <gtest/gtest.h>
+
+#include "simulator/panel_request.h"
+#include "tests/simulator/command_rig.h"
+
+namespace tavi::test {
+namespace {
+
+struct CodeCase {
+    PanelRequest request;
+    PanelCommand code;
+};
+
+TEST(PanelRequestCodes, EachRequestCarriesThePanelsCode)
+{
+    const CodeCase cases[] = {
+        {panel::Connect{2}, PanelCommand(1)},
+        {panel::Erase{true}, PanelCommand(2)},
+        {panel::ResetGui{}, PanelCommand(3)},
+        {panel::Key{0x5A, KeyAction::Release}, PanelCommand(4)},
+        {panel::NumberKeys{true}, PanelCommand(5)},
+        {panel::NumberKeys{false}, PanelCommand(6)},
+        {panel::WriteValue{7}, PanelCommand(10)},
+        {panel::Select{100}, PanelCommand(11)},
+        {panel::Select{0xFFFF}, PanelCommand(12)},
+        {panel::SwitchPage{3}, PanelCommand(13)},
+        {panel::ReadValue{100}, PanelCommand(14)},
+        {panel::SyncClock{}, PanelCommand(15)},
+        {panel::Download{false}, PanelCommand(30)},
+        {panel::Download{true}, PanelCommand(30)},
+        {panel::OpenClosePort{}, PanelCommand(103)},
+        {panel::UDisk{true, {}}, PanelCommand(106)},
+        {panel::UDisk{false, {}}, PanelCommand(107)},
+    };
+    for (const CodeCase& c : cases)
+        EXPECT_EQ(PanelCommandOf(c.request), c.code) << "request index " << c.request.index();
+}
+
+struct PanelRequests : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(rig.opened); }
+    CommandRig rig;
+};
+
+TEST_F(PanelRequests, AValueWriteWritesTheSelectedControlAndSaysWhetherItWasSent)
+{
+    rig.host.fields.selectedId = kValueBody;
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::WriteValue{0x1234}), (PanelAnswer{true, false})) << "port closed";
+    EXPECT_EQ(static_cast<FakeBody&>(rig.Body(kValueBody)).color, 0x1234);
+
+    ASSERT_TRUE(rig.OpenFakeLine());
+    rig.view->OnModuleUsbMode();
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::WriteValue{0x0042}), (PanelAnswer{true, true}));
+    ASSERT_EQ(rig.Writes().size(), 1u);
+    EXPECT_EQ(rig.Writes()[0][2], 0xE5);
+}
+
+TEST_F(PanelRequests, ThePortButtonRunsTheMenusOpenClose)
+{
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::OpenClosePort{}), (PanelAnswer{true, false}));
+    EXPECT_EQ(rig.host.messages.size(), 1u) << "no port chosen yet";
+    EXPECT_FALSE(rig.view->PortOpen());
+}
+
+TEST_F(PanelRequests, TheDownloadsEndReopensThePortOnlyAfterAUartSession)
+{
+    ASSERT_TRUE(rig.OpenFakeLine());
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::Download{true}), PanelAnswer{}) << "soft simulation";
+    rig.view->OnModuleUartMode();
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::Download{false}), PanelAnswer{}) << "progress needs the programming page";
+    rig.sleeper.sleeps.clear();
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::Download{true}), (PanelAnswer{true, false}));
+    EXPECT_EQ(rig.sleeper.sleeps, std::vector<uint32_t>{1000}) << "closed, a second's wait, reopened";
+}
+
+TEST_F(PanelRequests, RequestsNotHandledYetChangeNothing)
+{
+    uint16_t page = rig.view->CurrentPage();
+    rig.host.Clear();
+    for (const PanelRequest& r : {PanelRequest{panel::SwitchPage{2}}, PanelRequest{panel::ResetGui{}},
+                                  PanelRequest{panel::Key{0x0D}}, PanelRequest{panel::Connect{1}}})
+        EXPECT_EQ(rig.view->OnPanelCmd(r), PanelAnswer{});
+    EXPECT_EQ(rig.view->CurrentPage(), page);
+    EXPECT_TRUE(rig.host.calls.empty());
+}
+
+} // namespace
+} // namespace tavi::test
