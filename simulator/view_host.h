@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "simulator/comm_log_sink.h"
+
 namespace tavi {
 
 class CTavi_SimulateView;
@@ -27,7 +29,8 @@ struct CtrlDataFields {
     std::array<uint16_t, 4> data{};   // Data1-Data4
 };
 
-class ViewHost {
+// The log sink is its own interface: the view writes the log through it.
+class ViewHost : public CommLogSink {
 public:
     virtual ~ViewHost() = default;
 
@@ -54,22 +57,6 @@ public:
     // The resource file changed on disk: the main window asks and reloads
     // before this returns.
     virtual void ResourceFileChanged() {}
-
-    // The communication log.
-    virtual bool IsLogShown() const { return false; }
-    virtual void LogSetView(CTavi_SimulateView* view) { (void)view; }
-    // A packet the simulated module sent: its command and data.
-    virtual void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) { (void)cmd, (void)data; }
-    // A line of the view's own, such as a report it had to drop.
-    virtual void LogNote(const std::string& text) { (void)text; }
-    // A packet the simulated module received from the MCU (fromMcu), or one
-    // the PC sends to a real module.
-    virtual void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu)
-    {
-        (void)cmd, (void)data, (void)fromMcu;
-    }
-    // Received bytes that belong to no frame, as they came.
-    virtual void LogRawBytes(std::span<const uint8_t> bytes) { (void)bytes; }
 
     // Pushes into the control-panel pages.
     virtual void PanelSetFileLoaded(PanelPage page, bool loaded) { (void)page, (void)loaded; }

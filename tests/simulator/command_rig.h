@@ -49,7 +49,7 @@ inline constexpr uint16_t kValueBodyColor = 0x07E0;
 class CommandHost : public FakeViewHost {
 public:
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
-    void LogRawBytes(std::span<const uint8_t> bytes) override { rawRuns.emplace_back(bytes.begin(), bytes.end()); }
+    void LogRawBytes(std::span<const uint8_t> bytes, bool) override { rawRuns.emplace_back(bytes.begin(), bytes.end()); }
     CtrlDataFields PanelCtrlDataFields() const override { return fields; }
     void WakeForSerialEvents() override;
 
