@@ -458,7 +458,8 @@ private:
 
     void ClearCopySlack()
     {
-        std::memset(out_, 0, std::min(kCopySlack, size_t(end_ - out_)));
+        if (out_ != end_) // also keeps memset away from the null data of an empty output
+            std::memset(out_, 0, std::min(kCopySlack, size_t(end_ - out_)));
     }
 
     BitInput in_;
@@ -480,6 +481,23 @@ private:
 };
 
 } // namespace
+
+std::string_view InflateStatusText(InflateStatus status)
+{
+    static constexpr std::string_view kTexts[] = {
+        "ok",
+        "bad zlib header",
+        "zlib stream needs a preset dictionary",
+        "bad DEFLATE block type",
+        "stored block length does not match its complement",
+        "bad code lengths",
+        "bad Huffman symbol",
+        "match distance reaches before the start",
+        "more image data than the rows hold",
+        "image data ends before the final block",
+    };
+    return size_t(status) < std::size(kTexts) ? kTexts[size_t(status)] : "unknown";
+}
 
 InflateResult ZlibInflate(InflateSource& source, std::span<uint8_t> out)
 {
