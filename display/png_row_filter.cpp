@@ -56,24 +56,36 @@ void UndoPaeth(uint8_t* row, size_t n, const uint8_t* prior, unsigned bpp)
 
 #if defined(__SSE2__)
 // Whole pixels of 3 or 4 bytes, one pixel a step in 16-bit lanes: the
-// prediction of each pixel needs the pixel just restored to its left.
-__m128i LoadPixel(const uint8_t* p, unsigned bpp)
+// prediction of each pixel needs the pixel just restored to its left. The
+// pixel size is a template argument so that the loads and stores are inline.
+// Three-byte pixels are put together in a register: through memory, the
+// narrow stores and the wide reload would stall on each pixel.
+template <unsigned Bpp> __m128i LoadPixel(const uint8_t* p)
 {
-    uint32_t v = 0;
-    std::memcpy(&v, p, bpp);
+    uint32_t v;
+    if constexpr (Bpp == 4)
+        std::memcpy(&v, p, 4);
+    else
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
 }
 
-void StorePixel(uint8_t* p, __m128i pixel, unsigned bpp)
+template <unsigned Bpp> void StorePixel(uint8_t* p, __m128i pixel)
 {
     uint32_t v = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
-    std::memcpy(p, &v, bpp);
+    if constexpr (Bpp == 4) {
+        std::memcpy(p, &v, 4);
+    } else {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        p[2] = uint8_t(v >> 16);
+    }
 }
 
 // The stored byte plus the prediction, modulo 256, kept in 16-bit lanes.
-__m128i AddPrediction(const uint8_t* p, __m128i prediction, unsigned bpp)
+template <unsigned Bpp> __m128i AddPrediction(const uint8_t* p, __m128i prediction)
 {
-    return _mm_and_si128(_mm_add_epi16(LoadPixel(p, bpp), prediction), _mm_set1_epi16(0xFF));
+    return _mm_and_si128(_mm_add_epi16(LoadPixel<Bpp>(p), prediction), _mm_set1_epi16(0xFF));
 }
 
 __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
@@ -95,24 +107,24 @@ __m128i PaethVector(__m128i left, __m128i up, __m128i upperLeft)
 
 // The first pixel has zero to its left and upper left, which the same
 // formulas turn into "add the byte above".
-void UndoPaethWide(uint8_t* row, size_t n, const uint8_t* prior, unsigned bpp)
+template <unsigned Bpp> void UndoPaethWide(uint8_t* row, size_t n, const uint8_t* prior)
 {
     __m128i left = _mm_setzero_si128(), upperLeft = _mm_setzero_si128();
-    for (size_t i = 0; i + bpp <= n; i += bpp) {
-        __m128i up = LoadPixel(prior + i, bpp);
-        left = AddPrediction(row + i, PaethVector(left, up, upperLeft), bpp);
-        StorePixel(row + i, left, bpp);
+    for (size_t i = 0; i + Bpp <= n; i += Bpp) {
+        __m128i up = LoadPixel<Bpp>(prior + i);
+        left = AddPrediction<Bpp>(row + i, PaethVector(left, up, upperLeft));
+        StorePixel<Bpp>(row + i, left);
         upperLeft = up;
     }
 }
 
-void UndoAverageWide(uint8_t* row, size_t n, const uint8_t* prior, unsigned bpp)
+template <unsigned Bpp> void UndoAverageWide(uint8_t* row, size_t n, const uint8_t* prior)
 {
     __m128i left = _mm_setzero_si128();
-    for (size_t i = 0; i + bpp <= n; i += bpp) {
-        __m128i up = LoadPixel(prior + i, bpp);
-        left = AddPrediction(row + i, _mm_srli_epi16(_mm_add_epi16(left, up), 1), bpp);
-        StorePixel(row + i, left, bpp);
+    for (size_t i = 0; i + Bpp <= n; i += Bpp) {
+        __m128i up = LoadPixel<Bpp>(prior + i);
+        left = AddPrediction<Bpp>(row + i, _mm_srli_epi16(_mm_add_epi16(left, up), 1));
+        StorePixel<Bpp>(row + i, left);
     }
 }
 
@@ -143,7 +155,7 @@ void UndoAverageFast(uint8_t* row, size_t n, const uint8_t* prior, unsigned bpp)
 {
 #if defined(__SSE2__)
     if (prior && HasWidePath(bpp, n))
-        return UndoAverageWide(row, n, prior, bpp);
+        return bpp == 3 ? UndoAverageWide<3>(row, n, prior) : UndoAverageWide<4>(row, n, prior);
 #endif
     UndoAverage(row, n, prior, bpp);
 }
@@ -152,7 +164,7 @@ void UndoPaethFast(uint8_t* row, size_t n, const uint8_t* prior, unsigned bpp)
 {
 #if defined(__SSE2__)
     if (HasWidePath(bpp, n))
-        return UndoPaethWide(row, n, prior, bpp);
+        return bpp == 3 ? UndoPaethWide<3>(row, n, prior) : UndoPaethWide<4>(row, n, prior);
 #endif
     UndoPaeth(row, n, prior, bpp);
 }
