@@ -2,8 +2,12 @@
 // first two bytes choose the output size. Where libdeflate decodes the raw
 // DEFLATE data inside the zlib wrapper completely (the Adler-32 value is
 // checked by neither), ours must give the same bytes; everything else must
-// merely fail cleanly and write nothing past the output. (The reverse does
-// not hold: libdeflate refuses incomplete codes that the format allows.)
+// merely fail cleanly and write nothing past the output. Where codes are
+// malformed our inflater is the stricter one, as zlib is: it refuses a repeat
+// with no length before it, a run past the last length and a bit sequence
+// that no code of an incomplete code matches, all of which libdeflate lets
+// pass; a refusal for a bad code or symbol is therefore no finding. (Nor is
+// libdeflate's refusal of an incomplete code that the format allows.)
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t inUsed = 0, written = 0;
     libdeflate_result their = libdeflate_deflate_decompress_ex(decompressor.d, stream.data() + 2, stream.size() - 2,
                                                                theirs.data(), outSize, &inUsed, &written);
-    if (their == LIBDEFLATE_SUCCESS &&
+    bool badCode = r.status == tavi::InflateStatus::BadCodeLengths || r.status == tavi::InflateStatus::BadSymbol;
+    if (their == LIBDEFLATE_SUCCESS && !badCode &&
         (r.status != tavi::InflateStatus::Ok || r.written != written ||
          std::memcmp(ours.data(), theirs.data(), written) != 0))
         std::abort();
