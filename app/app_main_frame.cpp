@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/app_icons.h"
+#include "app/comm_log_dlg.h"
 #include "app/command_ids.h"
 #include "app/frame_view.h"
 #include "app/menu_table.h"
@@ -170,7 +171,8 @@ void CMainFrame::BuildControlPanel()
     addDockWidget(Qt::RightDockWidgetArea, controlPanel_);
 }
 
-// The log bar starts hidden; its close box hides it too.
+// The log bar starts hidden; its close box hides it too. It never shares a
+// tabbed area with the control panel.
 void CMainFrame::BuildLogDock()
 {
     logDock_ = new QDockWidget(ResText(locale_, TextId::LogBarTitle), this);
@@ -178,9 +180,23 @@ void CMainFrame::BuildLogDock()
     logDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
     logDock_->setAllowedAreas(Qt::AllDockWidgetAreas);
-    logDock_->setWidget(new QWidget(logDock_));
+    logDlg_ = new CCommLogDlg(locale_, logDock_);
+    logDock_->setWidget(logDlg_);
+    setDockOptions(dockOptions() & ~QMainWindow::AllowTabbedDocks);
+    connect(logDock_, &QDockWidget::dockLocationChanged, this, &CMainFrame::FollowLogDockSide);
     addDockWidget(Qt::BottomDockWidgetArea, logDock_);
+    FollowLogDockSide(Qt::BottomDockWidgetArea);
     logDock_->hide();
+}
+
+// Docked at the top or bottom the title runs down the left side, leaving the
+// log its height.
+void CMainFrame::FollowLogDockSide(Qt::DockWidgetArea area)
+{
+    bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    QDockWidget::DockWidgetFeatures features = logDock_->features();
+    features.setFlag(QDockWidget::DockWidgetVerticalTitleBar, across);
+    logDock_->setFeatures(features);
 }
 
 void CMainFrame::ConnectCommands()

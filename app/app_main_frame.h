@@ -23,6 +23,7 @@ class QToolBar;
 
 namespace tavi {
 
+class CCommLogDlg;
 class FrameView;
 class StatusPanes;
 struct MenuRow;
@@ -67,6 +68,7 @@ public:
     const std::vector<QAction*>& RecentFileActions() const { return recentSlots_; }
     QDockWidget* ControlPanelDock() const { return controlPanel_; }
     QDockWidget* LogDock() const { return logDock_; }
+    CCommLogDlg& LogDlg() const { return *logDlg_; }
     QToolBar* ToolBar() const { return toolBar_; }
     int ControlPanelMinWidth() const;
     // None: the bars have no context menu that could hide them.
@@ -95,6 +97,7 @@ private:
     void BuildDocks();
     void BuildControlPanel();
     void BuildLogDock();
+    void FollowLogDockSide(Qt::DockWidgetArea area);
     void ConnectCommands();
     void ConnectBarToggles();
     void UpdateViewCommands();
@@ -107,6 +110,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     QDockWidget* controlPanel_ = nullptr;
     QDockWidget* logDock_ = nullptr;
+    CCommLogDlg* logDlg_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentPlaceholder_ = nullptr;
     std::vector<QAction*> recentSlots_;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/app_main_frame.h"
+#include "app/comm_log_dlg.h"
 #include "app/frame_view.h"
 #include "app/serial_config_dlg.h"
 #include "app/serial_device_list.h"
@@ -69,6 +70,31 @@ void QtViewHost::ResourceFileChanged()
 bool QtViewHost::IsLogShown() const
 {
     return frame_.LogShown();
+}
+
+void QtViewHost::LogSetView(CTavi_SimulateView* view)
+{
+    frame_.LogDlg().LogSetView(view);
+}
+
+void QtViewHost::LogSentPacket(uint8_t cmd, std::span<const uint8_t> data)
+{
+    frame_.LogDlg().LogSentPacket(cmd, data);
+}
+
+void QtViewHost::LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu)
+{
+    frame_.LogDlg().LogReceivedPacket(cmd, data, fromMcu);
+}
+
+void QtViewHost::LogRawBytes(std::span<const uint8_t> bytes, bool fromMcu)
+{
+    frame_.LogDlg().LogRawBytes(bytes, fromMcu);
+}
+
+void QtViewHost::LogNote(const std::string& text)
+{
+    frame_.LogDlg().LogNote(text);
 }
 
 // Called on the receive thread: the drain runs on this object's thread.

@@ -33,6 +33,12 @@ public:
     bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override;
     void ResourceFileChanged() override;
     bool IsLogShown() const override;
+    // The log lines go to the main window's log.
+    void LogSetView(CTavi_SimulateView* view) override;
+    void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) override;
+    void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
+    void LogRawBytes(std::span<const uint8_t> bytes, bool fromMcu) override;
+    void LogNote(const std::string& text) override;
     void WakeForSerialEvents() override;
 
     bool IsTimerRunning(uint32_t id) const;

@@ -1,138 +1,96 @@
-// Decodes a corpus of PNG pictures of the sizes and kinds that module resource
-// files hold (photos and UI art from 320x240 to 1024x600; RGB, RGBA, palette,
-// grey, interlaced), each with our decoder and with libspng, and inflates their
-// image data with our inflater and with zlib. After the runs it prints our
-// speed relative to theirs as geometric means over the corpus.
+// Decodes the PNG corpus drawn by tools/make_png_corpus (UI art, photos and
+// interlaced pictures of the sizes and kinds module resource files hold), each
+// with our decoder and with libspng, and inflates their image data with our
+// inflater, libdeflate's and zlib's. Every output is checked equal before
+// anything is timed.
+//
+// Like for like: none of the decoders checks a chunk CRC or the Adler-32
+// value (libspng: CRC action "use", SPNG_CTX_IGNORE_ADLER32; libdeflate and
+// zlib decode the raw DEFLATE data inside the zlib wrapper). Every decoder
+// keeps its buffers and state between runs (our decode arena; libspng's
+// output buffer; one libdeflate decompressor; one zlib stream, reset).
+//
+// By default each benchmark runs 5 times, the runs of all benchmarks shuffled
+// together so that a busy machine slows every side alike; ratios are taken
+// from the medians, as geometric means per category and over the corpus.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <libdeflate.h>
 #include <map>
-#include <random>
 #include <spng.h>
 #include <string>
 #include <vector>
 #include <zlib.h>
 
 #include "display/inflate.h"
+#include "display/png_arena.h"
+#include "display/png_decoder.h"
 #include "display/png_image.h"
-#include "tests/support/png_writer.h"
 
 namespace {
 
-using tavi::test::PngPixels;
 using Bytes = std::vector<uint8_t>;
 
 struct CorpusImage {
     std::string name;
+    std::string category; // ui, photo, interlaced
     Bytes file;
-    Bytes stream;        // the zlib stream of the image data
-    size_t rawSize = 0;  // its inflated size
+    Bytes deflate;      // the raw DEFLATE data inside the image data's zlib stream
+    Bytes stream;       // the whole zlib stream
+    size_t rawSize = 0; // its inflated size
 };
 
-uint8_t Clamp(double v) { return uint8_t(std::lround(std::fmin(255.0, std::fmax(0.0, v)))); }
+uint32_t BigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-// Smooth colour fields with sensor-like noise.
-PngPixels Photo(uint32_t w, uint32_t h, uint8_t colourType, uint32_t seed)
+Bytes ImageData(const Bytes& file)
 {
-    PngPixels p(w, h, colourType, 8);
-    std::mt19937 rng(seed);
-    std::normal_distribution<double> noise(0.0, 4.0);
-    unsigned samples = p.BitsPerPixel() / 8;
-    for (uint32_t y = 0; y < h; y++) {
-        uint8_t* row = p.data.data() + y * p.RowBytes();
-        for (uint32_t x = 0; x < w; x++) {
-            double base[4] = {128 + 90 * std::sin(x * 0.013 + y * 0.007), 120 + 80 * std::cos(x * 0.005 - y * 0.011),
-                              110 + 70 * std::sin((x + y) * 0.009), 255 - 60 * std::sin(y * 0.02) - 60};
-            for (unsigned s = 0; s < samples; s++) {
-                double v = samples <= 2 && s == 0 ? (base[0] + base[1] + base[2]) / 3 : base[s];
-                if (s == samples - 1 && (colourType == 6 || colourType == 4))
-                    v = base[3];
-                row[x * samples + s] = Clamp(v + noise(rng));
-            }
-        }
+    Bytes stream;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        uint32_t length = BigEndian32(&file[at]);
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            stream.insert(stream.end(), file.begin() + long(at + 8), file.begin() + long(at + 8 + length));
+        at += 12 + size_t(length);
     }
-    return p;
+    return stream;
 }
 
-// Flat panels, buttons with borders, a gradient title bar and lines of glyphs.
-uint32_t UiColour(uint32_t x, uint32_t y, uint32_t w, uint32_t h, const std::vector<uint8_t>& glyphs)
+size_t RawSize(const Bytes& file)
 {
-    if (y < h / 10)
-        return 0x203060 + (y * 4 << 16);
-    uint32_t bx = x % (w / 4), by = (y - h / 10) % (h / 5);
-    bool inButton = bx > 10 && bx < w / 4 - 10 && by > 8 && by < h / 5 - 8;
-    bool border = inButton && (bx == 11 || bx == w / 4 - 11 || by == 9 || by == h / 5 - 9);
-    if (border)
-        return 0x404040;
-    if (inButton) {
-        bool textRow = by > h / 10 - 4 && by < h / 10 + 4;
-        bool ink = textRow && glyphs[(x / 6 * 7 + (by % 7)) % glyphs.size()] & (1 << (x % 6));
-        return ink ? 0x000000 : 0xE0E8F0;
+    tavi::PngDecoderState state;
+    tavi::PngInit(state);
+    size_t size = tavi::PngOpenMemory(state, file) ? size_t(tavi::PngRawSize(state)) : 0;
+    tavi::PngClose(state);
+    return size;
+}
+
+std::vector<CorpusImage> LoadCorpus(const std::string& folder)
+{
+    std::vector<CorpusImage> corpus;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        CorpusImage image;
+        image.name = entry.path().stem().string();
+        image.category = image.name.substr(0, image.name.find('_'));
+        std::ifstream in(entry.path(), std::ios::binary);
+        image.file.assign(std::istreambuf_iterator<char>(in), {});
+        image.stream = ImageData(image.file);
+        image.deflate.assign(image.stream.begin() + 2, image.stream.end() - 4);
+        image.rawSize = RawSize(image.file);
+        corpus.push_back(std::move(image));
     }
-    return 0xF4F4F4;
-}
-
-PngPixels UiArt(uint32_t w, uint32_t h, uint8_t colourType)
-{
-    std::mt19937 rng(99);
-    std::vector<uint8_t> glyphs(7 * 40);
-    for (auto& g : glyphs)
-        g = uint8_t(rng());
-    PngPixels p(w, h, colourType, 8);
-    for (uint32_t y = 0; y < h; y++)
-        for (uint32_t x = 0; x < w; x++) {
-            uint32_t c = UiColour(x, y, w, h, glyphs);
-            if (colourType == 3)
-                p.SetPixel(x, y, (c >> 16 & 0xF0) | (c >> 12 & 0x0C) | (c >> 6 & 0x03));
-            else if (colourType == 6)
-                p.SetPixel(x, y, uint64_t(c) << 8 | (y < h / 10 ? 0xC0 : 0xFF));
-            else
-                p.SetPixel(x, y, c);
-        }
-    return p;
-}
-
-Bytes Palette()
-{
-    Bytes out;
-    for (unsigned i = 0; i < 256; i++)
-        out.insert(out.end(), {uint8_t(i & 0xF0), uint8_t((i & 0x0C) << 4), uint8_t((i & 0x03) << 6)});
-    return out;
-}
-
-CorpusImage Make(std::string name, const PngPixels& p, bool interlaced)
-{
-    tavi::test::PngEncodeOptions options;
-    options.interlaced = interlaced;
-    options.filters = {p.colourType == 3 ? uint8_t(0) : tavi::test::kPngAdaptiveFilter};
-    if (p.colourType == 3)
-        options.palette = Palette();
-    Bytes scanlines = tavi::test::PngScanlines(p, options);
-    CorpusImage image{std::move(name), tavi::test::EncodePng(p, options), tavi::test::ZlibCompress(scanlines),
-                      scanlines.size()};
-    return image;
-}
-
-std::vector<CorpusImage> BuildCorpus()
-{
-    std::vector<CorpusImage> c;
-    c.push_back(Make("photo_rgb_320x240", Photo(320, 240, 2, 1), false));
-    c.push_back(Make("photo_rgb_800x480", Photo(800, 480, 2, 2), false));
-    c.push_back(Make("photo_rgb_1024x600", Photo(1024, 600, 2, 3), false));
-    c.push_back(Make("photo_rgba_480x272", Photo(480, 272, 6, 4), false));
-    c.push_back(Make("photo_rgba_1024x600", Photo(1024, 600, 6, 5), false));
-    c.push_back(Make("photo_grey_800x480", Photo(800, 480, 0, 6), false));
-    c.push_back(Make("photo_rgb_interlaced_800x480", Photo(800, 480, 2, 7), true));
-    c.push_back(Make("ui_rgb_320x240", UiArt(320, 240, 2), false));
-    c.push_back(Make("ui_rgb_800x480", UiArt(800, 480, 2), false));
-    c.push_back(Make("ui_rgb_1024x600", UiArt(1024, 600, 2), false));
-    c.push_back(Make("ui_rgba_800x480", UiArt(800, 480, 6), false));
-    c.push_back(Make("ui_palette_480x272", UiArt(480, 272, 3), false));
-    c.push_back(Make("ui_palette_1024x600", UiArt(1024, 600, 3), false));
-    c.push_back(Make("ui_rgba_interlaced_480x272", UiArt(480, 272, 6), true));
-    return c;
+    std::sort(corpus.begin(), corpus.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return corpus;
 }
 
 class NullSink final : public tavi::PngMessageSink {
@@ -140,35 +98,62 @@ public:
     void ShowPngMessage(std::string_view) override {}
 };
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per decode once the loop runs, as a counter beside the time.
+template <typename Decode> void TimeDecodes(benchmark::State& state, Decode decode)
+{
+    decode(); // first use: buffers grow here
+    long faults = MinorFaults();
+    for (auto _ : state)
+        decode();
+    state.counters["faults"] = benchmark::Counter(double(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
+}
+
 void OurDecode(benchmark::State& state, const CorpusImage* image)
 {
     NullSink sink;
-    for (auto _ : state) {
-        tavi::CPngImage png(sink);
+    tavi::PngDecodeArena arena;
+    TimeDecodes(state, [&] {
+        tavi::CPngImage png(sink, &arena);
         if (!png.LoadFromMemory(image->file))
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(png.Pixels().data());
-    }
+    });
+}
+
+bool SpngDecodeInto(const CorpusImage& image, Bytes& out)
+{
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
+    spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
+    spng_set_png_buffer(ctx, image.file.data(), image.file.size());
+    size_t size = 0;
+    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    if (out.size() < size)
+        out.resize(size);
+    bool ok = spng_decode_image(ctx, out.data(), size, SPNG_FMT_RGBA8, 0) == 0;
+    spng_ctx_free(ctx);
+    return ok;
 }
 
 void SpngDecode(benchmark::State& state, const CorpusImage* image)
 {
-    for (auto _ : state) {
-        spng_ctx* ctx = spng_ctx_new(0);
-        spng_set_png_buffer(ctx, image->file.data(), image->file.size());
-        size_t size = 0;
-        spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-        std::vector<uint8_t> out(size);
-        if (spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, 0) != 0)
+    Bytes out;
+    TimeDecodes(state, [&] {
+        if (!SpngDecodeInto(*image, out))
             state.SkipWithError("spng failed");
         benchmark::DoNotOptimize(out.data());
-        spng_ctx_free(ctx);
-    }
+    });
 }
 
 void OurInflate(benchmark::State& state, const CorpusImage* image)
 {
-    std::vector<uint8_t> out(image->rawSize);
+    Bytes out(image->rawSize);
     for (auto _ : state) {
         if (tavi::ZlibInflate(image->stream, out).status != tavi::InflateStatus::Ok)
             state.SkipWithError("inflate failed");
@@ -176,99 +161,183 @@ void OurInflate(benchmark::State& state, const CorpusImage* image)
     }
 }
 
-void ZlibInflate(benchmark::State& state, const CorpusImage* image)
+bool LibdeflateInto(libdeflate_decompressor* d, const CorpusImage& image, Bytes& out)
 {
-    std::vector<uint8_t> out(image->rawSize);
-    for (auto _ : state) {
-        z_stream z{};
-        inflateInit(&z);
-        z.next_in = const_cast<Bytef*>(image->stream.data());
-        z.avail_in = uInt(image->stream.size());
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
-            state.SkipWithError("zlib failed");
-        inflateEnd(&z);
-        benchmark::DoNotOptimize(out.data());
-    }
+    size_t inUsed = 0, written = 0;
+    return libdeflate_deflate_decompress_ex(d, image.deflate.data(), image.deflate.size(), out.data(), out.size(),
+                                            &inUsed, &written) == LIBDEFLATE_SUCCESS &&
+           written == out.size();
 }
 
-// Our pixels against libspng's RGBA output, so that only correct decodes are timed.
-bool SameAsSpng(const CorpusImage& image)
+void LibdeflateInflate(benchmark::State& state, const CorpusImage* image)
+{
+    Bytes out(image->rawSize);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        if (!LibdeflateInto(d, *image, out))
+            state.SkipWithError("libdeflate failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(d);
+}
+
+bool ZlibInto(z_stream& z, const CorpusImage& image, Bytes& out)
+{
+    inflateReset(&z);
+    z.next_in = const_cast<Bytef*>(image.deflate.data());
+    z.avail_in = uInt(image.deflate.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    return inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 0;
+}
+
+void ZlibInflate(benchmark::State& state, const CorpusImage* image)
+{
+    Bytes out(image->rawSize);
+    z_stream z{};
+    inflateInit2(&z, -15);
+    for (auto _ : state) {
+        if (!ZlibInto(z, *image, out))
+            state.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    inflateEnd(&z);
+}
+
+// Our pixels against libspng's RGBA output (names say the colour type), our scanlines against libdeflate's
+// and zlib's, so that only correct decodes are timed.
+bool SameAsPeers(const CorpusImage& image)
 {
     NullSink sink;
     tavi::CPngImage png(sink);
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_buffer(ctx, image.file.data(), image.file.size());
-    size_t size = 0;
-    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-    std::vector<uint8_t> rgba(size);
-    bool decoded = spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0) == 0;
-    spng_ctx_free(ctx);
-    if (!decoded || !png.LoadFromMemory(image.file) || png.Pixels().size() * 4 != size)
+    Bytes rgba;
+    if (!SpngDecodeInto(image, rgba) || !png.LoadFromMemory(image.file) || png.Pixels().size() * 4 != rgba.size())
         return false;
     for (size_t i = 0; i < png.Pixels().size(); i++) {
         uint32_t p = png.Pixels()[i];
         const uint8_t* q = &rgba[4 * i];
-        if (p != (uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2]))
+        uint32_t expected = uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
+        bool rgbaKind = image.name.find("rgba") != std::string::npos;
+        if (p != (rgbaKind && q[3] == 0 ? 0 : expected)) // we clear the colour of invisible RGBA pixels
             return false;
     }
-    return true;
+    Bytes ours(image.rawSize), deflated(image.rawSize), zlibs(image.rawSize);
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    bool deflateOk = LibdeflateInto(d, image, deflated);
+    libdeflate_free_decompressor(d);
+    z_stream z{};
+    inflateInit2(&z, -15);
+    bool zlibOk = ZlibInto(z, image, zlibs);
+    inflateEnd(&z);
+    return deflateOk && zlibOk && tavi::ZlibInflate(image.stream, ours).status == tavi::InflateStatus::Ok &&
+           ours == deflated && ours == zlibs;
 }
 
-// Keeps each benchmark's time per iteration, for the ratios at the end.
+// Keeps each benchmark's median time (or its only time), for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
         }
     }
     std::map<std::string, double> seconds;
 };
 
-// Geometric mean over the corpus of their time / our time (above 1: we are faster).
-double SpeedRatio(const RatioReporter& r, const std::vector<CorpusImage>& corpus, const char* ours,
-                  const char* theirs)
+struct Ratio {
+    double geomean = 0;
+    double lowest = 0;
+    std::string lowestName;
+};
+
+// Their time / our time over the pictures of `category` (empty: all); above 1
+// we are faster.
+Ratio SpeedRatio(const RatioReporter& r, const std::vector<CorpusImage>& corpus, const std::string& category,
+                 const char* ours, const char* theirs)
 {
     double logSum = 0;
     int n = 0;
+    Ratio ratio{0, 1e9, ""};
     for (const CorpusImage& image : corpus) {
         auto a = r.seconds.find(std::string(ours) + "/" + image.name);
         auto b = r.seconds.find(std::string(theirs) + "/" + image.name);
-        if (a == r.seconds.end() || b == r.seconds.end())
+        if ((!category.empty() && image.category != category) || a == r.seconds.end() || b == r.seconds.end())
             continue;
-        logSum += std::log(b->second / a->second);
+        double x = b->second / a->second;
+        logSum += std::log(x);
         n++;
+        if (x < ratio.lowest)
+            ratio = {0, x, image.name};
     }
-    return n ? std::exp(logSum / n) : 0.0;
+    ratio.geomean = n ? std::exp(logSum / n) : 0.0;
+    return ratio;
+}
+
+void PrintRatios(const RatioReporter& r, const std::vector<CorpusImage>& corpus)
+{
+    const struct {
+        const char* title;
+        const char* ours;
+        const char* theirs;
+    } pairs[] = {{"whole decode / libspng", "tavi_png", "spng"},
+                 {"inflater / libdeflate", "tavi_inflate", "libdeflate"},
+                 {"inflater / zlib", "tavi_inflate", "zlib_inflate"}};
+    std::printf("\nour speed relative to the peer (geometric mean; lowest picture):\n");
+    for (const auto& p : pairs) {
+        std::printf("%-24s", p.title);
+        for (const char* category : {"ui", "photo", "interlaced", ""}) {
+            Ratio x = SpeedRatio(r, corpus, category, p.ours, p.theirs);
+            std::printf("  %s %.2fx (%.2fx)", *category ? category : "all", x.geomean, x.lowest);
+        }
+        std::printf("\n");
+    }
+}
+
+void PrintCorpus(const std::vector<CorpusImage>& corpus)
+{
+    for (const CorpusImage& image : corpus)
+        std::printf("%-36s %8zu bytes, scanlines %8zu bytes, %.1f:1\n", image.name.c_str(), image.file.size(),
+                    image.rawSize, double(image.rawSize) / double(image.file.size()));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<CorpusImage> corpus = BuildCorpus();
+    std::vector<CorpusImage> corpus = LoadCorpus(TAVI_PNG_CORPUS);
+    if (corpus.empty()) {
+        std::fprintf(stderr, "no pictures in %s: build the png_corpus target\n", TAVI_PNG_CORPUS);
+        return 1;
+    }
     for (const CorpusImage& image : corpus) {
-        if (!SameAsSpng(image)) {
-            std::fprintf(stderr, "%s: our pixels differ from libspng's\n", image.name.c_str());
+        if (!SameAsPeers(image)) {
+            std::fprintf(stderr, "%s: our output differs from the peers'\n", image.name.c_str());
             return 1;
         }
         benchmark::RegisterBenchmark(("tavi_png/" + image.name).c_str(), OurDecode, &image);
         benchmark::RegisterBenchmark(("spng/" + image.name).c_str(), SpngDecode, &image);
         benchmark::RegisterBenchmark(("tavi_inflate/" + image.name).c_str(), OurInflate, &image);
+        benchmark::RegisterBenchmark(("libdeflate/" + image.name).c_str(), LibdeflateInflate, &image);
         benchmark::RegisterBenchmark(("zlib_inflate/" + image.name).c_str(), ZlibInflate, &image);
     }
-    benchmark::Initialize(&argc, argv);
+    PrintCorpus(corpus);
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char onlyAggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, onlyAggregates}); // the caller's flags come after
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("whole decode, our speed / libspng's (geometric mean): %.2fx (target 1.30x)\n",
-                SpeedRatio(reporter, corpus, "tavi_png", "spng"));
-    std::printf("inflater alone, our speed / zlib's (geometric mean):  %.2fx (target 0.90x)\n",
-                SpeedRatio(reporter, corpus, "tavi_inflate", "zlib_inflate"));
+    PrintRatios(reporter, corpus);
     benchmark::Shutdown();
     return 0;
 }

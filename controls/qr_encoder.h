@@ -17,8 +17,6 @@ bool QREncode(QRWorkState& state, std::span<const uint8_t> text, int level);
 
 class CQREncoder {
 public:
-    virtual ~CQREncoder() = default;
-
     // Encodes the text (up to its first NUL) at a level; above 3 counts as H.
     // On success writes the version, the size [21, 177] and size x size
     // module bytes row by row (1 dark, 0 light) and returns 0. Returns 1 and

@@ -36,6 +36,7 @@
 #include "display/vector_run.h"
 #include "display/bmp_file.h"
 #include "display/module_picture.h"
+#include "display/png_arena.h"
 #include "display/rotation_state.h"
 #include "platform/random_source.h"
 
@@ -462,6 +463,7 @@ private:
     uint8_t DrawBmpPicture(uint16_t x, uint16_t y, const ModulePicture& picture, uint8_t transparent,
                            uint16_t* width, uint16_t* height);
     PngMessageSink* pngSink_ = nullptr;
+    PngDecodeArena pngArena_; // PNG decode buffers, warm from one picture to the next
 
     // Rotation: set-up, span walk, samplers and row drawing.
     void RotSetUp(uint16_t x, uint16_t y, uint16_t pivotX, uint16_t pivotY, uint16_t angle);

@@ -13,17 +13,19 @@ namespace {
 
 using namespace huffman;
 
-constexpr unsigned kLitRootBits = 10;
+// An 11-bit root decodes nearly every literal/length code of picture data in
+// one look-up.
+constexpr unsigned kLitRootBits = 11;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kCodeLengthRootBits = 7;
-// Root plus room for every subtable of a valid code (zlib's bound is 1334 and
-// 402 entries); stranger codes that do not fit are refused by the builder.
-constexpr size_t kLitTableSize = 2048;
+// Root plus room for every subtable: a subtable has at most 2^(15 - root)
+// entries and there are no more subtables than symbols with longer codes.
+constexpr size_t kLitTableSize = (size_t(1) << kLitRootBits) + 288 * (size_t(1) << (15 - kLitRootBits));
 constexpr size_t kDistTableSize = 1280;
 constexpr size_t kCodeLengthTableSize = 128;
 
 constexpr size_t kMaxMatch = 258;
-constexpr size_t kCopySlack = 8; // the wide match copy may write this far past a match
+constexpr size_t kCopySlack = 16; // the wide match copy may write this far past a match
 
 struct Alphabets {
     std::array<uint32_t, 288> litLen{};
@@ -169,23 +171,42 @@ inline uint32_t Lookup(const uint32_t* table, unsigned rootBits, uint64_t bits)
     return e;
 }
 
-// Copies a match of `length` bytes from `distance` bytes back; with distance 8
-// or more it moves 8 bytes at a time and may write up to 7 bytes past the match.
+void Copy8(uint8_t* out, const uint8_t* src)
+{
+    uint64_t v;
+    std::memcpy(&v, src, 8);
+    std::memcpy(out, &v, 8);
+}
+
+// Copies a match of `length` bytes from `distance` bytes back in 8-byte
+// moves, writing up to 15 bytes past the match. From 16 bytes back two moves
+// go at a time; closer than 8 bytes each move repeats the pattern once more,
+// reading only bytes already in place.
 inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* src = out - distance;
     uint8_t* stop = out + length;
-    if (distance >= 8) {
+    if (distance >= 16) {
         do {
-            std::memcpy(out, src, 8);
+            Copy8(out, src);
+            Copy8(out + 8, src + 8);
+            out += 16;
+            src += 16;
+        } while (out < stop);
+    } else if (distance >= 8) {
+        do {
+            Copy8(out, src);
             out += 8;
             src += 8;
         } while (out < stop);
     } else if (distance == 1) {
         std::memset(out, *src, length);
     } else {
-        while (out < stop)
-            *out++ = *src++;
+        do {
+            Copy8(out, src);
+            out += distance;
+            src += distance;
+        } while (out < stop);
     }
 }
 
@@ -458,7 +479,8 @@ private:
 
     void ClearCopySlack()
     {
-        std::memset(out_, 0, std::min(kCopySlack, size_t(end_ - out_)));
+        if (out_ != end_) // also keeps memset away from the null data of an empty output
+            std::memset(out_, 0, std::min(kCopySlack, size_t(end_ - out_)));
     }
 
     BitInput in_;
@@ -480,6 +502,23 @@ private:
 };
 
 } // namespace
+
+std::string_view InflateStatusText(InflateStatus status)
+{
+    static constexpr std::string_view kTexts[] = {
+        "ok",
+        "bad zlib header",
+        "zlib stream needs a preset dictionary",
+        "bad DEFLATE block type",
+        "stored block length does not match its complement",
+        "bad code lengths",
+        "bad Huffman symbol",
+        "match distance reaches before the start",
+        "more image data than the rows hold",
+        "image data ends before the final block",
+    };
+    return size_t(status) < std::size(kTexts) ? kTexts[size_t(status)] : "unknown";
+}
 
 InflateResult ZlibInflate(InflateSource& source, std::span<uint8_t> out)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tavi {
 
@@ -37,9 +38,12 @@ protected:
 };
 
 // Decodes a whole zlib stream into `out`. The Adler-32 trailer is skipped, not
-// checked, and may be missing. Of the output past `written`, up to 8 bytes
+// checked, and may be missing. Of the output past `written`, up to 16 bytes
 // right after it are cleared (the wide match copy uses them as scratch) and
 // the rest is left as it was.
+// The status in words, for the log.
+std::string_view InflateStatusText(InflateStatus status);
+
 InflateResult ZlibInflate(InflateSource& source, std::span<uint8_t> out);
 InflateResult ZlibInflate(std::span<const uint8_t> stream, std::span<uint8_t> out);
 

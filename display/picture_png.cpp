@@ -10,7 +10,7 @@ uint8_t CTavi_BackBMPDriver::DrawPng(uint16_t x, uint16_t y, uint16_t item, std:
     if (x >= width_ || y >= height_)
         return kPngRefused;
     DroppedPngMessages dropped;
-    CPngImage png(pngSink_ ? *pngSink_ : dropped);
+    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
     std::vector<uint8_t> itemBytes;
     ArgbPicture picture;
     const uint8_t loaded = path.empty() ? LoadArgbItem(doc_, item, png, itemBytes, picture)
@@ -31,7 +31,7 @@ void CTavi_BackBMPDriver::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, ui
     if (x >= width_ || y >= height_)
         return;
     DroppedPngMessages dropped;
-    CPngImage png(pngSink_ ? *pngSink_ : dropped);
+    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
     std::vector<uint8_t> itemBytes;
     ArgbPicture picture;
     if (LoadArgbItem(doc_, item, png, itemBytes, picture) != kPictureDrawn)

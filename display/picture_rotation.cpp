@@ -39,7 +39,7 @@ void CTavi_BackBMPDriver::DrawPngRotated(uint16_t x, uint16_t y, uint16_t pivotX
                                          uint16_t angle)
 {
     DroppedPngMessages dropped;
-    CPngImage png(pngSink_ ? *pngSink_ : dropped);
+    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
     std::vector<uint8_t> itemBytes;
     ArgbPicture picture;
     if (LoadArgbItem(doc_, item, png, itemBytes, picture) != kPictureDrawn ||

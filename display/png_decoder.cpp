@@ -1,7 +1,7 @@
 #include "display/png_decoder.h"
 
 #include <algorithm>
-#include <new>
+#include <utility>
 
 #include "display/inflate.h"
 #include "display/png_chunk.h"
@@ -76,22 +76,29 @@ bool CheckFormat(PngDecoderState& state)
            state.interlace <= 1 && !IsTooLarge(state);
 }
 
-bool AllocateRaw(PngDecoderState& state)
+// Without an arena the buffer is freed; with one it keeps its memory.
+void DropRaw(PngDecoderState& state)
 {
-    try {
-        state.raw.assign(state.rawSize, 0);
-    } catch (const std::bad_alloc&) {
-        state.raw = {};
-        return false;
-    }
-    return true;
+    state.raw.clear();
+    if (!state.arena)
+        state.raw.shrink_to_fit();
+}
+
+// Zeroes what the stream did not reach, which the rows must read as zero.
+void ClearUnwritten(PngDecoderState& state, uint64_t written)
+{
+    std::fill(state.raw.begin() + std::min<uint64_t>(written, state.raw.size()), state.raw.end(), 0);
 }
 
 } // namespace
 
-bool PngInit(PngDecoderState& state)
+bool PngInit(PngDecoderState& state, PngDecodeArena* arena)
 {
     state = PngDecoderState{};
+    state.arena = arena;
+    if (arena)
+        state.raw = std::move(arena->raw);
+    DropRaw(state);
     return true;
 }
 
@@ -145,8 +152,9 @@ bool PngDecode(PngDecoderState& state)
     if (state.phase != PngPhase::Opened)
         return Fail(state, kPngWrongPhase);
     state.rawSize = PngRawSize(state);
-    if (!AllocateRaw(state) || !PngInflate(state)) {
-        state.raw = {};
+    state.inflateStatus = InflateStatus::Ok;
+    if (!PngFit(state.raw, state.rawSize) || !PngInflate(state)) {
+        DropRaw(state);
         return Fail(state, kPngMalformed);
     }
     state.phase = PngPhase::Decoded;
@@ -157,19 +165,51 @@ bool PngDecode(PngDecoderState& state)
 bool PngInflate(PngDecoderState& state)
 {
     state.error = kPngMalformed;
-    if (state.firstIdat == kPngNoChunk || state.raw.size() < state.rawSize)
+    if (state.firstIdat == kPngNoChunk) {
+        state.inflateStatus = InflateStatus::Truncated;
+        return false;
+    }
+    if (state.raw.size() < state.rawSize)
         return false;
     PngIdatSource source(state.source, state.firstIdat);
-    if (ZlibInflate(source, state.raw).status != InflateStatus::Ok)
+    InflateResult result = ZlibInflate(source, state.raw);
+    state.inflateStatus = result.status;
+    if (result.status != InflateStatus::Ok)
         return false;
+    ClearUnwritten(state, result.written);
     state.error = kPngOk;
     return true;
 }
 
 bool PngClose(PngDecoderState& state)
 {
+    if (state.arena) {
+        state.raw.clear();
+        state.arena->raw = std::move(state.raw);
+    }
     state = PngDecoderState{};
     return true;
+}
+
+std::string_view PngFailureReason(const PngDecoderState& state)
+{
+    switch (state.error) {
+    case kPngOk:
+        return "no failure";
+    case kPngInUse:
+        return "the decoder record is already in use";
+    case kPngUnsupported:
+        return "unsupported: unknown critical chunk, pixel format or size";
+    case kPngWrongPhase:
+        return "decode out of order";
+    default:
+        break;
+    }
+    if (state.phase == PngPhase::Fresh)
+        return "not a PNG file: bad signature or header";
+    if (state.inflateStatus == InflateStatus::Ok)
+        return "no memory for the scanlines";
+    return InflateStatusText(state.inflateStatus);
 }
 
 } // namespace tavi

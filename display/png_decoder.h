@@ -2,12 +2,16 @@
 // The PNG decoder proper: checks a PNG file held in memory, walks its chunks and
 // inflates its image data into the raw, still filtered scanlines. A flat
 // interface over a caller-owned state record; the only allocation is the raw
-// buffer. Calling order: PngInit, PngOpenMemory, (width and height are known),
-// PngDecode, (read the raw buffer), PngClose.
+// buffer, borrowed from the caller's decode arena when PngInit is given one and
+// handed back by PngClose. Calling order: PngInit, PngOpenMemory, (width and
+// height are known), PngDecode, (read the raw buffer), PngClose.
 
 #include <cstdint>
 #include <span>
-#include <vector>
+#include <string_view>
+
+#include "display/inflate.h"
+#include "display/png_arena.h"
 
 namespace tavi {
 
@@ -36,20 +40,28 @@ struct PngDecoderState {
     uint8_t interlace = 0; // 0 none, 1 Adam7
     std::span<const uint8_t> source; // the whole file, caller-owned
     uint64_t chunkCursor = 0;        // offset of the chunk being examined
-    std::vector<uint8_t> raw;        // filtered scanlines once decoded
+    PngBytes raw;                    // filtered scanlines once decoded
     uint64_t rawSize = 0;
     std::span<const uint8_t> paletteData; // data of the first PLTE chunk, or empty
     PngSourceKind sourceKind = PngSourceKind::None;
     uint64_t ihdrData = kPngNoChunk;  // offset of the IHDR chunk's data
     uint64_t firstIdat = kPngNoChunk; // offset of the first IDAT chunk
     PngPhase phase = PngPhase::Fresh;
+    // Why the last decode failed, beyond kPngMalformed: the inflater's reason;
+    // Ok when the raw buffer could not be had.
+    InflateStatus inflateStatus = InflateStatus::Ok;
+    PngDecodeArena* arena = nullptr; // lends the raw buffer, or none
 };
 
-bool PngInit(PngDecoderState& state);
+// Clears the record; with an arena, the raw buffer is borrowed from it.
+bool PngInit(PngDecoderState& state, PngDecodeArena* arena = nullptr);
 // The bytes must stay valid until PngClose.
 bool PngOpenMemory(PngDecoderState& state, std::span<const uint8_t> data);
 bool PngDecode(PngDecoderState& state);
+// Hands the raw buffer back to the arena (or frees it) and clears the record.
 bool PngClose(PngDecoderState& state);
+// Why the last failure happened, in words for the log.
+std::string_view PngFailureReason(const PngDecoderState& state);
 
 // Steps of the above, open for the tests.
 bool PngParseHeader(PngDecoderState& state);

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "display/png_image.h"
 #include "display/png_row_filter.h"
@@ -56,18 +56,28 @@ void ScatterPass(std::span<const uint8_t> rows, std::span<uint8_t> image, const 
     }
 }
 
+// Every pixel byte is written by some pass; what no pass writes (the filter
+// bytes, and for half-byte pixels the whole row, which is ORed into) starts zero.
+void ClearUnscattered(std::span<uint8_t> image, const PngRawLayout& layout)
+{
+    for (uint64_t y = 0; y < layout.height; y++) {
+        uint8_t* row = image.data() + y * layout.rowBytes;
+        std::memset(row, 0, layout.bitsPerPixel == 4 ? layout.rowBytes : 1);
+    }
+}
+
 } // namespace
 
-DeinterlaceResult CPngImage::Deinterlace(std::vector<uint8_t>& raw, const PngRawLayout& layout)
+DeinterlaceResult CPngImage::Deinterlace(PngBytes& raw, PngBytes& image, const PngRawLayout& layout)
 {
     if (layout.bitsPerPixel < 4 || layout.width < 5 || layout.height < 5)
         return DeinterlaceResult::Refused;
-    std::vector<uint8_t> image;
-    try {
-        image.assign(layout.rowBytes * layout.height, 0);
-    } catch (const std::bad_alloc&) {
+    // Room for the pass rows as well, so that after the two trade places the
+    // next decode of the same picture finds both large enough.
+    if (!PngFit(image, std::max<uint64_t>(raw.size(), layout.rowBytes * layout.height)))
         return DeinterlaceResult::NoMemory;
-    }
+    image.resize(layout.rowBytes * layout.height);
+    ClearUnscattered(image, layout);
     std::span<uint8_t> passData(raw);
     for (const Adam7Pass& pass : kAdam7Passes) {
         PassRows p{pass, Adam7PassSize(pass, layout.width, layout.height), 0};
@@ -81,7 +91,7 @@ DeinterlaceResult CPngImage::Deinterlace(std::vector<uint8_t>& raw, const PngRaw
         ScatterPass(passData.first(passBytes), image, p, layout);
         passData = passData.subspan(passBytes);
     }
-    raw = std::move(image);
+    raw.swap(image);
     return DeinterlaceResult::Done;
 }
 

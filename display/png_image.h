@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
+#include "display/png_arena.h"
 #include "display/png_format.h"
 
 namespace tavi {
+
+struct PngDecoderState;
 
 // Where the picture's failure messages go (a message box in the program).
 class PngMessageSink {
 public:
     virtual void ShowPngMessage(std::string_view text) = 0;
+    // Why the load failed, in more words than the message; for the log.
+    virtual void LogPngFailure(std::string_view /*reason*/) {}
 
 protected:
     ~PngMessageSink() = default;
@@ -33,8 +37,10 @@ enum class DeinterlaceResult : uint8_t { Done, Refused, NoMemory };
 
 class CPngImage {
 public:
-    explicit CPngImage(PngMessageSink& sink) : sink_(sink) {}
-    virtual ~CPngImage() = default;
+    // With an arena the decode borrows its buffers, the pixel block included,
+    // and the picture hands them back when it goes; without one it keeps its own.
+    explicit CPngImage(PngMessageSink& sink, PngDecodeArena* arena = nullptr);
+    ~CPngImage();
     CPngImage(const CPngImage&) = delete;
     CPngImage& operator=(const CPngImage&) = delete;
 
@@ -45,22 +51,30 @@ public:
     std::span<const uint32_t> Pixels() const { return pixels_; }
     uint32_t Width() const { return width_; }
     uint32_t Height() const { return height_; }
+    // Why the last load failed (what the sink's log was told); empty after a success.
+    std::string_view FailureReason() const { return failure_; }
 
     // The steps of the load, in place on the raw scanlines of `layout`.
     // Unfilter: non-interlaced rows. Deinterlace: undoes each pass's filters and
     // leaves the non-interlaced layout in `raw`; it refuses depths 1 and 2 and
     // sides below 5.
     static void Unfilter(std::span<uint8_t> raw, const PngRawLayout& layout);
-    static DeinterlaceResult Deinterlace(std::vector<uint8_t>& raw, const PngRawLayout& layout);
+    // `image` is the block the rows are gathered in; it and `raw` trade places.
+    static DeinterlaceResult Deinterlace(PngBytes& raw, PngBytes& image, const PngRawLayout& layout);
     // A grey sample of `depth` bits (16: the whole sample) scaled to 8 bits.
     static uint8_t ScaleGrey(uint32_t sample, uint8_t depth);
 
 private:
-    static std::string_view RestoreRows(std::vector<uint8_t>& raw, const PngRawLayout& layout, uint8_t interlace);
-    bool Refuse(std::string_view text);
+    std::string_view RestoreRows(PngBytes& raw, const PngRawLayout& layout, uint8_t interlace);
+    std::string_view Decode(PngDecoderState& state, std::span<const uint8_t> data);
+    // Tells the sink; returns `text`.
+    std::string_view Refused(std::string_view text, std::string_view reason);
 
     PngMessageSink& sink_;
-    std::vector<uint32_t> pixels_;
+    PngDecodeArena ownArena_;
+    PngDecodeArena& arena_;
+    PngPixelBlock pixels_;
+    std::string_view failure_;
     uint32_t width_ = 0;
     uint32_t height_ = 0;
 };

@@ -91,7 +91,7 @@ void CTavi_SimulateView::LogReceived(const ComEvent& event, bool fromMcu)
     if (!host_.IsLogShown())
         return;
     if (event.kind == ComEventKind::Skipped)
-        host_.LogRawBytes(event.bytes);
+        host_.LogRawBytes(event.bytes, fromMcu);
     else if (fromMcu)
         host_.LogReceivedPacket(event.cmd, event.bytes, true);
     else

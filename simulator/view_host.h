@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/body_write.h"
+#include "simulator/comm_log_sink.h"
 
 namespace tavi {
 
@@ -20,7 +21,8 @@ class CTavi_SimulateView;
 // The control-panel pages the view pushes its state into.
 enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
 
-class ViewHost {
+// The log sink is its own interface: the view writes the log through it.
+class ViewHost : public CommLogSink {
 public:
     virtual ~ViewHost() = default;
 
@@ -47,22 +49,6 @@ public:
     // The resource file changed on disk: the main window asks and reloads
     // before this returns.
     virtual void ResourceFileChanged() {}
-
-    // The communication log.
-    virtual bool IsLogShown() const { return false; }
-    virtual void LogSetView(CTavi_SimulateView* view) { (void)view; }
-    // A packet the simulated module sent: its command and data.
-    virtual void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) { (void)cmd, (void)data; }
-    // A line of the view's own, such as a report it had to drop.
-    virtual void LogNote(const std::string& text) { (void)text; }
-    // A packet the simulated module received from the MCU (fromMcu), or one
-    // the PC sends to a real module.
-    virtual void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu)
-    {
-        (void)cmd, (void)data, (void)fromMcu;
-    }
-    // Received bytes that belong to no frame, as they came.
-    virtual void LogRawBytes(std::span<const uint8_t> bytes) { (void)bytes; }
 
     // Pushes into the control-panel pages.
     virtual void PanelSetFileLoaded(PanelPage page, bool loaded) { (void)page, (void)loaded; }

@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "app/app_main_frame.h"
+#include "app/comm_log_dlg.h"
 #include "app/command_ids.h"
 #include "tests/app/app_test_support.h"
 
@@ -281,6 +282,32 @@ TEST(MainFrameDocks, ClosedByItsCloseBoxOnePressShowsItAgain)
         EXPECT_TRUE(frame.LogShown()) << floating;
         EXPECT_TRUE(log->isVisible()) << floating;
         frame.OnCommDataView();
+    }
+}
+
+// The log's title runs down its side while it lies across the window; it
+// never shares a tabbed area with the control panel.
+TEST(MainFrameDocks, LogTitleFollowsItsSideAndTheLogIsNeverTabbed)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    frame.show();
+    frame.OnCommDataView();
+    QDockWidget* log = frame.LogDock();
+    EXPECT_EQ(log->widget(), static_cast<QWidget*>(&frame.LogDlg()));
+    EXPECT_EQ(frame.LogDlg().minimumSize(), QSize(32, 32));
+    EXPECT_FALSE(frame.dockOptions().testFlag(QMainWindow::AllowTabbedDocks));
+    const struct {
+        Qt::DockWidgetArea area;
+        bool vertical;
+    } sides[] = {{Qt::BottomDockWidgetArea, true},
+                 {Qt::LeftDockWidgetArea, false},
+                 {Qt::TopDockWidgetArea, true},
+                 {Qt::RightDockWidgetArea, false}};
+    for (const auto& side : sides) {
+        frame.addDockWidget(side.area, log);
+        EXPECT_EQ(log->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar), side.vertical) << side.area;
+        EXPECT_TRUE(log->features().testFlag(QDockWidget::DockWidgetClosable));
     }
 }
 

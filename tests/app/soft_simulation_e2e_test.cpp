@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 #include "app/app_main_frame.h"
+#include "app/comm_log_dlg.h"
 #include "app/command_ids.h"
 #include "app/simulate_app.h"
 #include "app/simulate_doc_adapter.h"
@@ -128,6 +130,36 @@ TEST_F(ProgramOnPty, ChooseThePortOpenItAndPlayTheMcu)
     EXPECT_FALSE(frame->Action(kCmdOpenClosePort)->isChecked());
     for (const auto& run : dialogs.runs)
         EXPECT_EQ(run.className, "tavi::CSerialConfigDlg") << run.text.toStdString();
+}
+
+// While the log is hidden only what the module sends is logged; shown, the
+// MCU's frames and stray bytes are too, in the order they came.
+TEST_F(ProgramOnPty, TheLogListsTheLinesPackets)
+{
+    ConfigurePort(QString::fromStdString(pty.slavePath()), 115200);
+    frame->Action(kCmdOpenClosePort)->trigger();
+    ASSERT_TRUE(view->PortOpen());
+    const Bytes query = EncodeFrame(0xE9, Bytes{});
+    const Bytes answer = EncodeFrame(0xE9, Bytes{0x00, 0x00});
+    const std::string answerLine = "<-Tavi:0x55 0x03 0xE9 0x00 0x00 0xE9 0xAA \t\r\n";
+    CCommLogDlg& log = frame->LogDlg();
+    EXPECT_NE(log.Buffer().Text().find("//Module GUI service MSG   Switching GUI"), std::string::npos)
+        << "the start page's report";
+    log.ClearButton()->click();
+
+    ASSERT_TRUE(pty.Write(query));
+    ASSERT_TRUE(Contains(ServeUntil(answer), answer));
+    EXPECT_EQ(log.Buffer().Text(), answerLine);
+
+    frame->Action(kCmdCommDataView)->trigger();
+    log.ClearButton()->click();
+    Bytes mcu{0x12, 0x34};
+    mcu.insert(mcu.end(), query.begin(), query.end());
+    ASSERT_TRUE(pty.Write(mcu));
+    ASSERT_TRUE(Contains(ServeUntil(answer), answer));
+    EXPECT_EQ(log.Buffer().Text(), "MCU->:0x12 0x34 \t//Unrecognized package\r\n"
+                                   "MCU->:0x55 0x01 0xE9 0xE9 0xAA \t//Read the current display GUI index\r\n" +
+                                       answerLine);
 }
 
 TEST_F(ProgramOnPty, OpeningWithoutAPortAsksForOne)

@@ -307,6 +307,10 @@ std::vector<CorruptCase> CorruptCases()
         {"repeatFirst", DynamicWithLengthSymbols({{16, {0, 2}}}), 16, InflateStatus::BadCodeLengths},
         {"runPastTheEnd", DynamicWithLengthSymbols({{18, {127, 7}}, {18, {127, 7}}, {18, {127, 7}}}), 16,
          InflateStatus::BadCodeLengths},
+        // A fuzz finding (input 00 00: no stream, no output): an empty output
+        // span has no data pointer, and clearing its copy slack was undefined.
+        {"emptyStreamEmptyOutput", Bytes{}, 0, InflateStatus::Truncated},
+        {"streamIntoEmptyOutput", ZlibCompress(SampleText(10)), 0, InflateStatus::OutputFull},
         {"truncatedInCodeLengths", DynamicWithLengthSymbols({{1, {0, 0}}, {1, {0, 0}}, {1, {0, 0}}}), 16,
          InflateStatus::Truncated},
     };

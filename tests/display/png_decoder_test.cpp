@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/png_writer.h"
@@ -187,7 +188,7 @@ Bytes DecodeRaw(const Bytes& file, uint32_t* error = nullptr)
     }
     if (error)
         *error = state.error;
-    Bytes raw = state.raw;
+    Bytes raw(state.raw.begin(), state.raw.end());
     PngClose(state);
     return raw;
 }
@@ -246,6 +247,56 @@ TEST(PngDecode, FailsWithoutWholeImageData)
         EXPECT_TRUE(DecodeRaw(file, &error).empty()) << name;
         EXPECT_EQ(error, kPngMalformed) << name;
     }
+}
+
+TEST(PngDecode, FailureKeepsTheInflatersReason)
+{
+    Bytes stream = ZlibCompress(PngScanlines(Gradient(40, 30), {}));
+    Bytes cut(stream.begin(), stream.end() - 30);
+    const struct {
+        Bytes file;
+        InflateStatus status;
+        std::string_view reason;
+    } cases[] = {
+        {File({Ihdr(40, 30), Chunk("IEND")}), InflateStatus::Truncated, "image data ends before the final block"},
+        {File({Ihdr(40, 30), Chunk("IDAT", cut)}), InflateStatus::Truncated, "image data ends before the final block"},
+        {File({Ihdr(40, 29), Chunk("IDAT", stream)}), InflateStatus::OutputFull, "more image data than the rows hold"},
+        {File({Ihdr(4, 3), Chunk("IDAT", Bytes{0x78, 0x01, 0x07})}), InflateStatus::BadBlockType,
+         "bad DEFLATE block type"},
+    };
+    for (const auto& c : cases) {
+        PngDecoderState state;
+        PngInit(state);
+        ASSERT_TRUE(PngOpenMemory(state, c.file));
+        EXPECT_FALSE(PngDecode(state));
+        EXPECT_EQ(state.error, kPngMalformed);
+        EXPECT_EQ(state.inflateStatus, c.status) << c.reason;
+        EXPECT_EQ(PngFailureReason(state), c.reason);
+        PngClose(state);
+    }
+}
+
+TEST(PngDecoderArena, RawBufferIsBorrowedAndHandedBack)
+{
+    PngDecodeArena arena;
+    arena.raw.assign(1000, 0xA5); // dirty and large enough: it is reused as it is
+    const uint8_t* memory = arena.raw.data();
+    Bytes scanlines = PngScanlines(Gradient(4, 3), {});
+    Bytes firstRow(scanlines.begin(), scanlines.begin() + 13);
+    Bytes file = File({Ihdr(4, 3), Chunk("IDAT", ZlibCompress(firstRow))});
+    PngDecoderState state;
+    PngInit(state, &arena);
+    EXPECT_TRUE(arena.raw.empty());
+    ASSERT_TRUE(PngOpenMemory(state, file));
+    ASSERT_TRUE(PngDecode(state));
+    EXPECT_EQ(state.raw.data(), memory);
+    ASSERT_EQ(state.raw.size(), 39u);
+    EXPECT_TRUE(std::equal(firstRow.begin(), firstRow.end(), state.raw.begin()));
+    EXPECT_TRUE(std::all_of(state.raw.begin() + 13, state.raw.end(), [](uint8_t b) { return b == 0; }));
+    PngClose(state);
+    EXPECT_EQ(arena.raw.data(), memory);
+    EXPECT_EQ(state.phase, PngPhase::Fresh);
+    EXPECT_EQ(state.arena, nullptr);
 }
 
 TEST(PngDecode, CrcAndAdlerAreNotChecked)

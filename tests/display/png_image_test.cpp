@@ -18,7 +18,9 @@ using Argb = std::vector<uint32_t>;
 class RecordingSink final : public PngMessageSink {
 public:
     void ShowPngMessage(std::string_view text) override { messages.emplace_back(text); }
+    void LogPngFailure(std::string_view reason) override { reasons.emplace_back(reason); }
     std::vector<std::string> messages;
+    std::vector<std::string> reasons;
 };
 
 struct Loaded {
@@ -264,6 +266,67 @@ TEST(CPngImageMessages, EachFailureTellsTheSinkItsText)
     EXPECT_EQ(kPngLoadFailedText, "Error: couldn't load PNG file");
     EXPECT_EQ(kPngDecodeFailedText, "Error: couldn't decode PNG file");
     EXPECT_EQ(kPngTooSmallText, "Error: PNG file size is too small!!");
+}
+
+TEST(CPngImageMessages, TheLogHearsWhy)
+{
+    Format rgb{"RGB 8", 2, 8};
+    PngEncodeOptions interlaced;
+    interlaced.interlaced = true;
+    Bytes corrupt = EncodePng(Picture(rgb, 8, 8, 1));
+    corrupt[8 + 25 + 8 + 2] = 0xFF; // BTYPE 3
+    Bytes whole = EncodePng(Picture(rgb, 8, 8, 1));
+    Bytes cut(whole.begin(), whole.end() - 30); // IEND and the end of the IDAT chunk
+    const std::pair<Bytes, std::string_view> cases[] = {
+        {Bytes{1, 2, 3}, "not a PNG file: bad signature or header"},
+        {corrupt, "bad DEFLATE block type"},
+        {cut, "image data ends before the final block"},
+        {Encode(rgb, Picture(rgb, 4, 100, 1), interlaced), "interlaced picture below 5 x 5 or of 1 or 2 bits a pixel"},
+    };
+    for (const auto& [file, reason] : cases) {
+        RecordingSink sink;
+        CPngImage image(sink);
+        EXPECT_FALSE(image.LoadFromMemory(file));
+        EXPECT_EQ(sink.reasons, std::vector<std::string>{std::string(reason)});
+        EXPECT_EQ(image.FailureReason(), reason);
+    }
+}
+
+// Buffers of earlier decodes hold old bytes: a decode through them must give
+// what a fresh one gives, also where the stream stops short, for half-byte
+// pixels gathered from Adam7 passes, and for a picture that failed.
+TEST(CPngImageArena, ReusedBuffersGiveWhatFreshOnesGive)
+{
+    Format rgb{"RGB 8", 2, 8}, grey4{"grey 4", 0, 4}, rgba{"RGBA 8", 6, 8};
+    PngEncodeOptions interlaced;
+    interlaced.interlaced = true;
+    PngPixels p = Row(2, 8, {0x102030, 0x405060});
+    Bytes shortStream = PngFile(std::vector<Bytes>{PngChunk("IHDR", PngIhdrData(2, 3, 8, 2)),
+                                                   PngChunk("IDAT", ZlibCompress(PngScanlines(p, {})))});
+    const Bytes files[] = {
+        Encode(rgba, Picture(rgba, 64, 48, 3), interlaced),
+        Encode(grey4, Picture(grey4, 13, 11, 4), interlaced),
+        shortStream,
+        Encode(rgb, Picture(rgb, 4, 100, 1), interlaced), // refused
+        Encode(rgb, Picture(rgb, 30, 20, 5), interlaced),
+        Encode(rgb, Picture(rgb, 30, 20, 6), {}),
+    };
+    PngDecodeArena arena;
+    arena.raw.assign(20000, 0xA5);
+    arena.image.assign(20000, 0x5A);
+    arena.pixels.assign(5000, 0xDEADBEEF);
+    for (int round = 0; round < 2; round++) {
+        for (const Bytes& file : files) {
+            Loaded fresh = Load(file);
+            RecordingSink sink;
+            CPngImage image(sink, &arena);
+            EXPECT_EQ(image.LoadFromMemory(file), fresh.ok);
+            if (fresh.ok) {
+                EXPECT_EQ(Argb(image.Pixels().begin(), image.Pixels().end()), fresh.pixels) << round;
+            }
+        }
+    }
+    EXPECT_GE(arena.pixels.capacity(), 5000u); // handed back when the picture went
 }
 
 TEST(CPngImageLoad, FailedLoadKeepsThePreviousPicture)

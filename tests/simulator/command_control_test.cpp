@@ -281,6 +281,7 @@ TEST_F(ControlCommands, ReceivedFramesAndStrayRunsAreLoggedWhileTheLogIsShown)
     EXPECT_EQ(rig.host.rawRuns, std::vector<Bytes>{(Bytes{1, 2, 3, 4, 5})});
     EXPECT_EQ(rig.host.received, std::vector<Bytes>{(Bytes{0x42, 0x10})});
     EXPECT_TRUE(rig.host.fromMcu[0]);
+    EXPECT_EQ(rig.host.rawFromMcu, std::vector<bool>{true});
     EXPECT_TRUE(rig.Writes().empty()) << "unknown codes get no answer";
 }
 
@@ -315,6 +316,7 @@ TEST_F(ControlCommands, OnlineUartModeLogsTheModulesPacketsWithoutExecutingThem)
     EXPECT_EQ(rig.host.loggedPackets, (std::vector<Bytes>{{0xE9, 0x00, 0x01}, {0xE8, 0x02}}));
     EXPECT_EQ(rig.host.rawRuns, std::vector<Bytes>{(Bytes{1, 2, 3})});
     EXPECT_TRUE(rig.host.received.empty());
+    EXPECT_EQ(rig.host.rawFromMcu, std::vector<bool>{false}) << "the module's stray bytes";
 
     rig.host.loggedPackets.clear();
     rig.view->ReadBodyData(kValueBody, true);

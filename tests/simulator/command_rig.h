@@ -49,7 +49,11 @@ inline constexpr uint16_t kValueBodyColor = 0x07E0;
 class CommandHost : public FakeViewHost {
 public:
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
-    void LogRawBytes(std::span<const uint8_t> bytes) override { rawRuns.emplace_back(bytes.begin(), bytes.end()); }
+    void LogRawBytes(std::span<const uint8_t> bytes, bool fromMcuFlag) override
+    {
+        rawRuns.emplace_back(bytes.begin(), bytes.end());
+        rawFromMcu.push_back(fromMcuFlag);
+    }
     CtrlDataFields PanelCtrlDataFields() const override { return fields; }
     void WakeForSerialEvents() override;
 
@@ -60,7 +64,9 @@ public:
     // Received packets as command then data; received[i] came from the MCU when fromMcu[i].
     std::vector<Bytes> received;
     std::vector<bool> fromMcu;
+    // Stray runs as they came, and whether from the MCU (not a real module).
     std::vector<Bytes> rawRuns;
+    std::vector<bool> rawFromMcu;
     CtrlDataFields fields;
 
 private:

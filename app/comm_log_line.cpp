@@ -1,0 +1,95 @@
+#include "app/comm_log_line.h"
+
+#include <vector>
+
+#include "app/comm_log_comments.h"
+#include "resource/module_packet.h"
+
+namespace tavi {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kMasked = "0x** ";
+
+std::string_view Prefix(LogDirection direction)
+{
+    switch (direction) {
+    case LogDirection::FromModule: return "<-Tavi:";
+    case LogDirection::FromMcu: return "MCU->:";
+    case LogDirection::ToModule: return "SMCU->:";
+    }
+    return {};
+}
+
+void AppendHex(std::string& line, uint8_t byte)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    const char text[] = {'0', 'x', kDigits[byte >> 4], kDigits[byte & 0x0F], ' '};
+    line.append(text, sizeof text);
+}
+
+// Which bytes of the frame the log never shows: the password bytes that the
+// packet carries, and the sum, which would give away their total.
+std::vector<bool> SecretBytes(uint8_t cmd, size_t frameSize, size_t dataSize)
+{
+    std::vector<bool> secret(frameSize, false);
+    if ((cmd != kUdiskLockCommand && cmd != kUdiskUnlockCommand) || frameSize < dataSize + 2)
+        return secret;
+    size_t dataStart = frameSize - 2 - dataSize;
+    for (size_t k = kPasswordOffset; k < kPasswordOffset + kPasswordLength && k < dataSize; ++k)
+        secret[dataStart + k] = true;
+    secret[frameSize - 2] = true;
+    return secret;
+}
+
+void AppendFrame(std::string& line, uint8_t cmd, std::span<const uint8_t> data)
+{
+    std::vector<uint8_t> frame = EncodeFrame(cmd, data);
+    if (frame.empty()) // longer than any frame: the data alone
+        frame.assign(data.begin(), data.end());
+    std::vector<bool> secret = SecretBytes(cmd, frame.size(), data.size());
+    for (size_t k = 0; k < frame.size(); ++k) {
+        if (secret[k])
+            line += kMasked;
+        else
+            AppendHex(line, frame[k]);
+    }
+}
+
+std::string Finish(std::string line, const std::string& comment)
+{
+    line += '\t';
+    line += comment;
+    line += kLineEnd;
+    return line;
+}
+
+} // namespace
+
+std::string FormatPacketLine(Edition edition, LogDirection direction, uint8_t cmd, std::span<const uint8_t> data)
+{
+    std::string line(Prefix(direction));
+    line.reserve(line.size() + (data.size() + 7) * 5 + 64);
+    AppendFrame(line, cmd, data);
+    if (direction == LogDirection::FromModule)
+        return Finish(std::move(line), SentPacketComment(edition, cmd, data));
+    return Finish(std::move(line), ReceivedPacketComment(edition, cmd, data));
+}
+
+std::string FormatRawLine(Edition edition, LogDirection direction, std::span<const uint8_t> bytes)
+{
+    std::string line(Prefix(direction));
+    line.reserve(line.size() + bytes.size() * 5 + 32);
+    for (uint8_t byte : bytes)
+        AppendHex(line, byte);
+    return Finish(std::move(line), UnrecognizedComment(edition));
+}
+
+std::string FormatNoteLine(std::string_view text)
+{
+    std::string line(text);
+    line += kLineEnd;
+    return line;
+}
+
+} // namespace tavi
