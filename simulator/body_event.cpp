@@ -16,7 +16,7 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
     if (event.drew)
         PresentFrame();
     if (event.refresh)
-        host_.PanelRefreshValue(body.BodyID);
+        hosts_.panel.PanelRefreshValue(body.BodyID);
     if (event.timer == BodyTimer::Start)
         StartBodyTimer(body.BodyID, event.timerPeriodMs);
     else if (event.timer == BodyTimer::Stop)

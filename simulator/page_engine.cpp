@@ -22,7 +22,7 @@ void CTavi_SimulateView::GuiSwitch(uint16_t page)
     ShowPage(page, false);
     history_.Push(page);
     FlushReports();
-    host_.PanelUpdateGuiState(page);
+    hosts_.panel.PanelUpdateGuiState(page);
 }
 
 void CTavi_SimulateView::GuiBack()
@@ -32,7 +32,7 @@ void CTavi_SimulateView::GuiBack()
         return;
     ShowPage(*page, true);
     FlushReports();
-    host_.PanelUpdateGuiState(*page);
+    hosts_.panel.PanelUpdateGuiState(*page);
 }
 
 void CTavi_SimulateView::ShowPage(uint16_t page, bool back)

@@ -27,7 +27,7 @@ void CTavi_SimulateView::QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint
         return;
     char text[160];
     std::snprintf(text, sizeof text, Pick(edition_, kQueueFull), unsigned(id), unsigned(type));
-    host_.LogNote(text);
+    hosts_.log.LogNote(text);
 }
 
 void CTavi_SimulateView::QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3)
@@ -52,10 +52,10 @@ void CTavi_SimulateView::FlushReports()
     ReportRoute route = RouteReports(simulatorMode_, comPort_.IsOpen());
     ReportEntry entry;
     while (reports_.Dequeue(entry)) {
-        host_.PanelRefreshValue(entry.report.bodyId);
+        hosts_.panel.PanelRefreshValue(entry.report.bodyId);
         std::array<uint8_t, kReportDataSize> data = entry.report.Payload();
         if (route.log)
-            host_.LogSentPacket(kReportCommand, data);
+            hosts_.log.LogSentPacket(kReportCommand, data);
         if (route.send)
             comPort_.WritePacket(kReportCommand, data);
     }

@@ -18,7 +18,7 @@ void CTavi_SimulateView::OnSerialConfig()
 {
     std::string device = portDevice_;
     uint32_t baud = baud_;
-    if (!host_.RunSerialConfigDialog(device, baud))
+    if (!hosts_.dialogs.RunSerialConfigDialog(device, baud))
         return;
     portDevice_ = device;
     baud_ = baud;
@@ -30,11 +30,11 @@ void CTavi_SimulateView::OnOpenClosePort()
         comPort_.Close();
         portOpen_ = 0;
         ShowPortClosed();
-        host_.StopTimer(kTimerPortWatch);
+        hosts_.presenter.StopTimer(kTimerPortWatch);
         return;
     }
     if (portDevice_.empty()) {
-        host_.ShowMessage(Pick(edition_, kChoosePort));
+        hosts_.dialogs.ShowMessage(Pick(edition_, kChoosePort));
         return;
     }
     if (!OpenSerialPort(portDevice_, baud_))
@@ -59,17 +59,17 @@ bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud
     watchedBaud_ = baud;
     if (watchedDoc_)
         watchedDoc_->SetComStatus(true, device, int(baud));
-    host_.StartTimer(kTimerPortWatch, kPortWatchPeriodMs);
+    hosts_.presenter.StartTimer(kTimerPortWatch, kPortWatchPeriodMs);
     return true;
 }
 
 // The watch stops before the box: its ticks go on while the box is up.
 void CTavi_SimulateView::FailSerialOpen()
 {
-    host_.StopTimer(kTimerPortWatch);
+    hosts_.presenter.StopTimer(kTimerPortWatch);
     portOpen_ = 0;
     ShowPortClosed();
-    host_.ShowMessage(Pick(edition_, kCannotOpen));
+    hosts_.dialogs.ShowMessage(Pick(edition_, kCannotOpen));
 }
 
 void CTavi_SimulateView::ShowPortClosed()
@@ -82,7 +82,7 @@ void CTavi_SimulateView::StartHandshakeResend()
 {
     handshakeTicks_ = 0;
     handshakeTries_ = 0;
-    host_.StartTimer(kTimerHandshake, kHandshakeTickMs);
+    hosts_.presenter.StartTimer(kTimerHandshake, kHandshakeTickMs);
 }
 
 // A failed reopening leaves the port closed without a message.
@@ -92,8 +92,8 @@ void CTavi_SimulateView::ReopenAfterUartSession()
         return;
     downloadState_ = 0;
     connectPhase_ = 0;
-    host_.StopTimer(kTimerHandshake);
-    host_.StopTimer(kTimerPortWatch);
+    hosts_.presenter.StopTimer(kTimerHandshake);
+    hosts_.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     comPort_.Close();
     portOpen_ = 0;

@@ -31,8 +31,8 @@ bool AllocateFrame(std::vector<uint8_t>& buffer, size_t bytes)
     return true;
 }
 
-CTavi_SimulateView::CTavi_SimulateView(ViewHost& host, ViewOptions options)
-    : host_(host),
+CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
+    : hosts_(hosts),
       edition_(options.edition),
       sleeper_(options.sleeper ? options.sleeper : &threadSleeper_),
       bodyClasses_(options.bodyClasses),
@@ -54,7 +54,7 @@ void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
     TakeDocumentState();
-    host_.SetScrollSizes(width_, height_);
+    hosts_.presenter.SetScrollSizes(width_, height_);
     bool screen = MakeFrameBuffer();
     if (screen)
         DrawStartScreen();
@@ -66,14 +66,14 @@ void CTavi_SimulateView::OnInitialUpdate()
     history_.Clear();
     if (screen)
         ShowStartPage();
-    host_.StartTimer(kTimerTextCursor, kTextCursorPeriodMs);
-    host_.StartTimer(kTimerFileWatch, kFileWatchPeriodMs);
+    hosts_.presenter.StartTimer(kTimerTextCursor, kTextCursorPeriodMs);
+    hosts_.presenter.StartTimer(kTimerFileWatch, kFileWatchPeriodMs);
     PushStateToPanel();
     numberKeyMode_ = touchEnabled_ ? 1 : 0;
     if (screen)
         PresentFrame();
     else
-        host_.ShowMessage(Pick(edition_, kNoFrameMemory));
+        hosts_.dialogs.ShowMessage(Pick(edition_, kNoFrameMemory));
 }
 
 void CTavi_SimulateView::TakeDocumentState()
@@ -146,26 +146,26 @@ void CTavi_SimulateView::ShowStartPage()
 void CTavi_SimulateView::PushStateToPanel()
 {
     bool loaded = fileLoaded_ != 0;
-    host_.PanelSetFileLoaded(PanelPage::Download, loaded);
-    host_.PanelSetTouchMode(PanelPage::Download, touchEnabled_, 0);
-    host_.PanelSetTouchMode(PanelPage::CtrlKey, touchEnabled_, 0);
-    host_.PanelSetTouchMode(PanelPage::NumKey, touchEnabled_, 0);
-    host_.PanelSetTouchMode(PanelPage::CtrlData, touchEnabled_, 0);
-    host_.PanelSetView(this);
-    host_.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
-    host_.PanelRefreshLists();
-    host_.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
-    host_.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
-    host_.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
-    host_.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
-    host_.LogSetView(this);
+    hosts_.panel.PanelSetFileLoaded(PanelPage::Download, loaded);
+    hosts_.panel.PanelSetTouchMode(PanelPage::Download, touchEnabled_, 0);
+    hosts_.panel.PanelSetTouchMode(PanelPage::CtrlKey, touchEnabled_, 0);
+    hosts_.panel.PanelSetTouchMode(PanelPage::NumKey, touchEnabled_, 0);
+    hosts_.panel.PanelSetTouchMode(PanelPage::CtrlData, touchEnabled_, 0);
+    hosts_.panel.PanelSetView(this);
+    hosts_.panel.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
+    hosts_.panel.PanelRefreshLists();
+    hosts_.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
+    hosts_.panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
+    hosts_.panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
+    hosts_.panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
+    hosts_.log.LogSetView(this);
 }
 
 void CTavi_SimulateView::PresentFrame(bool immediate)
 {
     if (frame_.empty())
         return;
-    host_.PresentFrame(immediate);
+    hosts_.presenter.PresentFrame(immediate);
 }
 
 } // namespace tavi

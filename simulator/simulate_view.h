@@ -79,7 +79,7 @@ struct ViewOptions {
 
 class CTavi_SimulateView : public ComPortListener {
 public:
-    CTavi_SimulateView(ViewHost& host, ViewOptions options = {});
+    CTavi_SimulateView(ViewHosts hosts, ViewOptions options = {});
     ~CTavi_SimulateView() override;
     CTavi_SimulateView(const CTavi_SimulateView&) = delete;
     CTavi_SimulateView& operator=(const CTavi_SimulateView&) = delete;
@@ -185,7 +185,7 @@ public:
     // ---- Serial link
 
     // From the receive thread: events are queued.
-    void OnComEventsQueued() override { host_.WakeForSerialEvents(); }
+    void OnComEventsQueued() override { hosts_.presenter.WakeForSerialEvents(); }
 
     // ---- Module commands (command_executor.cpp, drawing_commands.cpp,
     //      clock_commands.cpp, body_data_commands.cpp)
@@ -322,7 +322,7 @@ private:
     void PrintAreaElement(const WalkedFrame& e);
     bool VectorFontUsable() const;
 
-    ViewHost& host_;
+    ViewHosts hosts_;
     Edition edition_;
     ThreadSleeper threadSleeper_;
     Sleeper* sleeper_;

@@ -45,13 +45,13 @@ void CTavi_SimulateView::OnTimer(uint32_t id)
 void CTavi_SimulateView::StartBodyTimer(uint16_t id, uint32_t periodMs)
 {
     if (IsBodyTimer(id))
-        host_.StartTimer(id, periodMs);
+        hosts_.presenter.StartTimer(id, periodMs);
 }
 
 void CTavi_SimulateView::StopBodyTimer(uint16_t id)
 {
     if (IsBodyTimer(id))
-        host_.StopTimer(id);
+        hosts_.presenter.StopTimer(id);
 }
 
 void CTavi_SimulateView::TextCursorTick()
@@ -68,7 +68,7 @@ void CTavi_SimulateView::FileWatchTick()
     if (downloadState_ != 0 || fileNoticeShown_ || !watchedDoc_ || !watchedDoc_->IsFileChanged())
         return;
     fileNoticeShown_ = true;
-    host_.ResourceFileChanged();
+    hosts_.dialogs.ResourceFileChanged();
     fileNoticeShown_ = false;
 }
 
@@ -77,7 +77,7 @@ void CTavi_SimulateView::FileWatchTick()
 void CTavi_SimulateView::HandshakeTick()
 {
     if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
-        host_.StopTimer(kTimerHandshake);
+        hosts_.presenter.StopTimer(kTimerHandshake);
         return;
     }
     if (++handshakeTicks_ < kHandshakeTicksPerRequest)
@@ -85,12 +85,12 @@ void CTavi_SimulateView::HandshakeTick()
     handshakeTicks_ = 0;
     if (handshakeTries_ < kHandshakeMaxRequests) {
         ++handshakeTries_;
-        host_.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
+        hosts_.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
         comPort_.WritePacket(kCmdIdentify, kIdentificationText);
         return;
     }
-    host_.PanelShowHandshakeProgress(kHandshakeTimedOut);
-    host_.StopTimer(kTimerHandshake);
+    hosts_.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
+    hosts_.presenter.StopTimer(kTimerHandshake);
     ReopenAfterUartSession();
 }
 

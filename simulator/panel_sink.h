@@ -1,0 +1,38 @@
+#pragma once
+// Where the simulation view pushes its state: the four control-panel pages.
+// The initial update pushes the touch flag first, then the port mode; the
+// mode commands push the port mode again. The control-data page also hears
+// of page switches and value changes, and gives its value fields for the
+// value write. Every call does nothing by default.
+
+#include <cstdint>
+
+#include "controls/body_write.h"
+
+namespace tavi {
+
+class CTavi_SimulateView;
+
+// The control-panel pages the view pushes its state into.
+enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
+
+class PanelSink {
+public:
+    virtual ~PanelSink() = default;
+
+    virtual void PanelSetFileLoaded(PanelPage page, bool loaded) { (void)page, (void)loaded; }
+    virtual void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) { (void)page, (void)touch, (void)second; }
+    virtual void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase)
+    {
+        (void)page, (void)mode, (void)connectPhase;
+    }
+    virtual void PanelSetView(CTavi_SimulateView* view) { (void)view; }  // control-data page
+    virtual void PanelRefreshLists() {}                                   // control-data page
+    virtual void PanelUpdateGuiState(uint16_t page) { (void)page; }       // control-data page
+    virtual void PanelRefreshValue(uint16_t id) { (void)id; }             // control-data page
+    // Download page: attempt 1-50 of the identification request, 255 the time-out.
+    virtual void PanelShowHandshakeProgress(uint8_t attempt) { (void)attempt; }
+    virtual CtrlDataFields PanelCtrlDataFields() const { return {}; }     // control-data page
+};
+
+} // namespace tavi
