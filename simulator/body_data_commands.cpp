@@ -65,7 +65,7 @@ void CTavi_SimulateView::ReadBodyData(uint16_t id, bool byId)
         answer.assign(kNoValueAnswer.begin(), kNoValueAnswer.end());
     }
     if (byId)
-        hosts_.log.LogSentPacket(kReadCommand, answer);
+        ctx_.hosts.log.LogSentPacket(kReadCommand, answer);
     else
         ModuleCommands::Answer(*this, kReadCommand, answer);
 }
@@ -117,7 +117,7 @@ void CTavi_SimulateView::OnBodyConfigCmd(std::span<const uint8_t> data)
 bool CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
 {
     PanelWrite write;
-    write.fields = hosts_.panel.PanelCtrlDataFields();
+    write.fields = ctx_.hosts.panel.PanelCtrlDataFields();
     write.value = value;
     uint16_t id = write.fields.selectedId;
     CTavi_BodyGlo* body = id == kNoBody ? nullptr : FindBody(id);
@@ -130,7 +130,7 @@ bool CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     std::vector<uint8_t> packet;
     PutId(packet, id);
     packet.insert(packet.end(), result.packet.begin(), result.packet.end());
-    hosts_.log.LogReceivedPacket(kWriteCommand, packet, false);
+    ctx_.hosts.log.LogReceivedPacket(kWriteCommand, packet, false);
     bool carriesValue = !result.packet.empty() || result.sendWhenEmpty;
     bool sent = simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue;
     if (sent)

@@ -16,11 +16,11 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
     if (event.drew)
         PresentFrame();
     if (event.refresh)
-        hosts_.panel.PanelRefreshValue(body.BodyID);
+        ctx_.hosts.panel.PanelRefreshValue(body.BodyID);
     if (event.timer == BodyTimer::Start)
-        StartBodyTimer(body.BodyID, event.timerPeriodMs);
+        ctx_.StartBodyTimer(body.BodyID, event.timerPeriodMs);
     else if (event.timer == BodyTimer::Stop)
-        StopBodyTimer(body.BodyID);
+        ctx_.StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
     if (!event.followUp)

@@ -60,7 +60,7 @@ const ModuleCommands::Row* ModuleCommands::Find(uint8_t code)
 
 void ModuleCommands::Answer(CTavi_SimulateView& view, uint8_t cmd, std::span<const uint8_t> data)
 {
-    view.hosts_.log.LogSentPacket(cmd, data);
+    view.ctx_.hosts.log.LogSentPacket(cmd, data);
     view.comPort_.WritePacket(cmd, data);
 }
 
@@ -68,7 +68,7 @@ void CTavi_SimulateView::DrainSerialEvents()
 {
     comPort_.DrainEvents([this](const ComEvent& event) {
         if (event.kind == ComEventKind::Error)
-            hosts_.dialogs.ShowMessage(event.errorText);
+            ctx_.hosts.dialogs.ShowMessage(event.errorText);
         else
             OnCommRx(event);
     });
@@ -88,14 +88,14 @@ void CTavi_SimulateView::OnCommRx(const ComEvent& event)
 
 void CTavi_SimulateView::LogReceived(const ComEvent& event, bool fromMcu)
 {
-    if (!hosts_.log.IsLogShown())
+    if (!ctx_.hosts.log.IsLogShown())
         return;
     if (event.kind == ComEventKind::Skipped)
-        hosts_.log.LogRawBytes(event.bytes, fromMcu);
+        ctx_.hosts.log.LogRawBytes(event.bytes, fromMcu);
     else if (fromMcu)
-        hosts_.log.LogReceivedPacket(event.cmd, event.bytes, true);
+        ctx_.hosts.log.LogReceivedPacket(event.cmd, event.bytes, true);
     else
-        hosts_.log.LogSentPacket(event.cmd, event.bytes);
+        ctx_.hosts.log.LogSentPacket(event.cmd, event.bytes);
 }
 
 // Fields are read from the frame's own bytes: what the frame does not carry

@@ -6,7 +6,7 @@
 
 #include "platform/byte_reader.h"
 #include "resource/simulate_doc.h"
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
 
 namespace tavi {
 namespace {
@@ -25,7 +25,7 @@ struct Element {
 
 } // namespace
 
-void CTavi_SimulateView::ExecuteDrawElement(const WalkedFrame& element, uint16_t number)
+void PageEngine::ExecuteDrawElement(const WalkedFrame& element, uint16_t number)
 {
     switch (element.cmd) {
     case 0x02: DrawLineElement(element); break;
@@ -42,31 +42,31 @@ void CTavi_SimulateView::ExecuteDrawElement(const WalkedFrame& element, uint16_t
     }
 }
 
-void CTavi_SimulateView::DrawLineElement(const WalkedFrame& frame)
+void PageEngine::DrawLineElement(const WalkedFrame& frame)
 {
     Element e(frame);
     driver_.DrawLine(e.U16(0), e.U16(2), e.U16(4), e.U16(6));
 }
 
-void CTavi_SimulateView::DrawRectElement(const WalkedFrame& frame)
+void PageEngine::DrawRectElement(const WalkedFrame& frame)
 {
     Element e(frame);
     driver_.DrawRectangle(e.U16(0), e.U16(2), e.U16(4), e.U16(6), false);
 }
 
-void CTavi_SimulateView::DrawFilledRectElement(const WalkedFrame& frame)
+void PageEngine::DrawFilledRectElement(const WalkedFrame& frame)
 {
     Element e(frame);
     driver_.DrawRectangle(e.U16(0), e.U16(2), e.U16(4), e.U16(6), true);
 }
 
-void CTavi_SimulateView::DrawPictureElement(const WalkedFrame& frame)
+void PageEngine::DrawPictureElement(const WalkedFrame& frame)
 {
     Element e(frame);
     uint16_t x = e.U16(0), y = e.U16(2), item = e.U16(4);
-    if (!doc_ || item >= doc_->ItemCount())
+    if (!ctx_.doc || item >= ctx_.doc->ItemCount())
         return;
-    switch (ResourceItemType(doc_->Item(item).type)) {
+    switch (ResourceItemType(ctx_.doc->Item(item).type)) {
     case ResourceItemType::Jpeg:
         driver_.DrawJpeg(x, y, item, {}, nullptr, nullptr);
         break;
@@ -81,20 +81,20 @@ void CTavi_SimulateView::DrawPictureElement(const WalkedFrame& frame)
 }
 
 // The text runs from data byte 10 to the end of the element, never further.
-void CTavi_SimulateView::DrawTextElement(const WalkedFrame& frame)
+void PageEngine::DrawTextElement(const WalkedFrame& frame)
 {
     Element e(frame);
     std::span<const uint8_t> text = e.data.BytesAt(kTextElementText, frame.data.size());
     driver_.DrawTextInBox(e.U16(0), e.U16(2), e.U16(4), e.U16(6), e.data.U8At(8), text, e.data.U8At(9));
 }
 
-bool CTavi_SimulateView::VectorFontUsable() const
+bool PageEngine::VectorFontUsable() const
 {
-    return doc_ && doc_->VectorFontLib() != VectorFontLibState::None && doc_->CodePage() != 0;
+    return ctx_.doc && ctx_.doc->VectorFontLib() != VectorFontLibState::None && ctx_.doc->CodePage() != 0;
 }
 
 // The pop-up keypad loads from what is kept here; the page draws nothing for it.
-void CTavi_SimulateView::LoadKeypadElement(const WalkedFrame& frame)
+void PageEngine::LoadKeypadElement(const WalkedFrame& frame)
 {
     Element e(frame);
     KeypadElement keypad;
@@ -113,7 +113,7 @@ void CTavi_SimulateView::LoadKeypadElement(const WalkedFrame& frame)
     pageKeypad_ = keypad;
 }
 
-void CTavi_SimulateView::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
+void PageEngine::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
 {
     Element e(frame);
     KeyboardElement keyboard;
@@ -131,7 +131,7 @@ void CTavi_SimulateView::LoadKeyboardElement(const WalkedFrame& frame, uint16_t 
     keyboardElement_ = number;
 }
 
-void CTavi_SimulateView::SetFontElement(const WalkedFrame& frame)
+void PageEngine::SetFontElement(const WalkedFrame& frame)
 {
     Element e(frame);
     uint16_t font = e.U16(0), color = e.U16(2);
@@ -143,13 +143,13 @@ void CTavi_SimulateView::SetFontElement(const WalkedFrame& frame)
     driver_.SetFont(font, color, 0, 0);
 }
 
-void CTavi_SimulateView::SetDrawModeElement(const WalkedFrame& frame)
+void PageEngine::SetDrawModeElement(const WalkedFrame& frame)
 {
     Element e(frame);
     driver_.SetDrawMode(e.data.U8At(0), e.U16(1));
 }
 
-void CTavi_SimulateView::PrintAreaElement(const WalkedFrame& frame)
+void PageEngine::PrintAreaElement(const WalkedFrame& frame)
 {
     Element e(frame);
     PrintAreaSettings area;
@@ -163,9 +163,9 @@ void CTavi_SimulateView::PrintAreaElement(const WalkedFrame& frame)
     area.chineseFont = e.U16(14);
     driver_.SetPrintArea(area);
     driver_.InitPrintArea(1);
-    if (screenPrintMode_) {
+    if (ctx_.module.screenPrintMode) {
         driver_.FillRect565(area.x1, area.y1, area.x2, area.y2, area.background);
-        PresentFrame();
+        ctx_.PresentFrame();
     }
     driver_.ResetPrintPosition();
 }

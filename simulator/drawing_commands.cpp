@@ -38,25 +38,25 @@ void ModuleCommands::Pixel(CTavi_SimulateView& view, ByteReader& data)
 {
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
-    view.driver_.PutPixel(x, y);
+    view.ctx_.driver.PutPixel(x, y);
 }
 
 void ModuleCommands::Line(CTavi_SimulateView& view, ByteReader& data)
 {
     Rect r = ReadRect(data);
-    view.driver_.DrawLine(r.x1, r.y1, r.x2, r.y2);
+    view.ctx_.driver.DrawLine(r.x1, r.y1, r.x2, r.y2);
 }
 
 void ModuleCommands::Frame(CTavi_SimulateView& view, ByteReader& data)
 {
     Rect r = ReadRect(data);
-    view.driver_.DrawRectangle(r.x1, r.y1, r.x2, r.y2, false);
+    view.ctx_.driver.DrawRectangle(r.x1, r.y1, r.x2, r.y2, false);
 }
 
 void ModuleCommands::Fill(CTavi_SimulateView& view, ByteReader& data)
 {
     Rect r = ReadRect(data);
-    view.driver_.DrawRectangle(r.x1, r.y1, r.x2, r.y2, true);
+    view.ctx_.driver.DrawRectangle(r.x1, r.y1, r.x2, r.y2, true);
 }
 
 void ModuleCommands::Char(CTavi_SimulateView& view, ByteReader& data)
@@ -64,7 +64,7 @@ void ModuleCommands::Char(CTavi_SimulateView& view, ByteReader& data)
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     const std::array<uint8_t, 1> text{data.U8()};
-    view.driver_.DrawTextBitmap(x, y, text, 1, kMixedHeights);
+    view.ctx_.driver.DrawTextBitmap(x, y, text, 1, kMixedHeights);
 }
 
 // A byte below 0x80 is one character; a lead byte takes the byte after it as
@@ -74,7 +74,7 @@ void ModuleCommands::Character(CTavi_SimulateView& view, ByteReader& data)
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     std::span<const uint8_t> text = data.BytesAt(kTextOffset, data.U8At(kTextOffset) < 0x80 ? 1 : 2);
-    view.driver_.DrawTextBitmap(x, y, text, 1, kMixedHeights);
+    view.ctx_.driver.DrawTextBitmap(x, y, text, 1, kMixedHeights);
 }
 
 void ModuleCommands::Picture(CTavi_SimulateView& view, ByteReader& data)
@@ -82,19 +82,19 @@ void ModuleCommands::Picture(CTavi_SimulateView& view, ByteReader& data)
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     uint16_t item = data.U16Be();
-    const CTavi_SimulateDoc* doc = view.doc_;
+    const CTavi_SimulateDoc* doc = view.ctx_.doc;
     if (!doc || item >= doc->ItemCount())
         return;
     switch (ResourceItemType(doc->Item(item).type)) {
     case ResourceItemType::Jpeg:
-        view.driver_.DrawJpeg(x, y, item, {}, nullptr, nullptr);
+        view.ctx_.driver.DrawJpeg(x, y, item, {}, nullptr, nullptr);
         break;
     case ResourceItemType::Png:
     case ResourceItemType::Bgra32:
-        view.driver_.DrawPng(x, y, item, {}, nullptr, nullptr);
+        view.ctx_.driver.DrawPng(x, y, item, {}, nullptr, nullptr);
         break;
     default:
-        view.driver_.DrawPicture(x, y, item, 0);
+        view.ctx_.driver.DrawPicture(x, y, item, 0);
         break;
     }
 }
@@ -106,7 +106,7 @@ void ModuleCommands::Number(CTavi_SimulateView& view, ByteReader& data)
     uint32_t value = data.U32Be();
     uint8_t digits = data.U8();
     uint8_t mode = data.U8();
-    view.driver_.ShowNumber(x, y, int32_t(value), digits, mode);
+    view.ctx_.driver.ShowNumber(x, y, int32_t(value), digits, mode);
 }
 
 // The text runs in the box from (x, y) to the screen's bottom-right corner; a
@@ -117,7 +117,7 @@ void ModuleCommands::TextBox(CTavi_SimulateView& view, ByteReader& data)
         return;
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
-    CTavi_BackBMPDriver& driver = view.driver_;
+    CTavi_BackBMPDriver& driver = view.ctx_.driver;
     if (x >= driver.Width() || y >= driver.Height())
         return;
     std::span<const uint8_t> text = data.BytesAt(kTextOffset, kMaxTextBytes);
@@ -127,7 +127,7 @@ void ModuleCommands::TextBox(CTavi_SimulateView& view, ByteReader& data)
 
 void ModuleCommands::Clear(CTavi_SimulateView& view, ByteReader& data)
 {
-    CTavi_BackBMPDriver& driver = view.driver_;
+    CTavi_BackBMPDriver& driver = view.ctx_.driver;
     if (driver.Width() == 0 || driver.Height() == 0)
         return;
     uint16_t right = uint16_t(driver.Width() - 1);
@@ -143,21 +143,21 @@ void ModuleCommands::Font(CTavi_SimulateView& view, ByteReader& data)
 {
     uint16_t font = data.U16Be();
     uint16_t color = data.U16Be();
-    view.driver_.SetFont(font, color, 0, 0);
+    view.ctx_.driver.SetFont(font, color, 0, 0);
 }
 
 void ModuleCommands::DrawMode(CTavi_SimulateView& view, ByteReader& data)
 {
     uint8_t width = data.U8();
     uint16_t color = data.U16Be();
-    view.driver_.SetDrawMode(width, color);
+    view.ctx_.driver.SetDrawMode(width, color);
 }
 
 void ModuleCommands::CharMode(CTavi_SimulateView& view, ByteReader& data)
 {
     uint8_t mode = data.U8();
     uint16_t background = data.U16Be();
-    view.driver_.SetCharMode(mode, background);
+    view.ctx_.driver.SetCharMode(mode, background);
 }
 
 } // namespace tavi

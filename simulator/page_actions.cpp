@@ -76,7 +76,7 @@ bool ActionApplies(const ActionRecord& record, const BodyReport& report, const B
 void CTavi_SimulateView::RunPageActions()
 {
     ReportEntry entry;
-    if (!reports_.PeekNew(entry) || actionList_.empty())
+    if (!reports_.PeekNew(entry) || pages_.ActionList().empty())
         return;
     PageRequest request;
     do
@@ -88,7 +88,7 @@ void CTavi_SimulateView::RunPageActions()
 void CTavi_SimulateView::RunActionsFor(const BodyReport& report, PageRequest& request)
 {
     ButtonFacts button = ButtonFactsOf(report);
-    FrameWalker walker = ActionWalker(actionList_);
+    FrameWalker walker = ActionWalker(pages_.ActionList());
     while (std::optional<WalkedFrame> frame = walker.Next()) {
         std::optional<ActionRecord> record = ReadActionRecord(*frame);
         if (record && ActionApplies(*record, report, button))

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "display/frame_canvas.h"
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
 
 namespace tavi {
 namespace {
@@ -19,7 +19,7 @@ bool LiesInside(const CTavi_BodyGlo& body, uint16_t x1, uint16_t y1, uint16_t x2
 // The control with this id on the shown page, with the popup input that covers
 // it closed; none when it is not on that page, or a popup covers it and
 // closePopup is false.
-CTavi_BodyGlo* UncoverBodyOnPage(CTavi_SimulateView& view, uint16_t id, bool closePopup)
+CTavi_BodyGlo* UncoverBodyOnPage(PageEngine& view, uint16_t id, bool closePopup)
 {
     CTavi_BodyGlo* body = view.FindBodyOnPage(id);
     if (!body)
@@ -34,7 +34,7 @@ CTavi_BodyGlo* UncoverBodyOnPage(CTavi_SimulateView& view, uint16_t id, bool clo
 
 } // namespace
 
-CTavi_SimulateView::BodyRun CTavi_SimulateView::ShownRun() const
+PageEngine::BodyRun PageEngine::ShownRun() const
 {
     if (currentPage_ >= pageCount_)
         return {};
@@ -43,7 +43,7 @@ CTavi_SimulateView::BodyRun CTavi_SimulateView::ShownRun() const
     return {first, std::min<size_t>(first + record.bodyCount, bodies_.size())};
 }
 
-CTavi_BodyGlo* CTavi_SimulateView::FindBody(uint16_t id)
+CTavi_BodyGlo* PageEngine::FindBody(uint16_t id)
 {
     for (auto& body : bodies_)
         if (body->BodyID == id)
@@ -51,7 +51,7 @@ CTavi_BodyGlo* CTavi_SimulateView::FindBody(uint16_t id)
     return nullptr;
 }
 
-std::optional<size_t> CTavi_SimulateView::FindBodyIndexOnPage(uint16_t id) const
+std::optional<size_t> PageEngine::FindBodyIndexOnPage(uint16_t id) const
 {
     BodyRun run = ShownRun();
     for (size_t i = run.first; i < run.end; ++i)
@@ -60,13 +60,13 @@ std::optional<size_t> CTavi_SimulateView::FindBodyIndexOnPage(uint16_t id) const
     return std::nullopt;
 }
 
-CTavi_BodyGlo* CTavi_SimulateView::FindBodyOnPage(uint16_t id)
+CTavi_BodyGlo* PageEngine::FindBodyOnPage(uint16_t id)
 {
     std::optional<size_t> index = FindBodyIndexOnPage(id);
     return index ? bodies_[*index].get() : nullptr;
 }
 
-void CTavi_SimulateView::DrawPageBodies()
+void PageEngine::DrawPageBodies()
 {
     BodyRun run = ShownRun();
     for (size_t i = run.first; i < run.end; ++i) {
@@ -79,13 +79,13 @@ void CTavi_SimulateView::DrawPageBodies()
 
 // What a control's type does when its page shows it; a merge-mode redraw of
 // the controls inside it only at page show, not when it is itself redrawn.
-void CTavi_SimulateView::DrawBodyAtShow(size_t index, bool mergeRedraw)
+void PageEngine::DrawBodyAtShow(size_t index, bool mergeRedraw)
 {
     CTavi_BodyGlo& body = *bodies_[index];
     const BodyClass* bodyClass = body.Class();
     uint32_t period = bodyClass && bodyClass->timerAtShow ? body.TimerPeriodMs() : 0;
     if (period)
-        StartBodyTimer(body.BodyID, period);
+        ctx_.StartBodyTimer(body.BodyID, period);
     body.Draw();
     uint16_t shownBy = body.ValueShownBy();
     if (CTavi_BodyGlo* box = shownBy != kNoBody ? FindBody(shownBy) : nullptr)
@@ -96,13 +96,19 @@ void CTavi_SimulateView::DrawBodyAtShow(size_t index, bool mergeRedraw)
         RedrawMerged(body);
 }
 
-void CTavi_SimulateView::RedrawMerged(CTavi_BodyGlo& body)
+void PageEngine::RedrawMerged(CTavi_BodyGlo& body)
 {
     RedrawBodiesInRect(body.BodyID, ToCoord(body.X0), ToCoord(body.Y0), ToCoord(body.X1), ToCoord(body.Y1));
     body.ClearBackgroundChanged();
 }
 
-void CTavi_SimulateView::RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+void PageEngine::RedrawChangedMerge(CTavi_BodyGlo& body)
+{
+    if (body.InMergeMode() && body.BackgroundChanged())
+        RedrawMerged(body);
+}
+
+void PageEngine::RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
 {
     BodyRun run = ShownRun();
     for (size_t i = run.first; i < run.end; ++i) {
@@ -114,19 +120,19 @@ void CTavi_SimulateView::RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint
     }
 }
 
-void CTavi_SimulateView::ReleasePageBodies()
+void PageEngine::ReleasePageBodies()
 {
     BodyRun run = ShownRun();
     for (size_t i = run.first; i < run.end; ++i) {
         CTavi_BodyGlo& body = *bodies_[i];
         body.OnScreen = 0;
         if (body.Class() && body.Class()->stopTimerOnRelease)
-            StopBodyTimer(body.BodyID);
+            ctx_.StopBodyTimer(body.BodyID);
         body.FreeBackground();
     }
 }
 
-void CTavi_SimulateView::SetBodyState(uint16_t id, uint8_t state)
+void PageEngine::SetBodyState(uint16_t id, uint8_t state)
 {
     CTavi_BodyGlo* body = FindBody(id);
     if (!body)
@@ -146,7 +152,7 @@ void CTavi_SimulateView::SetBodyState(uint16_t id, uint8_t state)
     RedrawEnableState(*body);
 }
 
-void CTavi_SimulateView::ShowHiddenBodyOnPage(uint16_t id)
+void PageEngine::ShowHiddenBodyOnPage(uint16_t id)
 {
     if (!FindBodyOnPage(id))
         return;
@@ -158,46 +164,46 @@ void CTavi_SimulateView::ShowHiddenBodyOnPage(uint16_t id)
     driver_.PopDrawState();
 }
 
-void CTavi_SimulateView::RedrawEnableState(CTavi_BodyGlo& body)
+void PageEngine::RedrawEnableState(CTavi_BodyGlo& body)
 {
     if (!body.RedrawEnabledLook() || !body.InMergeMode())
         return;
     RedrawMerged(body);
-    PresentFrame();
+    ctx_.PresentFrame();
 }
 
-void CTavi_SimulateView::HideBody(uint16_t id, bool closePopup)
+void PageEngine::HideBody(uint16_t id, bool closePopup)
 {
     CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
     if (!body)
         return;
-    if (resMode_ == uint8_t(ResourceMode::Simple))
+    if (ctx_.module.resMode == uint8_t(ResourceMode::Simple))
         return; // the pixels stay until the page is drawn again
     if (body->InMergeMode()) {
         if (body->RestoreBackground())
             RedrawMerged(*body);
-        PresentFrame();
+        ctx_.PresentFrame();
         return;
     }
     RestoreBodyArea(*body);
-    PresentFrame();
+    ctx_.PresentFrame();
 }
 
 // The rectangle from the backup buffer, grown by half the frame width on every
 // side for controls whose frame (2 to 8 pixels) lies around it.
-void CTavi_SimulateView::RestoreBodyArea(const CTavi_BodyGlo& body)
+void PageEngine::RestoreBodyArea(const CTavi_BodyGlo& body)
 {
     uint8_t frame = body.FrameWidth();
     int64_t grow = frame >= 2 && frame <= 8 ? frame / 2 : 0;
-    int64_t right = std::max<int64_t>(int64_t(width_) - 1, 0);
-    int64_t bottom = std::max<int64_t>(int64_t(height_) - 1, 0);
+    int64_t right = std::max<int64_t>(int64_t(ctx_.module.width) - 1, 0);
+    int64_t bottom = std::max<int64_t>(int64_t(ctx_.module.height) - 1, 0);
     driver_.RestoreRectFromBackup(ToCoord(std::clamp<int64_t>(body.X0 - grow, 0, right)),
                                   ToCoord(std::clamp<int64_t>(body.Y0 - grow, 0, bottom)),
                                   ToCoord(std::clamp<int64_t>(body.X1 + grow, 0, right)),
                                   ToCoord(std::clamp<int64_t>(body.Y1 + grow, 0, bottom)));
 }
 
-void CTavi_SimulateView::ShowBody(uint16_t id, bool closePopup)
+void PageEngine::ShowBody(uint16_t id, bool closePopup)
 {
     CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
     if (!body)
@@ -206,7 +212,7 @@ void CTavi_SimulateView::ShowBody(uint16_t id, bool closePopup)
     body->Draw();
     if (body->InMergeMode())
         RedrawMerged(*body);
-    PresentFrame();
+    ctx_.PresentFrame();
 }
 
 } // namespace tavi

@@ -6,7 +6,7 @@
 #include "platform/byte_reader.h"
 #include "resource/simulate_doc.h"
 #include "simulator/page_walk.h"
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
 
 namespace tavi {
 namespace {
@@ -18,18 +18,18 @@ constexpr size_t kMaxBodies = 0xFFFF;
 
 } // namespace
 
-std::span<const uint8_t> CTavi_SimulateView::PageBytes(uint16_t page) const
+std::span<const uint8_t> PageEngine::PageBytes(uint16_t page) const
 {
-    if (!doc_ || page >= pageCount_)
+    if (!ctx_.doc || page >= pageCount_)
         return {};
-    const GuiPageEntry& entry = doc_->Page(page);
-    std::span<const uint8_t> area = doc_->PageData();
+    const GuiPageEntry& entry = ctx_.doc->Page(page);
+    std::span<const uint8_t> area = ctx_.doc->PageData();
     if (entry.offset >= area.size())
         return {};
     return area.subspan(entry.offset, std::min<uint64_t>(entry.length, area.size() - entry.offset));
 }
 
-void CTavi_SimulateView::BuildPageBodies(uint16_t page)
+void PageEngine::BuildPageBodies(uint16_t page)
 {
     if (page >= pageCount_)
         return;
@@ -38,13 +38,13 @@ void CTavi_SimulateView::BuildPageBodies(uint16_t page)
     ByteReader(bytes).CopyAt(0, record.header);
     record.firstBody = uint16_t(bodies_.size());
     record.bodyCount = 0;
-    BodyContext context{&driver_, page, resMode_, touchEnabled_};
+    BodyContext context{&driver_, page, ctx_.module.resMode, ctx_.module.touchEnabled};
     std::vector<std::pair<uint16_t, uint16_t>> pending;
     WalkPageFrames(bytes, [&](const WalkedFrame& frame) {
         std::optional<BodyRecord> body = ReadBodyRecord(frame);
         if (!body || bodies_.size() >= kMaxBodies)
             return;
-        std::unique_ptr<CTavi_BodyGlo> made = BuildBody(bodyClasses_, *body, context);
+        std::unique_ptr<CTavi_BodyGlo> made = BuildBody(ctx_.bodyClasses, *body, context);
         if (!made)
             return;
         PairValueBox(*made, pending);
@@ -56,7 +56,7 @@ void CTavi_SimulateView::BuildPageBodies(uint16_t page)
 // A control whose value another shows (a bar and its value box) marks that
 // control at once when it was built before it (on any page), else it leaves
 // the pair for a control built later on this page.
-void CTavi_SimulateView::PairValueBox(CTavi_BodyGlo& body, std::vector<std::pair<uint16_t, uint16_t>>& pending)
+void PageEngine::PairValueBox(CTavi_BodyGlo& body, std::vector<std::pair<uint16_t, uint16_t>>& pending)
 {
     uint16_t shownBy = body.ValueShownBy();
     if (shownBy != kNoBody) {

@@ -1,9 +1,11 @@
 // Page switch and page back: leave the shown page, replay the new page's
 // drawing elements, draw its controls, play its transition and report it.
 
+#include <algorithm>
+
 #include "resource/simulate_doc.h"
 #include "simulator/page_walk.h"
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
 
 namespace tavi {
 namespace {
@@ -15,30 +17,60 @@ constexpr uint8_t kReplayCharMode = 0x10;
 
 } // namespace
 
-void CTavi_SimulateView::GuiSwitch(uint16_t page)
+PageEngine::PageEngine(ViewContext& context, PageReports& reports)
+    : ctx_(context), driver_(context.driver), reports_(reports), pages_(kMaxPages)
+{
+}
+
+void PageEngine::DeleteBodies()
+{
+    bodies_.clear();
+    keyFocus_ = kNoIndex;
+}
+
+void PageEngine::ResetPages()
+{
+    std::fill(pages_.begin(), pages_.end(), PageRecord{});
+    pageCount_ = ctx_.doc ? uint16_t(std::min<size_t>(ctx_.doc->Pages().size(), kMaxPages)) : 0;
+    currentPageData_ = {};
+    actionList_ = {};
+    // The previous file's page number would name a page of this one.
+    currentPage_ = kNoPage;
+    pageShownSinceLoad_ = false;
+    keyboardElement_ = kNoIndex;
+    pageKeypad_.reset();
+    pageKeyboard_.reset();
+}
+
+void PageEngine::ShowStartPage()
+{
+    GuiSwitch(ctx_.module.startPage == kNoPage ? 0 : ctx_.module.startPage);
+}
+
+void PageEngine::GuiSwitch(uint16_t page)
 {
     if (page >= pageCount_)
         return;
     ShowPage(page, false);
     history_.Push(page);
-    FlushReports();
-    hosts_.panel.PanelUpdateGuiState(page);
+    reports_.FlushReports();
+    ctx_.hosts.panel.PanelUpdateGuiState(page);
 }
 
-void CTavi_SimulateView::GuiBack()
+void PageEngine::GuiBack()
 {
     std::optional<uint16_t> page = history_.Back(pageCount_);
     if (!page)
         return;
     ShowPage(*page, true);
-    FlushReports();
-    hosts_.panel.PanelUpdateGuiState(*page);
+    reports_.FlushReports();
+    ctx_.hosts.panel.PanelUpdateGuiState(*page);
 }
 
-void CTavi_SimulateView::ShowPage(uint16_t page, bool back)
+void PageEngine::ShowPage(uint16_t page, bool back)
 {
     LeaveShownPage(back);
-    PageTransition transition = DecodeTransition(doc_ ? doc_->Page(page).transition : 0);
+    PageTransition transition = DecodeTransition(ctx_.doc ? ctx_.doc->Page(page).transition : 0);
     bool prepared = PrepareTransition(transition);
     currentPage_ = page;
     currentPageData_ = PageBytes(page);
@@ -54,13 +86,13 @@ void CTavi_SimulateView::ShowPage(uint16_t page, bool back)
     driver_.SaveToBackup();
     DrawPageBodies();
     if (prepared)
-        RunTransition(driver_, transition, *sleeper_, [this] { PresentFrame(true); });
+        RunTransition(driver_, transition, ctx_.sleeper, [this] { ctx_.PresentFrame(true); });
     driver_.SelectBuffer(kBufferMain);
     pageShownSinceLoad_ = true;
     QueuePageSwitchReport(page);
 }
 
-void CTavi_SimulateView::LeaveShownPage(bool back)
+void PageEngine::LeaveShownPage(bool back)
 {
     if (currentPage_ != kNoPage) {
         StopPageTimers();
@@ -76,7 +108,7 @@ void CTavi_SimulateView::LeaveShownPage(bool back)
 }
 
 // The first page after a load is shown without its transition.
-bool CTavi_SimulateView::PrepareTransition(const PageTransition& transition)
+bool PageEngine::PrepareTransition(const PageTransition& transition)
 {
     if (!pageShownSinceLoad_ || !transition.Runs())
         return false;
@@ -85,7 +117,7 @@ bool CTavi_SimulateView::PrepareTransition(const PageTransition& transition)
     return true;
 }
 
-void CTavi_SimulateView::ReplayPageElements()
+void PageEngine::ReplayPageElements()
 {
     uint16_t number = 0;
     size_t actions = WalkPageDrawing(currentPageData_, [&](const WalkedFrame& frame) {
@@ -97,7 +129,7 @@ void CTavi_SimulateView::ReplayPageElements()
         actionList_ = currentPageData_.subspan(actions);
 }
 
-void CTavi_SimulateView::ReplayDrawElement(uint16_t n)
+void PageEngine::ReplayDrawElement(uint16_t n)
 {
     if (currentPage_ == kNoPage)
         return;
@@ -114,22 +146,22 @@ void CTavi_SimulateView::ReplayDrawElement(uint16_t n)
     });
 }
 
-void CTavi_SimulateView::QueuePageSwitchReport(uint16_t page)
+void PageEngine::QueuePageSwitchReport(uint16_t page)
 {
     const PageRecord& record = pages_[page];
     uint8_t send = 1;
     if (record.header[kReportFlagValidByte] == kReportFlagValid)
         send = record.header[kReportFlagByte] == 1 ? 1 : 0;
-    QueueReport(kReportPageSwitch, 0, uint8_t(page >> 8), uint8_t(page), 0, 0, send);
+    reports_.QueueReport(kReportPageSwitch, 0, uint8_t(page >> 8), uint8_t(page), 0, 0, send);
 }
 
-void CTavi_SimulateView::StopPageTimers()
+void PageEngine::StopPageTimers()
 {
     if (currentPage_ >= pageCount_)
         return;
     const PageRecord& record = pages_[currentPage_];
     for (size_t i = 0; i < record.bodyCount && record.firstBody + i < bodies_.size(); ++i)
-        StopBodyTimer(bodies_[record.firstBody + i]->BodyID);
+        ctx_.StopBodyTimer(bodies_[record.firstBody + i]->BodyID);
 }
 
 } // namespace tavi

@@ -1,17 +1,17 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
 // list) belongs to, and the test of which controls it covers.
 
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
 
 namespace tavi {
 
-void CTavi_SimulateView::SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+void PageEngine::SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                                        uint16_t type)
 {
     popupOwner_ = {id, x1, y1, x2, y2, type};
 }
 
-uint16_t CTavi_SimulateView::ClearPopupOwner(uint16_t id)
+uint16_t PageEngine::ClearPopupOwner(uint16_t id)
 {
     uint16_t stored = popupOwner_.id;
     if (stored == id)
@@ -21,7 +21,7 @@ uint16_t CTavi_SimulateView::ClearPopupOwner(uint16_t id)
 
 // Not a full intersection: a control whose columns lie inside the pop-up but
 // whose rows span it counts as not covered, as on the module.
-bool CTavi_SimulateView::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
+bool PageEngine::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
 {
     const PopupOwnerRecord& p = popupOwner_;
     if (p.id == kNoBody)
@@ -37,7 +37,7 @@ bool CTavi_SimulateView::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1,
 // The keypad and the keyboard put back what they covered; the owner control
 // then leaves its waiting or editing state, or closes its list. The callers
 // present the frame.
-void CTavi_SimulateView::ClosePopupInput()
+void PageEngine::ClosePopupInput()
 {
     uint16_t owner = popupOwner_.id;
     uint16_t type = popupOwner_.type;
@@ -52,7 +52,7 @@ void CTavi_SimulateView::ClosePopupInput()
 }
 
 // A string box with a keyboard of its own replaced the page's: load the page's again.
-void CTavi_SimulateView::RestorePageKeyboard(uint16_t boxKeyboard)
+void PageEngine::RestorePageKeyboard(uint16_t boxKeyboard)
 {
     if (keyboardElement_ != kNoIndex && boxKeyboard != kNoElement && boxKeyboard != keyboardElement_)
         ReplayDrawElement(keyboardElement_);

@@ -26,8 +26,8 @@ void CTavi_SimulateView::QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint
     if (reports_.Queue(BodyReport{id, type, {d0, d1, d2, d3}}, send))
         return;
     char text[160];
-    std::snprintf(text, sizeof text, Pick(edition_, kQueueFull), unsigned(id), unsigned(type));
-    hosts_.log.LogNote(text);
+    std::snprintf(text, sizeof text, Pick(ctx_.edition, kQueueFull), unsigned(id), unsigned(type));
+    ctx_.hosts.log.LogNote(text);
 }
 
 void CTavi_SimulateView::QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3)
@@ -52,10 +52,10 @@ void CTavi_SimulateView::FlushReports()
     ReportRoute route = RouteReports(simulatorMode_, comPort_.IsOpen());
     ReportEntry entry;
     while (reports_.Dequeue(entry)) {
-        hosts_.panel.PanelRefreshValue(entry.report.bodyId);
+        ctx_.hosts.panel.PanelRefreshValue(entry.report.bodyId);
         std::array<uint8_t, kReportDataSize> data = entry.report.Payload();
         if (route.log)
-            hosts_.log.LogSentPacket(kReportCommand, data);
+            ctx_.hosts.log.LogSentPacket(kReportCommand, data);
         if (route.send)
             comPort_.WritePacket(kReportCommand, data);
     }

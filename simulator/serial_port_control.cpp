@@ -18,7 +18,7 @@ void CTavi_SimulateView::OnSerialConfig()
 {
     std::string device = portDevice_;
     uint32_t baud = baud_;
-    if (!hosts_.dialogs.RunSerialConfigDialog(device, baud))
+    if (!ctx_.hosts.dialogs.RunSerialConfigDialog(device, baud))
         return;
     portDevice_ = device;
     baud_ = baud;
@@ -30,11 +30,11 @@ void CTavi_SimulateView::OnOpenClosePort()
         comPort_.Close();
         portOpen_ = 0;
         ShowPortClosed();
-        hosts_.presenter.StopTimer(kTimerPortWatch);
+        ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
         return;
     }
     if (portDevice_.empty()) {
-        hosts_.dialogs.ShowMessage(Pick(edition_, kChoosePort));
+        ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kChoosePort));
         return;
     }
     if (!OpenSerialPort(portDevice_, baud_))
@@ -57,32 +57,32 @@ bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud
     portOpen_ = 1;
     watchedDevice_ = device;
     watchedBaud_ = baud;
-    if (watchedDoc_)
-        watchedDoc_->SetComStatus(true, device, int(baud));
-    hosts_.presenter.StartTimer(kTimerPortWatch, kPortWatchPeriodMs);
+    if (ctx_.watchedDoc)
+        ctx_.watchedDoc->SetComStatus(true, device, int(baud));
+    ctx_.hosts.presenter.StartTimer(kTimerPortWatch, kPortWatchPeriodMs);
     return true;
 }
 
 // The watch stops before the box: its ticks go on while the box is up.
 void CTavi_SimulateView::FailSerialOpen()
 {
-    hosts_.presenter.StopTimer(kTimerPortWatch);
+    ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     portOpen_ = 0;
     ShowPortClosed();
-    hosts_.dialogs.ShowMessage(Pick(edition_, kCannotOpen));
+    ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kCannotOpen));
 }
 
 void CTavi_SimulateView::ShowPortClosed()
 {
-    if (watchedDoc_)
-        watchedDoc_->SetComStatus(false, {}, 0);
+    if (ctx_.watchedDoc)
+        ctx_.watchedDoc->SetComStatus(false, {}, 0);
 }
 
 void CTavi_SimulateView::StartHandshakeResend()
 {
     handshakeTicks_ = 0;
     handshakeTries_ = 0;
-    hosts_.presenter.StartTimer(kTimerHandshake, kHandshakeTickMs);
+    ctx_.hosts.presenter.StartTimer(kTimerHandshake, kHandshakeTickMs);
 }
 
 // A failed reopening leaves the port closed without a message.
@@ -92,12 +92,12 @@ void CTavi_SimulateView::ReopenAfterUartSession()
         return;
     downloadState_ = 0;
     connectPhase_ = 0;
-    hosts_.presenter.StopTimer(kTimerHandshake);
-    hosts_.presenter.StopTimer(kTimerPortWatch);
+    ctx_.hosts.presenter.StopTimer(kTimerHandshake);
+    ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     comPort_.Close();
     portOpen_ = 0;
-    sleeper_->SleepMs(kReopenWaitMs);
+    ctx_.sleeper.SleepMs(kReopenWaitMs);
     if (!OpenSerialPort(portDevice_, baud_))
         return;
     comPort_.SetReceiveMode(simulatorMode_);

@@ -1,8 +1,5 @@
 #include "simulator/simulate_view.h"
 
-#include <algorithm>
-#include <new>
-
 #include "display/frame_layout.h"
 #include "resource/simulate_doc.h"
 
@@ -21,32 +18,14 @@ std::unique_ptr<SerialDevice> SerialDeviceOf(ViewOptions& options)
 
 } // namespace
 
-bool AllocateFrame(std::vector<uint8_t>& buffer, size_t bytes)
-{
-    try {
-        buffer.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
 CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
-    : hosts_(hosts),
-      edition_(options.edition),
-      sleeper_(options.sleeper ? options.sleeper : &threadSleeper_),
-      bodyClasses_(options.bodyClasses),
-      allocateFrame_(options.allocateFrame ? std::move(options.allocateFrame) : FrameAllocator(AllocateFrame)),
-      clock_(options.clock ? std::move(options.clock) : std::make_unique<LocalClock>()),
-      comPort_(SerialDeviceOf(options)),
-      driver_(std::move(options.random)),
-      pages_(kMaxPages)
+    : ctx_(hosts, options), comPort_(SerialDeviceOf(options)), pages_(ctx_, *this)
 {
 }
 
 CTavi_SimulateView::~CTavi_SimulateView()
 {
-    DeleteBodies();
+    pages_.DeleteBodies();
     // Then the serial port (its receive thread), the driver and the frame buffer go with the members.
 }
 
@@ -54,118 +33,89 @@ void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
     TakeDocumentState();
-    hosts_.presenter.SetScrollSizes(width_, height_);
+    ctx_.hosts.presenter.SetScrollSizes(ctx_.module.width, ctx_.module.height);
     bool screen = MakeFrameBuffer();
     if (screen)
         DrawStartScreen();
-    DeleteBodies();
-    popupOwner_ = {};
-    ResetPages();
-    for (uint16_t page = 0; screen && page < pageCount_; ++page)
-        BuildPageBodies(page);
-    history_.Clear();
+    pages_.DeleteBodies();
+    pages_.ForgetPopupOwner();
+    pages_.ResetPages();
+    for (uint16_t page = 0; screen && page < pages_.PageCount(); ++page)
+        pages_.BuildPageBodies(page);
+    pages_.History().Clear();
     if (screen)
-        ShowStartPage();
-    hosts_.presenter.StartTimer(kTimerTextCursor, kTextCursorPeriodMs);
-    hosts_.presenter.StartTimer(kTimerFileWatch, kFileWatchPeriodMs);
+        pages_.ShowStartPage();
+    ctx_.hosts.presenter.StartTimer(kTimerTextCursor, kTextCursorPeriodMs);
+    ctx_.hosts.presenter.StartTimer(kTimerFileWatch, kFileWatchPeriodMs);
     PushStateToPanel();
-    numberKeyMode_ = touchEnabled_ ? 1 : 0;
+    numberKeyMode_ = ctx_.module.touchEnabled ? 1 : 0;
     if (screen)
         PresentFrame();
     else
-        hosts_.dialogs.ShowMessage(Pick(edition_, kNoFrameMemory));
+        ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kNoFrameMemory));
 }
 
 void CTavi_SimulateView::TakeDocumentState()
 {
     ResourceFileHeader defaults;
-    const ResourceFileHeader& header = doc_ ? doc_->Header() : defaults;
-    width_ = header.width;
-    height_ = header.height;
-    touchEnabled_ = header.touchEnabled ? 1 : 0;
-    resMode_ = header.resourceMode;
-    startPage_ = header.startPage;
-    fileLoaded_ = doc_ && doc_->FileLoaded() ? 1 : 0;
-    screenPrintMode_ = doc_ ? doc_->PrintFlag() : 1;
-    bitmapHeader_ = MakeBitmapInfoHeader(width_, height_);
-    stride_ = uint32_t(FrameStride(width_));
+    const ResourceFileHeader& header = ctx_.doc ? ctx_.doc->Header() : defaults;
+    ModuleFacts& m = ctx_.module;
+    m.width = header.width;
+    m.height = header.height;
+    m.touchEnabled = header.touchEnabled != 0;
+    m.resMode = header.resourceMode;
+    m.startPage = header.startPage;
+    m.fileLoaded = ctx_.doc && ctx_.doc->FileLoaded();
+    m.screenPrintMode = ctx_.doc ? ctx_.doc->PrintFlag() : 1;
+    m.stride = uint32_t(FrameStride(m.width));
 }
 
 bool CTavi_SimulateView::MakeFrameBuffer()
 {
-    driver_.SetDocument(doc_);
-    driver_.ResetForDocument(); // the driver lets go of the old buffer before it is freed
-    std::vector<uint8_t>().swap(frame_);
-    size_t bytes = bitmapHeader_.sizeImage;
-    if (bytes == 0 || !allocateFrame_(frame_, bytes) || frame_.size() < bytes) {
-        std::vector<uint8_t>().swap(frame_);
+    ctx_.driver.SetDocument(ctx_.doc);
+    ctx_.driver.ResetForDocument(); // the driver lets go of the old buffer before it is freed
+    std::vector<uint8_t>().swap(ctx_.frame);
+    size_t bytes = MakeBitmapInfoHeader(ctx_.module.width, ctx_.module.height).sizeImage;
+    if (bytes == 0 || !ctx_.allocateFrame(ctx_.frame, bytes) || ctx_.frame.size() < bytes) {
+        std::vector<uint8_t>().swap(ctx_.frame);
         return false;
     }
-    return driver_.AttachScreen(width_, height_, frame_);
+    return ctx_.driver.AttachScreen(ctx_.module.width, ctx_.module.height, ctx_.frame);
 }
 
 void CTavi_SimulateView::DrawStartScreen()
 {
-    driver_.FillRect565(0, 0, uint16_t(width_ - 1), uint16_t(height_ - 1), kStartFillColor);
-    driver_.AllocBackupBuffer();
-    driver_.AllocLayerBuffers();
-    driver_.SetKeypadDefined(false);
+    CTavi_BackBMPDriver& driver = ctx_.driver;
+    driver.FillRect565(0, 0, uint16_t(ctx_.module.width - 1), uint16_t(ctx_.module.height - 1), kStartFillColor);
+    driver.AllocBackupBuffer();
+    driver.AllocLayerBuffers();
+    driver.SetKeypadDefined(false);
     ResourceFileHeader defaults;
-    const ResourceFileHeader& header = doc_ ? doc_->Header() : defaults;
+    const ResourceFileHeader& header = ctx_.doc ? ctx_.doc->Header() : defaults;
     for (uint16_t font : {header.fontA, header.fontB})
         if (font != 0xFFFF)
-            driver_.SetFont(font, 0xFFFF, 0, 0);
-    driver_.DrawPicture(0, 0, 0, 0);
-}
-
-void CTavi_SimulateView::DeleteBodies()
-{
-    bodies_.clear();
-    keyFocus_ = kNoIndex;
-}
-
-void CTavi_SimulateView::ResetPages()
-{
-    std::fill(pages_.begin(), pages_.end(), PageRecord{});
-    pageCount_ = doc_ ? uint16_t(std::min<size_t>(doc_->Pages().size(), kMaxPages)) : 0;
-    currentPageData_ = {};
-    actionList_ = {};
-    // The previous file's page number would name a page of this one.
-    currentPage_ = kNoPage;
-    pageShownSinceLoad_ = false;
-    keyboardElement_ = kNoIndex;
-    pageKeypad_.reset();
-    pageKeyboard_.reset();
-}
-
-void CTavi_SimulateView::ShowStartPage()
-{
-    GuiSwitch(startPage_ == kNoPage ? 0 : startPage_);
+            driver.SetFont(font, 0xFFFF, 0, 0);
+    driver.DrawPicture(0, 0, 0, 0);
 }
 
 void CTavi_SimulateView::PushStateToPanel()
 {
-    bool loaded = fileLoaded_ != 0;
-    hosts_.panel.PanelSetFileLoaded(PanelPage::Download, loaded);
-    hosts_.panel.PanelSetTouchMode(PanelPage::Download, touchEnabled_, 0);
-    hosts_.panel.PanelSetTouchMode(PanelPage::CtrlKey, touchEnabled_, 0);
-    hosts_.panel.PanelSetTouchMode(PanelPage::NumKey, touchEnabled_, 0);
-    hosts_.panel.PanelSetTouchMode(PanelPage::CtrlData, touchEnabled_, 0);
-    hosts_.panel.PanelSetView(this);
-    hosts_.panel.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
-    hosts_.panel.PanelRefreshLists();
-    hosts_.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
-    hosts_.panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
-    hosts_.panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
-    hosts_.panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
-    hosts_.log.LogSetView(this);
-}
-
-void CTavi_SimulateView::PresentFrame(bool immediate)
-{
-    if (frame_.empty())
-        return;
-    hosts_.presenter.PresentFrame(immediate);
+    PanelSink& panel = ctx_.hosts.panel;
+    bool loaded = ctx_.module.fileLoaded;
+    uint8_t touch = ctx_.module.touchEnabled ? 1 : 0;
+    panel.PanelSetFileLoaded(PanelPage::Download, loaded);
+    panel.PanelSetTouchMode(PanelPage::Download, touch, 0);
+    panel.PanelSetTouchMode(PanelPage::CtrlKey, touch, 0);
+    panel.PanelSetTouchMode(PanelPage::NumKey, touch, 0);
+    panel.PanelSetTouchMode(PanelPage::CtrlData, touch, 0);
+    panel.PanelSetView(this);
+    panel.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
+    panel.PanelRefreshLists();
+    panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
+    panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
+    panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
+    panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
+    ctx_.hosts.log.LogSetView(this);
 }
 
 } // namespace tavi

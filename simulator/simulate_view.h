@@ -1,20 +1,10 @@
 #pragma once
-// CTavi_SimulateView: the simulated module. It owns the module's frame buffer
-// and the display driver drawing into it, every control of every page, and
-// the serial port; it (re)builds all of them from the document at each
+// CTavi_SimulateView: the simulated module. A facade over its rooms, which
+// share one ViewContext (the hosts, the document, the frame buffer and the
+// display driver): the page engine (simulator/page_engine.h), with the report
+// pipeline, the serial connection and the rest in the view itself until they
+// move out. The view (re)builds all of them from the document at each
 // initial update and shows the frame buffer through its host.
-//
-// Files: simulate_view.cpp (state, life cycle, presentation), page_build.cpp
-// (the control factory), page_engine.cpp (page switch, back, history),
-// page_bodies.cpp (show, hide, state and redraw of single controls),
-// draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp;
-// report_flush.cpp (report queue and flush), body_event.cpp (the after-event
-// step), page_actions.cpp, body_ops.cpp (value operations), value_links.cpp,
-// update_pass.cpp; command_executor.cpp,
-// drawing_commands.cpp, clock_commands.cpp, body_data_commands.cpp (the
-// module commands received on the serial line); view_timers.cpp,
-// simulator_modes.cpp, serial_port_control.cpp (timers, modes, the port as
-// the user opens and closes it).
 
 #include <array>
 #include <cstdint>
@@ -40,44 +30,21 @@
 #include "simulator/com_event_queue.h"
 #include "simulator/com_port.h"
 #include "simulator/page_actions.h"
+#include "simulator/page_engine.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
 #include "simulator/page_transition.h"
 #include "simulator/panel_request.h"
 #include "simulator/report_queue.h"
 #include "simulator/simulator_modes.h"
+#include "simulator/view_context.h"
 #include "simulator/view_host.h"
 
 namespace tavi {
 
 class CTavi_SimulateDoc;
 
-inline constexpr uint16_t kStartFillColor = 0x001F; // blue
-inline constexpr uint16_t kNoIndex = 0xFFFF;
-inline constexpr uint8_t kNoSerialPort = 0xFF;
-
-// Sizes a frame buffer; false when the memory cannot be had.
-using FrameAllocator = std::function<bool(std::vector<uint8_t>& buffer, size_t bytes)>;
-bool AllocateFrame(std::vector<uint8_t>& buffer, size_t bytes);
-
-// Per page: its run of the control list and a copy of its page header.
-struct PageRecord {
-    uint16_t firstBody = kNoIndex;
-    uint16_t bodyCount = 0;
-    std::array<uint8_t, kGuiPageHeaderSize> header{};
-};
-
-struct ViewOptions {
-    Edition edition = Edition::English;
-    Sleeper* sleeper = nullptr;                    // none: a real one
-    std::span<const BodyClass> bodyClasses = BodyClassTable();
-    std::unique_ptr<RandomSource> random;          // the block dissolve's; none: clock-seeded
-    std::unique_ptr<SerialDevice> serialDevice;    // none: the termios device
-    FrameAllocator allocateFrame = AllocateFrame;
-    std::unique_ptr<Clock> clock;                  // none: the local clock
-};
-
-class CTavi_SimulateView : public ComPortListener {
+class CTavi_SimulateView : public ComPortListener, private PageReports {
 public:
     CTavi_SimulateView(ViewHosts hosts, ViewOptions options = {});
     ~CTavi_SimulateView() override;
@@ -87,43 +54,50 @@ public:
     // ---- Life cycle and presentation (simulate_view.cpp)
 
     // The document the view plays; it stays alive while the view uses it.
-    void SetDocument(const CTavi_SimulateDoc* doc) { doc_ = doc, watchedDoc_ = nullptr; }
+    void SetDocument(const CTavi_SimulateDoc* doc) { ctx_.doc = doc, ctx_.watchedDoc = nullptr; }
     // The same, for a view that also polls the file for changes and writes the port status.
-    void SetDocument(CTavi_SimulateDoc* doc) { doc_ = doc, watchedDoc_ = doc; }
-    const CTavi_SimulateDoc* Document() const { return doc_; }
+    void SetDocument(CTavi_SimulateDoc* doc) { ctx_.doc = doc, ctx_.watchedDoc = doc; }
+    const CTavi_SimulateDoc* Document() const { return ctx_.doc; }
     // (Re)builds the simulated module from the document.
     void OnInitialUpdate();
     // Shows the whole frame buffer; nothing while there is none.
-    void PresentFrame(bool immediate = false);
+    void PresentFrame(bool immediate = false) { ctx_.PresentFrame(immediate); }
     // The frame buffer in the module's layout; empty while there is none.
-    std::span<const uint8_t> FrameBits() const { return frame_; }
-    uint16_t Width() const { return width_; }
-    uint16_t Height() const { return height_; }
-    uint32_t Stride() const { return stride_; }
+    std::span<const uint8_t> FrameBits() const { return ctx_.frame; }
+    uint16_t Width() const { return ctx_.module.width; }
+    uint16_t Height() const { return ctx_.module.height; }
+    uint32_t Stride() const { return ctx_.module.stride; }
 
-    // ---- Page engine (page_build.cpp, page_engine.cpp, page_bodies.cpp, draw_elements.cpp)
+    // ---- Page engine (PageEngine)
 
-    void BuildPageBodies(uint16_t page);
-    void GuiSwitch(uint16_t page);
-    void GuiBack();
-    void ReplayDrawElement(uint16_t n);
+    void BuildPageBodies(uint16_t page) { pages_.BuildPageBodies(page); }
+    void GuiSwitch(uint16_t page) { pages_.GuiSwitch(page); }
+    void GuiBack() { pages_.GuiBack(); }
+    void ReplayDrawElement(uint16_t n) { pages_.ReplayDrawElement(n); }
     // 1 show and enable, 2 hide, anything else disable.
-    void SetBodyState(uint16_t id, uint8_t state);
-    void HideBody(uint16_t id, bool closePopup);
-    void ShowBody(uint16_t id, bool closePopup);
-    void RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
-    void ReleasePageBodies();
+    void SetBodyState(uint16_t id, uint8_t state) { pages_.SetBodyState(id, state); }
+    void HideBody(uint16_t id, bool closePopup) { pages_.HideBody(id, closePopup); }
+    void ShowBody(uint16_t id, bool closePopup) { pages_.ShowBody(id, closePopup); }
+    void RedrawBodiesInRect(uint16_t exceptId, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+    {
+        pages_.RedrawBodiesInRect(exceptId, x1, y1, x2, y2);
+    }
+    void ReleasePageBodies() { pages_.ReleasePageBodies(); }
 
     // The first control with that id among all pages, or on the shown page.
-    CTavi_BodyGlo* FindBody(uint16_t id);
-    CTavi_BodyGlo* FindBodyOnPage(uint16_t id);
+    CTavi_BodyGlo* FindBody(uint16_t id) { return pages_.FindBody(id); }
+    CTavi_BodyGlo* FindBodyOnPage(uint16_t id) { return pages_.FindBodyOnPage(id); }
 
-    // ---- Pop-up owner (popup_owner.cpp)
-
-    void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type);
-    uint16_t ClearPopupOwner(uint16_t id);
-    bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
-    void ClosePopupInput();
+    void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type)
+    {
+        pages_.SetPopupOwner(id, x1, y1, x2, y2, type);
+    }
+    uint16_t ClearPopupOwner(uint16_t id) { return pages_.ClearPopupOwner(id); }
+    bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
+    {
+        return pages_.IsCoveredByPopup(x0, y0, x1, y1);
+    }
+    void ClosePopupInput() { pages_.ClosePopupInput(); }
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
@@ -134,11 +108,11 @@ public:
 
     void ResetReportQueue();
     // send 1 sends the report to the MCU, any other value keeps it for the page actions.
-    void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send);
+    void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send) override;
     void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3);
     bool DequeueReport(ReportEntry& out);
     bool PeekNewReport(ReportEntry& out);
-    void FlushReports();
+    void FlushReports() override;
     void RunPageActions();
     // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
     void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value);
@@ -151,8 +125,8 @@ public:
     // A tick of timer id: the view's own below 100, else the control's with that BodyID.
     void OnTimer(uint32_t id);
     // A control's timer; refused for ids below 100, which are the view's own.
-    void StartBodyTimer(uint16_t id, uint32_t periodMs);
-    void StopBodyTimer(uint16_t id);
+    void StartBodyTimer(uint16_t id, uint32_t periodMs) { ctx_.StartBodyTimer(id, periodMs); }
+    void StopBodyTimer(uint16_t id) { ctx_.StopBodyTimer(id); }
 
     // ---- Simulator modes and the serial port (simulator_modes.cpp, serial_port_control.cpp)
 
@@ -185,7 +159,7 @@ public:
     // ---- Serial link
 
     // From the receive thread: events are queued.
-    void OnComEventsQueued() override { hosts_.presenter.WakeForSerialEvents(); }
+    void OnComEventsQueued() override { ctx_.hosts.presenter.WakeForSerialEvents(); }
 
     // ---- Module commands (command_executor.cpp, drawing_commands.cpp,
     //      clock_commands.cpp, body_data_commands.cpp)
@@ -211,27 +185,27 @@ public:
 
     // ---- State for the other parts of the view and for tests
 
-    CTavi_BackBMPDriver& Driver() { return driver_; }
-    const std::vector<std::unique_ptr<CTavi_BodyGlo>>& Bodies() const { return bodies_; }
-    uint16_t BodyCount() const { return uint16_t(bodies_.size()); }
-    uint16_t PageCount() const { return pageCount_; }
-    const PageRecord& PageRecordAt(uint16_t page) const { return pages_[page % kMaxPages]; }
-    uint16_t CurrentPage() const { return currentPage_; }
-    std::span<const uint8_t> CurrentPageData() const { return currentPageData_; }
+    CTavi_BackBMPDriver& Driver() { return ctx_.driver; }
+    const std::vector<std::unique_ptr<CTavi_BodyGlo>>& Bodies() const { return pages_.Bodies(); }
+    uint16_t BodyCount() const { return uint16_t(pages_.Bodies().size()); }
+    uint16_t PageCount() const { return pages_.PageCount(); }
+    const PageRecord& PageRecordAt(uint16_t page) const { return pages_.PageRecordAt(page); }
+    uint16_t CurrentPage() const { return pages_.CurrentPage(); }
+    std::span<const uint8_t> CurrentPageData() const { return pages_.CurrentPageData(); }
     // The shown page's action records to its end; empty when it has none.
-    std::span<const uint8_t> ActionList() const { return actionList_; }
-    const PageHistory& History() const { return history_; }
-    uint16_t KeyFocus() const { return keyFocus_; }
-    uint16_t KeyboardElementIndex() const { return keyboardElement_; }
-    const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
-    const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
+    std::span<const uint8_t> ActionList() const { return pages_.ActionList(); }
+    const PageHistory& History() const { return pages_.History(); }
+    uint16_t KeyFocus() const { return pages_.KeyFocus(); }
+    uint16_t KeyboardElementIndex() const { return pages_.KeyboardElementIndex(); }
+    const std::optional<KeypadElement>& PageKeypad() const { return pages_.PageKeypad(); }
+    const std::optional<KeyboardElement>& PageKeyboard() const { return pages_.PageKeyboard(); }
     const ReportRing& Reports() const { return reports_; }
-    uint16_t PopupOwner() const { return popupOwner_.id; }
-    bool FileLoaded() const { return fileLoaded_ != 0; }
-    uint8_t TouchEnabled() const { return touchEnabled_; }
-    uint8_t ResMode() const { return resMode_; }
-    uint16_t StartPage() const { return startPage_; }
-    uint8_t ScreenPrintMode() const { return screenPrintMode_; }
+    uint16_t PopupOwner() const { return pages_.PopupOwner(); }
+    bool FileLoaded() const { return ctx_.module.fileLoaded; }
+    uint8_t TouchEnabled() const { return ctx_.module.touchEnabled ? 1 : 0; }
+    uint8_t ResMode() const { return ctx_.module.resMode; }
+    uint16_t StartPage() const { return ctx_.module.startPage; }
+    uint8_t ScreenPrintMode() const { return ctx_.module.screenPrintMode; }
     uint8_t NumberKeyMode() const { return numberKeyMode_; }
     uint8_t SimulatorMode() const { return simulatorMode_; }
     uint8_t ConnectPhase() const { return connectPhase_; }
@@ -240,44 +214,11 @@ public:
 private:
     friend struct ModuleCommands;
 
-    // A run of the control list: [first, end).
-    struct BodyRun {
-        size_t first = 0;
-        size_t end = 0;
-    };
-    struct PopupOwnerRecord {
-        uint16_t id = kNoBody;
-        uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        uint16_t type = 0;
-    };
-
     // Initial update steps.
     void TakeDocumentState();
     bool MakeFrameBuffer();
-    void SetUpDriver();
     void DrawStartScreen();
-    void ResetPages();
-    void ShowStartPage();
     void PushStateToPanel();
-    void DeleteBodies();
-
-    // Page engine steps.
-    std::span<const uint8_t> PageBytes(uint16_t page) const;
-    void ShowPage(uint16_t page, bool back);
-    void LeaveShownPage(bool back);
-    bool PrepareTransition(const PageTransition& transition);
-    void ReplayPageElements();
-    void DrawPageBodies();
-    void DrawBodyAtShow(size_t index, bool mergeRedraw);
-    void RedrawMerged(CTavi_BodyGlo& body);
-    void QueuePageSwitchReport(uint16_t page);
-    void StopPageTimers();
-    BodyRun ShownRun() const;
-    std::optional<size_t> FindBodyIndexOnPage(uint16_t id) const;
-    void RestoreBodyArea(const CTavi_BodyGlo& body);
-    void ShowHiddenBodyOnPage(uint16_t id);
-    void RedrawEnableState(CTavi_BodyGlo& body);
-    void PairValueBox(CTavi_BodyGlo& body, std::vector<std::pair<uint16_t, uint16_t>>& pending);
 
     // Reports, actions, values and links.
     void RunActionsFor(const BodyReport& report, PageRequest& request);
@@ -286,9 +227,7 @@ private:
     void FollowPageRequest(const PageRequest& request);
     void PassOnValue(CTavi_BodyGlo& body, const BodyValue& value);
     std::optional<uint16_t> LinkStep(uint16_t id, size_t& next, const BodyValue& value);
-    void RedrawChangedMerge(CTavi_BodyGlo& body);
     void RedrawValueBox(CTavi_BodyGlo& bar);
-    void RestorePageKeyboard(uint16_t boxKeyboard);
 
     // Module commands.
     void OnSoftSimulationRx(const ComEvent& event);
@@ -308,29 +247,7 @@ private:
     void FailSerialOpen();
     void ShowPortClosed();
 
-    // Drawing elements.
-    void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
-    void DrawLineElement(const WalkedFrame& e);
-    void DrawRectElement(const WalkedFrame& e);
-    void DrawFilledRectElement(const WalkedFrame& e);
-    void DrawPictureElement(const WalkedFrame& e);
-    void DrawTextElement(const WalkedFrame& e);
-    void LoadKeypadElement(const WalkedFrame& e);
-    void LoadKeyboardElement(const WalkedFrame& e, uint16_t number);
-    void SetFontElement(const WalkedFrame& e);
-    void SetDrawModeElement(const WalkedFrame& e);
-    void PrintAreaElement(const WalkedFrame& e);
-    bool VectorFontUsable() const;
-
-    ViewHosts hosts_;
-    Edition edition_;
-    ThreadSleeper threadSleeper_;
-    Sleeper* sleeper_;
-    std::span<const BodyClass> bodyClasses_;
-    FrameAllocator allocateFrame_;
-    std::unique_ptr<Clock> clock_;
-    const CTavi_SimulateDoc* doc_ = nullptr;
-    CTavi_SimulateDoc* watchedDoc_ = nullptr;
+    ViewContext ctx_;
 
     // Mode and serial link (the serial settings: no port, 9600 baud).
     uint8_t simulatorMode_ = 0;
@@ -346,36 +263,10 @@ private:
     uint32_t watchedBaud_ = 9600;
     CComPort comPort_;
 
-    // Frame buffer and module.
-    std::vector<uint8_t> frame_;
-    BitmapInfoHeader bitmapHeader_{};
-    uint16_t width_ = 800;
-    uint16_t height_ = 480;
-    uint32_t stride_ = 0;
-    uint8_t touchEnabled_ = 0;
-    uint8_t resMode_ = 0;
-    uint16_t startPage_ = kNoPage;
-    uint32_t fileLoaded_ = 0;
-    uint8_t screenPrintMode_ = 1;
-    CTavi_BackBMPDriver driver_;
-
-    // Controls and pages.
-    std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies_;
-    uint16_t pageCount_ = 0;
-    std::vector<PageRecord> pages_;
-    std::span<const uint8_t> currentPageData_;
-    std::span<const uint8_t> actionList_;
-    uint16_t currentPage_ = kNoPage;
-    bool pageShownSinceLoad_ = false;
-    PageHistory history_;
-    uint16_t keyboardElement_ = kNoIndex;
-    std::optional<KeypadElement> pageKeypad_;
-    std::optional<KeyboardElement> pageKeyboard_;
+    PageEngine pages_;
     ReportRing reports_;
 
-    // Pop-ups and input.
-    PopupOwnerRecord popupOwner_;
-    uint16_t keyFocus_ = kNoIndex;
+    // Input.
     uint8_t numberKeyMode_ = 0;
     uint8_t pressed_ = 0;
 };

@@ -14,7 +14,7 @@ constexpr EditionText kDownloadRunning = {"资源下载中....!!Error", "Tvr fil
 void CTavi_SimulateView::OnSoftSimulateMode()
 {
     if (downloadState_ != 0) {
-        hosts_.dialogs.ShowMessage(Pick(edition_, kDownloadRunning));
+        ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kDownloadRunning));
         return;
     }
     SetSimulatorMode(kSimulatorSoft);
@@ -42,10 +42,10 @@ void CTavi_SimulateView::SetSimulatorMode(uint8_t mode)
 {
     simulatorMode_ = mode;
     comPort_.SetReceiveMode(mode);
-    hosts_.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
-    hosts_.panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
-    hosts_.panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
-    hosts_.panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
+    ctx_.hosts.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
+    ctx_.hosts.panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
+    ctx_.hosts.panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
+    ctx_.hosts.panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
 }
 
 MenuItemState CTavi_SimulateView::OnUpdateSoftSimulateMode() const

@@ -12,28 +12,22 @@ namespace tavi {
 void CTavi_SimulateView::UpdatePageBodies(uint16_t exceptId)
 {
     uint8_t drawn = 0;
-    BodyRun run = ShownRun();
-    for (size_t i = run.first; i < run.end && i < bodies_.size(); ++i) {
-        CTavi_BodyGlo& body = *bodies_[i];
+    PageEngine::BodyRun run = pages_.ShownRun();
+    for (size_t i = run.first; i < run.end && i < pages_.Bodies().size(); ++i) {
+        CTavi_BodyGlo& body = *pages_.Bodies()[i];
         if (body.State != kBodyShown || body.BodyID == exceptId || IsCoveredByPopup(ToCoord(body.X0),
                 ToCoord(body.Y0), ToCoord(body.X1), ToCoord(body.Y1)))
             continue;
         uint8_t r = body.Update();
         drawn |= r;
-        RedrawChangedMerge(body);
+        pages_.RedrawChangedMerge(body);
         if (r)
             RedrawValueBox(body);
     }
-    for (auto& body : bodies_)
+    for (auto& body : pages_.Bodies())
         body->Updated = 0;
     if (drawn)
         PresentFrame();
-}
-
-void CTavi_SimulateView::RedrawChangedMerge(CTavi_BodyGlo& body)
-{
-    if (body.InMergeMode() && body.BackgroundChanged())
-        RedrawMerged(body);
 }
 
 // The box is redrawn when the repainted columns start or end within it, or

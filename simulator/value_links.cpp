@@ -8,7 +8,7 @@ namespace tavi {
 
 void CTavi_SimulateView::PassOnValue(CTavi_BodyGlo& body, const BodyValue& value)
 {
-    if (resMode_ == uint8_t(ResourceMode::Simple))
+    if (ctx_.module.resMode == uint8_t(ResourceMode::Simple))
         return;
     uint16_t id = body.BodyID;
     uint16_t link = body.LinkBodyID;
@@ -32,7 +32,7 @@ void CTavi_SimulateView::PropagateLinkedValue(uint16_t id, const BodyValue& valu
     };
     std::vector<Frame> stack{{id, 0}};
     size_t steps = 0;
-    while (!stack.empty() && steps <= bodies_.size()) {
+    while (!stack.empty() && steps <= pages_.Bodies().size()) {
         Frame& top = stack.back();
         std::optional<uint16_t> reached = LinkStep(top.id, top.next, value);
         if (!reached) {
@@ -49,8 +49,8 @@ void CTavi_SimulateView::PropagateLinkedValue(uint16_t id, const BodyValue& valu
 // end, or none when no control remains; next moves past the control found.
 std::optional<uint16_t> CTavi_SimulateView::LinkStep(uint16_t id, size_t& next, const BodyValue& value)
 {
-    for (; next < bodies_.size(); ++next) {
-        CTavi_BodyGlo& b = *bodies_[next];
+    for (; next < pages_.Bodies().size(); ++next) {
+        CTavi_BodyGlo& b = *pages_.Bodies()[next];
         if (b.Updated)
             continue;
         uint16_t other = kNoBody;

@@ -25,7 +25,6 @@ bool IsBodyTimer(uint32_t id)
 {
     return id >= kFirstBodyTimer && id < kNoBody;
 }
-
 } // namespace
 
 void CTavi_SimulateView::OnTimer(uint32_t id)
@@ -42,21 +41,9 @@ void CTavi_SimulateView::OnTimer(uint32_t id)
     }
 }
 
-void CTavi_SimulateView::StartBodyTimer(uint16_t id, uint32_t periodMs)
-{
-    if (IsBodyTimer(id))
-        hosts_.presenter.StartTimer(id, periodMs);
-}
-
-void CTavi_SimulateView::StopBodyTimer(uint16_t id)
-{
-    if (IsBodyTimer(id))
-        hosts_.presenter.StopTimer(id);
-}
-
 void CTavi_SimulateView::TextCursorTick()
 {
-    if (driver_.ToggleTextCursor())
+    if (ctx_.driver.ToggleTextCursor())
         PresentFrame();
 }
 
@@ -65,10 +52,10 @@ void CTavi_SimulateView::TextCursorTick()
 // nor taken by a poll that nobody answers.
 void CTavi_SimulateView::FileWatchTick()
 {
-    if (downloadState_ != 0 || fileNoticeShown_ || !watchedDoc_ || !watchedDoc_->IsFileChanged())
+    if (downloadState_ != 0 || fileNoticeShown_ || !ctx_.watchedDoc || !ctx_.watchedDoc->IsFileChanged())
         return;
     fileNoticeShown_ = true;
-    hosts_.dialogs.ResourceFileChanged();
+    ctx_.hosts.dialogs.ResourceFileChanged();
     fileNoticeShown_ = false;
 }
 
@@ -77,7 +64,7 @@ void CTavi_SimulateView::FileWatchTick()
 void CTavi_SimulateView::HandshakeTick()
 {
     if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
-        hosts_.presenter.StopTimer(kTimerHandshake);
+        ctx_.hosts.presenter.StopTimer(kTimerHandshake);
         return;
     }
     if (++handshakeTicks_ < kHandshakeTicksPerRequest)
@@ -85,12 +72,12 @@ void CTavi_SimulateView::HandshakeTick()
     handshakeTicks_ = 0;
     if (handshakeTries_ < kHandshakeMaxRequests) {
         ++handshakeTries_;
-        hosts_.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
+        ctx_.hosts.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
         comPort_.WritePacket(kCmdIdentify, kIdentificationText);
         return;
     }
-    hosts_.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
-    hosts_.presenter.StopTimer(kTimerHandshake);
+    ctx_.hosts.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
+    ctx_.hosts.presenter.StopTimer(kTimerHandshake);
     ReopenAfterUartSession();
 }
 
@@ -121,7 +108,7 @@ void CTavi_SimulateView::BodyTimerTick(uint16_t id)
         return;
     bool covered = IsCoveredByPopup(Coord(body->X0), Coord(body->Y0), Coord(body->X1), Coord(body->Y1));
     BodyEvent event = body->TimerStep(covered);
-    RedrawChangedMerge(*body);
+    pages_.RedrawChangedMerge(*body);
     AfterBodyEvent(*body, event);
 }
 

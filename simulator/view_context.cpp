@@ -1,0 +1,59 @@
+#include "simulator/view_context.h"
+
+#include <new>
+
+#include "controls/body_glo.h"
+#include "simulator/view_timer_ids.h"
+
+namespace tavi {
+namespace {
+
+bool IsBodyTimer(uint32_t id)
+{
+    return id >= kFirstBodyTimer && id < kNoBody;
+}
+
+} // namespace
+
+bool AllocateFrame(std::vector<uint8_t>& buffer, size_t bytes)
+{
+    try {
+        buffer.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+ViewContext::ViewContext(ViewHosts hostsIn, ViewOptions& options)
+    : clock_(options.clock ? std::move(options.clock) : std::make_unique<LocalClock>()),
+      hosts(hostsIn),
+      edition(options.edition),
+      sleeper(options.sleeper ? *options.sleeper : threadSleeper_),
+      clock(*clock_),
+      bodyClasses(options.bodyClasses),
+      allocateFrame(options.allocateFrame ? std::move(options.allocateFrame) : FrameAllocator(AllocateFrame)),
+      driver(std::move(options.random))
+{
+}
+
+void ViewContext::PresentFrame(bool immediate)
+{
+    if (frame.empty())
+        return;
+    hosts.presenter.PresentFrame(immediate);
+}
+
+void ViewContext::StartBodyTimer(uint16_t id, uint32_t periodMs)
+{
+    if (IsBodyTimer(id))
+        hosts.presenter.StartTimer(id, periodMs);
+}
+
+void ViewContext::StopBodyTimer(uint16_t id)
+{
+    if (IsBodyTimer(id))
+        hosts.presenter.StopTimer(id);
+}
+
+} // namespace tavi
