@@ -38,6 +38,14 @@ QStringList LocalFiles(const QMimeData* mime)
     return paths;
 }
 
+// A drop is always a copy: a source that proposed a move would delete the
+// user's file once it saw MoveAction come back.
+void AcceptAsCopy(QDropEvent& event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 QString RecentEntryText(int index, const QString& path)
 {
     QString shown = path;
@@ -329,7 +337,7 @@ bool CMainFrame::event(QEvent* event)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!LocalFiles(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
+        AcceptAsCopy(*event);
     }
 }
 
@@ -339,7 +347,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     if (paths.isEmpty()) {
         return;
     }
-    event->acceptProposedAction();
+    AcceptAsCopy(*event);
     activateWindow();
     emit FilesDropped(paths);
 }

@@ -9,6 +9,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -182,6 +185,33 @@ TEST(MainFrameWindow, StartsAt1000By600Maximised)
     EXPECT_EQ(frame.size(), QSize(1000, 600));
     EXPECT_TRUE(frame.windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(frame.acceptDrops());
+}
+
+// A source that proposes a move deletes its file when it sees MoveAction come
+// back: entering and dropping both answer with a copy.
+TEST(MainFrameWindow, AFileDropIsTakenAsACopy)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    QSignalSpy dropped(&frame, &CMainFrame::FilesDropped);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/user.tvr"))});
+    const QPointF at(10, 10);
+    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+
+    // Shift makes the move the proposed action.
+    QDragEnterEvent enter(at.toPoint(), offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+
+    QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&frame, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped[0][0].toStringList(), QStringList{QStringLiteral("/tmp/user.tvr")});
 }
 
 TEST(MainFrameToolBar, OpenSeparatorLogButtonAndToggles)
