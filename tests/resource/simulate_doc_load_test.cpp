@@ -322,7 +322,22 @@ TEST_F(DocTest, MissingFileIsReportedAndFirstFailureLeavesAnEmptyDocument)
     EXPECT_FALSE(doc.FileLoaded());
     EXPECT_TRUE(doc.ResourcePath().empty());
     EXPECT_TRUE(host.summaries.empty());
-    EXPECT_STRNE(DescribeLoadError(LoadError::CannotOpen), "");
+}
+
+// The reason follows the open-failure message into the edition's language.
+TEST(LoadErrorText, EachReasonInBothEditions)
+{
+    EXPECT_STREQ(DescribeLoadError(LoadError::ReadFailed, Edition::English), "the file is too short or cannot be read");
+    EXPECT_STREQ(DescribeLoadError(LoadError::ReadFailed, Edition::Chinese), "文件太短或无法读取");
+    EXPECT_STREQ(DescribeLoadError(LoadError::ItemOutOfRange, Edition::Chinese), "有资源项位于资源数据之外");
+    for (int e = int(LoadError::CannotOpen); e <= int(LoadError::TempFileFailed); ++e) {
+        SCOPED_TRACE(e);
+        const std::string zh = DescribeLoadError(LoadError(e), Edition::Chinese);
+        const std::string en = DescribeLoadError(LoadError(e), Edition::English);
+        EXPECT_FALSE(zh.empty());
+        EXPECT_NE(zh, en);
+        EXPECT_TRUE(std::any_of(zh.begin(), zh.end(), [](char c) { return uint8_t(c) >= 0x80; })) << zh;
+    }
 }
 
 struct ReadCase {
