@@ -176,6 +176,25 @@ TEST_F(DocTest, AreasAreCappedAtTheFileEnd)
     EXPECT_TRUE(doc.PageData().empty());
 }
 
+// The page data lies right after the rounded item area, whatever the
+// header's page-data offset (bytes 24-27) says.
+TEST_F(DocTest, PageDataIsReadFromTheLayoutNotTheHeaderOffset)
+{
+    TvrWriter w = SampleWriter();
+    w.padPageArea = false;
+    const Bytes file = w.Build();
+    const size_t start = w.PageDataOffset();
+    const Bytes expected(file.begin() + start, file.end());
+    for (uint32_t header : {uint32_t(start + 0x100), uint32_t(start + 0x10000), uint32_t(0x4000), 0xFFFFFFFFu}) {
+        SCOPED_TRACE(header);
+        Bytes patched = file;
+        test::PatchU32Le(patched, 24, header);
+        CTavi_SimulateDoc doc = MakeDoc();
+        ASSERT_TRUE(doc.OnOpenDocument(Write("a.tvr", patched))) << DescribeLoadError(doc.LastLoadError(), Edition::English);
+        EXPECT_TRUE(std::equal(doc.PageData().begin(), doc.PageData().end(), expected.begin(), expected.end()));
+    }
+}
+
 TEST_F(DocTest, FileWithoutItemsReadsPagesFrom0x4000)
 {
     TvrWriter w;
