@@ -39,6 +39,7 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHost& host, ViewOptions options)
       allocateFrame_(options.allocateFrame ? std::move(options.allocateFrame) : FrameAllocator(AllocateFrame)),
       bodyData_(options.bodyData),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<LocalClock>()),
+      serialIdentity_(options.serialIdentity ? std::move(options.serialIdentity) : MakeSysfsIdentitySource()),
       comPort_(SerialDeviceOf(options)),
       driver_(std::move(options.random)),
       pages_(kMaxPages)

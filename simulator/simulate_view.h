@@ -29,6 +29,7 @@
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
+#include "platform/serial_identity.h"
 #include "platform/sleeper.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
@@ -80,6 +81,7 @@ struct ViewOptions {
     FrameAllocator allocateFrame = AllocateFrame;
     std::span<const BodyDataRow> bodyData = BodyDataTable();
     std::unique_ptr<Clock> clock;                  // none: the local clock
+    std::unique_ptr<SerialIdentitySource> serialIdentity; // none: the device's own, from /sys
 };
 
 class CTavi_SimulateView : public ComPortListener {
@@ -313,6 +315,11 @@ private:
     bool OpenSerialPort(const std::string& device, uint32_t baud);
     void FailSerialOpen();
     void ShowPortClosed();
+    void OnPortNotice(const ComEvent& event);
+    void ClosePortQuietly();
+    void ShowSerialError(const std::string& text);
+    enum class WatchedPresence : uint8_t { Absent, Same, Reopenable };
+    WatchedPresence LookAtWatchedDevice() const;
 
     // Drawing elements.
     void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
@@ -351,6 +358,9 @@ private:
     bool fileNoticeShown_ = false;   // the main window's question is up
     std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
     uint32_t watchedBaud_ = 9600;
+    std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
+    std::unique_ptr<SerialIdentitySource> serialIdentity_;
+    bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
     CComPort comPort_;
 
     // Frame buffer and module.
