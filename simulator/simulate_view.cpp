@@ -44,6 +44,7 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHost& host, ViewOptions options)
       driver_(std::move(options.random)),
       pages_(kMaxPages)
 {
+    driver_.SetPngMessageSink(&pngMessages_);
 }
 
 CTavi_SimulateView::~CTavi_SimulateView()

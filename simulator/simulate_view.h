@@ -46,6 +46,7 @@
 #include "simulator/report_queue.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
+#include "simulator/view_png_messages.h"
 
 namespace tavi {
 
@@ -374,6 +375,7 @@ private:
     uint16_t startPage_ = kNoPage;
     uint32_t fileLoaded_ = 0;
     uint8_t screenPrintMode_ = 1;
+    ViewPngMessages pngMessages_{host_}; // before the driver, which points at it
     CTavi_BackBMPDriver driver_;
 
     // Controls and pages.
