@@ -8,15 +8,15 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QDropEvent>
-#include <QUrl>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
 #include "app/app_main_frame.h"
 #include "app/command_ids.h"
@@ -245,6 +245,12 @@ struct AcceleratorCase {
     bool bound;
 };
 
+// Test names and failure messages show the edition, not the bytes.
+void PrintTo(const AcceleratorCase& c, std::ostream* os)
+{
+    *os << (c.edition == Edition::Chinese ? "Chinese" : "English");
+}
+
 class Accelerators : public ::testing::TestWithParam<AcceleratorCase> {};
 
 TEST_P(Accelerators, CtrlOAndCtrlNInTheChineseEditionOnly)
@@ -318,6 +324,11 @@ struct PanelCase {
     Edition edition;
     int minWidth;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* os)
+{
+    *os << (c.edition == Edition::Chinese ? "Chinese" : "English") << " min " << c.minWidth;
+}
 
 class ControlPanelDock : public ::testing::TestWithParam<PanelCase> {};
 
