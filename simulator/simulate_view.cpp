@@ -38,10 +38,12 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHost& host, ViewOptions options)
       bodyClasses_(options.bodyClasses),
       allocateFrame_(options.allocateFrame ? std::move(options.allocateFrame) : FrameAllocator(AllocateFrame)),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<LocalClock>()),
+      serialIdentity_(options.serialIdentity ? std::move(options.serialIdentity) : MakeSysfsIdentitySource()),
       comPort_(SerialDeviceOf(options)),
       driver_(std::move(options.random)),
       pages_(kMaxPages)
 {
+    driver_.SetPngMessageSink(&pngMessages_);
 }
 
 CTavi_SimulateView::~CTavi_SimulateView()

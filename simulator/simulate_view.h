@@ -34,6 +34,7 @@
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
+#include "platform/serial_identity.h"
 #include "platform/sleeper.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
@@ -46,6 +47,7 @@
 #include "simulator/report_queue.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
+#include "simulator/view_png_messages.h"
 
 namespace tavi {
 
@@ -80,6 +82,7 @@ struct ViewOptions {
     std::unique_ptr<SerialDevice> serialDevice;    // none: the termios device
     FrameAllocator allocateFrame = AllocateFrame;
     std::unique_ptr<Clock> clock;                  // none: the local clock
+    std::unique_ptr<SerialIdentitySource> serialIdentity; // none: the device's own, from /sys
 };
 
 class CTavi_SimulateView : public ComPortListener {
@@ -306,6 +309,11 @@ private:
     bool OpenSerialPort(const std::string& device, uint32_t baud);
     void FailSerialOpen();
     void ShowPortClosed();
+    void OnPortNotice(const ComEvent& event);
+    void ClosePortQuietly();
+    void ShowSerialError(const std::string& text);
+    enum class WatchedPresence : uint8_t { Absent, Same, Reopenable };
+    WatchedPresence LookAtWatchedDevice() const;
 
     // Drawing elements.
     void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
@@ -343,6 +351,9 @@ private:
     bool fileNoticeShown_ = false;   // the main window's question is up
     std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
     uint32_t watchedBaud_ = 9600;
+    std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
+    std::unique_ptr<SerialIdentitySource> serialIdentity_;
+    bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
     CComPort comPort_;
 
     // Frame buffer and module.
@@ -356,6 +367,7 @@ private:
     uint16_t startPage_ = kNoPage;
     uint32_t fileLoaded_ = 0;
     uint8_t screenPrintMode_ = 1;
+    ViewPngMessages pngMessages_{host_}; // before the driver, which points at it
     CTavi_BackBMPDriver driver_;
 
     // Controls and pages.

@@ -98,14 +98,11 @@ void CTavi_SimulateView::HandshakeTick()
 // lines, and many boards reset on that.
 void CTavi_SimulateView::PortWatchTick()
 {
-    bool present = SerialDevicePresent(watchedDevice_);
-    if (!present && portOpen_) {
-        portOpen_ = 0;
-        comPort_.Close();
-        ShowPortClosed();
-    } else if (present && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_)) {
+    WatchedPresence presence = LookAtWatchedDevice();
+    if (presence == WatchedPresence::Absent && portOpen_)
+        ClosePortQuietly();
+    else if (presence == WatchedPresence::Reopenable && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_))
         FailSerialOpen();
-    }
 }
 
 // ---- Control timers
