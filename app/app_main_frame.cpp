@@ -39,6 +39,14 @@ QStringList LocalFiles(const QMimeData* mime)
     return paths;
 }
 
+// A drop is always a copy: a source that proposed a move would delete the
+// user's file once it saw MoveAction come back.
+void AcceptAsCopy(QDropEvent& event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 QString RecentEntryText(int index, const QString& path)
 {
     QString shown = path;
@@ -345,7 +353,7 @@ bool CMainFrame::event(QEvent* event)
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!LocalFiles(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
+        AcceptAsCopy(*event);
     }
 }
 
@@ -355,7 +363,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     if (paths.isEmpty()) {
         return;
     }
-    event->acceptProposedAction();
+    AcceptAsCopy(*event);
     activateWindow();
     emit FilesDropped(paths);
 }

@@ -11,9 +11,9 @@ int ExecDialog(QDialog& dialog)
 }
 
 void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title, const QString& text,
-                    const QString& okCaption)
+                    const QString& okCaption, QMessageBox::Icon icon)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(okCaption);
     runner(box);
 }

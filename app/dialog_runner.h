@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QMessageBox>
 #include <QString>
 
 class QDialog;
@@ -17,6 +18,6 @@ int ExecDialog(QDialog& dialog);
 
 // A message box with one button, captioned okCaption, run by the runner.
 void ShowMessageBox(const DialogRunner& runner, QWidget* parent, const QString& title, const QString& text,
-                    const QString& okCaption);
+                    const QString& okCaption, QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 } // namespace tavi

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTranslator>
 
+#include "app/qt_translations.h"
 #include "app/simulate_app.h"
 #include "app/simulate_doc_adapter.h"
 #include "app/simulate_view_adapter.h"
@@ -33,6 +35,7 @@ int RunProgram(Edition edition, int argc, char** argv)
     const AppLocale locale = MakeAppLocale(edition, QLocale::system().uiLanguages());
     application.setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     application.setApplicationName(DocumentField(locale, kDocTitle));
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(application, locale);
 
     CTavi_SimulateApp app(locale, RealParts(edition));
     if (!app.InitInstance(application.arguments().mid(1))) {

@@ -1,10 +1,13 @@
 #include "app/qt_view_host.h"
 
+#include <QApplication>
 #include <QString>
 #include <QTimer>
 
 #include "app/app_main_frame.h"
 #include "app/comm_log_dlg.h"
+#include "app/dialog_runner.h"
+#include "app/edition_texts.h"
 #include "app/frame_view.h"
 #include "app/serial_config_dlg.h"
 #include "app/serial_device_list.h"
@@ -49,6 +52,16 @@ bool QtViewHost::IsTimerRunning(uint32_t id) const
 void QtViewHost::ShowMessage(const std::string& text)
 {
     frame_.ShowMessage(QString::fromStdString(text));
+}
+
+void QtViewHost::ShowErrorBox(const std::string& caption, const std::string& text)
+{
+    if (QApplication::activeModalWidget()) {
+        LogNote(text);
+        return;
+    }
+    ShowMessageBox(frame_.Runner(), &frame_, QString::fromStdString(caption), QString::fromStdString(text),
+                   ResText(frame_.Locale(), TextId::ButtonOk), QMessageBox::Critical);
 }
 
 bool QtViewHost::RunSerialConfigDialog(std::string& device, uint32_t& baud)

@@ -29,6 +29,9 @@ public:
     void StartTimer(uint32_t id, uint32_t periodMs) override;
     void StopTimer(uint32_t id) override;
     void ShowMessage(const std::string& text) override;
+    // The error icon and the given caption; while another box or dialog of the
+    // program is up, the text goes to the log instead of a box on top of it.
+    void ShowErrorBox(const std::string& caption, const std::string& text) override;
     // The serial dialog over the machine's serial devices, run by the main window's runner.
     bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override;
     void ResourceFileChanged() override;

@@ -1,5 +1,7 @@
 #include "app/simulate_app.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -78,6 +80,7 @@ bool CTavi_SimulateApp::InitInstance(const QStringList& arguments)
     const QString file = FileArgument(arguments);
     if (!file.isEmpty()) {
         if (!OpenDocumentFile(file)) {
+            ReportStartFailure(file);
             return false;
         }
     } else if (!OnFileNew()) {
@@ -138,14 +141,26 @@ void CTavi_SimulateApp::OnOpenFailed(const QString& path)
     StoreRecentFiles();
 }
 
-void CTavi_SimulateApp::ShowOpenFailed(const QString& path)
+QString CTavi_SimulateApp::OpenFailedText(const QString& path) const
 {
     QStringList lines{CodeText(locale_.edition, TextId::OpenFailed), path};
     const QString reason = QString::fromStdString(document_->LastFailureText());
     if (!reason.isEmpty()) {
         lines.append(reason);
     }
-    frame_->ShowMessage(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CTavi_SimulateApp::ShowOpenFailed(const QString& path)
+{
+    frame_->ShowMessage(OpenFailedText(path));
+}
+
+// The program ends without a window: a terminal that started it sees why too.
+void CTavi_SimulateApp::ReportStartFailure(const QString& file) const
+{
+    const QByteArray text = OpenFailedText(CleanAbsolutePath(file)).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
 }
 
 void CTavi_SimulateApp::StoreRecentFiles()

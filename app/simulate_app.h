@@ -65,7 +65,9 @@ private:
     bool OpenPlain(const QString& path);
     void OnOpenSucceeded(const QString& path);
     void OnOpenFailed(const QString& path);
+    QString OpenFailedText(const QString& path) const;
     void ShowOpenFailed(const QString& path);
+    void ReportStartFailure(const QString& file) const;
     void StoreRecentFiles();
 
     AppLocale locale_;

@@ -17,7 +17,7 @@ public:
     bool ReloadFromDisk(const std::string& path) override { return doc_.ReloadFromDisk(path); }
     std::string LastFailureText() const override
     {
-        const char* text = DescribeLoadError(doc_.LastLoadError());
+        const char* text = DescribeLoadError(doc_.LastLoadError(), doc_.GetEdition());
         return text ? text : "";
     }
 

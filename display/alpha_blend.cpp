@@ -5,13 +5,6 @@
 namespace tavi {
 namespace {
 
-void Store(uint8_t* p, Bgr c)
-{
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
-}
-
 // (old x (256 - v) + colour x v) >> 8 on each channel.
 void Mix(uint8_t* p, Bgr c, uint32_t v)
 {
@@ -24,7 +17,7 @@ void Mix(uint8_t* p, Bgr c, uint32_t v)
 void BlendOpacity(uint8_t* p, Bgr c, uint8_t t)
 {
     if (t >= 254)
-        Store(p, c);
+        StoreBgr(p, c);
     else if (t >= 5)
         Mix(p, c, t);
 }
@@ -46,7 +39,7 @@ void BlendScaled(uint8_t* p, Bgr c, uint8_t t, uint32_t g)
     if (t < 5 || gt < 1280)
         return;
     if (gt > 65023)
-        Store(p, c);
+        StoreBgr(p, c);
     else
         Mix(p, c, gt >> 8);
 }

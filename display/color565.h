@@ -15,6 +15,14 @@ struct Bgr {
     uint8_t r = 0;
 };
 
+// Writes one pixel at p in the frame buffer's byte order: blue, green, red.
+constexpr void StoreBgr(uint8_t* p, Bgr c)
+{
+    p[0] = c.b;
+    p[1] = c.g;
+    p[2] = c.r;
+}
+
 constexpr Bgr Widen565(uint16_t c)
 {
     return Bgr{static_cast<uint8_t>((c & 0x1F) << 3), static_cast<uint8_t>(((c >> 5) & 0x3F) << 2),

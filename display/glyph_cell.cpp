@@ -5,16 +5,6 @@
 #include "platform/byte_reader.h"
 
 namespace tavi {
-namespace {
-
-void Store(uint8_t* p, Bgr c)
-{
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
-}
-
-} // namespace
 
 // Under the glyph: the page as saved in buffer 255, or the text background of
 // buffer 4 copied into the main buffer.
@@ -48,7 +38,7 @@ void CTavi_BackBMPDriver::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint
         for (uint32_t c = 0; c < w && x + c < width_; ++c) {
             const bool set = bits.U8At(r * rowBytes + c / 8) & (0x80 >> (c % 8));
             if (set || fill)
-                Store(canvas.At(x + c, y + r), set ? ink : paper);
+                StoreBgr(canvas.At(x + c, y + r), set ? ink : paper);
         }
     }
 }

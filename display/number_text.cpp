@@ -30,6 +30,17 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The sign goes in front by appending: "-" + std::string trips a false
+// -Wrestrict in GCC 12's optimised string code.
+std::string Signed(bool negative, const std::string& digits)
+{
+    std::string text;
+    text.reserve(digits.size() + 1);
+    if (negative)
+        text += '-';
+    return text += digits;
+}
+
 } // namespace
 
 std::string CTavi_BackBMPDriver::UIntToText(uint32_t value)
@@ -39,7 +50,7 @@ std::string CTavi_BackBMPDriver::UIntToText(uint32_t value)
 
 std::string CTavi_BackBMPDriver::IntToText(int32_t value)
 {
-    return (value < 0 ? "-" : "") + UIntToText(Magnitude(value));
+    return Signed(value < 0, UIntToText(Magnitude(value)));
 }
 
 std::string CTavi_BackBMPDriver::IntToTextDigits(int32_t value, uint8_t digits)
@@ -49,7 +60,7 @@ std::string CTavi_BackBMPDriver::IntToTextDigits(int32_t value, uint8_t digits)
         text.insert(0, digits - text.size(), '0');
     else
         text.erase(0, text.size() - digits);
-    return (value < 0 ? "-" : "") + text;
+    return Signed(value < 0, text);
 }
 
 std::array<char, 10> CTavi_BackBMPDriver::UIntToTenDigits(uint32_t value)
@@ -73,7 +84,7 @@ std::string CTavi_BackBMPDriver::FloatToText(double value, uint8_t decimals)
     const bool negative = value < 0;
     const double magnitude = std::min(std::fabs(value), double{std::numeric_limits<uint32_t>::max()});
     const double whole = std::trunc(magnitude);
-    std::string text = (negative ? "-" : "") + UIntToText(static_cast<uint32_t>(whole)) + ".";
+    std::string text = Signed(negative, UIntToText(static_cast<uint32_t>(whole))) + ".";
     if (decimals == 0)
         return text + "0";
     const uint8_t exact = std::min(decimals, kMaxFractionDigits);

@@ -8,13 +8,6 @@
 namespace tavi {
 namespace {
 
-void Store(uint8_t* p, Bgr c)
-{
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
-}
-
 // Rows of rowBytes that the data holds whole from row firstRow on, capped at wanted.
 uint32_t RowsHeld(uint64_t size, uint64_t dataStart, uint64_t rowBytes, uint64_t firstRow, uint32_t wanted)
 {
@@ -67,7 +60,7 @@ void BlendBgra(uint8_t* p, const uint8_t* s)
     if (a == 0)
         return;
     if (a == 255) {
-        Store(p, Bgr{s[0], s[1], s[2]});
+        StoreBgr(p, Bgr{s[0], s[1], s[2]});
         return;
     }
     p[0] = BlendRounded(p[0], s[0], a);
@@ -116,7 +109,7 @@ void BlitPalette(const FrameCanvas& cv, const PictureView& picture, const BlitBo
         for (uint32_t c = 0; c < box.columns; ++c, out += kBytesPerPixel) {
             const uint32_t index = PaletteIndex(row, box.sourceX + c, bits);
             if (!key || palette.raw[index] != *key)
-                Store(out, palette.wide[index]);
+                StoreBgr(out, palette.wide[index]);
         }
     }
 }
@@ -132,7 +125,7 @@ void Blit565(const FrameCanvas& cv, const PictureView& picture, const BlitBox& b
         for (uint32_t c = 0; c < box.columns; ++c, s += 2, out += kBytesPerPixel) {
             const uint16_t color = static_cast<uint16_t>(s[0] | s[1] << 8);
             if (!key || color != *key)
-                Store(out, Widen565(color));
+                StoreBgr(out, Widen565(color));
         }
     }
 }
@@ -152,7 +145,7 @@ void BlitRunLength(const FrameCanvas& cv, const PictureView& picture, uint32_t x
         while (count > 0 && row < lastRow) {
             const uint32_t piece = std::min(count, picture.width - column);
             for (uint32_t c = column; c < std::min(column + piece, shown); ++c)
-                Store(cv.At(x + c, y + row), color);
+                StoreBgr(cv.At(x + c, y + row), color);
             count -= piece;
             column += piece;
             if (column == picture.width) {
@@ -199,7 +192,7 @@ void BlitPacked24(const FrameCanvas& cv, std::span<const uint8_t> pixels, uint32
         const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 3);
         uint8_t* out = cv.At(box.x, box.y + r);
         for (uint32_t c = 0; c < box.columns; ++c, s += 3, out += kBytesPerPixel)
-            Store(out, rgb ? Bgr{s[2], s[1], s[0]} : Bgr{s[0], s[1], s[2]});
+            StoreBgr(out, rgb ? Bgr{s[2], s[1], s[0]} : Bgr{s[0], s[1], s[2]});
     }
 }
 

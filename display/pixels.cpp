@@ -5,13 +5,6 @@
 namespace tavi {
 namespace {
 
-void StoreBgr(uint8_t* p, Bgr c)
-{
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
-}
-
 uint8_t BlendChannel(uint32_t color, uint32_t old, uint32_t alpha)
 {
     return static_cast<uint8_t>((color * alpha + old * (256 - alpha)) >> 8);

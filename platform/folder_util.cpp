@@ -1,5 +1,7 @@
 #include "platform/folder_util.h"
 
+#include "platform/fd_io.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <span>
 
 namespace tavi {
 namespace {
@@ -57,20 +60,6 @@ bool MakeFolder(const std::string& path)
     return errno == EEXIST && IsRealFolder(path);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 bool CopyContents(int from, int to)
 {
     std::vector<uint8_t> chunk(65536);
@@ -82,7 +71,7 @@ bool CopyContents(int from, int to)
             return false;
         if (n == 0)
             return true;
-        if (!WriteAll(to, chunk.data(), size_t(n)))
+        if (!WriteAll(to, std::span<const uint8_t>(chunk).first(size_t(n))))
             return false;
     }
 }

@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -203,10 +202,9 @@ std::unique_ptr<SerialDevice> MakeTermiosSerialDevice()
     return std::make_unique<TermiosSerialDevice>();
 }
 
-bool SerialDevicePresent(const std::string& path)
+bool IsDeviceGoneError(int error)
 {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return error == EIO || error == ENXIO || error == ENODEV;
 }
 
 } // namespace tavi

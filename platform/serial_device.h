@@ -75,8 +75,8 @@ public:
 
 std::unique_ptr<SerialDevice> MakeTermiosSerialDevice();
 
-// True when the path names a character device, following links. The device is
-// never opened for this: opening a port toggles DTR, which resets many boards.
-bool SerialDevicePresent(const std::string& path);
+// True for the errors of a device that went away (a pulled USB adapter, a
+// pseudo-terminal whose other end closed): EIO, ENXIO, ENODEV.
+bool IsDeviceGoneError(int error);
 
 } // namespace tavi

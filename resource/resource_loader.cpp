@@ -136,16 +136,14 @@ LoadError PlanItemArea(const LoadedResource& r, AreaPlan& plan)
     return LoadError::None;
 }
 
-// The page data follows the item area directly; it is capped at the file's end
-// (and at the end the header's page-data offset implies), and every page must
+// The page data follows the item area directly, wherever the header's
+// page-data offset points; it is capped at the file's end, and every page must
 // lie inside the block read.
 LoadError PlanPageArea(const LoadedResource& r, AreaPlan& plan)
 {
     if (r.pages.empty())
         return LoadError::None;
-    uint64_t headerStart = std::min<uint64_t>(r.header.pageDataOffset, r.fileLength);
-    uint64_t start = std::max(headerStart, plan.pageAreaStart);
-    plan.pageAreaLength = std::min(RoundUpToArea(PageEnd(r.pages.back())), r.fileLength - start);
+    plan.pageAreaLength = std::min(RoundUpToArea(PageEnd(r.pages.back())), r.fileLength - plan.pageAreaStart);
     for (const GuiPageEntry& e : r.pages) {
         if (e.length < kGuiPageHeaderSize)
             return LoadError::PageTooShort;

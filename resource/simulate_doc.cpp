@@ -24,21 +24,26 @@ bool HasVectorFonts(uint8_t resourceMode, uint16_t codePage)
 
 } // namespace
 
-const char* DescribeLoadError(LoadError error)
+// In LoadError's order.
+constexpr EditionText kLoadErrorTexts[] = {
+    {"没有错误", "no error"},
+    {"无法打开文件", "the file cannot be opened"},
+    {"文件太短或无法读取", "the file is too short or cannot be read"},
+    {"资源项或页面过多", "too many resource items or pages"},
+    {"显示尺寸不在1到4096像素之间", "display size outside 1 to 4096 pixels"},
+    {"有资源项位于资源数据之外", "a resource item lies outside the resource data"},
+    {"有页面位于页面数据之外", "a page lies outside the page data"},
+    {"有页面短于其页头", "a page is shorter than its header"},
+    {"内存不足", "not enough memory"},
+    {"无法写入临时文件", "the temporary file cannot be written"},
+};
+static_assert(std::size(kLoadErrorTexts) == size_t(LoadError::TempFileFailed) + 1);
+
+const char* DescribeLoadError(LoadError error, Edition edition)
 {
-    switch (error) {
-    case LoadError::None: return "no error";
-    case LoadError::CannotOpen: return "the file cannot be opened";
-    case LoadError::ReadFailed: return "the file is too short or cannot be read";
-    case LoadError::TooManyEntries: return "too many resource items or pages";
-    case LoadError::BadDisplaySize: return "display size outside 1 to 4096 pixels";
-    case LoadError::ItemOutOfRange: return "a resource item lies outside the resource data";
-    case LoadError::PageOutOfRange: return "a page lies outside the page data";
-    case LoadError::PageTooShort: return "a page is shorter than its header";
-    case LoadError::OutOfMemory: return "not enough memory";
-    case LoadError::TempFileFailed: return "the temporary file cannot be written";
-    }
-    return "unknown error";
+    if (size_t(error) >= std::size(kLoadErrorTexts))
+        return Pick(edition, {"未知错误", "unknown error"});
+    return Pick(edition, kLoadErrorTexts[size_t(error)]);
 }
 
 CTavi_SimulateDoc::CTavi_SimulateDoc(Edition edition, DocumentPaths paths, DocumentHost* host)

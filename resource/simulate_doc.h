@@ -33,7 +33,8 @@ enum class LoadError : uint8_t {
     OutOfMemory,
     TempFileFailed,   // the item-data file could not be created or written
 };
-const char* DescribeLoadError(LoadError error);
+// The reason in the edition's language.
+const char* DescribeLoadError(LoadError error, Edition edition);
 
 struct LoadedResource;
 
@@ -109,6 +110,7 @@ public:
     uint64_t FileLength() const;
     ResourceCacheMode CacheMode() const;
     LoadError LastLoadError() const { return lastError_; }
+    Edition GetEdition() const { return edition_; }
     ResourceSummary Summary(uint32_t ramNeed) const;
 
     // The library lookup below folder (ending in '/'): true when the library is

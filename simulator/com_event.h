@@ -14,10 +14,17 @@ enum class ComEventKind : uint8_t {
     Skipped,     // bytes that belong to no frame: cmd 0xFF, position of the first, count (1-64)
     LinearFrame, // a frame from the linear buffer (receive mode 1): cmd, position 0, LEN-1
     Error,       // an "Application Error" box: errorText
+    DeviceGone,  // the device went away (hang-up, EIO, ENXIO): close quietly, no box
 };
 
+// Not received data: a box to show, or the device gone.
+inline bool IsPortNotice(ComEventKind kind)
+{
+    return kind == ComEventKind::Error || kind == ComEventKind::DeviceGone;
+}
+
 // Each kind of failure is shown once per opening of the port.
-enum class ComErrorKind : uint8_t { Configure, RateRefused, Wait, Read, Write, Count };
+enum class ComErrorKind : uint8_t { Configure, RateRefused, Wait, Read, Write, DeviceGone, Count };
 
 inline constexpr const char* kComErrorCaption = "Application Error";
 

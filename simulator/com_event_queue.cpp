@@ -34,19 +34,35 @@ void ComEventQueue::Push(ComEvent event)
         wake->OnComEventsQueued();
 }
 
+bool ComEventQueue::FirstOfKind(ComErrorKind kind, uint32_t generation)
+{
+    std::lock_guard lock(mutex_);
+    if (generation != generation_ || shown_.test(size_t(kind)))
+        return false;
+    shown_.set(size_t(kind));
+    return true;
+}
+
 void ComEventQueue::PushError(ComErrorKind kind, std::string text, uint32_t generation)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (generation != generation_ || shown_.test(size_t(kind)))
-            return;
-        shown_.set(size_t(kind));
-    }
+    if (!FirstOfKind(kind, generation))
+        return;
     ComEvent event;
     event.kind = ComEventKind::Error;
     event.generation = generation;
     event.errorKind = kind;
     event.errorText = std::move(text);
+    Push(std::move(event));
+}
+
+void ComEventQueue::PushDeviceGone(uint32_t generation)
+{
+    if (!FirstOfKind(ComErrorKind::DeviceGone, generation))
+        return;
+    ComEvent event;
+    event.kind = ComEventKind::DeviceGone;
+    event.generation = generation;
+    event.errorKind = ComErrorKind::DeviceGone;
     Push(std::move(event));
 }
 

@@ -34,10 +34,14 @@ public:
     void Push(ComEvent event);
     // An error box, the first of its kind in this generation only.
     void PushError(ComErrorKind kind, std::string text, uint32_t generation);
+    // The device went away; told once per generation.
+    void PushDeviceGone(uint32_t generation);
     // The next event of the current generation, in the order pushed.
     std::optional<ComEvent> Pop();
 
 private:
+    bool FirstOfKind(ComErrorKind kind, uint32_t generation);
+
     mutable std::mutex mutex_;
     std::deque<ComEvent> events_;
     std::bitset<size_t(ComErrorKind::Count)> shown_;

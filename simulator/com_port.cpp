@@ -142,7 +142,10 @@ bool CComPort::WriteTx(std::span<const uint8_t> bytes)
     }
     if (error == 0)
         return true;
-    ShowError(ComErrorKind::Write, "write()", error, devicePath, generation);
+    if (IsDeviceGoneError(error))
+        queue_.PushDeviceGone(generation);
+    else
+        ShowError(ComErrorKind::Write, "write()", error, devicePath, generation);
     return false;
 }
 

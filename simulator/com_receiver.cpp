@@ -61,8 +61,8 @@ void ComReceiver::WaitOnce()
     case SerialWait::TimedOut:
         scanner_.Silence(*this);
         break;
-    case SerialWait::HungUp: // shown like the failed read it would cause
-        Report(ComErrorKind::Read, "read()", wait.error);
+    case SerialWait::HungUp:
+        queue_.PushDeviceGone(generation_);
         holdOffDevice_ = true;
         break;
     case SerialWait::Failed:
@@ -74,15 +74,18 @@ void ComReceiver::WaitOnce()
     }
 }
 
-// Reads until nothing more is queued; a failed read (a device that went away
-// reads as one) is shown once and the next wait leaves the device alone, so a
-// dead line never spins.
+// Reads until nothing more is queued. A device that went away is told once,
+// without a box; another failed read is shown once. Either way the next wait
+// leaves the device alone, so a dead line never spins.
 void ComReceiver::ReceiveBytes()
 {
     while (!control_.stop.load()) {
         SerialIo io = device_.Read(staging_);
         if (io.error != 0) {
-            Report(ComErrorKind::Read, "read()", io.error);
+            if (IsDeviceGoneError(io.error))
+                queue_.PushDeviceGone(generation_);
+            else
+                Report(ComErrorKind::Read, "read()", io.error);
             holdOffDevice_ = true;
             return;
         }

@@ -67,8 +67,8 @@ void ModuleCommands::Answer(CTavi_SimulateView& view, uint8_t cmd, std::span<con
 void CTavi_SimulateView::DrainSerialEvents()
 {
     comPort_.DrainEvents([this](const ComEvent& event) {
-        if (event.kind == ComEventKind::Error)
-            ctx_.hosts.dialogs.ShowMessage(event.errorText);
+        if (IsPortNotice(event.kind))
+            OnPortNotice(event);
         else
             OnCommRx(event);
     });
@@ -76,7 +76,7 @@ void CTavi_SimulateView::DrainSerialEvents()
 
 void CTavi_SimulateView::OnCommRx(const ComEvent& event)
 {
-    if (event.kind == ComEventKind::Error)
+    if (IsPortNotice(event.kind))
         return;
     if (simulatorMode_ == kSimulatorSoft)
         OnSoftSimulationRx(event);

@@ -57,6 +57,7 @@ bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud
     portOpen_ = 1;
     watchedDevice_ = device;
     watchedBaud_ = baud;
+    watchedIdentity_ = serialIdentity_->Identify(device);
     if (ctx_.watchedDoc)
         ctx_.watchedDoc->SetComStatus(true, device, int(baud));
     ctx_.hosts.presenter.StartTimer(kTimerPortWatch, kPortWatchPeriodMs);
@@ -76,6 +77,48 @@ void CTavi_SimulateView::ShowPortClosed()
 {
     if (ctx_.watchedDoc)
         ctx_.watchedDoc->SetComStatus(false, {}, 0);
+}
+
+// The watched path may name the device that was opened, nothing, or another
+// device that took the name (a pseudo-terminal number reused by the system).
+CTavi_SimulateView::WatchedPresence CTavi_SimulateView::LookAtWatchedDevice() const
+{
+    std::optional<SerialIdentity> now = serialIdentity_->Identify(watchedDevice_);
+    if (!now || !watchedIdentity_ || !SameSerialDevice(*watchedIdentity_, *now))
+        return WatchedPresence::Absent;
+    return MayReopenSerialDevice(*watchedIdentity_, *now) ? WatchedPresence::Reopenable : WatchedPresence::Same;
+}
+
+void CTavi_SimulateView::OnPortNotice(const ComEvent& event)
+{
+    if (event.kind == ComEventKind::DeviceGone)
+        ClosePortQuietly();
+    else
+        ShowSerialError(event.errorText);
+}
+
+// The device went away: the port closes without a message and shows the
+// closed state; the watch goes on and reopens the same device when it is back.
+void CTavi_SimulateView::ClosePortQuietly()
+{
+    if (!portOpen_)
+        return;
+    portOpen_ = 0;
+    comPort_.Close();
+    ShowPortClosed();
+}
+
+// One box at a time: the box's event loop drains the port again, and an error
+// that arrives meanwhile goes to the log instead of a box on top.
+void CTavi_SimulateView::ShowSerialError(const std::string& text)
+{
+    if (serialBoxUp_) {
+        ctx_.hosts.log.LogNote(text);
+        return;
+    }
+    serialBoxUp_ = true;
+    ctx_.hosts.dialogs.ShowErrorBox(kComErrorCaption, text);
+    serialBoxUp_ = false;
 }
 
 void CTavi_SimulateView::StartHandshakeResend()

@@ -19,7 +19,10 @@ std::unique_ptr<SerialDevice> SerialDeviceOf(ViewOptions& options)
 } // namespace
 
 CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
-    : ctx_(hosts, options), comPort_(SerialDeviceOf(options)), pages_(ctx_, *this)
+    : ctx_(hosts, options),
+      serialIdentity_(options.serialIdentity ? std::move(options.serialIdentity) : MakeSysfsIdentitySource()),
+      comPort_(SerialDeviceOf(options)),
+      pages_(ctx_, *this)
 {
 }
 

@@ -24,6 +24,7 @@
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
+#include "platform/serial_identity.h"
 #include "platform/sleeper.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
@@ -39,6 +40,7 @@
 #include "simulator/simulator_modes.h"
 #include "simulator/view_context.h"
 #include "simulator/view_host.h"
+#include "simulator/view_png_messages.h"
 
 namespace tavi {
 
@@ -246,6 +248,11 @@ private:
     bool OpenSerialPort(const std::string& device, uint32_t baud);
     void FailSerialOpen();
     void ShowPortClosed();
+    void OnPortNotice(const ComEvent& event);
+    void ClosePortQuietly();
+    void ShowSerialError(const std::string& text);
+    enum class WatchedPresence : uint8_t { Absent, Same, Reopenable };
+    WatchedPresence LookAtWatchedDevice() const;
 
     ViewContext ctx_;
 
@@ -261,6 +268,9 @@ private:
     bool fileNoticeShown_ = false;   // the main window's question is up
     std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
     uint32_t watchedBaud_ = 9600;
+    std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
+    std::unique_ptr<SerialIdentitySource> serialIdentity_;
+    bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
     CComPort comPort_;
 
     PageEngine pages_;

@@ -35,6 +35,7 @@ ViewContext::ViewContext(ViewHosts hostsIn, ViewOptions& options)
       allocateFrame(options.allocateFrame ? std::move(options.allocateFrame) : FrameAllocator(AllocateFrame)),
       driver(std::move(options.random))
 {
+    driver.SetPngMessageSink(&pngMessages);
 }
 
 void ViewContext::PresentFrame(bool immediate)

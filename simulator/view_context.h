@@ -15,9 +15,11 @@
 #include "platform/clock.h"
 #include "platform/edition.h"
 #include "platform/serial_device.h"
+#include "platform/serial_identity.h"
 #include "platform/sleeper.h"
 #include "simulator/page_history.h"
 #include "simulator/view_host.h"
+#include "simulator/view_png_messages.h"
 
 namespace tavi {
 
@@ -39,6 +41,7 @@ struct ViewOptions {
     std::unique_ptr<SerialDevice> serialDevice;    // none: the termios device
     FrameAllocator allocateFrame = AllocateFrame;
     std::unique_ptr<Clock> clock;                  // none: the local clock
+    std::unique_ptr<SerialIdentitySource> serialIdentity; // none: the device's own, from /sys
 };
 
 // The resource file's facts as the initial update takes them.
@@ -82,6 +85,7 @@ public:
 
     ModuleFacts module;
     std::vector<uint8_t> frame;
+    ViewPngMessages pngMessages{hosts.dialogs}; // before the driver, which points at it
     CTavi_BackBMPDriver driver;
 };
 

@@ -13,6 +13,8 @@ public:
 
     // An information box with an OK button.
     virtual void ShowMessage(const std::string& text) { (void)text; }
+    // An error box: the error icon, this caption, an OK button.
+    virtual void ShowErrorBox(const std::string& caption, const std::string& text) { (void)caption, (void)text; }
     // The serial-port dialog over the current device path and baud rate; true
     // on OK, with both set to the user's choice.
     virtual bool RunSerialConfigDialog(std::string& device, uint32_t& baud)

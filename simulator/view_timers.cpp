@@ -25,6 +25,7 @@ bool IsBodyTimer(uint32_t id)
 {
     return id >= kFirstBodyTimer && id < kNoBody;
 }
+
 } // namespace
 
 void CTavi_SimulateView::OnTimer(uint32_t id)
@@ -85,14 +86,11 @@ void CTavi_SimulateView::HandshakeTick()
 // lines, and many boards reset on that.
 void CTavi_SimulateView::PortWatchTick()
 {
-    bool present = SerialDevicePresent(watchedDevice_);
-    if (!present && portOpen_) {
-        portOpen_ = 0;
-        comPort_.Close();
-        ShowPortClosed();
-    } else if (present && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_)) {
+    WatchedPresence presence = LookAtWatchedDevice();
+    if (presence == WatchedPresence::Absent && portOpen_)
+        ClosePortQuietly();
+    else if (presence == WatchedPresence::Reopenable && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_))
         FailSerialOpen();
-    }
 }
 
 // ---- Control timers

@@ -47,11 +47,14 @@ void ClickButton(QWidget& widget, const char* objectName)
 DialogRunner DialogScript::Runner()
 {
     return [this](QDialog& dialog) {
-        Run run{QString::fromLatin1(dialog.metaObject()->className()), QString(), QString()};
+        Run run;
+        run.className = QString::fromLatin1(dialog.metaObject()->className());
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             run.text = box->text();
             run.button = box->buttons().value(0) ? box->buttons().value(0)->text() : QString();
+            run.icon = box->icon();
         }
+        run.title = dialog.windowTitle();
         runs.push_back(run);
         dialog.show();
         if (handler) {

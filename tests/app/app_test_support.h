@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,6 +59,8 @@ struct DialogScript {
         QString className;
         QString text;    // a message box's text
         QString button;  // and its button's caption
+        QString title;   // the dialog's caption
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
     std::vector<Run> runs;
     std::function<void(QDialog&)> handler;

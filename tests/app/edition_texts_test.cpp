@@ -14,6 +14,12 @@ struct LanguageCase {
     UiLanguage expected;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os)
+{
+    *os << (c.edition == Edition::Chinese ? "Chinese" : "English") << " edition, system "
+        << c.system.join(QLatin1Char(',')).toStdString();
+}
+
 class ResourceLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(ResourceLanguage, PickedFromTheSystemInTheChineseEditionOnly)

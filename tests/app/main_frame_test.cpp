@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
 #include "app/app_main_frame.h"
 #include "app/comm_log_dlg.h"
@@ -185,6 +188,33 @@ TEST(MainFrameWindow, StartsAt1000By600Maximised)
     EXPECT_TRUE(frame.acceptDrops());
 }
 
+// A source that proposes a move deletes its file when it sees MoveAction come
+// back: entering and dropping both answer with a copy.
+TEST(MainFrameWindow, AFileDropIsTakenAsACopy)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    QSignalSpy dropped(&frame, &CMainFrame::FilesDropped);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/user.tvr"))});
+    const QPointF at(10, 10);
+    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+
+    // Shift makes the move the proposed action.
+    QDragEnterEvent enter(at.toPoint(), offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+
+    QDropEvent drop(at, offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&frame, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped[0][0].toStringList(), QStringList{QStringLiteral("/tmp/user.tvr")});
+}
+
 TEST(MainFrameToolBar, OpenSeparatorLogButtonAndToggles)
 {
     EnsureQtApp();
@@ -215,6 +245,12 @@ struct AcceleratorCase {
     Edition edition;
     bool bound;
 };
+
+// Test names and failure messages show the edition, not the bytes.
+void PrintTo(const AcceleratorCase& c, std::ostream* os)
+{
+    *os << (c.edition == Edition::Chinese ? "Chinese" : "English");
+}
 
 class Accelerators : public ::testing::TestWithParam<AcceleratorCase> {};
 
@@ -315,6 +351,11 @@ struct PanelCase {
     Edition edition;
     int minWidth;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* os)
+{
+    *os << (c.edition == Edition::Chinese ? "Chinese" : "English") << " min " << c.minWidth;
+}
 
 class ControlPanelDock : public ::testing::TestWithParam<PanelCase> {};
 

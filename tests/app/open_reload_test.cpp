@@ -28,6 +28,11 @@ struct DecisionCase {
     int expectedReads;
 };
 
+void PrintTo(const DecisionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class OpenReloadDecision : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(OpenReloadDecision, ReadsAsExpected)
@@ -103,6 +108,12 @@ TEST(OpenReload, RelativePathIsMadeAbsolute)
 // Every way of opening a file goes through the same decision.
 enum class Channel { Dialog, Recent, Drop };
 
+void PrintTo(Channel channel, std::ostream* os)
+{
+    static constexpr const char* kNames[] = {"Dialog", "Recent", "Drop"};
+    *os << kNames[int(channel)];
+}
+
 class OpenChannels : public ::testing::TestWithParam<Channel> {
 protected:
     void OpenVia(AppHarness& h, const QString& path)
@@ -128,18 +139,8 @@ TEST_P(OpenChannels, ReopeningTheLoadedFileReloadsIt)
                                         "open /srv/res/a.tvr", "reload /srv/res/a.tvr"}));
 }
 
-std::string ChannelName(const ::testing::TestParamInfo<Channel>& info)
-{
-    switch (info.param) {
-    case Channel::Dialog: return "Dialog";
-    case Channel::Recent: return "Recent";
-    case Channel::Drop: return "Drop";
-    }
-    return "Unknown";
-}
-
 INSTANTIATE_TEST_SUITE_P(All, OpenChannels, ::testing::Values(Channel::Dialog, Channel::Recent, Channel::Drop),
-                         ChannelName);
+                         ::testing::PrintToStringParamName());
 
 TEST(OpenReload, CommandLineFileCountsAsLoaded)
 {

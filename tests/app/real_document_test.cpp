@@ -73,9 +73,14 @@ TEST(RealDocument, BrokenFileOnTheCommandLineEndsTheStart)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a resource file");
     file.close();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(r.app->InitInstance({path}));
+    const std::string printed = testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.dialogs.runs.size(), 1u);
     EXPECT_TRUE(r.dialogs.runs[0].text.startsWith("Failed to open document.\n" + path + "\n"));
+    // Qt's platform plugin may print its own lines first.
+    const std::string box = r.dialogs.runs[0].text.toStdString() + "\n";
+    EXPECT_TRUE(std::string_view(printed).ends_with(box)) << "the box's text goes to stderr as well: " << printed;
 }
 
 TEST(RealDocument, NoFileStartsEmpty)

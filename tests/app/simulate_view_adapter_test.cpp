@@ -63,5 +63,25 @@ TEST(SimulateViewAdapter, HostRunsTheViewTimersAndMessages)
     EXPECT_EQ(adapter.Frame().width, 800);
 }
 
+// The serial port's error boxes: their own caption and the error icon, in
+// both editions.
+TEST(SimulateViewAdapter, SerialErrorBoxesCarryTheErrorCaptionAndIcon)
+{
+    EnsureQtApp();
+    for (Edition edition : {Edition::English, Edition::Chinese}) {
+        DialogScript dialogs;
+        const UiLanguage language = edition == Edition::Chinese ? UiLanguage::Chinese : UiLanguage::English;
+        CMainFrame frame({edition, language}, dialogs.Runner());
+        QuietDocumentHost docHost;
+        CTavi_SimulateDoc doc(edition, DocumentPaths{}, &docHost);
+        SimulateViewAdapter adapter(frame, doc, edition);
+        adapter.Host().ShowErrorBox(kComErrorCaption, "WARNING:  write() Failed");
+        ASSERT_EQ(dialogs.runs.size(), 1u);
+        EXPECT_EQ(dialogs.runs[0].title, "Application Error");
+        EXPECT_EQ(dialogs.runs[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(dialogs.runs[0].text, "WARNING:  write() Failed");
+    }
+}
+
 } // namespace
 } // namespace tavi::test

@@ -186,7 +186,9 @@ TEST_F(ProgramOnPty, TheFilePollAsksAboutAChangedFileOnlyWhenNoDownloadRuns)
     EXPECT_EQ(dialogs.runs[0].className, "tavi::CResUpdatePromptDlg");
 }
 
-TEST_F(ProgramOnPty, TheHostsTimerTicksReachTheViewUnplugAndReplug)
+// A pseudo-terminal never comes back: the system reuses its number for
+// another program's, so the watch closes the port and leaves the name alone.
+TEST_F(ProgramOnPty, TheHostsTimerTicksReachTheViewUnplugCloses)
 {
     const std::string link = dir.filePath("ttyMCU").toStdString();
     ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
@@ -203,8 +205,24 @@ TEST_F(ProgramOnPty, TheHostsTimerTicksReachTheViewUnplugAndReplug)
     EXPECT_EQ(frame->PaneText(2), "COM Close!");
     ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
     host.onTimer(kTimerPortWatch);
-    EXPECT_TRUE(view->PortOpen());
-    EXPECT_EQ(frame->PaneText(2), QString::fromStdString(link) + " Open OK!  9600bps");
+    EXPECT_FALSE(view->PortOpen());
+    EXPECT_TRUE(host.IsTimerRunning(kTimerPortWatch));
+    EXPECT_EQ(dialogs.runs.size(), 1u) << "only the serial dialog, no message box";
+}
+
+// The MCU's end hangs up: the port closes with the closed status and no box.
+TEST_F(ProgramOnPty, AHungUpLineClosesThePortWithoutABox)
+{
+    ConfigurePort(QString::fromStdString(pty.slavePath()), 9600);
+    frame->Action(kCmdOpenClosePort)->trigger();
+    ASSERT_TRUE(view->PortOpen());
+    pty.HangUp();
+    for (int round = 0; round < 250 && view->PortOpen(); ++round) {
+        ::usleep(20000);                  // for the receive thread to notice
+        QCoreApplication::processEvents(); // the host's wake-up drains the port
+    }
+    EXPECT_FALSE(view->PortOpen());
+    EXPECT_EQ(frame->PaneText(2), "COM Close!");
     EXPECT_EQ(dialogs.runs.size(), 1u) << "only the serial dialog, no message box";
 }
 

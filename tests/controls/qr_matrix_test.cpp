@@ -123,8 +123,9 @@ TEST(QRMatrix, AlignmentCentresFollowTheirSpacingRule)
         for (int i = 1; i < count; ++i)
             EXPECT_EQ(kQRAlignmentCentres[version][count - i], 4 * version + 17 - 7 - (i - 1) * step)
                 << "version " << version << " centre " << count - i;
-        if (count < 7)
+        if (count < 7) {
             EXPECT_EQ(kQRAlignmentCentres[version][count], 0) << version;
+        }
     }
 }
 

@@ -104,8 +104,9 @@ Bytes ShiftJisText(size_t characters)
 void ExpectRoundTrip(const Bytes& text, uint8_t level, int expectedVersion = 0)
 {
     const Symbol symbol = EncodeOrFail(text, level);
-    if (expectedVersion != 0)
+    if (expectedVersion != 0) {
         EXPECT_EQ(symbol.version, expectedVersion);
+    }
     const auto decoded = Decode(symbol);
     ASSERT_TRUE(decoded.has_value()) << "version " << symbol.version << " level " << int(level);
     EXPECT_EQ(*decoded, text) << "version " << symbol.version << " level " << int(level);

@@ -143,7 +143,7 @@ TEST(FrameBuffers, ExtremeCoordinatesStayInsideTheBuffer)
 TEST(FrameBuffers, SelectBufferMapsUnknownIdsToMain)
 {
     TestScreen s(4, 3);
-    for (const auto [id, expected] : std::vector<std::pair<int, int>>{
+    for (const auto& [id, expected] : std::vector<std::pair<int, int>>{
              {1, 1}, {2, 2}, {3, 0}, {4, 4}, {5, 0}, {254, 0}, {255, 255}, {0, 0}}) {
         s.driver.SelectBuffer(static_cast<FrameBufferId>(id));
         EXPECT_EQ(s.driver.CurrentBuffer(), expected) << "id " << id;

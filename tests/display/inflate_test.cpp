@@ -151,6 +151,11 @@ struct RoundTripCase {
     int strategy;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class InflateRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(InflateRoundTrip, MatchesTheInputByteForByte)

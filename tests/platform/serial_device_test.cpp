@@ -141,22 +141,5 @@ TEST_F(DeviceOnPty, CustomRatesOpenOrAreRefusedCleanly)
     }
 }
 
-TEST(SerialDevicePresence, StatsThePathFollowingLinks)
-{
-    test::PtyPair pty;
-    ASSERT_TRUE(pty.ok());
-    EXPECT_TRUE(SerialDevicePresent(pty.slavePath()));
-    EXPECT_FALSE(SerialDevicePresent("/dev/tavi-no-such-port"));
-    EXPECT_FALSE(SerialDevicePresent(""));
-
-    TempFile file = TempFile::Create(TemporaryFolder(), "tavi-serial-");
-    ASSERT_FALSE(file.empty());
-    EXPECT_FALSE(SerialDevicePresent(file.path())); // a plain file is no port
-    std::string link = file.path() + ".link";
-    ASSERT_EQ(symlink(pty.slavePath().c_str(), link.c_str()), 0);
-    EXPECT_TRUE(SerialDevicePresent(link));
-    unlink(link.c_str());
-}
-
 } // namespace
 } // namespace tavi

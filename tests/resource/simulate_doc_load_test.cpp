@@ -176,6 +176,25 @@ TEST_F(DocTest, AreasAreCappedAtTheFileEnd)
     EXPECT_TRUE(doc.PageData().empty());
 }
 
+// The page data lies right after the rounded item area, whatever the
+// header's page-data offset (bytes 24-27) says.
+TEST_F(DocTest, PageDataIsReadFromTheLayoutNotTheHeaderOffset)
+{
+    TvrWriter w = SampleWriter();
+    w.padPageArea = false;
+    const Bytes file = w.Build();
+    const size_t start = w.PageDataOffset();
+    const Bytes expected(file.begin() + start, file.end());
+    for (uint32_t header : {uint32_t(start + 0x100), uint32_t(start + 0x10000), uint32_t(0x4000), 0xFFFFFFFFu}) {
+        SCOPED_TRACE(header);
+        Bytes patched = file;
+        test::PatchU32Le(patched, 24, header);
+        CTavi_SimulateDoc doc = MakeDoc();
+        ASSERT_TRUE(doc.OnOpenDocument(Write("a.tvr", patched))) << DescribeLoadError(doc.LastLoadError(), Edition::English);
+        EXPECT_TRUE(std::equal(doc.PageData().begin(), doc.PageData().end(), expected.begin(), expected.end()));
+    }
+}
+
 TEST_F(DocTest, FileWithoutItemsReadsPagesFrom0x4000)
 {
     TvrWriter w;
@@ -322,7 +341,22 @@ TEST_F(DocTest, MissingFileIsReportedAndFirstFailureLeavesAnEmptyDocument)
     EXPECT_FALSE(doc.FileLoaded());
     EXPECT_TRUE(doc.ResourcePath().empty());
     EXPECT_TRUE(host.summaries.empty());
-    EXPECT_STRNE(DescribeLoadError(LoadError::CannotOpen), "");
+}
+
+// The reason follows the open-failure message into the edition's language.
+TEST(LoadErrorText, EachReasonInBothEditions)
+{
+    EXPECT_STREQ(DescribeLoadError(LoadError::ReadFailed, Edition::English), "the file is too short or cannot be read");
+    EXPECT_STREQ(DescribeLoadError(LoadError::ReadFailed, Edition::Chinese), "文件太短或无法读取");
+    EXPECT_STREQ(DescribeLoadError(LoadError::ItemOutOfRange, Edition::Chinese), "有资源项位于资源数据之外");
+    for (int e = int(LoadError::CannotOpen); e <= int(LoadError::TempFileFailed); ++e) {
+        SCOPED_TRACE(e);
+        const std::string zh = DescribeLoadError(LoadError(e), Edition::Chinese);
+        const std::string en = DescribeLoadError(LoadError(e), Edition::English);
+        EXPECT_FALSE(zh.empty());
+        EXPECT_NE(zh, en);
+        EXPECT_TRUE(std::any_of(zh.begin(), zh.end(), [](char c) { return uint8_t(c) >= 0x80; })) << zh;
+    }
 }
 
 struct ReadCase {

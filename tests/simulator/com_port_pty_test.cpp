@@ -146,21 +146,27 @@ TEST_F(PortOnPty, ClosingFromInsideAHandlerDoesNotHang)
     EXPECT_NE(reopened, 0u);
 }
 
-TEST_F(PortOnPty, AHungUpLineIsShownOnceAndStillCloses)
+// A hung-up line is a device that went away: told once, never as an error box.
+TEST_F(PortOnPty, AHungUpLineIsToldOnceAsGoneAndStillCloses)
 {
     ASSERT_TRUE(OpenAndMonitor());
     ASSERT_TRUE(pty.Write(Bytes{0x55, 0x03, 0xE0, 0x00, 0x64, 0x44, 0xAA}));
     ASSERT_TRUE(owner.CollectUntil(port, [&] { return FrameCount() == 1; }));
     pty.HangUp();
-    ASSERT_TRUE(owner.CollectUntil(port, [&] { return owner.events.back().kind == ComEventKind::Error; }));
-    EXPECT_EQ(owner.events.back().errorText,
-              "WARNING:  read() Failed with the following error: \nInput/output error\nPort: " + pty.slavePath() +
-                  "\n");
-    EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00})); // shown once as well
+    ASSERT_TRUE(owner.CollectUntil(port, [&] { return owner.events.back().kind == ComEventKind::DeviceGone; }));
+    EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
     port.Close();
-    size_t errors = 0;
-    port.DrainEvents([&](const ComEvent& e) { errors += e.kind == ComEventKind::Error; });
-    EXPECT_EQ(errors, 1u);
+    size_t gone = 0, errors = 0;
+    for (const ComEvent& e : owner.events) {
+        gone += e.kind == ComEventKind::DeviceGone;
+        errors += e.kind == ComEventKind::Error;
+    }
+    port.DrainEvents([&](const ComEvent& e) {
+        gone += e.kind == ComEventKind::DeviceGone;
+        errors += e.kind == ComEventKind::Error;
+    });
+    EXPECT_EQ(gone, 1u);
+    EXPECT_EQ(errors, 0u);
 }
 
 } // namespace

@@ -125,35 +125,68 @@ TEST_F(PortOnFake, OpenResults)
 TEST_F(PortOnFake, AWriteFailureIsShownOncePerOpening)
 {
     ASSERT_TRUE(Open());
-    line->writeError = EIO;
+    line->writeError = ETIMEDOUT; // the line would not take the bytes
     EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
     EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
     std::vector<ComEvent> first = Drain();
     ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].kind, ComEventKind::Error);
     EXPECT_EQ(first[0].errorKind, ComErrorKind::Write);
     EXPECT_EQ(first[0].errorText,
-              "WARNING:  write() Failed with the following error: \nInput/output error\nPort: /dev/fake\n");
+              "WARNING:  write() Failed with the following error: \nConnection timed out\nPort: /dev/fake\n");
 
     ASSERT_TRUE(Open());
     EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
     EXPECT_EQ(Drain().size(), 1u);
 }
 
-TEST_F(PortOnFake, AReadFailureFromTheReceiveThreadIsShownOnce)
+// The errors of a device that went away are told once as the device gone,
+// never as a box; other errors are shown once.
+struct FailureCase {
+    int error;
+    ComEventKind kind;
+};
+
+TEST_F(PortOnFake, AFailedWriteTellsAGoneDeviceApart)
 {
-    ASSERT_TRUE(Open());
-    line->readError = EIO;
-    ASSERT_TRUE(port.StartMonitoring());
-    {
-        std::unique_lock lock(line->mutex);
-        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->reads >= 5; }));
+    for (FailureCase c : {FailureCase{EIO, ComEventKind::DeviceGone}, FailureCase{ENXIO, ComEventKind::DeviceGone},
+                          FailureCase{ENODEV, ComEventKind::DeviceGone}, FailureCase{EPERM, ComEventKind::Error}}) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(Open());
+        line->writeError = c.error;
+        EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
+        EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+        std::vector<ComEvent> events = Drain();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, c.kind);
     }
-    port.Close();
-    std::vector<ComEvent> events = Drain();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].errorKind, ComErrorKind::Read);
-    EXPECT_EQ(events[0].errorText,
-              "WARNING:  read() Failed with the following error: \nInput/output error\nPort: /dev/fake\n");
+}
+
+TEST_F(PortOnFake, AFailedReadInTheReceiveThreadIsToldOnce)
+{
+    for (FailureCase c : {FailureCase{EIO, ComEventKind::DeviceGone}, FailureCase{ENXIO, ComEventKind::DeviceGone},
+                          FailureCase{EINVAL, ComEventKind::Error}}) {
+        SCOPED_TRACE(c.error);
+        ASSERT_TRUE(Open());
+        {
+            std::lock_guard lock(line->mutex);
+            line->readError = c.error;
+            line->reads = 0;
+        }
+        ASSERT_TRUE(port.StartMonitoring());
+        {
+            std::unique_lock lock(line->mutex);
+            ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->reads >= 5; }));
+        }
+        port.Close();
+        std::vector<ComEvent> events = Drain();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, c.kind);
+        if (c.kind == ComEventKind::Error) {
+            EXPECT_EQ(events[0].errorText,
+                      "WARNING:  read() Failed with the following error: \nInvalid argument\nPort: /dev/fake\n");
+        }
+    }
 }
 
 TEST_F(PortOnFake, DeliversFramesRunsAndLinearFramesInOrder)

@@ -67,6 +67,30 @@ TEST(DrawElements, PngPictureDrawsOnShowBackAndReplay)
     EXPECT_EQ(rig.Px(52, 61), kRed);
 }
 
+// A picture that cannot be decoded says so in the view's message box, once
+// for each time it is loaded; the rest of the page is drawn.
+TEST(DrawElements, ABrokenPngSaysSoOncePerLoad)
+{
+    TvrWriter w;
+    w.header.startPage = 0;
+    w.AddItem(SolidItem565(1, 1, 0));
+    TvrItem broken = RedPngItem(6, 4);
+    broken.data.resize(broken.data.size() / 2); // cut in the middle of its image data
+    w.AddItem(broken);
+    TvrPage page = FilledPage(0x0000);
+    page.frames.push_back(PictureElement(50, 60, 1));
+    w.AddPage(page);
+    ViewRig rig(&w, FakeViewOptions());
+    ASSERT_TRUE(rig.opened);
+    rig.view->OnInitialUpdate();
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].rfind("Error: couldn't ", 0), 0u) << rig.host.messages[0];
+    EXPECT_EQ(rig.Px(50, 60), kBlack);
+
+    rig.view->ReplayDrawElement(2);
+    EXPECT_EQ(rig.host.messages.size(), 2u);
+}
+
 TEST(DrawElements, PictureElementsByItemType)
 {
     TvrWriter w;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "resource/module_packet.h"
 #include "tests/simulator/port_view_rig.h"
@@ -88,24 +90,112 @@ TEST_F(SoftSimulationOnPty, TheMcuSwitchesAPageAndReadsItBack)
     EXPECT_EQ(rig.LastStatus(), "COM Close!");
 }
 
-TEST_F(SoftSimulationOnPty, UnplugAndReplugThroughALink)
+// The pty the user chose goes away; the system hands its number, or the link,
+// to another program's pty. The port closes quietly and never opens the other.
+TEST_F(SoftSimulationOnPty, AVanishedPtyIsNeverReopenedUnderItsName)
 {
     const std::string link = rig.Folder() + "ttyMCU";
     ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
     OpenThrough(link);
     ASSERT_TRUE(rig.view->PortOpen());
 
-    ASSERT_EQ(::unlink(link.c_str()), 0);
-    rig.Tick(kTimerPortWatch);
+    pty.HangUp();
+    for (int round = 0; round < 250 && rig.view->PortOpen(); ++round) {
+        rig.view->DrainSerialEvents();
+        if (rig.view->PortOpen())
+            ::usleep(20000); // the receive thread notices the hang-up
+    }
     EXPECT_FALSE(rig.view->PortOpen());
     EXPECT_EQ(rig.LastStatus(), "COM Close!");
-
-    ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
-    rig.Tick(kTimerPortWatch);
-    ASSERT_TRUE(rig.view->PortOpen());
-    EXPECT_EQ(rig.LastStatus(), link + " Open OK!  115200bps");
-    SwitchAndQuery(1);
+    EXPECT_TRUE(rig.host.errorBoxes.empty()) << "a device that went away shows no box";
     EXPECT_TRUE(rig.host.messages.empty());
+
+    PtyPair other;
+    ASSERT_TRUE(other.ok());
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(other.slavePath().c_str(), link.c_str()), 0);
+    rig.Tick(kTimerPortWatch, 3);
+    EXPECT_FALSE(rig.view->PortOpen()) << "another pty under the same name";
+    EXPECT_EQ(rig.host.runningTimers.count(kTimerPortWatch), 1u) << "the watch waits";
+    ASSERT_TRUE(other.Write(EncodeFrame(0xE9, Bytes{})));
+    rig.view->DrainSerialEvents();
+    EXPECT_TRUE(other.Read(1, 50).empty()) << "nothing is answered into the other program's pty";
+}
+
+// A link swapped to another device while the port is open closes the port.
+TEST_F(SoftSimulationOnPty, ALinkSwappedToAnotherPtyClosesThePort)
+{
+    const std::string link = rig.Folder() + "ttyMCU";
+    ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
+    OpenThrough(link);
+    ASSERT_TRUE(rig.view->PortOpen());
+    rig.Tick(kTimerPortWatch);
+    EXPECT_TRUE(rig.view->PortOpen()) << "the open pty is still there";
+
+    PtyPair other;
+    ASSERT_TRUE(other.ok());
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(other.slavePath().c_str(), link.c_str()), 0);
+    rig.Tick(kTimerPortWatch, 2);
+    EXPECT_FALSE(rig.view->PortOpen());
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+}
+
+// A USB adapter as the kernel names it; the test says which device the link
+// names at each moment.
+struct FakeIdentities {
+    std::optional<SerialIdentity> now;
+};
+
+class FakeIdentitySource final : public SerialIdentitySource {
+public:
+    explicit FakeIdentitySource(std::shared_ptr<FakeIdentities> state) : state_(std::move(state)) {}
+    std::optional<SerialIdentity> Identify(const std::string&) const override { return state_->now; }
+
+private:
+    std::shared_ptr<FakeIdentities> state_;
+};
+
+ViewOptions WithIdentities(const std::shared_ptr<FakeIdentities>& state)
+{
+    ViewOptions options;
+    options.serialIdentity = std::make_unique<FakeIdentitySource>(state);
+    return options;
+}
+
+SerialIdentity Adapter(uint32_t minor, const char* serial)
+{
+    return {188, minor, false, "0403", "6001", serial};
+}
+
+struct UsbAdapterOnPty : SoftSimulationOnPty {
+    UsbAdapterOnPty() : usb(std::make_shared<FakeIdentities>()), usbRig(nullptr, &Writer(), WithIdentities(usb)) {}
+    std::shared_ptr<FakeIdentities> usb;
+    PortViewRig usbRig;
+};
+
+TEST_F(UsbAdapterOnPty, TheSameAdapterComesBackAnotherOneIsNotOpened)
+{
+    usb->now = Adapter(0, "A10K3");
+    usbRig.Configure(pty.slavePath(), 115200);
+    usbRig.view->OnOpenClosePort();
+    ASSERT_TRUE(usbRig.view->PortOpen());
+
+    usb->now.reset(); // pulled
+    usbRig.Tick(kTimerPortWatch);
+    EXPECT_FALSE(usbRig.view->PortOpen());
+    EXPECT_EQ(usbRig.LastStatus(), "COM Close!");
+
+    usb->now = Adapter(0, "B77Q2"); // another adapter of the same make takes the name
+    usbRig.Tick(kTimerPortWatch, 2);
+    EXPECT_FALSE(usbRig.view->PortOpen());
+
+    usb->now = Adapter(1, "A10K3"); // the user's adapter, on another minor
+    usbRig.Tick(kTimerPortWatch);
+    EXPECT_TRUE(usbRig.view->PortOpen());
+    EXPECT_EQ(usbRig.LastStatus(), pty.slavePath() + " Open OK!  115200bps");
+    EXPECT_TRUE(usbRig.host.messages.empty());
+    EXPECT_TRUE(usbRig.host.errorBoxes.empty());
 }
 
 // The port hands frames over as the mode's receive mode has them: from the

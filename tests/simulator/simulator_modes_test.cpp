@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "tests/simulator/fake_serial_device.h"
@@ -292,6 +294,62 @@ TEST_F(WatchedLink, AReturnThatCannotBeOpenedSaysSoOnceAndStopsTheWatchFirst)
     auto box = std::find(rig.host.calls.begin(), rig.host.calls.end(), "message");
     EXPECT_LT(stop, box) << "the watch stops before the box, so boxes never stack";
     EXPECT_FALSE(Running(kTimerPortWatch));
+}
+
+// ---- Serial failures
+
+void FailReads(FakeLine& line, int error)
+{
+    std::lock_guard lock(line.mutex);
+    line.readError = error;
+    line.changed.notify_all();
+}
+
+// Waits until the receive thread has read at least n times.
+bool ReadsReached(FakeLine& line, int n)
+{
+    std::unique_lock lock(line.mutex);
+    return line.changed.wait_for(lock, std::chrono::seconds(5), [&] { return line.reads >= n; });
+}
+
+TEST_F(WatchedLink, ADeviceThatGoesAwayClosesQuietlyAndTheWatchGoesOn)
+{
+    FailReads(*line, EIO);
+    ASSERT_TRUE(ReadsReached(*line, 2));
+    view().DrainSerialEvents();
+    EXPECT_FALSE(view().PortOpen());
+    EXPECT_FALSE(LineOpen());
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    EXPECT_TRUE(rig.host.errorBoxes.empty());
+    EXPECT_TRUE(rig.host.messages.empty());
+    EXPECT_TRUE(Running(kTimerPortWatch));
+
+    FailReads(*line, 0);
+    rig.Tick(kTimerPortWatch);
+    EXPECT_TRUE(view().PortOpen()) << "the same device is still there (the link names /dev/null)";
+}
+
+// A real failure of a live device gets its box, with the error caption; an
+// error that comes while that box is up is logged, not stacked on it.
+TEST_F(WatchedLink, SerialErrorsShowOneBoxAtATime)
+{
+    {
+        std::lock_guard lock(line->mutex);
+        line->writeError = EPERM;
+    }
+    EXPECT_FALSE(view().ComPort().WriteRaw(std::vector<uint8_t>{0x01}));
+    FailReads(*line, EINVAL);
+    ASSERT_TRUE(ReadsReached(*line, 2));
+    rig.host.onErrorBox = [this] { view().DrainSerialEvents(); }; // the box's own event loop
+    view().DrainSerialEvents();
+
+    ASSERT_EQ(rig.host.errorBoxes.size(), 1u);
+    EXPECT_EQ(rig.host.errorBoxes[0], "Application Error: WARNING:  write() Failed with the following error: \n"
+                                      "Operation not permitted\nPort: " + link + "\n");
+    ASSERT_EQ(rig.host.logNotes.size(), 1u);
+    EXPECT_EQ(rig.host.logNotes[0].rfind("WARNING:  read() Failed", 0), 0u) << rig.host.logNotes[0];
+    EXPECT_TRUE(view().PortOpen()) << "a live device stays open";
+    EXPECT_TRUE(rig.host.messages.empty());
 }
 
 TEST_F(WatchedLink, UserCloseEndsTheWatch)

@@ -47,6 +47,14 @@ void FakeViewHost::ShowMessage(const std::string& text)
     calls.push_back("message");
 }
 
+void FakeViewHost::ShowErrorBox(const std::string& caption, const std::string& text)
+{
+    errorBoxes.push_back(caption + ": " + text);
+    calls.push_back("error box");
+    if (onErrorBox)
+        onErrorBox();
+}
+
 void FakeViewHost::LogSetView(CTavi_SimulateView*)
 {
     calls.push_back("Log.SetView");
@@ -104,6 +112,7 @@ void FakeViewHost::Clear()
 {
     calls.clear();
     messages.clear();
+    errorBoxes.clear();
     presents = 0;
     loggedPackets.clear();
     logNotes.clear();

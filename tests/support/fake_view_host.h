@@ -4,6 +4,7 @@
 // pushes and transition waits.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void StartTimer(uint32_t id, uint32_t periodMs) override;
     void StopTimer(uint32_t id) override;
     void ShowMessage(const std::string& text) override;
+    // Recorded in errorBoxes as "caption: text"; runs onErrorBox inside, as the box's event loop would.
+    void ShowErrorBox(const std::string& caption, const std::string& text) override;
     bool IsLogShown() const override { return logShown; }
     void LogSetView(CTavi_SimulateView* view) override;
     void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) override;
@@ -37,6 +40,8 @@ public:
     // "stop 101", "Download.SetFileLoaded 1", "CtrlData.SetView", "Log.SetView".
     std::vector<std::string> calls;
     std::vector<std::string> messages;
+    std::vector<std::string> errorBoxes;
+    std::function<void()> onErrorBox;
     std::map<uint32_t, uint32_t> runningTimers; // id -> period
     int presents = 0;
     int wakeUps = 0;

@@ -1,0 +1,90 @@
+#include "platform/serial_identity.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace tavi {
+namespace {
+
+// Unix98 pty slaves (136-143) and the old BSD ones (3).
+constexpr uint32_t kPtySlaveMajorFirst = 136;
+constexpr uint32_t kPtySlaveMajorCount = 8;
+constexpr uint32_t kBsdPtySlaveMajor = 3;
+constexpr int kUsbAncestorLimit = 12;
+
+bool IsPtySlaveMajor(uint32_t major)
+{
+    return major == kBsdPtySlaveMajor || (major >= kPtySlaveMajorFirst && major < kPtySlaveMajorFirst + kPtySlaveMajorCount);
+}
+
+std::string ReadAttribute(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string value;
+    std::getline(in, value);
+    return value;
+}
+
+class SysfsIdentitySource final : public SerialIdentitySource {
+public:
+    explicit SysfsIdentitySource(std::string sysRoot) : sysRoot_(std::move(sysRoot)) {}
+
+    std::optional<SerialIdentity> Identify(const std::string& path) const override
+    {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+            return std::nullopt;
+        SerialIdentity identity;
+        identity.major = ::major(st.st_rdev);
+        identity.minor = ::minor(st.st_rdev);
+        identity.pseudoTerminal = IsPtySlaveMajor(identity.major);
+        ReadUsbIdentity(identity);
+        return identity;
+    }
+
+private:
+    // The tty's device folder lies below its USB device, which holds idVendor.
+    void ReadUsbIdentity(SerialIdentity& identity) const
+    {
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::path(sysRoot_) / "dev" / "char" /
+                                           (std::to_string(identity.major) + ":" + std::to_string(identity.minor));
+        std::filesystem::path folder = std::filesystem::canonical(link, ec);
+        for (int up = 0; !ec && up < kUsbAncestorLimit && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
+            if (std::filesystem::exists(folder / "idVendor", ec)) {
+                identity.usbVendor = ReadAttribute(folder / "idVendor");
+                identity.usbProduct = ReadAttribute(folder / "idProduct");
+                identity.usbSerial = ReadAttribute(folder / "serial");
+                return;
+            }
+        }
+    }
+
+    std::string sysRoot_;
+};
+
+} // namespace
+
+std::unique_ptr<SerialIdentitySource> MakeSysfsIdentitySource(std::string sysRoot)
+{
+    return std::make_unique<SysfsIdentitySource>(std::move(sysRoot));
+}
+
+bool SameSerialDevice(const SerialIdentity& opened, const SerialIdentity& now)
+{
+    if (opened.major != now.major || opened.usbVendor != now.usbVendor)
+        return false;
+    if (!opened.usbVendor.empty())
+        return opened.usbProduct == now.usbProduct && opened.usbSerial == now.usbSerial;
+    return opened.minor == now.minor;
+}
+
+bool MayReopenSerialDevice(const SerialIdentity& opened, const SerialIdentity& now)
+{
+    return !opened.pseudoTerminal && SameSerialDevice(opened, now);
+}
+
+} // namespace tavi
