@@ -18,7 +18,7 @@ ViewOptions OptionsFor(Edition edition)
 SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition)
     : host_(frame), view_(host_, OptionsFor(edition))
 {
-    view_.SetDocument(&document);
+    view_.SetDocument(&document, CTavi_SimulateView::DocWatch::Yes);
     host_.onTimer = [this](uint32_t id) { view_.OnTimer(id); };
     host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
 }

@@ -31,7 +31,7 @@ ViewOptions WithoutWaits(ViewOptions options, Sleeper& sleeper)
 QuietView::QuietView(CTavi_SimulateDoc& doc, ViewOptions options, bool logShown)
     : host_(logShown), view_(host_, WithoutWaits(std::move(options), sleeper_))
 {
-    view_.SetDocument(&doc);
+    view_.SetDocument(&doc, CTavi_SimulateView::DocWatch::Yes);
 }
 
 ScratchFolder::ScratchFolder(const std::string& prefix)

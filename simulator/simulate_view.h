@@ -53,12 +53,17 @@ public:
     CTavi_SimulateView(const CTavi_SimulateView&) = delete;
     CTavi_SimulateView& operator=(const CTavi_SimulateView&) = delete;
 
-    // ---- Life cycle and presentation (simulate_view.cpp)
+    // ---- Life cycle and presentation
 
     // The document the view plays; it stays alive while the view uses it.
-    void SetDocument(const CTavi_SimulateDoc* doc) { ctx_.doc = doc, ctx_.watchedDoc = nullptr; }
-    // The same, for a view that also polls the file for changes and writes the port status.
-    void SetDocument(CTavi_SimulateDoc* doc) { ctx_.doc = doc, ctx_.watchedDoc = doc; }
+    // Watched, the view also polls its file for changes and writes the port
+    // status into it.
+    enum class DocWatch : bool { No, Yes };
+    void SetDocument(CTavi_SimulateDoc* doc, DocWatch watch)
+    {
+        ctx_.doc = doc;
+        ctx_.watchedDoc = watch == DocWatch::Yes ? doc : nullptr;
+    }
     const CTavi_SimulateDoc* Document() const { return ctx_.doc; }
     // (Re)builds the simulated module from the document.
     void OnInitialUpdate();
@@ -101,8 +106,7 @@ public:
     }
     void ClosePopupInput() { pages_.ClosePopupInput(); }
 
-    // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
-    //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
+    // ---- Reports, page actions and value links
 
     // The one step after every event of a control (touch, key, timer step,
     // value write, value operation): see controls/body_event.h.
@@ -122,7 +126,7 @@ public:
     // kNoBody: every control of the shown page.
     void UpdatePageBodies(uint16_t exceptId);
 
-    // ---- Timers (view_timers.cpp)
+    // ---- Timers
 
     // A tick of timer id: the view's own below 100, else the control's with that BodyID.
     void OnTimer(uint32_t id);
@@ -130,7 +134,7 @@ public:
     void StartBodyTimer(uint16_t id, uint32_t periodMs) { ctx_.StartBodyTimer(id, periodMs); }
     void StopBodyTimer(uint16_t id) { ctx_.StopBodyTimer(id); }
 
-    // ---- Simulator modes and the serial port (simulator_modes.cpp, serial_port_control.cpp)
+    // ---- Simulator modes and the serial port
 
     void OnSoftSimulateMode();
     void OnOnlineDebugMode();
@@ -163,8 +167,7 @@ public:
     // From the receive thread: events are queued.
     void OnComEventsQueued() override { ctx_.hosts.presenter.WakeForSerialEvents(); }
 
-    // ---- Module commands (command_executor.cpp, drawing_commands.cpp,
-    //      clock_commands.cpp, body_data_commands.cpp)
+    // ---- Module commands
 
     // Hands the port's queued events to OnCommRx and its error boxes to the host.
     void DrainSerialEvents();
@@ -180,7 +183,7 @@ public:
     // when the write also went to the line (on-line, port open).
     bool OnWriteBodyValue(uint32_t value);
 
-    // ---- Control-panel requests (panel_requests.cpp)
+    // ---- Control-panel requests
 
     // One request of the panel pages or the download, carried out before this returns.
     PanelAnswer OnPanelCmd(const PanelRequest& request);

@@ -313,7 +313,7 @@ bool WriteScreenshot(const std::string& tvrPath, const std::string& pngPath)
     tavi::ViewOptions options;
     options.sleeper = &sleeper;
     tavi::CTavi_SimulateView view(host, std::move(options));
-    view.SetDocument(&doc);
+    view.SetDocument(&doc, tavi::CTavi_SimulateView::DocWatch::No);
     view.OnInitialUpdate();
     std::span<const uint8_t> bits = view.FrameBits();
     if (bits.empty())

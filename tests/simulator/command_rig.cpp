@@ -199,7 +199,7 @@ CommandRig::CommandRig(std::unique_ptr<SerialDevice> device)
     options.clock = std::move(fixed);
     options.serialDevice = device ? std::move(device) : std::make_unique<FakeSerialDevice>(line);
     view = std::make_unique<CTavi_SimulateView>(host, std::move(options));
-    view->SetDocument(&doc);
+    view->SetDocument(&doc, CTavi_SimulateView::DocWatch::Yes);
     view->OnInitialUpdate();
     host.Clear();
 }

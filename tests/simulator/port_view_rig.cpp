@@ -42,7 +42,7 @@ PortViewRig::PortViewRig(std::unique_ptr<SerialDevice> device, const TvrWriter* 
     options.sleeper = &sleeper;
     options.serialDevice = std::move(device);
     view = std::make_unique<CTavi_SimulateView>(host, std::move(options));
-    view->SetDocument(&doc);
+    view->SetDocument(&doc, CTavi_SimulateView::DocWatch::Yes);
 }
 
 PortViewRig::~PortViewRig()

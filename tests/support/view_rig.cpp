@@ -41,7 +41,7 @@ ViewRig::ViewRig(const TvrWriter* writer, ViewOptions options)
     if (!options.sleeper)
         options.sleeper = &sleeper;
     view = std::make_unique<CTavi_SimulateView>(host, std::move(options));
-    view->SetDocument(&doc);
+    view->SetDocument(&doc, CTavi_SimulateView::DocWatch::Yes);
 }
 
 ViewRig::~ViewRig()
