@@ -32,15 +32,9 @@ constexpr std::array<std::array<uint8_t, 2>, 7> kWeekdayChars = {{
     {0xC8, 0xD5}, {0xD2, 0xBB}, {0xB6, 0xFE}, {0xC8, 0xFD}, {0xCB, 0xC4}, {0xCE, 0xE5}, {0xC1, 0xF9},
 }};
 
-template <size_t N>
-std::string Bytes(const std::array<uint8_t, N>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 std::string WeekdayName(uint8_t weekday, bool longName)
 {
-    return (longName ? Bytes(kWeekLong) : Bytes(kWeekShort)) + Bytes(kWeekdayChars[weekday % 7]);
+    return (longName ? GbkText(kWeekLong) : GbkText(kWeekShort)) + GbkText(kWeekdayChars[weekday % 7]);
 }
 
 // ---- Calendar
@@ -90,9 +84,9 @@ std::string DateText(uint8_t format, uint16_t year, uint8_t month, uint8_t day, 
         case 'Y': text += CTavi_BackBMPDriver::UIntToText(year); break;
         case 'M': text += TwoDigits(month); break;
         case 'D': text += TwoDigits(day); break;
-        case 'n': text += Bytes(kYearChar); break;
-        case 'm': text += Bytes(kMonthChar); break;
-        case 'd': text += Bytes(kDayChar); break;
+        case 'n': text += GbkText(kYearChar); break;
+        case 'm': text += GbkText(kMonthChar); break;
+        case 'd': text += GbkText(kDayChar); break;
         case 'w': text += WeekdayName(weekday, false); break;
         case 'W': text += WeekdayName(weekday, true); break;
         default: text += c;
@@ -176,15 +170,13 @@ uint8_t CTavi_BodyDateDis::Update()
 
 uint32_t CTavi_BodyDateDis::TimerPeriodMs() const
 {
-    bool followsClock = ClockMode == kClockFollow || ClockMode == kClockHeld;
-    return State != kBodyDisabled && followsClock ? kClockTimerMs : 0;
+    return ClockTimerPeriod(State, ClockMode);
 }
 
+// Covered by a pop-up, the display waits for its next tick.
 BodyEvent CTavi_BodyDateDis::TimerStep(bool covered)
 {
-    BodyEvent event;
-    event.drew = !covered && (Update() & kUpdateDrawn);
-    return event;
+    return ClockTimerStep(*this, covered);
 }
 
 // ---- Calendar and value operations

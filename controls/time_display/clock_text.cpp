@@ -169,6 +169,19 @@ void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, con
     });
 }
 
+uint32_t ClockTimerPeriod(uint8_t state, uint8_t clockMode)
+{
+    bool followsClock = clockMode == kClockFollow || clockMode == kClockHeld;
+    return state != kBodyDisabled && followsClock ? kClockTimerMs : 0;
+}
+
+BodyEvent ClockTimerStep(CTavi_BodyGlo& body, bool covered)
+{
+    BodyEvent event;
+    event.drew = !covered && (body.Update() & kUpdateDrawn);
+    return event;
+}
+
 LocalDateTime ReadClock(const CTavi_BodyGlo& body)
 {
     return body.SystemClock ? body.SystemClock->Now() : LocalDateTime{};

@@ -3,6 +3,7 @@
 // for both), the frame, background and fonts of their text, the full draw of
 // a text and the draw of a new text over the old one, and the clock read.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,18 @@ void DrawClockText(const CTavi_BodyGlo& body, const ClockTextLook& look, const s
 // draws it), else each character cell covers the old one.
 void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, const std::string& text,
                        size_t shownLength);
+
+// The timer period of a display: 200 ms in clock modes 0 and 2 unless it is disabled.
+uint32_t ClockTimerPeriod(uint8_t state, uint8_t clockMode);
+// A tick: the display's update, unless a pop-up covers it.
+BodyEvent ClockTimerStep(CTavi_BodyGlo& body, bool covered);
+
+// A module text of a GBK byte table.
+template <size_t N>
+std::string GbkText(const std::array<uint8_t, N>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // The view's clock; a control built without one reads 1 January 2000, 0:00:00.
 LocalDateTime ReadClock(const CTavi_BodyGlo& body);

@@ -26,12 +26,6 @@ constexpr std::array<uint8_t, 5> kAfternoon = {0xCF, 0xC2, 0xCE, 0xE7, 0x20};
 
 constexpr uint8_t kNoon = 12;
 
-template <size_t N>
-std::string Bytes(const std::array<uint8_t, N>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 uint32_t TwelveHour(uint8_t hour)
 {
     uint32_t h = hour >= kNoon ? hour - kNoon : hour;
@@ -41,8 +35,8 @@ uint32_t TwelveHour(uint8_t hour)
 std::string Marker(char kind, bool afternoon)
 {
     if (kind == 'a')
-        return afternoon ? Bytes(kPm) : Bytes(kAm);
-    return afternoon ? Bytes(kAfternoon) : Bytes(kMorning);
+        return afternoon ? GbkText(kPm) : GbkText(kAm);
+    return afternoon ? GbkText(kAfternoon) : GbkText(kMorning);
 }
 
 // The text of a pattern; a sample (Init's) shows every number as 00 and the morning marker.
@@ -186,16 +180,13 @@ uint8_t CTavi_BodyTimeDis::Update()
 
 uint32_t CTavi_BodyTimeDis::TimerPeriodMs() const
 {
-    bool followsClock = ClockMode == kClockFollow || ClockMode == kClockHeld;
-    return State != kBodyDisabled && followsClock ? kClockTimerMs : 0;
+    return ClockTimerPeriod(State, ClockMode);
 }
 
 // Covered by a pop-up, the display waits for its next tick.
 BodyEvent CTavi_BodyTimeDis::TimerStep(bool covered)
 {
-    BodyEvent event;
-    event.drew = !covered && (Update() & kUpdateDrawn);
-    return event;
+    return ClockTimerStep(*this, covered);
 }
 
 // ---- Value operations

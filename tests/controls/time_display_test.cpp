@@ -218,6 +218,19 @@ TEST(TimeDisplayModes, HeldFieldsKeepTheirValueUntilThePageShowsAgain)
     EXPECT_EQ(t.ShownText, "13:02:31");
 }
 
+TEST(TimeDisplayModes, ACoveredDisplayWaitsForItsNextTick)
+{
+    TimeRig rig;
+    rig.SetClock(21, 5, 9);
+    CTavi_BodyTimeDis& t = rig.Make(LeftRecord(0));
+    t.Draw();
+    rig.SetClock(21, 5, 10);
+    EXPECT_FALSE(t.TimerStep(true).drew);
+    EXPECT_EQ(t.ShownText, "21:05:09");
+    EXPECT_TRUE(t.TimerStep(false).drew);
+    EXPECT_EQ(t.ShownText, "21:05:10");
+}
+
 TEST(TimeDisplayModes, DisabledAndHiddenDisplaysDoNotUpdate)
 {
     TimeRig rig;
