@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/date_display/date_display.h"
+#include "controls/time_display/time_display.h"
 
 namespace tavi {
 
@@ -11,6 +13,8 @@ std::span<const BodyClass> BodyClassTable()
 {
     static const std::vector<BodyClass> kClasses = {
         // One line per control class, e.g. ProgressBarClass(),
+        TimeDisplayClass(),
+        DateDisplayClass(),
     };
     return kClasses;
 }

@@ -20,6 +20,7 @@
 namespace tavi {
 
 class CTavi_BackBMPDriver;
+class Clock;
 struct BodyClass;
 
 // 0xFFFF stands for no control, in BodyID and LinkBodyID alike.
@@ -282,6 +283,7 @@ public:
     uint8_t OnScreen = 0;
     uint32_t VectorFontSize = 0;
     CTavi_BackBMPDriver* Driver = nullptr; // not owned
+    const Clock* SystemClock = nullptr;    // the view's local clock; not owned
 
 private:
     const BodyClass* class_ = nullptr;

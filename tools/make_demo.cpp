@@ -20,6 +20,8 @@
 #include "simulator/simulate_view.h"
 #include "tests/support/jpeg_writer.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/records/date_display_record.h"
+#include "tests/support/records/time_display_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -254,6 +256,38 @@ TvrPage TransitionPage(uint8_t effect, uint8_t parameter, uint16_t color, std::s
     return page;
 }
 
+// ---- Control pages
+
+// Every time format (left) and date format (right), one per row, going
+// through the frame kinds (frames 0-8, filled, page background) and the
+// three clock modes; the formats that need a GB2312 font fall back without one.
+TvrPage ClockPage()
+{
+    TvrPage page;
+    const std::string_view title = "Time and date displays";
+    page.name.assign(title.begin(), title.end());
+    page.frames.push_back(DrawMode(1, 0x0010));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontHuge, kWhite));
+    page.frames.push_back(Text(0, 60, 800, 40, 0x11, title));
+    const uint8_t frameKinds[] = {0, 1, 2, 3, 9, 16, 4, 12, 16, 8, 9, 16, 1};
+    for (uint8_t i = 0; i < 13; ++i) {
+        uint16_t y = uint16_t(130 + i * 24);
+        tavi::test::TimeDisplayRecord time{.id = uint16_t(200 + i), .rect = {60, y, 339, uint16_t(y + 19)},
+                                           .clockMode = uint8_t(i % 3), .format = i,
+                                           .frameKind = frameKinds[i], .frameColor = kYellow,
+                                           .backColor = 0x0208, .font = kFontMedium, .textColor = kWhite};
+        page.frames.push_back(tavi::test::TimeDisplayRecordFrame(time));
+        if (i > 10)
+            continue;
+        tavi::test::DateDisplayRecord date = time;
+        date.id = uint16_t(220 + i);
+        date.rect = {420, y, 739, uint16_t(y + 19)};
+        page.frames.push_back(tavi::test::DateDisplayRecordFrame(date));
+    }
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -277,6 +311,7 @@ TvrWriter DemoWriter()
     w.AddPage(TransitionPage(4, 64, 0x4208, "Random blocks"));
     w.AddPage(TransitionPage(0, 0, 0x0210, "Plain copy"));
     // Control pages: one line per control class, its page built with its record builder.
+    w.AddPage(ClockPage());
     return w;
 }
 

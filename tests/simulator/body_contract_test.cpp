@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/fake_body.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {
@@ -46,7 +47,7 @@ const std::array<BodyClass, 2> kClasses = {{
 }};
 
 struct ContractView {
-    ContractView()
+    explicit ContractView(std::unique_ptr<Clock> clock = nullptr)
     {
         TvrPage page = FilledPage(0x0000);
         page.frames.push_back(FakeRecordFrame({.type = kBodyStringBox, .id = 300, .rect = {10, 10, 49, 29}}));
@@ -55,6 +56,7 @@ struct ContractView {
         w.AddPage(page);
         ViewOptions options;
         options.bodyClasses = kClasses;
+        options.clock = std::move(clock);
         rig = std::make_unique<ViewRig>(&w, std::move(options));
         EXPECT_TRUE(rig->opened);
         rig->view->OnInitialUpdate();
@@ -70,6 +72,16 @@ TEST(BodyContract, AControlOfOneDescriptorIsBuiltAndTiedToIt)
     ASSERT_EQ(v.rig->view->BodyCount(), 2);
     EXPECT_EQ(v.Text().Class(), &kClasses[0]);
     EXPECT_EQ(v.Text().inits, 1);
+}
+
+TEST(BodyContract, AControlReadsTheViewsClock)
+{
+    auto clock = std::make_unique<FakeClock>();
+    clock->now.hour = 21;
+    const Clock* given = clock.get();
+    ContractView v(std::move(clock));
+    ASSERT_EQ(v.Text().SystemClock, given);
+    EXPECT_EQ(v.Text().SystemClock->Now().hour, 21);
 }
 
 TEST(BodyContract, AWriteWithoutValueBytesReachesTheControl)
