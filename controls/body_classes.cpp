@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/progress_bar/progress_bar.h"
+#include "controls/slider/slider.h"
 
 namespace tavi {
 
@@ -11,6 +13,8 @@ std::span<const BodyClass> BodyClassTable()
 {
     static const std::vector<BodyClass> kClasses = {
         // One line per control class, e.g. ProgressBarClass(),
+        ProgressBarClass(),
+        SliderClass(),
     };
     return kClasses;
 }
