@@ -4,6 +4,7 @@
 
 #include "controls/item_picture_draw.h"
 #include "display/back_bmp_driver.h"
+#include "display/frame_canvas.h"
 #include "platform/byte_reader.h"
 #include "resource/resource_format.h"
 
@@ -29,11 +30,6 @@ constexpr size_t kTransparentLen = 29;
 bool HasReportByte(size_t len)
 {
     return len > kShortestLen && len != 25 && len != 27;
-}
-
-uint16_t Coord(int32_t v)
-{
-    return uint16_t(std::clamp<int32_t>(v, 0, 0xFFFF));
 }
 
 BodyEvent ValueChanged(uint32_t value, bool passOn)
@@ -145,7 +141,7 @@ void CTavi_BodyProcess::Draw()
         return;
     DrawBackground();
     DrawFrame();
-    SavePixels(r);
+    saved_.Take(*Driver, r);
     DrawFill();
     previousEnd_ = drawnEnd_ = targetEnd_;
     if (valueBox_ != kNoBody)
@@ -157,19 +153,19 @@ void CTavi_BodyProcess::DrawBackground()
     if (PictureStyle())
         DrawBackgroundPicture();
     else if (ResMode == uint8_t(ResourceMode::Simple) || (style_ >= 11 && style_ <= 15))
-        Driver->FillRect565(Coord(X0), Coord(Y0), Coord(X1), Coord(Y1), background_);
+        Driver->FillRect565(ToCoord(X0), ToCoord(Y0), ToCoord(X1), ToCoord(Y1), background_);
     else if (style_ >= 16)
-        Driver->RestoreRectFromBackup(Coord(X0), Coord(Y0), Coord(X1), Coord(Y1));
+        Driver->RestoreRectFromBackup(ToCoord(X0), ToCoord(Y0), ToCoord(X1), ToCoord(Y1));
 }
 
 // Style 9 cuts its picture at the screen position, style 10 has one of its own size.
 void CTavi_BodyProcess::DrawBackgroundPicture()
 {
     if (style_ == 9 && !IsArgbItem(*Driver, background_))
-        DrawItemCrop(*Driver, Coord(X0), Coord(Y0), Coord(X1 - X0 + 1), Coord(Y1 - Y0 + 1), Coord(X0), Coord(Y0),
+        DrawItemCrop(*Driver, ToCoord(X0), ToCoord(Y0), ToCoord(X1 - X0 + 1), ToCoord(Y1 - Y0 + 1), ToCoord(X0), ToCoord(Y0),
                      background_, 0);
     else
-        DrawItemPicture(*Driver, Coord(X0), Coord(Y0), background_, transparent_);
+        DrawItemPicture(*Driver, ToCoord(X0), ToCoord(Y0), background_, transparent_);
 }
 
 void CTavi_BodyProcess::DrawFrame()
@@ -178,23 +174,8 @@ void CTavi_BodyProcess::DrawFrame()
         return;
     Driver->PushDrawState();
     Driver->SetDrawMode(style_ == 0 ? 1 : style_, frameColor_);
-    Driver->DrawRectangle(Coord(X0), Coord(Y0), Coord(X1), Coord(Y1), false);
+    Driver->DrawRectangle(ToCoord(X0), ToCoord(Y0), ToCoord(X1), ToCoord(Y1), false);
     Driver->PopDrawState();
-}
-
-void CTavi_BodyProcess::SavePixels(const ClippedRect& r)
-{
-    saved_.assign(size_t(r.PixelBytes()), 0);
-    savedRect_ = r;
-    if (!Driver->ReadPixels(r.x1, r.y1, r.x2, r.y2, saved_))
-        saved_.clear();
-}
-
-bool CTavi_BodyProcess::HasSavedPixels() const
-{
-    ClippedRect r = ScreenRect();
-    return !saved_.empty() && r.x1 == savedRect_.x1 && r.y1 == savedRect_.y1 && r.width == savedRect_.width &&
-           r.height == savedRect_.height;
 }
 
 void CTavi_BodyProcess::DrawFill()
@@ -205,7 +186,7 @@ void CTavi_BodyProcess::DrawFill()
     if (PictureStyle())
         FillSpanPicture(s, false);
     else
-        Driver->FillRect565(Coord(s.x1), Coord(s.y1), Coord(s.x2), Coord(s.y2), fill_);
+        Driver->FillRect565(ToCoord(s.x1), ToCoord(s.y1), ToCoord(s.x2), ToCoord(s.y2), fill_);
 }
 
 CTavi_BodyProcess::Span CTavi_BodyProcess::SpanRect(int32_t a, int32_t b) const
@@ -221,11 +202,11 @@ void CTavi_BodyProcess::FillSpanPicture(const Span& s, bool fromSaved)
 {
     bool argb = IsArgbItem(*Driver, fill_);
     if (argb && fromSaved)
-        RestoreSavedSpan(s);
+        saved_.PutBackPart(*Driver, s.x1, s.y1, s.x2, s.y2);
     bool atScreen = style_ == 9 && !argb;
     int32_t sx = atScreen ? s.x1 : Horizontal() ? s.x1 - left_ : 0;
     int32_t sy = atScreen ? s.y1 : Horizontal() ? 0 : s.y1 - top_;
-    DrawItemCrop(*Driver, Coord(s.x1), Coord(s.y1), s.Width(), s.Height(), Coord(sx), Coord(sy), fill_,
+    DrawItemCrop(*Driver, ToCoord(s.x1), ToCoord(s.y1), s.Width(), s.Height(), ToCoord(sx), ToCoord(sy), fill_,
                  style_ == 10 ? transparent_ : 0);
 }
 
@@ -240,7 +221,7 @@ uint8_t CTavi_BodyProcess::Update()
     dirty_ = 0;
     if (drawnEnd_ == targetEnd_ || IsHidden() || ScreenRect().empty())
         return 0;
-    if (!HasSavedPixels()) {
+    if (!saved_.Covers(ScreenRect())) {
         Draw();
         repainted_ = ColumnSpan{X0, X1};
         return kUpdateDrawn;
@@ -267,7 +248,7 @@ void CTavi_BodyProcess::GrowSpan(int32_t a, int32_t b)
     if (PictureStyle())
         FillSpanPicture(s, true);
     else
-        Driver->FillRect565(Coord(s.x1), Coord(s.y1), Coord(s.x2), Coord(s.y2), fill_);
+        Driver->FillRect565(ToCoord(s.x1), ToCoord(s.y1), ToCoord(s.x2), ToCoord(s.y2), fill_);
 }
 
 // The new end's own column (row) is cleared too; the next growth fills it again.
@@ -275,26 +256,20 @@ void CTavi_BodyProcess::ShrinkSpan(int32_t a, int32_t b)
 {
     Span s = SpanRect(a, b);
     if (PictureStyle())
-        RestoreSavedSpan(s);
+        saved_.PutBackPart(*Driver, s.x1, s.y1, s.x2, s.y2);
     else if (ResMode == uint8_t(ResourceMode::Simple) || (style_ >= 11 && style_ <= 15))
-        Driver->FillRect565(Coord(s.x1), Coord(s.y1), Coord(s.x2), Coord(s.y2), background_);
+        Driver->FillRect565(ToCoord(s.x1), ToCoord(s.y1), ToCoord(s.x2), ToCoord(s.y2), background_);
     else
-        Driver->RestoreRectFromBackup(Coord(s.x1), Coord(s.y1), Coord(s.x2), Coord(s.y2));
-}
-
-void CTavi_BodyProcess::RestoreSavedSpan(const Span& s)
-{
-    Driver->BlitRgb24(Coord(s.x1), Coord(s.y1), s.Width(), s.Height(), Coord(s.x1 - savedRect_.x1),
-                      Coord(s.y1 - savedRect_.y1), uint16_t(savedRect_.width), uint16_t(savedRect_.height), saved_);
+        Driver->RestoreRectFromBackup(ToCoord(s.x1), ToCoord(s.y1), ToCoord(s.x2), ToCoord(s.y2));
 }
 
 // The strip drawn into buffer 4 goes to the screen across the whole bar.
 void CTavi_BodyProcess::CopySpanToScreen(int32_t a, int32_t b)
 {
     if (Horizontal())
-        Driver->CopyBufferRect(kBufferMain, kBufferTextBack, Coord(a), Coord(Y0), Coord(b), Coord(Y1));
+        Driver->CopyBufferRect(kBufferMain, kBufferTextBack, ToCoord(a), ToCoord(Y0), ToCoord(b), ToCoord(Y1));
     else
-        Driver->CopyBufferRect(kBufferMain, kBufferTextBack, Coord(X0), Coord(a), Coord(X1), Coord(b));
+        Driver->CopyBufferRect(kBufferMain, kBufferTextBack, ToCoord(X0), ToCoord(a), ToCoord(X1), ToCoord(b));
 }
 
 // ---- Value operations

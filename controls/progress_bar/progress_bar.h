@@ -10,6 +10,8 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
+#include "controls/saved_pixels.h"
+#include "display/frame_canvas.h"
 
 namespace tavi {
 
@@ -59,22 +61,19 @@ private:
     void DrawBackground();
     void DrawBackgroundPicture();
     void DrawFrame();
-    void SavePixels(const ClippedRect& r);
     void DrawFill();
     // Update steps over the span a..b (columns or rows, in order).
     void GrowSpan(int32_t a, int32_t b);
     void ShrinkSpan(int32_t a, int32_t b);
     void CopySpanToScreen(int32_t a, int32_t b);
-    bool HasSavedPixels() const;
 
     // The part a..b of the fill area as a rectangle.
     struct Span {
         int32_t x1, y1, x2, y2;
-        uint16_t Width() const { return uint16_t(x2 - x1 + 1); }
-        uint16_t Height() const { return uint16_t(y2 - y1 + 1); }
+        uint16_t Width() const { return ToCoord(x2 - x1 + 1); }
+        uint16_t Height() const { return ToCoord(y2 - y1 + 1); }
     };
     Span SpanRect(int32_t a, int32_t b) const;
-    void RestoreSavedSpan(const Span& s);
     void FillSpanPicture(const Span& s, bool fromSaved);
 
     uint8_t direction_ = 0;
@@ -92,8 +91,7 @@ private:
     int32_t targetEnd_ = 0;
     uint16_t valueBox_ = kNoBody;
     uint8_t transparent_ = 0;
-    std::vector<uint8_t> saved_;
-    ClippedRect savedRect_;
+    SavedPixels saved_;
     std::optional<ColumnSpan> repainted_;
 };
 

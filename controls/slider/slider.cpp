@@ -4,6 +4,7 @@
 
 #include "controls/item_picture_draw.h"
 #include "display/back_bmp_driver.h"
+#include "display/frame_canvas.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {
@@ -36,11 +37,6 @@ constexpr size_t kLink = 50;
 constexpr size_t kReportFlag = 52; // LEN 54 and more
 
 constexpr uint8_t kLevelKind = 2;
-
-uint16_t Coord(int32_t v)
-{
-    return uint16_t(std::clamp<int32_t>(v, 0, 0xFFFF));
-}
 
 // ((size) >> 1) - (thing >> 1) + start, never left of column (row) 0.
 int32_t Centred(int32_t start, int32_t end, uint16_t size)
@@ -163,25 +159,15 @@ void CTavi_BodySliderCtrl::Draw()
     if (IsHidden() || ScreenRect().empty())
         return;
     PlaceThumb();
-    SavePixels();
+    saved_.Take(*Driver, ScreenRect());
     DrawFace();
     previous_ = thumb_;
     touchState_ = kSliderIdle;
 }
 
-void CTavi_BodySliderCtrl::SavePixels()
-{
-    savedRect_ = ScreenRect();
-    saved_.assign(size_t(savedRect_.PixelBytes()), 0);
-    if (!Driver->ReadPixels(savedRect_.x1, savedRect_.y1, savedRect_.x2, savedRect_.y2, saved_))
-        saved_.clear();
-}
-
 bool CTavi_BodySliderCtrl::HasSavedPixels() const
 {
-    ClippedRect r = ScreenRect();
-    return !saved_.empty() && r.x1 == savedRect_.x1 && r.y1 == savedRect_.y1 && r.width == savedRect_.width &&
-           r.height == savedRect_.height;
+    return saved_.Covers(ScreenRect());
 }
 
 void CTavi_BodySliderCtrl::DrawFace()
@@ -198,29 +184,29 @@ void CTavi_BodySliderCtrl::DrawColorFace()
     CTavi_BackBMPDriver& d = *Driver;
     const Box& t = track_;
     if (trackBackOn_)
-        d.FillRect565(Coord(t.x1), Coord(t.y1), Coord(t.x2), Coord(t.y2), trackColor_);
+        d.FillRect565(ToCoord(t.x1), ToCoord(t.y1), ToCoord(t.x2), ToCoord(t.y2), trackColor_);
     if (Horizontal())
-        d.FillRect565(Coord(t.x1), Coord(t.y1), Coord(thumb_.x1), Coord(t.y2), fillColor_);
+        d.FillRect565(ToCoord(t.x1), ToCoord(t.y1), ToCoord(thumb_.x1), ToCoord(t.y2), fillColor_);
     else
-        d.FillRect565(Coord(t.x1), Coord(thumb_.y1), Coord(t.x2), Coord(t.y2), fillColor_);
+        d.FillRect565(ToCoord(t.x1), ToCoord(thumb_.y1), ToCoord(t.x2), ToCoord(t.y2), fillColor_);
     if (frameWidth_) {
         d.SetDrawMode(frameWidth_, frameColor_);
-        d.DrawRectangle(Coord(t.x1), Coord(t.y1), Coord(t.x2), Coord(t.y2), false);
+        d.DrawRectangle(ToCoord(t.x1), ToCoord(t.y1), ToCoord(t.x2), ToCoord(t.y2), false);
     }
     if (thumbWidth_ == 0 || thumbHeight_ == 0)
         return;
-    d.FillRect565(Coord(thumb_.x1), Coord(thumb_.y1), Coord(thumb_.x2), Coord(thumb_.y2), thumbColor_);
+    d.FillRect565(ToCoord(thumb_.x1), ToCoord(thumb_.y1), ToCoord(thumb_.x2), ToCoord(thumb_.y2), thumbColor_);
     if (bevel_)
-        d.DrawBevelFrame(Coord(thumb_.x1), Coord(thumb_.y1), Coord(thumb_.x2), Coord(thumb_.y2), bevel_, 0,
+        d.DrawBevelFrame(ToCoord(thumb_.x1), ToCoord(thumb_.y1), ToCoord(thumb_.x2), ToCoord(thumb_.y2), bevel_, 0,
                          thumbColor_);
 }
 
 void CTavi_BodySliderCtrl::DrawPictureFace()
 {
-    DrawItemPicture(*Driver, Coord(track_.x1), Coord(track_.y1), trackPicture_, 1);
+    DrawItemPicture(*Driver, ToCoord(track_.x1), ToCoord(track_.y1), trackPicture_, 1);
     DrawFillPicture();
     if (kind_ == 1)
-        DrawItemPicture(*Driver, Coord(thumb_.x1), Coord(thumb_.y1), thumbPicture_, 1);
+        DrawItemPicture(*Driver, ToCoord(thumb_.x1), ToCoord(thumb_.y1), thumbPicture_, 1);
 }
 
 // The fill picture up to the middle of the thumb (kind 2: up to the fill end).
@@ -240,7 +226,7 @@ void CTavi_BodySliderCtrl::DrawFillPicture()
     }
     if (w <= 0 || h <= 0)
         return;
-    DrawItemCrop(*Driver, Coord(x), Coord(y), Coord(w), Coord(h), 0, Coord(sourceY), fillPicture_, 1);
+    DrawItemCrop(*Driver, ToCoord(x), ToCoord(y), ToCoord(w), ToCoord(h), 0, ToCoord(sourceY), fillPicture_, 1);
 }
 
 // ---- Touch
@@ -359,9 +345,9 @@ uint8_t CTavi_BodySliderCtrl::Update()
     if (thumb_ == previous_ || IsHidden() || ScreenRect().empty())
         return 0;
     if (HasSavedPixels())
-        Driver->WritePixels(savedRect_.x1, savedRect_.y1, savedRect_.x2, savedRect_.y2, saved_);
+        saved_.PutBack(*Driver);
     else
-        SavePixels(); // never drawn on this show: the screen under it is its background
+        saved_.Take(*Driver, ScreenRect()); // not drawn on this show: the screen under it is its background
     DrawFace();
     previous_ = thumb_;
     return kUpdateDrawn;

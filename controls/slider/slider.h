@@ -11,6 +11,7 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
+#include "controls/saved_pixels.h"
 
 namespace tavi {
 
@@ -33,7 +34,7 @@ public:
     uint8_t OnTouch(TouchEvent& touch) override;
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
-    void FreeBackground() override { saved_.clear(); }
+    void FreeBackground() override { saved_.Free(); }
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);
@@ -69,7 +70,6 @@ private:
     uint32_t ValueAt(int32_t distance) const;
     bool Inside(const TouchEvent& touch) const;
 
-    void SavePixels();
     void DrawFace();
     void DrawColorFace();
     void DrawPictureFace();
@@ -98,8 +98,7 @@ private:
     int32_t lastX_ = 0, lastY_ = 0;
     uint16_t trackWidth_ = 0;
     uint16_t trackHeight_ = 0;
-    std::vector<uint8_t> saved_;
-    ClippedRect savedRect_;
+    SavedPixels saved_;
 };
 
 BodyClass SliderClass();
