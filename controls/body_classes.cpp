@@ -6,6 +6,8 @@
 #include "controls/body_class.h"
 #include "controls/date_display/date_display.h"
 #include "controls/time_display/time_display.h"
+#include "controls/progress_bar/progress_bar.h"
+#include "controls/slider/slider.h"
 
 namespace tavi {
 
@@ -15,6 +17,8 @@ std::span<const BodyClass> BodyClassTable()
         // One line per control class, e.g. ProgressBarClass(),
         TimeDisplayClass(),
         DateDisplayClass(),
+        ProgressBarClass(),
+        SliderClass(),
     };
     return kClasses;
 }

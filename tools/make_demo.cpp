@@ -22,6 +22,8 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/records/date_display_record.h"
 #include "tests/support/records/time_display_record.h"
+#include "tests/support/records/progress_bar_record.h"
+#include "tests/support/records/slider_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -288,6 +290,72 @@ TvrPage ClockPage()
     return page;
 }
 
+// A page of one control class: its title, its controls after the page's drawing.
+TvrPage ControlPage(std::string_view title, uint16_t color)
+{
+    TvrPage page;
+    page.name.assign(title.begin(), title.end());
+    page.frames.push_back(DrawMode(1, color));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontHuge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 40, 0x01, title));
+    return page;
+}
+
+// Progress bars in every look, chained by links to the slider at the bottom:
+// a value written to any of them (0xE5) moves them all.
+TvrPage ProgressBarPage()
+{
+    using tavi::test::ProgressBarRecord;
+    using tavi::test::ProgressBarRecordFrame;
+    TvrPage page = ControlPage("Progress bars", 0x2104);
+    page.frames.push_back(Picture(420, 170, kItemPalette16)); // under the page-background bar
+    const ProgressBarRecord bars[] = {
+        {.id = 200, .rect = {40, 100, 379, 139}, .style = 2, .margins = 0x33, .frameColor = kWhite, .fill = 0x07E0,
+         .link = 201},
+        {.id = 201, .rect = {420, 100, 759, 139}, .style = 12, .background = 0x4208, .fill = 0xFD20, .link = 202},
+        {.id = 202, .rect = {420, 170, 539, 249}, .style = 20, .margins = 0x08, .fill = 0x07FF, .link = 203},
+        {.id = 203, .rect = {40, 170, 79, 419}, .direction = 1, .style = 1, .margins = 0x22, .frameColor = kYellow,
+         .fill = kYellow, .link = 204},
+        {.id = 204, .rect = {120, 170, 239, 249}, .direction = 1, .style = 10, .background = kItemRunLength,
+         .fill = kItemRgb565, .link = 205},
+        {.id = 205, .rect = {260, 170, 379, 249}, .style = 10, .background = kItemRgb565, .fill = kItemPng,
+         .link = 210, .report = 1},
+    };
+    for (const ProgressBarRecord& bar : bars)
+        page.frames.push_back(ProgressBarRecordFrame(bar));
+    page.frames.push_back(tavi::test::SliderRecordFrame({.id = 210, .rect = {420, 380, 759, 419},
+                                                         .colorThumbWidth = 16, .colorThumbHeight = 36,
+                                                         .frameColor = kWhite, .trackColor = 0x0010,
+                                                         .fillColor = 0x07E0, .thumbColor = 0xBDF7, .frameWidth = 1,
+                                                         .trackBackOn = 1, .bevel = 2, .startMargin = 8,
+                                                         .endMargin = 8, .trackHeight = 10}));
+    return page;
+}
+
+// Sliders of the three kinds, horizontal and vertical, linked in a chain.
+TvrPage SliderPage()
+{
+    using tavi::test::SliderRecord;
+    TvrPage page = ControlPage("Sliders", 0x0208);
+    const SliderRecord sliders[] = {
+        {.id = 300, .rect = {40, 100, 439, 139}, .colorThumbWidth = 16, .colorThumbHeight = 36, .frameColor = kWhite,
+         .trackColor = 0x0010, .fillColor = 0x07E0, .thumbColor = 0xBDF7, .frameWidth = 1, .trackBackOn = 1,
+         .bevel = 2, .startMargin = 8, .endMargin = 8, .trackHeight = 10, .link = 301},
+        {.id = 301, .rect = {480, 100, 519, 399}, .orientation = 1, .colorThumbWidth = 36, .colorThumbHeight = 16,
+         .fillColor = kYellow, .thumbColor = 0xF800, .bevel = 1, .startMargin = 8, .endMargin = 8, .trackWidth = 8,
+         .link = 302},
+        {.id = 302, .rect = {40, 200, 159, 279}, .kind = 2, .trackPicture = kItemPalette256,
+         .fillPicture = kItemRgb565, .trackHeight = kPictureH, .link = 303},
+        {.id = 303, .rect = {200, 200, 439, 279}, .kind = 1, .trackPicture = kItemPalette16,
+         .fillPicture = kItemRgb565, .thumbPicture = kItemPng, .pictureThumbWidth = kPictureW,
+         .pictureThumbHeight = kPictureH, .startMargin = 60, .endMargin = 60, .trackHeight = kPictureH},
+    };
+    for (const SliderRecord& slider : sliders)
+        page.frames.push_back(tavi::test::SliderRecordFrame(slider));
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -312,6 +380,8 @@ TvrWriter DemoWriter()
     w.AddPage(TransitionPage(0, 0, 0x0210, "Plain copy"));
     // Control pages: one line per control class, its page built with its record builder.
     w.AddPage(ClockPage());
+    w.AddPage(ProgressBarPage());
+    w.AddPage(SliderPage());
     return w;
 }
 
