@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/picture_button/picture_button.h"
+#include "controls/touch_area/touch_area.h"
 
 namespace tavi {
 
@@ -11,6 +13,8 @@ std::span<const BodyClass> BodyClassTable()
 {
     static const std::vector<BodyClass> kClasses = {
         // One line per control class, e.g. ProgressBarClass(),
+        TouchAreaClass(),
+        PictureButtonClass(),
     };
     return kClasses;
 }
