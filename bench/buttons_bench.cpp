@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "controls/picture_button/picture_button.h"
@@ -92,20 +93,32 @@ void BM_TouchAreaBuildDraw(benchmark::State& state)
 }
 BENCHMARK(BM_TouchAreaBuildDraw)->Unit(benchmark::kMicrosecond);
 
+// The screen with the two faces' document.
+struct ButtonScreen : Screen {
+    ButtonScreen()
+    {
+        opened = doc.Open(FaceItems());
+        driver.SetDocument(&doc.doc());
+    }
+    std::unique_ptr<CTavi_BodyGlo> Build()
+    {
+        return BuildBody(std::span(&cls, 1), RecordOf(frame), {&driver, 0, 0, 1});
+    }
+    PictureDoc doc;
+    bool opened = false;
+    const BodyClass cls = PictureButtonClass();
+    std::vector<uint8_t> frame = PictureButtonRecordFrame(BusiestButton(100, {300, 200, 419, 243}));
+};
+
 void BM_PictureButtonBuildDraw(benchmark::State& state)
 {
-    Screen s;
-    PictureDoc doc;
-    if (!doc.Open(FaceItems())) {
+    ButtonScreen s;
+    if (!s.opened) {
         state.SkipWithError("cannot write the picture file");
         return;
     }
-    s.driver.SetDocument(&doc.doc());
-    const BodyClass cls = PictureButtonClass();
-    std::vector<uint8_t> frame = PictureButtonRecordFrame(BusiestButton(100, {300, 200, 419, 243}));
     for (auto _ : state) {
-        auto body = BuildBody(std::span(&cls, 1), RecordOf(frame), {&s.driver, 0, 0, 1});
-        body->Draw();
+        s.Build()->Draw();
         benchmark::DoNotOptimize(s.memory.data());
     }
 }
@@ -114,16 +127,12 @@ BENCHMARK(BM_PictureButtonBuildDraw)->Unit(benchmark::kMicrosecond);
 // A toggle's state written over the line, then its update redraws it.
 void BM_PictureButtonWriteUpdate(benchmark::State& state)
 {
-    Screen s;
-    PictureDoc doc;
-    if (!doc.Open(FaceItems())) {
+    ButtonScreen s;
+    if (!s.opened) {
         state.SkipWithError("cannot write the picture file");
         return;
     }
-    s.driver.SetDocument(&doc.doc());
-    const BodyClass cls = PictureButtonClass();
-    std::vector<uint8_t> frame = PictureButtonRecordFrame(BusiestButton(100, {300, 200, 419, 243}));
-    auto body = BuildBody(std::span(&cls, 1), RecordOf(frame), {&s.driver, 0, 0, 1});
+    auto body = s.Build();
     body->Draw();
     uint8_t value = 0;
     for (auto _ : state) {

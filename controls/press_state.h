@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "controls/body_glo.h"
+
 namespace tavi {
 
 inline constexpr uint8_t kPressIdle = 0;
@@ -20,5 +22,25 @@ inline constexpr uint8_t kKeyEventPress = 2;
 
 // The width of the focus frame both draw around their rectangle.
 inline constexpr uint8_t kFocusFrameWidth = 2;
+
+// Draws the focus frame around the control's rectangle; drawing it again removes it.
+void DrawFocusFrame(const CTavi_BodyGlo& body);
+
+// Key focus on or off as both take it: on from idle shows the focus frame;
+// off first draws the released look of a held Enter or a pending click, then
+// removes the frame. Body has PressState and DrawState(bool pressed).
+template <class Body>
+void MoveKeyFocus(Body& body, bool on)
+{
+    if (on && body.PressState == kPressIdle) {
+        body.PressState = kPressHeld;
+        DrawFocusFrame(body);
+    } else if (!on && body.PressState != kPressIdle) {
+        if (body.PressState != kPressHeld)
+            body.DrawState(false);
+        DrawFocusFrame(body);
+        body.PressState = kPressIdle;
+    }
+}
 
 } // namespace tavi

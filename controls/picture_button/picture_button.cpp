@@ -99,7 +99,7 @@ void CTavi_BodyBitmapButton::Draw()
         DrawPictureItem(CurrentPicture(), false, Transparent);
     Dirty = 0;
     if (PressState == kPressHeld)
-        DrawFocusFrame();
+        DrawFocusFrame(*this);
 }
 
 // The page under the button, from the page background buffer.
@@ -167,11 +167,6 @@ void CTavi_BodyBitmapButton::MergeCopy()
     ClippedRect r = ScreenRect();
     Driver->CopyBufferRect(kBufferBackup, kBufferMain, r.x1, r.y1, r.x2, r.y2);
     BackgroundMark = 1;
-}
-
-void CTavi_BodyBitmapButton::DrawFocusFrame()
-{
-    Driver->DrawSelectFrame(uint16_t(X0), uint16_t(Y0), uint16_t(X1), uint16_t(Y1), kFocusFrameWidth);
 }
 
 bool CTavi_BodyBitmapButton::IsInvertedLook() const
@@ -289,15 +284,7 @@ BodyEvent CTavi_BodyBitmapButton::TouchResult(uint8_t result, const TouchEvent& 
 uint16_t CTavi_BodyBitmapButton::SetFocus(bool on, uint8_t numberKeyMode)
 {
     (void)numberKeyMode;
-    if (on && PressState == kPressIdle) {
-        PressState = kPressHeld;
-        DrawFocusFrame();
-    } else if (!on && PressState != kPressIdle) {
-        if (PressState != kPressHeld)
-            DrawState(false);
-        DrawFocusFrame();
-        PressState = kPressIdle;
-    }
+    MoveKeyFocus(*this, on);
     return 1;
 }
 
@@ -351,11 +338,11 @@ uint8_t CTavi_BodyBitmapButton::Update()
     if (TouchEnabled ? PressState != kPressIdle : PressState == kPressEnterHeld)
         return 0;
     if (PressState == kPressHeld)
-        DrawFocusFrame();
+        DrawFocusFrame(*this);
     DrawPictureItem(CurrentPicture(), true, Transparent);
     Dirty = 0;
     if (PressState == kPressHeld)
-        DrawFocusFrame();
+        DrawFocusFrame(*this);
     return kUpdateDrawn;
 }
 
@@ -408,7 +395,7 @@ uint8_t CTavi_BodyBitmapButton::DrawEnableState()
         if (PressState != kPressIdle && (TouchEnabled || PressState != kPressHeld))
             InvertLook();
         if (PressState != kPressIdle && !TouchEnabled)
-            DrawFocusFrame();
+            DrawFocusFrame(*this);
         PressState = kPressIdle;
         DrawPictureItem(DisabledPicture, true, 0);
     } else {

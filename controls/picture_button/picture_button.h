@@ -88,7 +88,6 @@ private:
     void DrawPictureItem(uint16_t item, bool putBack, uint8_t transparent);
     void MergeCopy();
     void InvertLook();
-    void DrawFocusFrame();
     uint8_t CompleteClick(TouchEvent& touch);
     uint8_t ReleaseCode() const;
     uint8_t PressCode() const;

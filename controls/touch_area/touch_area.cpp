@@ -104,7 +104,7 @@ void CTavi_BodyTouchArea::Draw()
     DrawFace();
     DrawCaption();
     if (PressState == kPressHeld)
-        DrawFocusFrame();
+        DrawFocusFrame(*this);
 }
 
 void CTavi_BodyTouchArea::DrawFace()
@@ -161,11 +161,6 @@ void CTavi_BodyTouchArea::DrawCaption()
     Driver->DrawTextInBox(uint16_t(X0), uint16_t(Y0), uint16_t(X1 - X0), uint16_t(Y1 - Y0), kCaptionMax, Caption(),
                           kCaptionAlign);
     Driver->PopTextState();
-}
-
-void CTavi_BodyTouchArea::DrawFocusFrame()
-{
-    Driver->DrawSelectFrame(uint16_t(X0), uint16_t(Y0), uint16_t(X1), uint16_t(Y1), kFocusFrameWidth);
 }
 
 uint8_t CTavi_BodyTouchArea::BevelLines() const
@@ -250,15 +245,7 @@ BodyEvent CTavi_BodyTouchArea::TouchResult(uint8_t result, const TouchEvent& tou
 uint16_t CTavi_BodyTouchArea::SetFocus(bool on, uint8_t numberKeyMode)
 {
     (void)numberKeyMode;
-    if (on && PressState == kPressIdle) {
-        PressState = kPressHeld;
-        DrawFocusFrame();
-    } else if (!on && PressState != kPressIdle) {
-        if (PressState != kPressHeld)
-            DrawState(false);
-        DrawFocusFrame(); // the same inverted frame again removes it
-        PressState = kPressIdle;
-    }
+    MoveKeyFocus(*this, on);
     return 1;
 }
 

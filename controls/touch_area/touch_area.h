@@ -55,7 +55,6 @@ private:
     void DrawFace();
     void DrawRoundFace();
     void DrawCaption();
-    void DrawFocusFrame();
     void InvertRoundInside(uint8_t inset, uint8_t frame);
     uint8_t BevelLines() const;
     uint8_t Reported(uint8_t flagBit, uint8_t code) const { return (ReportFlags & flagBit) ? code : 0; }
