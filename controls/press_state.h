@@ -43,4 +43,18 @@ void MoveKeyFocus(Body& body, bool on)
     }
 }
 
+// Enter pressed (event 2) or clicked (event 0, from the control panel) on the
+// focused control: the pressed look, and the key result with the press
+// report's code when the control reports presses; a click also asks for the
+// key timer that releases it. 0 when the control does not hold the focus.
+template <class Body>
+uint16_t PressByEnter(Body& body, uint8_t event, uint8_t pressCode)
+{
+    if (body.PressState != kPressHeld)
+        return 0;
+    body.PressState = event == kKeyEventClick ? kPressClicked : kPressEnterHeld;
+    body.DrawState(true);
+    return (event == kKeyEventClick ? kKeyStartTimer : kKeyHandled) | pressCode;
+}
+
 } // namespace tavi

@@ -295,11 +295,7 @@ uint16_t CTavi_BodyBitmapButton::OnKey(const KeyInput& key)
     switch (key.event) {
     case kKeyEventClick:
     case kKeyEventPress:
-        if (PressState != kPressHeld)
-            return 0;
-        PressState = key.event == kKeyEventClick ? kPressClicked : kPressEnterHeld;
-        DrawState(true);
-        return (key.event == kKeyEventClick ? kKeyStartTimer : kKeyHandled) | PressCode();
+        return PressByEnter(*this, key.event, PressCode());
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld)
             return 0;

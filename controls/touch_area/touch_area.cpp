@@ -256,11 +256,7 @@ uint16_t CTavi_BodyTouchArea::OnKey(const KeyInput& key)
     switch (key.event) {
     case kKeyEventClick:
     case kKeyEventPress:
-        if (PressState != kPressHeld)
-            return 0;
-        PressState = key.event == kKeyEventClick ? kPressClicked : kPressEnterHeld;
-        DrawState(true);
-        return (key.event == kKeyEventClick ? kKeyStartTimer : kKeyHandled) | Reported(0x02, kReportPressed);
+        return PressByEnter(*this, key.event, Reported(0x02, kReportPressed));
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld && PressState != kPressClicked)
             return 0;
