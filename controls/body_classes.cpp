@@ -8,6 +8,8 @@
 #include "controls/time_display/time_display.h"
 #include "controls/progress_bar/progress_bar.h"
 #include "controls/slider/slider.h"
+#include "controls/picture_button/picture_button.h"
+#include "controls/touch_area/touch_area.h"
 
 namespace tavi {
 
@@ -19,6 +21,8 @@ std::span<const BodyClass> BodyClassTable()
         DateDisplayClass(),
         ProgressBarClass(),
         SliderClass(),
+        TouchAreaClass(),
+        PictureButtonClass(),
     };
     return kClasses;
 }

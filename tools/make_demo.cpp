@@ -5,7 +5,10 @@
 //
 // Usage: make_demo <out.tvr> [--screenshot <out.png>]
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +27,8 @@
 #include "tests/support/records/time_display_record.h"
 #include "tests/support/records/progress_bar_record.h"
 #include "tests/support/records/slider_record.h"
+#include "tests/support/records/picture_button_record.h"
+#include "tests/support/records/touch_area_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -356,6 +361,169 @@ TvrPage SliderPage()
     return page;
 }
 
+// ---- Page navigation: touch areas whose release switches pages
+
+constexpr uint16_t kNavFirstId = 900; // per page: 900 + 2 x page for "Next", one more for "Back"
+
+Bytes ActionRecord(uint16_t source, uint8_t condition, uint8_t action, uint16_t target)
+{
+    Bytes data;
+    PutU16Be(data, source);
+    data.push_back(condition);
+    data.push_back(action);
+    PutU16Be(data, target);
+    data.push_back(0);
+    return tavi::EncodeFrame(0xC0, data);
+}
+
+Bytes NavArea(uint16_t id, uint16_t x, std::string_view caption)
+{
+    return tavi::test::TouchAreaRecordFrame({.id = id, .rect = {x, 420, uint16_t(x + 89), 459}, .reportFlags = 0x01,
+                                             .pressedLook = 0x19, .faceStyle = 102, .fillColor = 0x4208,
+                                             .firstFont = kFontMedium, .textColor = kWhite,
+                                             .caption = Bytes(caption.begin(), caption.end())});
+}
+
+// "Next" (to page next) and "Back" (the page before in the history) at the
+// bottom right; the action records go last, after every drawing element.
+void AddNavigation(TvrPage& page, uint16_t index, uint16_t next)
+{
+    uint16_t nextId = uint16_t(kNavFirstId + 2 * index), backId = uint16_t(nextId + 1);
+    page.frames.push_back(NavArea(backId, 600, "Back"));
+    page.frames.push_back(NavArea(nextId, 700, "Next"));
+    page.frames.push_back(ActionRecord(backId, 0, 4, 0));
+    page.frames.push_back(ActionRecord(nextId, 0, 0, next));
+}
+
+// ---- Touch areas and picture buttons
+
+struct ButtonPictures {
+    uint16_t up, down, off, on, pressedScreen;
+};
+
+constexpr uint16_t kButtonW = 120;
+constexpr uint16_t kButtonH = 44;
+constexpr uint16_t kButtonsPageColor = 0x2104;
+
+// A rounded button face: a vertical gradient from top to bottom, a darker
+// rim, corners blended into the page colour by their coverage.
+TvrItem ButtonFace(uint32_t top, uint32_t bottom)
+{
+    auto channel = [](uint32_t c, int shift) { return (c >> shift) & 0xFF; };
+    auto mix = [&](uint32_t a, uint32_t b, uint32_t t, uint32_t of, int shift) {
+        return (channel(a, shift) * (of - t) + channel(b, shift) * t) / of;
+    };
+    constexpr uint32_t page = 0x202020;
+    constexpr double radius = 10.0;
+    TvrItem item{0x10, kButtonW, kButtonH, 0, {}};
+    for (uint32_t y = 0; y < kButtonH; ++y)
+        for (uint32_t x = 0; x < kButtonW; ++x) {
+            double dx = std::max({radius - x - 0.5, x + 0.5 - (kButtonW - radius), 0.0});
+            double dy = std::max({radius - y - 0.5, y + 0.5 - (kButtonH - radius), 0.0});
+            double edge = radius - std::sqrt(dx * dx + dy * dy);
+            uint32_t cover = uint32_t(std::clamp(edge + 0.5, 0.0, 1.0) * 256);
+            bool rim = edge < 2.0 || y < 2 || x < 2 || x >= kButtonW - 2u || y >= kButtonH - 2u;
+            uint32_t c = 0;
+            for (int shift : {16, 8, 0}) {
+                uint32_t v = mix(top, bottom, y, kButtonH, shift);
+                v = rim ? v * 3 / 5 : v;
+                c |= ((channel(page, shift) * (256 - cover) + v * cover) >> 8) << shift;
+            }
+            PutU16Le(item.data, Rgb565(channel(c, 16), channel(c, 8), channel(c, 0)));
+        }
+    return item;
+}
+
+// The start page's background darkened: the pressed look of a look-9 button.
+TvrItem PressedBackground()
+{
+    TvrItem item{0x10, kWidth, kHeight, 0, {}};
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x)
+            PutU16Le(item.data, Rgb565((16 + x / 16) / 2, (40 + y / 8) / 2, 200 - y / 4));
+    return item;
+}
+
+ButtonPictures AddButtonItems(TvrWriter& w)
+{
+    ButtonPictures p;
+    p.up = uint16_t(w.AddItem(ButtonFace(0x6090E0, 0x2040A0)));
+    p.down = uint16_t(w.AddItem(ButtonFace(0xF0A040, 0xA05010)));
+    p.off = uint16_t(w.AddItem(ButtonFace(0x909090, 0x505050)));
+    p.on = uint16_t(w.AddItem(ButtonFace(0x60E060, 0x208020)));
+    p.pressedScreen = uint16_t(w.AddItem(PressedBackground()));
+    return p;
+}
+
+Bytes Area(uint16_t id, uint16_t x, uint8_t face, uint8_t look, std::string_view caption,
+           std::optional<uint8_t> radius = std::nullopt)
+{
+    return tavi::test::TouchAreaRecordFrame({.id = id, .rect = {x, 90, uint16_t(x + 99), 139}, .reportFlags = 0x03,
+                                             .pressedLook = look, .faceStyle = face, .frameColor = kYellow,
+                                             .fillColor = 0x3A9F, .firstFont = kFontMedium, .textColor = kWhite,
+                                             .caption = Bytes(caption.begin(), caption.end()),
+                                             .cornerRadius = radius});
+}
+
+Bytes Button(uint16_t id, uint16_t x, uint16_t y, tavi::test::PictureButtonRecord r)
+{
+    r.id = id;
+    r.rect = {x, y, uint16_t(x + kButtonW - 1), uint16_t(y + kButtonH - 1)};
+    return tavi::test::PictureButtonRecordFrame(r);
+}
+
+void Label(TvrPage& page, uint16_t x, uint16_t y, uint16_t w, std::string_view text)
+{
+    page.frames.push_back(Text(x, y, w, 16, 0x01, text));
+}
+
+// Touch areas in every face and pressed look, picture buttons of every kind
+// and look (two toggles linked), one in merge mode with a touch area on it.
+TvrPage ButtonsPage(const ButtonPictures& p)
+{
+    TvrPage page;
+    page.name = {'B', 'u', 't', 't', 'o', 'n', 's'};
+    page.frames.push_back(DrawMode(1, kButtonsPageColor));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontLarge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 30, 0x11, "Touch areas and picture buttons"));
+    page.frames.push_back(Font(kFontSmall, kYellow));
+    const char* faces[] = {"none", "frame 2", "50 %", "solid", "bevel 3", "rounded", "rounded frame"};
+    for (uint16_t i = 0; i < 7; ++i)
+        Label(page, uint16_t(10 + i * 112), 144, 100, faces[i]);
+    Label(page, 10, 250, 120, "push: swap");
+    Label(page, 140, 250, 120, "push: frame");
+    Label(page, 270, 250, 120, "push: inside");
+    Label(page, 400, 250, 250, "toggles, linked");
+    Label(page, 660, 250, 120, "radio (on)");
+    Label(page, 10, 392, 200, "look 9: cut from the page");
+    Label(page, 260, 392, 200, "merge mode, an area on it");
+    page.frames.push_back(Area(300, 10, 0, 0x09, "Plain"));
+    page.frames.push_back(Area(301, 122, 2, 0x13, "Frame"));
+    page.frames.push_back(Area(302, 234, 50, 0x2A, "Glass"));
+    page.frames.push_back(Area(303, 346, 100, 0x19, "Solid"));
+    page.frames.push_back(Area(304, 458, 103, 0x02, "Bevel"));
+    page.frames.push_back(Area(305, 570, 100, 0x09, "Round", 12));
+    page.frames.push_back(Area(306, 682, 3, 0x24, "Ring", 10));
+    page.frames.push_back(Button(310, 10, 200, {.kind = 3, .upPicture = p.up, .downPicture = p.down}));
+    page.frames.push_back(Button(311, 140, 200, {.kind = 1, .look = 0x23, .upPicture = p.up, .downPicture = p.down}));
+    page.frames.push_back(Button(312, 270, 200, {.kind = 2, .look = 0x2A, .upPicture = p.up, .downPicture = p.down}));
+    page.frames.push_back(Button(313, 400, 200, {.kind = 0, .upPicture = p.off, .downPicture = p.on, .link = 314}));
+    page.frames.push_back(Button(314, 530, 200, {.kind = 0, .look = 0x1A, .upPicture = p.off, .downPicture = p.on,
+                                                 .toggleState = 0}));
+    page.frames.push_back(Button(315, 660, 200, {.kind = 4, .upPicture = p.off, .downPicture = p.on,
+                                                 .toggleState = 1}));
+    page.frames.push_back(tavi::test::PictureButtonRecordFrame(
+        {.id = 316, .rect = {10, 290, 209, 389}, .kind = 3, .look = 0x09, .upPicture = kItemBackground,
+         .downPicture = p.pressedScreen}));
+    page.frames.push_back(Button(317, 260, 300, {.kind = 0, .upPicture = p.off, .downPicture = p.on,
+                                                 .mergeMode = 1}));
+    page.frames.push_back(tavi::test::TouchAreaRecordFrame(
+        {.id = 318, .rect = {290, 310, 349, 333}, .reportFlags = 0x03, .pressedLook = 0x09, .faceStyle = 0,
+         .firstFont = kFontMedium, .textColor = kWhite, .caption = {'O', 'n', '/', 'O', 'f', 'f'}}));
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -372,16 +540,23 @@ TvrWriter DemoWriter()
     w.AddItem(PngBadge());
     w.AddItem(Palette16Bars());
     w.AddItem(JpegPhoto());
-    w.AddPage(StartPage());
-    w.AddPage(TransitionPage(1, 0, 0x8010, "Fade"));
-    w.AddPage(TransitionPage(2, 40, 0x0410, "Column blinds"));
-    w.AddPage(TransitionPage(3, 40, 0x8200, "Row blinds"));
-    w.AddPage(TransitionPage(4, 64, 0x4208, "Random blocks"));
-    w.AddPage(TransitionPage(0, 0, 0x0210, "Plain copy"));
+    std::vector<TvrPage> pages;
+    pages.push_back(StartPage());
+    pages.push_back(TransitionPage(1, 0, 0x8010, "Fade"));
+    pages.push_back(TransitionPage(2, 40, 0x0410, "Column blinds"));
+    pages.push_back(TransitionPage(3, 40, 0x8200, "Row blinds"));
+    pages.push_back(TransitionPage(4, 64, 0x4208, "Random blocks"));
+    pages.push_back(TransitionPage(0, 0, 0x0210, "Plain copy"));
     // Control pages: one line per control class, its page built with its record builder.
-    w.AddPage(ClockPage());
-    w.AddPage(ProgressBarPage());
-    w.AddPage(SliderPage());
+    pages.push_back(ClockPage());
+    pages.push_back(ProgressBarPage());
+    pages.push_back(SliderPage());
+    pages.push_back(ButtonsPage(AddButtonItems(w)));
+    // Every page's "Next" goes to the page after it, the last one's to the start page.
+    for (size_t i = 0; i < pages.size(); ++i) {
+        AddNavigation(pages[i], uint16_t(i), uint16_t((i + 1) % pages.size()));
+        w.AddPage(std::move(pages[i]));
+    }
     return w;
 }
 
