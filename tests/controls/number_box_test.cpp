@@ -15,6 +15,7 @@
 #include "controls/number_box/number_edit_text.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/records/number_box_record.h"
+#include "tests/support/view_rig.h"
 
 namespace tavi::test {
 namespace {
@@ -756,6 +757,62 @@ TEST(NumberBoxSpin, BlinkXorsTheCaretWith0xFFE0)
     box->TimerStep(false);
     EXPECT_EQ(box->CaretShown, 1);
     EXPECT_EQ(box.screen.Px(18, 26), xored(corner));
+}
+
+// ---- On a page: the line's commands and a link to a neighbour
+
+struct NumberPage {
+    NumberPage()
+    {
+        TvrPage page = FilledPage(0x0000);
+        NumberBoxRecord fixed = Wide(kNumberFixedPoint, 0, 1000, 2);
+        fixed.id = 300;
+        fixed.link = 301;
+        page.frames.push_back(NumberBoxRecordFrame(fixed));
+        NumberBoxRecord ints = Wide(kNumberUnsigned, 0, 1000);
+        ints.id = 301;
+        ints.rect = {2, 30, 100, 49};
+        page.frames.push_back(NumberBoxRecordFrame(ints));
+        TvrWriter w;
+        w.AddPage(page);
+        ViewOptions options;
+        options.bodyClasses = classes;
+        rig = std::make_unique<ViewRig>(&w, std::move(options));
+        EXPECT_TRUE(rig->opened);
+        rig->view->OnInitialUpdate();
+        rig->host.Clear();
+    }
+    CTavi_BodyNumberEdit& Find(uint16_t id) { return static_cast<CTavi_BodyNumberEdit&>(*rig->view->FindBody(id)); }
+
+    std::array<BodyClass, 1> classes{NumberBoxClass()};
+    std::unique_ptr<ViewRig> rig;
+};
+
+TEST(NumberBoxOnPage, LineWriteReadAndLink)
+{
+    NumberPage p;
+    p.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2C, 0x00, 0x00, 0x04, 0xD2}, false);
+    EXPECT_EQ(p.Find(300).Value, Bits(12.34f));
+    EXPECT_EQ(p.Find(301).Value, 12u) << "the float reached the linked integer box";
+    p.rig->view->ReadBodyData(300, false);
+    EXPECT_EQ(p.rig->host.loggedPackets,
+              (std::vector<std::vector<uint8_t>>{{0xE0, 0x01, 0x2C, 0x22, 0x00, 0x00, 0x04, 0xD2}}));
+    p.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2C, 0x01, 0xF4}, false);
+    EXPECT_EQ(p.Find(300).Value, Bits(500.0f)) << "two bytes: SetValueUInt";
+}
+
+TEST(NumberBoxOnPage, KeypadCommitReportsAndHandsOn)
+{
+    NumberPage p;
+    CTavi_BodyNumberEdit& box = p.Find(300);
+    BodyEvent e = box.CommitKeypadValue(Bits(2.5f));
+    EXPECT_EQ(box.Value, Bits(2.5f));
+    ASSERT_TRUE(e.report);
+    EXPECT_EQ(e.report->d, (std::array<uint8_t, 4>{0, 0, 0, 250}));
+    p.rig->view->AfterBodyEvent(box, e);
+    EXPECT_EQ(p.Find(301).Value, 2u);
+    EXPECT_EQ(box.CommitKeypadValue(Bits(5000.0f)).report, std::nullopt) << "out of range: nothing to report";
+    EXPECT_EQ(box.Value, Bits(2.5f));
 }
 
 } // namespace
