@@ -16,18 +16,6 @@ namespace {
 constexpr uint8_t kCaretAll = 255;
 constexpr uint16_t kCaretXor = 0xFFE0;
 constexpr uint8_t kCursorKindAscii = 1;
-constexpr uint8_t kAlignCentred = 1;
-constexpr uint8_t kAlignFar = 2;
-
-// The text's offset in a box, as the driver aligns it.
-int64_t AlignOffset(uint8_t align, int64_t box, int64_t size)
-{
-    if (align == kAlignCentred)
-        return size > box ? -((size - box) / 2) : (box - size) / 2;
-    if (align == kAlignFar)
-        return box - size;
-    return 0;
-}
 
 } // namespace
 
@@ -203,8 +191,9 @@ CTavi_BodyNumberEdit::Area CTavi_BodyNumberEdit::CaretAreaInFont()
         before = 0;
         width = total;
     }
-    int64_t left = std::max<int64_t>(b.x + AlignOffset(Align & 0x0F, b.w, total), 0) + before;
-    int64_t top = std::max<int64_t>(b.y + AlignOffset(Align >> 4, b.h, height), 0);
+    int64_t left = std::max<int64_t>(b.x + CTavi_BackBMPDriver::TextAlignOffset(Align & 0x0F, b.w, total), 0);
+    left += before;
+    int64_t top = std::max<int64_t>(b.y + CTavi_BackBMPDriver::TextAlignOffset(Align >> 4, b.h, height), 0);
     return {ToCoord(left), ToCoord(top), ToCoord(left + std::max<int64_t>(width, 1) - 1),
             ToCoord(top + std::max<int64_t>(height, 1) - 1)};
 }

@@ -567,46 +567,55 @@ TEST(NumberBoxKeys, EnterSelectsAllThenADigitReplacesIt)
     EXPECT_TRUE(e.followUp);
 }
 
-TEST(NumberBoxKeys, TypedKeysPerFormatTable)
+// One key edit on a text: the keys in turn, then the text and the caret.
+struct EditCase {
+    const char* name;
+    uint8_t format;
+    int32_t min;
+    uint32_t max;
+    uint8_t decimals;
+    std::string text;
+    uint8_t caret;
+    std::vector<uint8_t> keys;
+    std::string result;
+    uint8_t resultCaret;
+};
+
+using EditFn = EditStep (*)(std::string&, uint8_t&, uint8_t, const NumberEditRules&);
+
+void RunEditCases(const std::vector<EditCase>& cases, EditFn edit)
 {
-    struct Case {
-        const char* name;
-        uint8_t format;
-        int32_t min;
-        uint32_t max;
-        uint8_t decimals;
-        std::string text;
-        uint8_t caret;
-        std::string keys;
-        std::string result;
-        uint8_t resultCaret;
-    };
-    const std::vector<Case> cases = {
-        {"'.' refused in format 0", 0, 0, 999, 0, "12", 2, ".", "12", 2},
-        {"'.' refused in format 1", 1, -99, 999, 0, "12", 2, ".", "12", 2},
-        {"'.' refused in format 4", 4, 0, 999, 3, "12", 2, ".", "12", 2},
-        {"'-' typed first with a negative minimum", 1, -99, 99, 0, "", 255, "-5", "-5", 2},
-        {"'-' only at the front", 1, -99, 99, 0, "5", 1, "-", "5", 1},
-        {"no digit before a leading '-'", 1, -99, 99, 0, "-5", 0, "3", "-5", 0},
-        {"decimals limit the digits after the point", 2, 0, 999, 2, "1.", 2, "2345", "1.23", 4},
-        {"'.' only with at most Decimals characters behind", 3, -9, 999, 1, "123", 0, ".", "123", 0},
-        {"LEFT from 0 wraps to the end", 0, 0, 999, 0, "12", 0, {char(kKeyLeft)}, "12", 2},
-        {"RIGHT at the end wraps to 0", 0, 0, 999, 0, "12", 2, {char(kKeyRight)}, "12", 0},
-        {"BSP at 0 deletes the last", 0, 0, 999, 0, "123", 0, {char(kKeyBackspace)}, "12", 2},
-        {"Del behind the caret", 0, 0, 999, 0, "123", 1, {char(kKeyDelete)}, "13", 1},
-        {"Clr empties", 0, 0, 999, 0, "123", 1, {char(kKeyClear)}, "", 0},
-        {"BSP on a selection empties", 0, 0, 999, 0, "123", 255, {char(kKeyBackspace)}, "", 0},
-    };
-    for (const Case& c : cases) {
+    for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.text;
         uint8_t caret = c.caret;
         NumberEditRules rules{c.format, c.decimals, c.min, c.max};
-        for (char k : c.keys)
-            TypeNumberKey(text, caret, uint8_t(k), rules);
+        for (uint8_t k : c.keys)
+            edit(text, caret, k, rules);
         EXPECT_EQ(text, c.result);
         EXPECT_EQ(caret, c.resultCaret);
     }
+}
+
+TEST(NumberBoxKeys, TypedKeysPerFormatTable)
+{
+    const std::vector<EditCase> cases = {
+        {"'.' refused in format 0", 0, 0, 999, 0, "12", 2, {'.'}, "12", 2},
+        {"'.' refused in format 1", 1, -99, 999, 0, "12", 2, {'.'}, "12", 2},
+        {"'.' refused in format 4", 4, 0, 999, 3, "12", 2, {'.'}, "12", 2},
+        {"'-' typed first with a negative minimum", 1, -99, 99, 0, "", 255, {'-', '5'}, "-5", 2},
+        {"'-' only at the front", 1, -99, 99, 0, "5", 1, {'-'}, "5", 1},
+        {"no digit before a leading '-'", 1, -99, 99, 0, "-5", 0, {'3'}, "-5", 0},
+        {"decimals limit the digits after the point", 2, 0, 999, 2, "1.", 2, {'2', '3', '4', '5'}, "1.23", 4},
+        {"'.' only with at most Decimals characters behind", 3, -9, 999, 1, "123", 0, {'.'}, "123", 0},
+        {"LEFT from 0 wraps to the end", 0, 0, 999, 0, "12", 0, {kKeyLeft}, "12", 2},
+        {"RIGHT at the end wraps to 0", 0, 0, 999, 0, "12", 2, {kKeyRight}, "12", 0},
+        {"BSP at 0 deletes the last", 0, 0, 999, 0, "123", 0, {kKeyBackspace}, "12", 2},
+        {"Del behind the caret", 0, 0, 999, 0, "123", 1, {kKeyDelete}, "13", 1},
+        {"Clr empties", 0, 0, 999, 0, "123", 1, {kKeyClear}, "", 0},
+        {"BSP on a selection empties", 0, 0, 999, 0, "123", 255, {kKeyBackspace}, "", 0},
+    };
+    RunEditCases(cases, TypeNumberKey);
 }
 
 TEST(NumberBoxKeys, FixedPointCommitStoresTheTypedNumber)
@@ -686,19 +695,7 @@ TEST(NumberBoxSpin, RightOpensABlankUpFillsItLeftWraps)
 
 TEST(NumberBoxSpin, SpinKeysTable)
 {
-    struct Case {
-        const char* name;
-        uint8_t format;
-        int32_t min;
-        uint32_t max;
-        uint8_t decimals;
-        std::string text;
-        uint8_t caret;
-        std::vector<uint8_t> keys;
-        std::string result;
-        uint8_t resultCaret;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<EditCase> cases = {
         {"DOWN on a leading 0 gives a blank", 0, 0, 99, 0, "05", 0, {kKeyDown}, " 5", 0},
         {"DOWN again: '9' with a minimum >= 0", 0, 0, 99, 0, "05", 0, {kKeyDown, kKeyDown}, "95", 0},
         {"DOWN again: '-' with a negative minimum", 1, -9, 99, 0, "05", 0, {kKeyDown, kKeyDown}, "-5", 0},
@@ -723,16 +720,7 @@ TEST(NumberBoxSpin, SpinKeysTable)
         {"a float with point opens a decimal place", 2, 0, 9, 2, "1.5", 2, {kKeyRight}, "1.5 ", 3},
         {"'.' in a float without point", 2, 0, 999, 2, "123", 1, {'.'}, "1.3", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string text = c.text;
-        uint8_t caret = c.caret;
-        NumberEditRules rules{c.format, c.decimals, c.min, c.max};
-        for (uint8_t k : c.keys)
-            SpinNumberKey(text, caret, k, rules);
-        EXPECT_EQ(text, c.result);
-        EXPECT_EQ(caret, c.resultCaret);
-    }
+    RunEditCases(cases, SpinNumberKey);
 }
 
 TEST(NumberBoxSpin, BlinkXorsTheCaretWith0xFFE0)
