@@ -10,6 +10,7 @@
 #include "controls/slider/slider.h"
 #include "controls/picture_button/picture_button.h"
 #include "controls/touch_area/touch_area.h"
+#include "controls/number_box/number_box.h"
 
 namespace tavi {
 
@@ -23,6 +24,7 @@ std::span<const BodyClass> BodyClassTable()
         SliderClass(),
         TouchAreaClass(),
         PictureButtonClass(),
+        NumberBoxClass(),
     };
     return kClasses;
 }

@@ -5,7 +5,9 @@
 // queued, the frame presented, the control-data page refreshed, the
 // control's timer started or stopped, the value handed on to the linked
 // controls, and with followUp the page actions, the report flush and the
-// update pass run. A default BodyEvent asks for nothing.
+// update pass run. A control that asks for its pop-up input (number keypad,
+// soft keyboard) says so with openPopup; the view opens it for that control.
+// A default BodyEvent asks for nothing.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,7 @@ struct BodyEvent {
     uint32_t timerPeriodMs = 0;        // with BodyTimer::Start
     std::optional<BodyValue> passOn;   // the value the linked controls take
     bool followUp = false;             // page actions, report flush and update pass
+    bool openPopup = false;            // open the control's pop-up input for it
 
     static BodyEvent Refused()
     {

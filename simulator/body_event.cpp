@@ -23,6 +23,8 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
+    if (event.openPopup)
+        popupRequest_ = body.BodyID;
     if (!event.followUp)
         return;
     RunPageActions();

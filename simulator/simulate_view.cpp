@@ -62,6 +62,7 @@ void CTavi_SimulateView::OnInitialUpdate()
         DrawStartScreen();
     DeleteBodies();
     popupOwner_ = {};
+    popupRequest_ = kNoBody;
     ResetPages();
     for (uint16_t page = 0; screen && page < pageCount_; ++page)
         BuildPageBodies(page);

@@ -229,6 +229,8 @@ public:
     const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
     const ReportRing& Reports() const { return reports_; }
     uint16_t PopupOwner() const { return popupOwner_.id; }
+    // The control whose last event asked for its pop-up input; kNoBody none.
+    uint16_t PopupRequest() const { return popupRequest_; }
     bool FileLoaded() const { return fileLoaded_ != 0; }
     uint8_t TouchEnabled() const { return touchEnabled_; }
     uint8_t ResMode() const { return resMode_; }
@@ -386,6 +388,7 @@ private:
 
     // Pop-ups and input.
     PopupOwnerRecord popupOwner_;
+    uint16_t popupRequest_ = kNoBody;
     uint16_t keyFocus_ = kNoIndex;
     uint8_t numberKeyMode_ = 0;
     uint8_t pressed_ = 0;

@@ -29,6 +29,7 @@
 #include "tests/support/records/slider_record.h"
 #include "tests/support/records/picture_button_record.h"
 #include "tests/support/records/touch_area_record.h"
+#include "tests/support/records/number_box_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -291,6 +292,44 @@ TvrPage ClockPage()
         date.id = uint16_t(220 + i);
         date.rect = {420, y, 739, uint16_t(y + 19)};
         page.frames.push_back(tavi::test::DateDisplayRecordFrame(date));
+// Number boxes: each format and look; the fixed-point box is linked to the
+// unsigned one beside it. Values come from the MCU (0xE5), links and keys.
+TvrPage NumberBoxPage()
+{
+    using tavi::test::NumberBoxRecord;
+    using tavi::test::NumberBoxRecordFrame;
+    TvrPage page;
+    std::string_view title = "Number boxes";
+    page.name.assign(title.begin(), title.end());
+    page.frames.push_back(DrawMode(1, 0x18C3));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontHuge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 40, 0x11, title));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    const std::vector<std::pair<std::string_view, NumberBoxRecord>> boxes = {
+        {"unsigned, frame 1", {.id = 400, .rect = {300, 90, 499, 119}, .format = 0, .touchLook = 1, .frameKind = 1,
+                               .frameColor = kWhite, .textColor = kWhite, .maxValue = 99999, .align = 0x12}},
+        {"signed, filled", {.id = 401, .rect = {300, 140, 499, 169}, .format = 1, .touchLook = 9, .frameKind = 10,
+                            .backColor = 0x0010, .textColor = kWhite, .minValue = -9999, .maxValue = 9999,
+                            .align = 0x11}},
+        {"float, 2 decimals", {.id = 402, .rect = {300, 190, 499, 219}, .format = 2, .touchLook = 0x12, .frameKind = 4,
+                               .frameColor = 0x07E0, .textColor = kWhite, .maxValue = 9999, .decimals = 2,
+                               .align = 0x10}},
+        {"signed float, plain", {.id = 403, .rect = {300, 240, 499, 269}, .format = 3, .touchLook = 1, .frameKind = 20,
+                                 .textFont = kFontLarge, .textColor = kYellow, .minValue = -999, .maxValue = 999,
+                                 .decimals = 1, .align = 0x12}},
+        {"zero-padded, 6 digits", {.id = 404, .rect = {300, 290, 499, 319}, .format = 4, .touchLook = 1,
+                                   .frameKind = 2, .frameColor = 0xF800, .textColor = kWhite, .maxValue = 999999,
+                                   .decimals = 6, .align = 0x11}},
+        {"fixed point, linked", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
+                                 .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .decimals = 2,
+                                 .align = 0x12, .link = 406}},
+        {"unsigned, its link", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
+                                .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .align = 0x12}},
+    };
+    for (const auto& [label, record] : boxes) {
+        page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
+        page.frames.push_back(NumberBoxRecordFrame(record));
     }
     return page;
 }
@@ -552,6 +591,7 @@ TvrWriter DemoWriter()
     pages.push_back(ProgressBarPage());
     pages.push_back(SliderPage());
     pages.push_back(ButtonsPage(AddButtonItems(w)));
+    pages.push_back(NumberBoxPage());
     // Every page's "Next" goes to the page after it, the last one's to the start page.
     for (size_t i = 0; i < pages.size(); ++i) {
         AddNavigation(pages[i], uint16_t(i), uint16_t((i + 1) % pages.size()));

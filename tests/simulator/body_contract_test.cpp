@@ -109,5 +109,20 @@ TEST(BodyContract, ATimerStepsEventGoesThroughTheAfterEventStep)
         << "the report was queued with the control's ReportToMcu and flushed";
 }
 
+TEST(BodyContract, AnEventThatAsksForItsPopupIsRecordedForTheControl)
+{
+    ContractView v;
+    EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody);
+    BodyEvent plain;
+    v.rig->view->AfterBodyEvent(v.Text(), plain);
+    EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody);
+    BodyEvent asks;
+    asks.openPopup = true;
+    v.rig->view->AfterBodyEvent(v.Text(), asks);
+    EXPECT_EQ(v.rig->view->PopupRequest(), 300);
+    v.rig->view->OnInitialUpdate();
+    EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody) << "a new document forgets the request";
+}
+
 } // namespace
 } // namespace tavi::test
