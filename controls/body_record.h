@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "controls/body_directory.h"
 #include "controls/body_glo.h"
 #include "platform/byte_reader.h"
 #include "resource/module_packet.h"
@@ -50,6 +51,7 @@ struct BodyContext {
     uint16_t page = 0;
     uint8_t resMode = 0;
     uint8_t touchEnabled = 0; // any nonzero value is stored as 1
+    BodyDirectory* bodies = nullptr; // the view's controls; none outside a view
 };
 
 // Stores the common fields and the defaults: State 1, ReportToMcu 1, no link,
