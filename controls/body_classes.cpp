@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/dial/dial.h"
+#include "controls/qr_display/qr_display.h"
 
 namespace tavi {
 
@@ -11,6 +13,8 @@ std::span<const BodyClass> BodyClassTable()
 {
     static const std::vector<BodyClass> kClasses = {
         // One line per control class, e.g. ProgressBarClass(),
+        DialClass(),
+        QrDisplayClass(),
     };
     return kClasses;
 }
