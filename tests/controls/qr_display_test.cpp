@@ -6,7 +6,6 @@
 #include "controls/qr_display/qr_display.h"
 
 #include <gtest/gtest.h>
-#include <zbar.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "controls/body_class.h"
 #include "controls/body_record.h"
 #include "resource/module_packet.h"
+#include "tests/controls/zbar_reader.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/records/qr_display_record.h"
 #include "tests/support/view_rig.h"
@@ -444,17 +444,9 @@ TEST(QrDisplayView, ReadAnswersTheTextCutTo120BytesAndWriteSetsIt)
 
 // ---- The drawn symbol decodes
 
-struct ScannerDeleter {
-    void operator()(zbar::zbar_image_scanner_t* s) const { zbar::zbar_image_scanner_destroy(s); }
-};
-struct ImageDeleter {
-    void operator()(zbar::zbar_image_t* i) const { zbar::zbar_image_destroy(i); }
-};
-
 // The screen as grey bytes inside a white border of 16 pixels.
 std::optional<Bytes> DecodeScreen(test::TestScreen& screen)
 {
-    using namespace zbar;
     constexpr int kBorder = 16;
     int w = screen.width + 2 * kBorder, h = screen.height + 2 * kBorder;
     Bytes grey(size_t(w) * size_t(h), 0xFF);
@@ -463,19 +455,7 @@ std::optional<Bytes> DecodeScreen(test::TestScreen& screen)
             Rgb p = screen.Px(x, y);
             grey[size_t(y + kBorder) * size_t(w) + size_t(x + kBorder)] = uint8_t((p.r + p.g + p.b) / 3);
         }
-    std::unique_ptr<zbar_image_scanner_t, ScannerDeleter> scanner(zbar_image_scanner_create());
-    zbar_image_scanner_set_config(scanner.get(), ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-    std::unique_ptr<zbar_image_t, ImageDeleter> image(zbar_image_create());
-    zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image.get(), unsigned(w), unsigned(h));
-    zbar_image_set_data(image.get(), grey.data(), grey.size(), nullptr);
-    if (zbar_scan_image(scanner.get(), image.get()) != 1)
-        return std::nullopt;
-    const zbar_symbol_t* found = zbar_image_first_symbol(image.get());
-    const auto* data = reinterpret_cast<const uint8_t*>(zbar_symbol_get_data(found));
-    return Bytes(data, data + zbar_symbol_get_data_length(found));
+    return test::ReadQrSymbol(grey, w, h);
 }
 
 TEST(QrDisplayDecode, TheDrawnSymbolReadsBack)
