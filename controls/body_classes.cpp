@@ -11,6 +11,8 @@
 #include "controls/picture_button/picture_button.h"
 #include "controls/touch_area/touch_area.h"
 #include "controls/number_box/number_box.h"
+#include "controls/dial/dial.h"
+#include "controls/qr_display/qr_display.h"
 
 namespace tavi {
 
@@ -25,6 +27,8 @@ std::span<const BodyClass> BodyClassTable()
         TouchAreaClass(),
         PictureButtonClass(),
         NumberBoxClass(),
+        DialClass(),
+        QrDisplayClass(),
     };
     return kClasses;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "controls/body_directory.h"
 #include "controls/body_glo.h"
 #include "platform/byte_reader.h"
 #include "resource/module_packet.h"
@@ -50,7 +51,8 @@ struct BodyContext {
     uint16_t page = 0;
     uint8_t resMode = 0;
     uint8_t touchEnabled = 0; // any nonzero value is stored as 1
-    const Clock* clock = nullptr; // the view's clock, which the clock displays read
+    const Clock* clock = nullptr;     // the view's clock, which the clock displays read
+    BodyDirectory* bodies = nullptr;  // the view's controls; none outside a view
 };
 
 // Stores the common fields and the defaults: State 1, ReportToMcu 1, no link,

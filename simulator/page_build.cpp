@@ -38,7 +38,7 @@ void CTavi_SimulateView::BuildPageBodies(uint16_t page)
     ByteReader(bytes).CopyAt(0, record.header);
     record.firstBody = uint16_t(bodies_.size());
     record.bodyCount = 0;
-    BodyContext context{&driver_, page, resMode_, touchEnabled_, clock_.get()};
+    BodyContext context{&driver_, page, resMode_, touchEnabled_, clock_.get(), this};
     std::vector<std::pair<uint16_t, uint16_t>> pending;
     WalkPageFrames(bytes, [&](const WalkedFrame& frame) {
         std::optional<BodyRecord> body = ReadBodyRecord(frame);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/body_directory.h"
 #include "controls/body_event.h"
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
@@ -85,7 +86,7 @@ struct ViewOptions {
     std::unique_ptr<SerialIdentitySource> serialIdentity; // none: the device's own, from /sys
 };
 
-class CTavi_SimulateView : public ComPortListener {
+class CTavi_SimulateView : public ComPortListener, public BodyDirectory {
 public:
     CTavi_SimulateView(ViewHost& host, ViewOptions options = {});
     ~CTavi_SimulateView() override;
@@ -123,8 +124,9 @@ public:
     void ReleasePageBodies();
 
     // The first control with that id among all pages, or on the shown page.
-    CTavi_BodyGlo* FindBody(uint16_t id);
+    CTavi_BodyGlo* FindBody(uint16_t id) override;
     CTavi_BodyGlo* FindBodyOnPage(uint16_t id);
+    std::span<const std::unique_ptr<CTavi_BodyGlo>> ShownPageBodies() const override;
 
     // ---- Pop-up owner (popup_owner.cpp)
 

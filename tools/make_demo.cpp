@@ -22,6 +22,7 @@
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/jpeg_writer.h"
+#include "tests/support/picture_items.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/records/date_display_record.h"
 #include "tests/support/records/time_display_record.h"
@@ -30,6 +31,8 @@
 #include "tests/support/records/picture_button_record.h"
 #include "tests/support/records/touch_area_record.h"
 #include "tests/support/records/number_box_record.h"
+#include "tests/support/records/dial_record.h"
+#include "tests/support/records/qr_display_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -563,6 +566,103 @@ TvrPage ButtonsPage(const ButtonPictures& p)
     return page;
 }
 
+// ---- Dial page: a line needle, and picture needles (RGB565 and BGRA)
+// turned about their pivot, over a drawn face; the first passes its value on
+// to the second.
+
+TvrItem DialFace()
+{
+    constexpr int kSide = 200, kMid = 100;
+    std::vector<uint16_t> px(kSide * kSide, 0x0010);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            int d2 = (x - kMid) * (x - kMid) + (y - kMid) * (y - kMid);
+            if (d2 <= 96 * 96)
+                px[size_t(y * kSide + x)] = d2 >= 90 * 90 ? 0xFFFF : (y <= kMid ? 0x2945 : 0x18C3);
+        }
+    return tavi::test::Rgb565Item(kSide, kSide, px);
+}
+
+// A needle pointing left from its pivot (75, 4): tapered, opaque red, soft edges.
+TvrItem BgraNeedle()
+{
+    std::vector<uint32_t> px(80 * 9, 0);
+    for (int x = 0; x < 80; ++x) {
+        int half = 1 + x * 3 / 79;
+        for (int y = 4 - half; y <= 4 + half; ++y)
+            px[size_t(y * 80 + x)] = (y == 4 - half || y == 4 + half) ? 0x80FF2020u : 0xFFFF2020u;
+    }
+    return tavi::test::BgraItem(80, 9, px);
+}
+
+// The same in RGB565 with magenta as the key colour (its top-left pixel).
+TvrItem Rgb565Needle()
+{
+    std::vector<uint16_t> px(80 * 9, 0xF81F);
+    for (int x = 0; x < 80; ++x) {
+        int half = x * 3 / 79;
+        for (int y = 4 - half; y <= 4 + half; ++y)
+            px[size_t(y * 80 + x)] = 0xFFE0;
+    }
+    return tavi::test::Rgb565Item(80, 9, px);
+}
+
+TvrPage DialPage(TvrWriter& w)
+{
+    uint16_t face = uint16_t(w.AddItem(DialFace()));
+    uint16_t bgra = uint16_t(w.AddItem(BgraNeedle()));
+    uint16_t rgb = uint16_t(w.AddItem(Rgb565Needle()));
+    TvrPage page;
+    page.name = {'D', 'i', 'a', 'l'};
+    page.frames.push_back(DrawMode(1, 0x0010));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontLarge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 24, 0x01, "Dials: line needle, BGRA needle, RGB565 needle"));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    page.frames.push_back(Text(0, 400, 800, 40, 0x11, "0xE5 to 301 sets the first; 302 follows it"));
+    using tavi::test::DialRecordFrame;
+    page.frames.push_back(DialRecordFrame({.id = 301, .rect = {50, 120, 249, 319}, .background = face,
+                                           .centreX = 100, .centreY = 100, .startAngle = 0, .endAngle = 1800,
+                                           .maximum = 100, .needleWidth = 4, .needleLength = 85,
+                                           .needleColor = 0xF800, .link = 302}));
+    page.frames.push_back(DialRecordFrame({.id = 302, .rect = {300, 120, 499, 319}, .needleKind = 1,
+                                           .background = face, .centreX = 100, .centreY = 100,
+                                           .startAngle = 0, .endAngle = 1800, .maximum = 100,
+                                           .needlePicture = bgra, .pivotX = 75, .pivotY = 4}));
+    page.frames.push_back(DialRecordFrame({.id = 303, .rect = {550, 120, 749, 319}, .needleKind = 1,
+                                           .background = face, .centreX = 100, .centreY = 100,
+                                           .startAngle = 2700, .endAngle = 2700, .maximum = 360,
+                                           .needlePicture = rgb, .pivotX = 75, .pivotY = 4}));
+    return page;
+}
+
+// ---- QR page: a symbol with filled margins, one that leaves them, and a
+// display that shows the first one's symbol.
+
+TvrPage QrPage()
+{
+    TvrPage page;
+    page.name = {'Q', 'R'};
+    page.frames.push_back(DrawMode(1, 0x4208));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontLarge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 24, 0x01, "QR displays: margins filled, margins left, shared"));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    page.frames.push_back(Text(0, 400, 800, 40, 0x11, "0xE5 to 401 writes its text; 403 shows it too"));
+    std::string_view url = "https://example.com/tavi/demo";
+    using tavi::test::QrDisplayRecordFrame;
+    page.frames.push_back(QrDisplayRecordFrame({.id = 401, .rect = {40, 110, 259, 349}, .lightColor = 0xFFFF,
+                                                .darkColor = 0x0000, .maxLength = 500,
+                                                .text = Bytes(url.begin(), url.end())}));
+    std::string_view hello = "HELLO WORLD";
+    page.frames.push_back(QrDisplayRecordFrame({.id = 402, .rect = {300, 130, 499, 329}, .leaveMargins = 1,
+                                                .lightColor = 0xFFE0, .darkColor = 0x0010, .maxLength = 500,
+                                                .text = Bytes(hello.begin(), hello.end())}));
+    page.frames.push_back(QrDisplayRecordFrame({.id = 403, .rect = {540, 130, 739, 329}, .lightColor = 0xC618,
+                                                .darkColor = 0x8000, .sharedText = 1, .sourceId = 401}));
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -592,6 +692,8 @@ TvrWriter DemoWriter()
     pages.push_back(SliderPage());
     pages.push_back(ButtonsPage(AddButtonItems(w)));
     pages.push_back(NumberBoxPage());
+    pages.push_back(DialPage(w));
+    pages.push_back(QrPage());
     // Every page's "Next" goes to the page after it, the last one's to the start page.
     for (size_t i = 0; i < pages.size(); ++i) {
         AddNavigation(pages[i], uint16_t(i), uint16_t((i + 1) % pages.size()));
