@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/string_box/string_box.h"
 
 namespace tavi {
 
@@ -11,6 +12,7 @@ std::span<const BodyClass> BodyClassTable()
 {
     static const std::vector<BodyClass> kClasses = {
         // One line per control class, e.g. ProgressBarClass(),
+        StringBoxClass(),
     };
     return kClasses;
 }
