@@ -23,6 +23,8 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
+    if (event.openKeyboard)
+        OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)
         return;
     RunPageActions();

@@ -53,6 +53,7 @@ CTavi_SimulateView::~CTavi_SimulateView()
 void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
+    keyboard_.Close(); // into the frame that is about to go
     TakeDocumentState();
     host_.SetScrollSizes(width_, height_);
     bool screen = MakeFrameBuffer();
@@ -60,6 +61,8 @@ void CTavi_SimulateView::OnInitialUpdate()
         DrawStartScreen();
     DeleteBodies();
     popupOwner_ = {};
+    keyboard_.SetDocument(doc_);
+    keyboard_.SetDriver(&driver_);
     ResetPages();
     for (uint16_t page = 0; screen && page < pageCount_; ++page)
         BuildPageBodies(page);

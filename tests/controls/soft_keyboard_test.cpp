@@ -16,8 +16,12 @@
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
 #include "display/frame_layout.h"
+#include "controls/string_box/string_box.h"
+#include "resource/module_packet.h"
 #include "tests/support/picture_doc.h"
 #include "tests/support/records/soft_keyboard_item.h"
+#include "tests/support/records/string_box_record.h"
+#include "tests/support/view_rig.h"
 
 namespace tavi::test {
 namespace {
@@ -574,6 +578,101 @@ TEST(SoftKeyboard, Ipv6Entry)
     rig.Open(8);
     rig.Type("ab:");
     EXPECT_EQ(rig.Edit(), "AB:");
+}
+
+// ---- Through the view: the page's keyboard element, a string box's tap, the commit
+
+// Element 0x70: item 0, edit fonts (0xFFFF, 0x8001, black), candidate fonts (0xFFFF, 0x8001, blue), no vector size.
+Bytes KeyboardElementFrame()
+{
+    Bytes data{0x00, 0x00, 0xFF, 0xFF, 0x80, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x01, 0x00, 0x1F, 0x00};
+    return EncodeFrame(0x70, data);
+}
+
+struct KeyboardView {
+    KeyboardView()
+    {
+        TvrWriter w;
+        w.AddItem(SoftKeyboardItem(FullKeyboard()));
+        TvrPage page = FilledPage(0x0010);
+        page.frames.push_back(KeyboardElementFrame());
+        page.frames.push_back(StringBoxRecordFrame({.id = 0x0123, .rect = {10, 10, 200, 40}, .inputType = 2}));
+        w.AddPage(page);
+        ViewOptions options;
+        options.bodyClasses = classes;
+        rig = std::make_unique<ViewRig>(&w, std::move(options));
+        EXPECT_TRUE(rig->opened);
+        rig->view->OnInitialUpdate();
+    }
+    CTavi_BodyStringEdit& Box() { return static_cast<CTavi_BodyStringEdit&>(*rig->view->FindBody(0x0123)); }
+    void TapBox()
+    {
+        TouchEvent press{kTouchPress, 50, 20}, release{kTouchRelease, 50, 20};
+        Box().OnTouch(press);
+        uint8_t r = Box().OnTouch(release);
+        rig->view->AfterBodyEvent(Box(), Box().TouchResult(r, release));
+    }
+    uint8_t TapKey(uint8_t code)
+    {
+        CTavi_StringInputBox& kb = rig->view->Keyboard();
+        for (const KeyEntry& k : kb.PageKeys[kb.CurrentPage]) {
+            if (k.code != code)
+                continue;
+            TouchEvent t{kTouchPress, uint16_t(kb.Left + kb.PageOriginX + k.left + 1),
+                         uint16_t(kb.Top + kb.PageOriginY + k.top + 1)};
+            rig->view->KeyboardTouch(t);
+            t.kind = kTouchRelease;
+            return rig->view->KeyboardTouch(t);
+        }
+        return 0;
+    }
+    Bytes Screen() const
+    {
+        auto f = rig->view->FrameBits();
+        return Bytes(f.begin(), f.end());
+    }
+    std::array<BodyClass, 1> classes{StringBoxClass()};
+    std::unique_ptr<ViewRig> rig;
+};
+
+TEST(SoftKeyboard, TheViewOpensItForABoxAndCommitsIntoTheBox)
+{
+    KeyboardView v;
+    ASSERT_TRUE(v.rig->view->Keyboard().IsLoaded()) << "the page's element loaded it";
+    v.rig->view->SetBodyData(Bytes{0x01, 0x23, 'h', 'i'}, false);
+    Bytes before = v.Screen();
+    v.TapBox();
+    CTavi_StringInputBox& kb = v.rig->view->Keyboard();
+    ASSERT_TRUE(kb.IsShown());
+    EXPECT_EQ(kb.GetText(), Text("hi"));
+    EXPECT_EQ(kb.Left, 200) << "opened at the box's lower right corner";
+    EXPECT_EQ(v.rig->view->PopupOwner(), 0x0123);
+    EXPECT_EQ(v.Box().EditState, kStringKeyboardOpen);
+
+    v.TapKey('a');
+    EXPECT_EQ(v.TapKey(13), kKeyboardCommitted);
+    EXPECT_FALSE(kb.IsShown());
+    EXPECT_EQ(v.rig->view->PopupOwner(), kNoBody);
+    EXPECT_EQ(v.Box().EditState, kStringIdle);
+    EXPECT_EQ(std::string(v.Box().GetText().begin(), v.Box().GetText().end()), "hia");
+    ReportEntry report;
+    ASSERT_TRUE(v.rig->view->DequeueReport(report));
+    EXPECT_EQ(report.report.bodyId, 0x0123);
+    EXPECT_EQ(report.report.type, 0x23);
+    EXPECT_EQ(report.report.d[0], 3) << "the text's length";
+    EXPECT_EQ(v.Screen(), before) << "the keyboard's pixels are back; the box redraws at the update";
+}
+
+TEST(SoftKeyboard, ClosingThePopupsPutsTheScreenBackAndFreesTheBox)
+{
+    KeyboardView v;
+    Bytes before = v.Screen();
+    v.TapBox();
+    ASSERT_TRUE(v.rig->view->Keyboard().IsShown());
+    v.rig->view->ClosePopupInput();
+    EXPECT_FALSE(v.rig->view->Keyboard().IsShown());
+    EXPECT_EQ(v.Box().EditState, kStringIdle);
+    EXPECT_EQ(v.Screen(), before);
 }
 
 // ---- The generated pinyin table
