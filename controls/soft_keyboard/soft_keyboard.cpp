@@ -374,13 +374,7 @@ void CTavi_StringInputBox::DrawHint()
     else
         return;
     driver_->PushTextState();
-    SelectEditFonts();
-    if (EditVectorSize == 0) {
-        driver_->SetFont(EditFont, kHintColor, 0, 0);
-        driver_->SetFont(EditFont2, kHintColor, 0, 0);
-    } else {
-        driver_->SetFont(EditFont, kHintColor, EditVectorSize, EditVectorSize);
-    }
+    SelectLineFonts(EditFont, EditFont2, kHintColor, EditVectorSize);
     driver_->DrawTextInBox(uint16_t(Left + EditLine.left), uint16_t(Top + EditLine.top), EditLine.width,
                            EditLine.height, uint16_t(hint.size()), hint, kLeftCentred);
     driver_->PopTextState();
@@ -401,22 +395,22 @@ void CTavi_StringInputBox::DrawPage(uint8_t page)
 
 void CTavi_StringInputBox::SelectEditFonts()
 {
-    if (EditVectorSize != 0) {
-        driver_->SetFont(EditFont, EditColor, EditVectorSize, EditVectorSize);
-    } else {
-        driver_->SetFont(EditFont, EditColor, 0, 0);
-        driver_->SetFont(EditFont2, EditColor, 0, 0);
-    }
-    driver_->SetCharMode(kCharModeTransparent, 0);
+    SelectLineFonts(EditFont, EditFont2, EditColor, EditVectorSize);
 }
 
 void CTavi_StringInputBox::SelectCandidateFonts()
 {
-    if (CandidateVectorSize != 0) {
-        driver_->SetFont(CandidateFont, CandidateColor, CandidateVectorSize, CandidateVectorSize);
+    SelectLineFonts(CandidateFont, CandidateFont2, CandidateColor, CandidateVectorSize);
+}
+
+// The vector font at its size, or the first font and then the second (GB2312) one.
+void CTavi_StringInputBox::SelectLineFonts(uint16_t font, uint16_t font2, uint16_t color, uint16_t size)
+{
+    if (size != 0) {
+        driver_->SetFont(font, color, size, size);
     } else {
-        driver_->SetFont(CandidateFont, CandidateColor, 0, 0);
-        driver_->SetFont(CandidateFont2, CandidateColor, 0, 0);
+        driver_->SetFont(font, color, 0, 0);
+        driver_->SetFont(font2, color, 0, 0);
     }
     driver_->SetCharMode(kCharModeTransparent, 0);
 }

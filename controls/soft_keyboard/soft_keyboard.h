@@ -175,6 +175,7 @@ private:
     void DrawPage(uint8_t page);
     void SelectEditFonts();
     void SelectCandidateFonts();
+    void SelectLineFonts(uint16_t font, uint16_t font2, uint16_t color, uint16_t size);
     void RedrawEditLine();
     void MoveCursor();
     void RedrawCandidateLine();
