@@ -13,6 +13,7 @@
 #include "controls/number_box/number_box.h"
 #include "controls/dial/dial.h"
 #include "controls/qr_display/qr_display.h"
+#include "controls/string_box/string_box.h"
 
 namespace tavi {
 
@@ -29,6 +30,7 @@ std::span<const BodyClass> BodyClassTable()
         NumberBoxClass(),
         DialClass(),
         QrDisplayClass(),
+        StringBoxClass(),
     };
     return kClasses;
 }

@@ -25,6 +25,8 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         PassOnValue(body, *event.passOn);
     if (event.openPopup)
         popupRequest_ = body.BodyID;
+    if (event.openKeyboard)
+        OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)
         return;
     RunPageActions();

@@ -129,6 +129,10 @@ void CTavi_SimulateView::LoadKeyboardElement(const WalkedFrame& frame, uint16_t 
     }
     pageKeyboard_ = keyboard;
     keyboardElement_ = number;
+    keyboard_.Load(kKeyboardOwnId, keyboard.item);
+    keyboard_.SetEditFont(keyboard.editLine[0], keyboard.editLine[1], keyboard.editLine[2], keyboard.editSize);
+    keyboard_.SetCandidateFont(keyboard.candidateLine[0], keyboard.candidateLine[1], keyboard.candidateLine[2],
+                               keyboard.candidateSize);
 }
 
 void CTavi_SimulateView::SetFontElement(const WalkedFrame& frame)

@@ -32,6 +32,7 @@
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
 #include "controls/body_write.h"
+#include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
@@ -134,6 +135,12 @@ public:
     uint16_t ClearPopupOwner(uint16_t id);
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     void ClosePopupInput();
+    // A string box's request: the box's own keyboard when it names one, its
+    // text, then the keyboard opened beside it and owned by it.
+    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request);
+    // A touch offered to the open keyboard first: 0 when it is not on it. A
+    // commit writes the text into the bound box and queues its report.
+    uint8_t KeyboardTouch(const TouchEvent& touch);
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
@@ -229,6 +236,7 @@ public:
     uint16_t KeyboardElementIndex() const { return keyboardElement_; }
     const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
+    CTavi_StringInputBox& Keyboard() { return keyboard_; }
     const ReportRing& Reports() const { return reports_; }
     uint16_t PopupOwner() const { return popupOwner_.id; }
     // The control whose last event asked for its pop-up input; kNoBody none.
@@ -389,6 +397,7 @@ private:
     ReportRing reports_;
 
     // Pop-ups and input.
+    CTavi_StringInputBox keyboard_;
     PopupOwnerRecord popupOwner_;
     uint16_t popupRequest_ = kNoBody;
     uint16_t keyFocus_ = kNoIndex;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "tests/support/records/number_box_record.h"
 #include "tests/support/records/dial_record.h"
 #include "tests/support/records/qr_display_record.h"
+#include "tests/support/records/soft_keyboard_item.h"
+#include "tests/support/records/string_box_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -295,6 +298,15 @@ TvrPage ClockPage()
         date.id = uint16_t(220 + i);
         date.rect = {420, y, 739, uint16_t(y + 19)};
         page.frames.push_back(tavi::test::DateDisplayRecordFrame(date));
+// ---- String boxes and the soft keyboard
+
+// Keys in cells of 30 x 24 pixels, 10 to a row, on a page picture of 300 x 120.
+tavi::test::KeyPageDef DemoKeyPage(uint16_t color, const std::vector<uint8_t>& codes)
+{
+    tavi::test::KeyPageDef page{300, 120, color, {}};
+    for (size_t i = 0; i < codes.size(); ++i) {
+        uint16_t left = uint16_t(i % 10 * 30), top = uint16_t(i / 10 * 24);
+        page.keys.push_back({codes[i], left, top, uint16_t(left + 28), uint16_t(top + 22)});
     }
     return page;
 }
@@ -667,6 +679,72 @@ TvrPage QrPage()
     return page;
 }
 
+TvrItem DemoKeyboard()
+{
+    const std::vector<uint8_t> control = {8, 12, 13, 27, 144, 145, 146, 18};
+    std::vector<uint8_t> letters, digits, symbols;
+    for (uint8_t c = 'a'; c <= 'z'; ++c)
+        letters.push_back(c);
+    for (uint8_t c = '0'; c <= '9'; ++c)
+        digits.push_back(c);
+    for (uint8_t c = 0x30; c < 0x30 + 30; ++c)
+        symbols.push_back(c);
+    auto with = [&](std::vector<uint8_t> keys, std::vector<uint8_t> more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+        keys.insert(keys.end(), control.begin(), control.end());
+        return keys;
+    };
+    tavi::test::KeyboardDef def;
+    def.height = 180;
+    def.pages[0] = DemoKeyPage(0x3186, with(letters, {160, 161, 162, 0x20}));
+    def.pages[1] = DemoKeyPage(0x2945, with(symbols, {0x20}));
+    def.pages[2] = DemoKeyPage(0x2945, with(symbols, {0x20}));
+    def.pages[3] = DemoKeyPage(0x18C3, with(letters, {'.', ':', ' '}));
+    def.pages[5] = DemoKeyPage(0x10A2, with(digits, {'+', '-', '.', ' '}));
+    return tavi::test::SoftKeyboardItem(def);
+}
+
+// The page's keyboard element: the item, edit fonts (none, 8 x 16, black), candidate fonts (none, 8 x 16, blue).
+Bytes KeyboardElement(uint16_t item)
+{
+    Bytes data;
+    for (uint16_t v : {item, uint16_t(0xFFFF), kFontMedium, uint16_t(0x0000), uint16_t(0xFFFF), kFontMedium,
+                       uint16_t(0x001F)})
+        PutU16Be(data, v);
+    data.push_back(0);
+    return tavi::EncodeFrame(0x70, data);
+}
+
+TvrPage StringBoxPage(uint16_t keyboardItem)
+{
+    TvrPage page;
+    page.name = {'S', 't', 'r', 'i', 'n', 'g', 's'};
+    page.frames.push_back(DrawMode(1, 0x0010));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(KeyboardElement(keyboardItem));
+    page.frames.push_back(Font(kFontLarge, kWhite));
+    page.frames.push_back(Text(0, 10, 800, 24, 0x01, "String boxes: tap one to type (MCU: 0xE5 writes, 0xE0 reads)"));
+    struct Row {
+        uint8_t type;
+        uint8_t frameKind;
+        std::string_view label;
+    };
+    const Row rows[] = {{2, 1, "2 text"},     {3, 2, "3 Chinese (pinyin)"}, {4, 9, "4 password"},
+                        {1, 0, "1 number"},   {7, 3, "7 IPv4 address"},    {8, 16, "8 IPv6 address"}};
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    for (uint16_t i = 0; i < 6; ++i) {
+        uint16_t y = uint16_t(60 + i * 44);
+        page.frames.push_back(Text(20, y, 200, 32, 0x10, rows[i].label));
+        page.frames.push_back(tavi::test::StringBoxRecordFrame(
+            {.id = uint16_t(0x0230 + i), .rect = {230, y, 560, uint16_t(y + 31)}, .inputType = rows[i].type,
+             .touchLook = 0x12, .frameKind = rows[i].frameKind, .frameColor = kYellow, .backColor = 0xFFFF,
+             .textFont = kFontLarge, .textColor = uint16_t(rows[i].frameKind >= 9 && rows[i].frameKind < 16 ? 0 : kWhite),
+             .maxLength = 64, .link = i == 0 ? std::optional<uint16_t>(0x0231) : std::nullopt}));
+    }
+    page.frames.push_back(Text(20, 340, 760, 32, 0x10, "The text box is linked to the Chinese box: a write to one copies into the other."));
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -698,6 +776,7 @@ TvrWriter DemoWriter()
     pages.push_back(NumberBoxPage());
     pages.push_back(DialPage(w));
     pages.push_back(QrPage());
+    pages.push_back(StringBoxPage(uint16_t(w.AddItem(DemoKeyboard()))));
     // Every page's "Next" goes to the page after it, the last one's to the start page.
     for (size_t i = 0; i < pages.size(); ++i) {
         AddNavigation(pages[i], uint16_t(i), uint16_t((i + 1) % pages.size()));
