@@ -298,6 +298,10 @@ TvrPage ClockPage()
         date.id = uint16_t(220 + i);
         date.rect = {420, y, 739, uint16_t(y + 19)};
         page.frames.push_back(tavi::test::DateDisplayRecordFrame(date));
+    }
+    return page;
+}
+
 // ---- String boxes and the soft keyboard
 
 // Keys in cells of 30 x 24 pixels, 10 to a row, on a page picture of 300 x 120.
