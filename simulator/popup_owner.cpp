@@ -43,6 +43,8 @@ void CTavi_SimulateView::ClosePopupInput()
     uint16_t type = popupOwner_.type;
     if (owner == kNoBody || type > 0xFF || !IsPopupOwnerType(uint8_t(type)))
         return;
+    if (type == kBodyNumberBox)
+        keypad_.Close();
     ClearPopupOwner(owner);
     CTavi_BodyGlo* body = FindBody(owner);
     if (!body)

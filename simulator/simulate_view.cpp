@@ -55,6 +55,8 @@ CTavi_SimulateView::~CTavi_SimulateView()
 void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
+    keypad_.Close(); // puts back what it covered while the old frame is still there
+    touchKeySteps_.clear();
     TakeDocumentState();
     host_.SetScrollSizes(width_, height_);
     bool screen = MakeFrameBuffer();
