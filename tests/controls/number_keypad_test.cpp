@@ -52,6 +52,17 @@ NumberKeypadDef SmallKeypad()
     return def;
 }
 
+// A keypad larger than the 200 x 150 screen, all face.
+NumberKeypadDef Oversized(uint16_t width, uint16_t height)
+{
+    NumberKeypadDef def = SmallKeypad();
+    def.width = width;
+    def.height = height;
+    def.picture.clear();
+    def.fill = kFace;
+    return def;
+}
+
 // A keypad over a 200 x 150 screen whose pixels all differ, with its document.
 struct Pad {
     explicit Pad(std::vector<NumberKeypadDef> defs = {SmallKeypad()}) : screen(200, 150)
@@ -157,12 +168,7 @@ TEST(NumberKeypadLoad, TwentyKeysKeepFifteenAndFindThePictureBehindAll)
 
 TEST(NumberKeypadOpen, PlacedFlushInsideTheScreen)
 {
-    NumberKeypadDef wide = SmallKeypad();
-    wide.width = 250;
-    wide.height = 160;
-    wide.picture.clear();
-    wide.fill = kFace;
-    Pad p({SmallKeypad(), wide});
+    Pad p({SmallKeypad(), Oversized(250, 160)});
     struct Case {
         uint16_t item, x, y, left, top;
     };
@@ -186,12 +192,7 @@ TEST(NumberKeypadOpen, PlacedFlushInsideTheScreen)
 
 TEST(NumberKeypadOpen, CloseLeavesTheFrameByteIdentical)
 {
-    NumberKeypadDef wide = SmallKeypad();
-    wide.width = 260;
-    wide.height = 170;
-    wide.picture.clear();
-    wide.fill = kFace;
-    Pad p({SmallKeypad(), wide});
+    Pad p({SmallKeypad(), Oversized(260, 170)});
     const std::vector<uint8_t> before = p.Frame();
     struct Case {
         uint16_t item, x, y;
