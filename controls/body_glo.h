@@ -258,6 +258,15 @@ public:
     virtual void OnPopupClosed() {}
     // The drawing element of its own keyboard, which replaced the page's; kNoElement none.
     virtual uint16_t OwnKeyboardElement() const { return kNoElement; }
+    // The number keypad's input mode for this control (0 digits, 1 with '-',
+    // 2 with '.', 3 both); none for a control that opens no keypad.
+    virtual std::optional<uint8_t> NumberKeypadMode() const { return std::nullopt; }
+    // The number keypad's commit of its 4-byte result (integer or IEEE single bits).
+    virtual BodyEvent CommitKeypadValue(uint32_t bits)
+    {
+        (void)bits;
+        return BodyEvent::Refused();
+    }
 
     // ---- Common fields
 

@@ -23,8 +23,10 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
-    if (event.openPopup)
+    if (event.openPopup) {
         popupRequest_ = body.BodyID;
+        OpenPopupFor(body);
+    }
     if (event.openKeyboard)
         OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)

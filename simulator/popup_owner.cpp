@@ -44,6 +44,8 @@ void CTavi_SimulateView::ClosePopupInput()
     uint16_t type = popupOwner_.type;
     if (owner == kNoBody || type > 0xFF || !IsPopupOwnerType(uint8_t(type)))
         return;
+    // Only one pop-up is open at a time; closing one that is not open does nothing.
+    keypad_.Close();
     keyboard_.Close();
     ClearPopupOwner(owner);
     CTavi_BodyGlo* body = FindBody(owner);

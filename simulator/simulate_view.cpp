@@ -56,6 +56,8 @@ void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
     keyboard_.Close(); // into the frame that is about to go
+    keypad_.Close(); // puts back what it covered while the old frame is still there
+    touchKeySteps_.clear();
     TakeDocumentState();
     host_.SetScrollSizes(width_, height_);
     bool screen = MakeFrameBuffer();

@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/body_class.h"
@@ -32,6 +33,7 @@
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
 #include "controls/body_write.h"
+#include "controls/number_keypad/number_keypad.h"
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
@@ -48,6 +50,7 @@
 #include "simulator/page_transition.h"
 #include "simulator/report_queue.h"
 #include "simulator/simulator_modes.h"
+#include "simulator/touch_key_steps.h"
 #include "simulator/view_host.h"
 #include "simulator/view_png_messages.h"
 
@@ -141,6 +144,18 @@ public:
     // A touch offered to the open keyboard first: 0 when it is not on it. A
     // commit writes the text into the bound box and queues its report.
     uint8_t KeyboardTouch(const TouchEvent& touch);
+
+    // ---- Pop-up inputs (number_keypad_input.cpp)
+
+    // The touch dispatch offers every touch here before the page's controls:
+    // an open or placed number keypad takes it; nonzero when consumed. A
+    // keypad commit or close settles its box (the dispatch then flushes the
+    // reports and runs the update pass); what a placed keypad asks of the key
+    // routing waits in TakeTouchKeySteps.
+    uint8_t OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y);
+    // The keys and focus moves the key routing is to run next, in order.
+    std::vector<TouchKeyStep> TakeTouchKeySteps() { return std::exchange(touchKeySteps_, {}); }
+    const CTavi_NumberInputBox& NumberKeypad() const { return keypad_; }
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
@@ -304,6 +319,14 @@ private:
     void RedrawValueBox(CTavi_BodyGlo& bar);
     void RestorePageKeyboard(uint16_t boxKeyboard);
 
+    // Pop-up inputs.
+    void OpenPopupFor(CTavi_BodyGlo& body);
+    void OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode);
+    void LoadPageKeypad(const KeypadElement& element);
+    void CommitNumberKeypad(uint16_t box);
+    void CloseNumberKeypadByKey(uint16_t box);
+    void SendPlacedKeypadKey(uint8_t code);
+
     // Module commands.
     void OnSoftSimulationRx(const ComEvent& event);
     void OnUsbDebugRx(const ComEvent& event);
@@ -381,6 +404,7 @@ private:
     uint8_t screenPrintMode_ = 1;
     ViewPngMessages pngMessages_{host_}; // before the driver, which points at it
     CTavi_BackBMPDriver driver_;
+    CTavi_NumberInputBox keypad_{driver_};
 
     // Controls and pages.
     std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies_;
@@ -400,6 +424,7 @@ private:
     CTavi_StringInputBox keyboard_;
     PopupOwnerRecord popupOwner_;
     uint16_t popupRequest_ = kNoBody;
+    std::vector<TouchKeyStep> touchKeySteps_;
     uint16_t keyFocus_ = kNoIndex;
     uint8_t numberKeyMode_ = 0;
     uint8_t pressed_ = 0;

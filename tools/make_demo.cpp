@@ -36,6 +36,7 @@
 #include "tests/support/records/qr_display_record.h"
 #include "tests/support/records/soft_keyboard_item.h"
 #include "tests/support/records/string_box_record.h"
+#include "tests/support/records/number_keypad_item.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -749,6 +750,42 @@ TvrPage StringBoxPage(uint16_t keyboardItem)
     return page;
 }
 
+// The number keypad: a box of each format opens it beside itself on a tap;
+// its commit writes the typed number into the box.
+TvrPage NumberKeypadPage(TvrWriter& w)
+{
+    using tavi::test::NumberBoxRecord;
+    const uint16_t keypad = uint16_t(w.AddItem(tavi::test::NumberKeypadItem(
+        tavi::test::LabelledKeypad(56, 40, 0x39E7, 0xBDF7, 0x0000))));
+    TvrPage page = ControlPage("Number keypad", 0x1082);
+    page.frames.push_back(tavi::EncodeFrame(0x50, Bytes{uint8_t(keypad >> 8), uint8_t(keypad), 0, uint8_t(kFontLarge >> 8),
+                                                  uint8_t(kFontLarge), 0x00, 0x00}));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    page.frames.push_back(Text(0, 430, 800, 30, 0x11, "Tap a box: the keypad opens beside it"));
+    const std::pair<std::string_view, NumberBoxRecord> boxes[] = {
+        {"unsigned", {.format = 0, .maxValue = 99999}},
+        {"signed", {.format = 1, .minValue = -9999, .maxValue = 9999}},
+        {"float", {.format = 2, .maxValue = 9999, .decimals = 2}},
+        {"signed float", {.format = 3, .minValue = -999, .maxValue = 999, .decimals = 1}},
+        {"zero-padded", {.format = 4, .maxValue = 999999, .decimals = 6}},
+        {"fixed point", {.format = 5, .maxValue = 999, .decimals = 2}},
+    };
+    uint16_t y = 90;
+    for (auto [label, record] : boxes) {
+        record.id = uint16_t(500 + (y - 90) / 50);
+        record.rect = {200, y, 359, uint16_t(y + 29)};
+        record.touchLook = 1;
+        record.frameKind = 1;
+        record.frameColor = kWhite;
+        record.textColor = kWhite;
+        record.align = 0x12;
+        page.frames.push_back(Text(40, uint16_t(y + 6), 150, 20, 0x02, label));
+        page.frames.push_back(tavi::test::NumberBoxRecordFrame(record));
+        y = uint16_t(y + 50);
+    }
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -778,6 +815,7 @@ TvrWriter DemoWriter()
     pages.push_back(SliderPage());
     pages.push_back(ButtonsPage(AddButtonItems(w)));
     pages.push_back(NumberBoxPage());
+    pages.push_back(NumberKeypadPage(w));
     pages.push_back(DialPage(w));
     pages.push_back(QrPage());
     pages.push_back(StringBoxPage(uint16_t(w.AddItem(DemoKeyboard()))));
