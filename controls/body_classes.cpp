@@ -13,6 +13,8 @@
 #include "controls/number_box/number_box.h"
 #include "controls/dial/dial.h"
 #include "controls/qr_display/qr_display.h"
+#include "controls/animation/animation.h"
+#include "controls/waveform/waveform.h"
 
 namespace tavi {
 
@@ -29,6 +31,8 @@ std::span<const BodyClass> BodyClassTable()
         NumberBoxClass(),
         DialClass(),
         QrDisplayClass(),
+        AnimationClass(),
+        WaveFormClass(),
     };
     return kClasses;
 }
