@@ -70,7 +70,7 @@ bool CTavi_BodyGif::ReadTail(const BodyRecord& record)
     LastPicture = r.U16BeAt(kLastPicture);
     Interval = r.U16BeAt(kInterval);
     Loops = r.U8At(kLoops);
-    FileFrames = Has(record, kFileFrames, 1) ? r.U8At(kFileFrames) : 0;
+    FileFrames = Has(record, kStemLength, 1) ? r.U8At(kFileFrames) : 0; // LEN 28: the stem length is there
     Init();
     if (Has(record, kReportToMcu, 1))
         ReportToMcu = r.U8At(kReportToMcu);
