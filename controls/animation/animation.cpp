@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/merge_background.h"
 #include "display/back_bmp_driver.h"
 #include "display/module_picture.h"
 #include "display/picture_item.h"
@@ -136,28 +137,19 @@ void CTavi_BodyGif::Draw()
 // The page under the animation, from the page background buffer.
 void CTavi_BodyGif::SaveBackground()
 {
-    ClippedRect r = ScreenRect();
-    Driver->RestoreRectFromBackup(r.x1, r.y1, r.x2, r.y2);
-    SavedPixels.assign(r.PixelBytes(), 0);
-    if (!Driver->ReadPixels(r.x1, r.y1, r.x2, r.y2, SavedPixels))
-        SavedPixels.clear();
+    SavePageUnder(*Driver, ScreenRect(), SavedPixels);
 }
 
 void CTavi_BodyGif::PutBackground()
 {
-    ClippedRect r = ScreenRect();
-    if (InMergeMode() && !SavedPixels.empty())
-        Driver->WritePixels(r.x1, r.y1, r.x2, r.y2, SavedPixels);
-    else
-        Driver->RestoreRectFromBackup(r.x1, r.y1, r.x2, r.y2);
+    PutPageBack(*Driver, ScreenRect(), SavedPixels); // kept in merge mode only
 }
 
 void CTavi_BodyGif::MergeCopy()
 {
     if (!InMergeMode())
         return;
-    ClippedRect r = ScreenRect();
-    Driver->CopyBufferRect(kBufferBackup, kBufferMain, r.x1, r.y1, r.x2, r.y2);
+    CopyIntoPage(*Driver, ScreenRect());
     BackgroundMark = 1;
 }
 
@@ -320,11 +312,8 @@ BodyEvent CTavi_BodyGif::TimerStep(bool covered)
 
 uint8_t CTavi_BodyGif::RestoreBackground()
 {
-    if (!InMergeMode() || SavedPixels.empty() || ScreenRect().empty())
+    if (!InMergeMode() || !RestorePageUnder(*Driver, ScreenRect(), SavedPixels))
         return 0;
-    ClippedRect r = ScreenRect();
-    Driver->WritePixels(r.x1, r.y1, r.x2, r.y2, SavedPixels);
-    Driver->CopyBufferRect(kBufferBackup, kBufferMain, r.x1, r.y1, r.x2, r.y2);
     BackgroundMark = 1;
     return 1;
 }
