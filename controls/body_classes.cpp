@@ -14,6 +14,8 @@
 #include "controls/dial/dial.h"
 #include "controls/qr_display/qr_display.h"
 #include "controls/string_box/string_box.h"
+#include "controls/animation/animation.h"
+#include "controls/waveform/waveform.h"
 
 namespace tavi {
 
@@ -31,6 +33,8 @@ std::span<const BodyClass> BodyClassTable()
         DialClass(),
         QrDisplayClass(),
         StringBoxClass(),
+        AnimationClass(),
+        WaveFormClass(),
     };
     return kClasses;
 }

@@ -6,6 +6,7 @@
 // Usage: make_demo <out.tvr> [--screenshot <out.png>]
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,8 @@
 #include "tests/support/records/soft_keyboard_item.h"
 #include "tests/support/records/string_box_record.h"
 #include "tests/support/records/number_keypad_item.h"
+#include "tests/support/records/animation_record.h"
+#include "tests/support/records/waveform_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -786,6 +789,87 @@ TvrPage NumberKeypadPage(TvrWriter& w)
     return page;
 }
 
+// ---- Animation and waveform page
+
+constexpr uint16_t kSpinnerSize = 60;
+constexpr uint32_t kSpinnerFrames = 8;
+constexpr uint32_t kSpinnerPage = 0x102030;
+
+// Frame `lit` of a spinner: eight anti-aliased dots on a ring, one of them lit.
+TvrItem SpinnerFrame(uint32_t lit)
+{
+    TvrItem item{0x10, kSpinnerSize, kSpinnerSize, 0, {}};
+    const double pi = 3.14159265358979;
+    for (uint32_t y = 0; y < kSpinnerSize; ++y)
+        for (uint32_t x = 0; x < kSpinnerSize; ++x) {
+            double cover = 0.0;
+            uint32_t dot = 0;
+            for (uint32_t i = 0; i < kSpinnerFrames; ++i) {
+                double cx = 30 + 21 * std::cos(2 * pi * i / kSpinnerFrames);
+                double cy = 30 + 21 * std::sin(2 * pi * i / kSpinnerFrames);
+                double c = std::clamp(6.5 - std::hypot(x + 0.5 - cx, y + 0.5 - cy), 0.0, 1.0);
+                if (c > cover)
+                    cover = c, dot = i;
+            }
+            uint32_t shade = (dot + kSpinnerFrames - lit) % kSpinnerFrames; // 0 lit, then fading
+            uint32_t bright = 255 - shade * 28;
+            uint32_t colour = bright << 16 | (bright * 3 / 4) << 8 | 0x40;
+            uint32_t rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                int shift = 16 - 8 * c;
+                uint32_t page = (kSpinnerPage >> shift) & 0xFF, v = (colour >> shift) & 0xFF;
+                rgb[c] = uint32_t(page * (1.0 - cover) + v * cover);
+            }
+            PutU16Le(item.data, Rgb565(rgb[0], rgb[1], rgb[2]));
+        }
+    return item;
+}
+
+// Animations in the four modes (mode 2 linked to mode 3) and waveforms in
+// each style; the MCU writes their values (0xE5) and draws held samples (0xE6 op 3).
+TvrPage AnimationPage(TvrWriter& w)
+{
+    uint16_t first = 0;
+    for (uint32_t i = 0; i < kSpinnerFrames; ++i) {
+        uint16_t item = uint16_t(w.AddItem(SpinnerFrame(i)));
+        first = i == 0 ? item : first;
+    }
+    uint16_t last = uint16_t(first + kSpinnerFrames - 1);
+    TvrPage page = ControlPage("Animations and waveforms", Rgb565(0x10, 0x20, 0x30));
+    page.frames.push_back(Font(kFontSmall, kYellow));
+    using tavi::test::AnimationRecordFrame;
+    const char* labels[] = {"mode 0, reports", "mode 1 dynamic", "mode 2 (frame 3)", "mode 3, merge"};
+    for (uint16_t i = 0; i < 4; ++i)
+        page.frames.push_back(Text(uint16_t(20 + i * 100), 140, 90, 16, 0x01, labels[i]));
+    page.frames.push_back(AnimationRecordFrame({.id = 500, .rect = {35, 70, 36, 71}, .mode = 0, .first = first,
+                                                .last = last, .interval = 100, .loops = 4}));
+    page.frames.push_back(AnimationRecordFrame({.id = 501, .rect = {135, 70, 136, 71}, .mode = 1, .state = 1,
+                                                .first = first, .last = last, .interval = 150}));
+    page.frames.push_back(AnimationRecordFrame({.id = 502, .rect = {235, 70, 236, 71}, .mode = 2, .state = 3,
+                                                .first = first, .last = last, .link = 503}));
+    page.frames.push_back(AnimationRecordFrame({.id = 503, .rect = {335, 70, 336, 71}, .mode = 3, .state = 255,
+                                                .first = first, .last = last, .interval = 80, .mergeMode = 1}));
+    using tavi::test::WaveFormRecord;
+    const std::array<uint16_t, 4> colours = {0xF800, 0x07E0, 0xFFE0, 0x07FF};
+    const WaveFormRecord charts[] = {
+        {.id = 510, .rect = {440, 70, 779, 169}, .style = 0, .gridX = 20, .gridY = 20, .channels = 2,
+         .backColor = 0x0000, .gridColor = 0x2945, .colors = colours, .step = 4},
+        {.id = 511, .rect = {20, 190, 389, 309}, .style = 1, .gridX = 30, .gridY = 30, .channels = 1,
+         .backColor = 0x0841, .gridColor = 0x3186, .colors = colours, .step = 3},
+        {.id = 512, .rect = {410, 190, 779, 309}, .style = 2, .gridY = 20, .channels = 3, .backColor = 0x0000,
+         .gridColor = 0x2945, .colors = colours, .step = 2, .seeThrough = 0, .columnWidth = 6, .columnPitch = 24},
+        {.id = 513, .rect = {20, 330, 389, 389}, .style = 2, .channels = 1, .colors = colours, .step = 1,
+         .seeThrough = 1, .columnWidth = 5, .columnPitch = 8},
+        {.id = 514, .rect = {410, 330, 779, 389}, .style = 0, .hold = 1, .gridX = 50, .channels = 1,
+         .backColor = 0x0000, .gridColor = 0x4208, .colors = colours, .step = 5},
+    };
+    for (const WaveFormRecord& chart : charts)
+        page.frames.push_back(tavi::test::WaveFormRecordFrame(chart));
+    page.frames.push_back(Text(0, 395, 800, 16, 0x01,
+                               "0xE5 to 510-514 adds samples (514 holds them until 0xE6 op 3); 0xE5 to 502 picks a frame"));
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -818,6 +902,7 @@ TvrWriter DemoWriter()
     pages.push_back(NumberKeypadPage(w));
     pages.push_back(DialPage(w));
     pages.push_back(QrPage());
+    pages.push_back(AnimationPage(w));
     pages.push_back(StringBoxPage(uint16_t(w.AddItem(DemoKeyboard()))));
     // Every page's "Next" goes to the page after it, the last one's to the start page.
     for (size_t i = 0; i < pages.size(); ++i) {
