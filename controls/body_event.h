@@ -4,16 +4,30 @@
 // every event with the same after-event step, in this order: the report is
 // queued, the frame presented, the control-data page refreshed, the
 // control's timer started or stopped, the value handed on to the linked
-// controls, and with followUp the page actions, the report flush and the
-// update pass run. A default BodyEvent asks for nothing.
+// controls, the soft keyboard opened for it, and with followUp the page
+// actions, the report flush and the update pass run. A control that asks for
+// its number keypad says so with openPopup; the view opens it for that control.
+// A default BodyEvent asks for nothing.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "controls/body_report.h"
 #include "controls/body_value.h"
 
 namespace tavi {
+
+// A string box asks for the soft keyboard: the view closes the open pop-ups,
+// loads the box's own keyboard when it names one, hands the keyboard the text
+// and opens it at (x, y) for the box, which owns the pop-up until it closes.
+struct KeyboardRequest {
+    std::vector<uint8_t> text;      // GBK bytes without the NUL
+    uint8_t inputType = 0;          // the keyboard's pages and checks
+    uint8_t maxLength = 0;          // at most 128
+    uint16_t x = 0, y = 0;
+    uint16_t keyboardElement = 0xFFFF; // the box's own keyboard element; 0xFFFF none
+};
 
 enum class BodyTimer : uint8_t { Keep, Start, Stop };
 
@@ -28,6 +42,8 @@ struct BodyEvent {
     uint32_t timerPeriodMs = 0;        // with BodyTimer::Start
     std::optional<BodyValue> passOn;   // the value the linked controls take
     bool followUp = false;             // page actions, report flush and update pass
+    bool openPopup = false;            // open the control's pop-up input for it
+    std::optional<KeyboardRequest> openKeyboard; // open the soft keyboard for the control
 
     static BodyEvent Refused()
     {

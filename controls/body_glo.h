@@ -20,6 +20,7 @@
 namespace tavi {
 
 class CTavi_BackBMPDriver;
+class Clock;
 struct BodyClass;
 
 // 0xFFFF stands for no control, in BodyID and LinkBodyID alike.
@@ -257,6 +258,15 @@ public:
     virtual void OnPopupClosed() {}
     // The drawing element of its own keyboard, which replaced the page's; kNoElement none.
     virtual uint16_t OwnKeyboardElement() const { return kNoElement; }
+    // The number keypad's input mode for this control (0 digits, 1 with '-',
+    // 2 with '.', 3 both); none for a control that opens no keypad.
+    virtual std::optional<uint8_t> NumberKeypadMode() const { return std::nullopt; }
+    // The number keypad's commit of its 4-byte result (integer or IEEE single bits).
+    virtual BodyEvent CommitKeypadValue(uint32_t bits)
+    {
+        (void)bits;
+        return BodyEvent::Refused();
+    }
 
     // ---- Common fields
 
@@ -282,6 +292,7 @@ public:
     uint8_t OnScreen = 0;
     uint32_t VectorFontSize = 0;
     CTavi_BackBMPDriver* Driver = nullptr; // not owned
+    const Clock* SystemClock = nullptr;    // the view's local clock; not owned
 
 private:
     const BodyClass* class_ = nullptr;

@@ -31,6 +31,7 @@ void StoreCommonFields(CTavi_BodyGlo& body, const BodyRecord& record, const Body
     body.ReportToMcu = 1;
     body.Page = context.page;
     body.Driver = context.driver;
+    body.SystemClock = context.clock;
     body.ResMode = context.resMode;
     body.TouchEnabled = context.touchEnabled ? 1 : 0;
     body.LinkBodyID = kNoBody;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "controls/body_directory.h"
 #include "controls/body_glo.h"
 #include "platform/byte_reader.h"
 #include "resource/module_packet.h"
@@ -50,10 +51,12 @@ struct BodyContext {
     uint16_t page = 0;
     uint8_t resMode = 0;
     uint8_t touchEnabled = 0; // any nonzero value is stored as 1
+    const Clock* clock = nullptr;     // the view's clock, which the clock displays read
+    BodyDirectory* bodies = nullptr;  // the view's controls; none outside a view
 };
 
 // Stores the common fields and the defaults: State 1, ReportToMcu 1, no link,
-// not updated, the page, driver, resource mode and touch flag of the context.
+// not updated, the page, driver, resource mode, touch flag and clock of the context.
 void StoreCommonFields(CTavi_BodyGlo& body, const BodyRecord& record, const BodyContext& context);
 
 } // namespace tavi

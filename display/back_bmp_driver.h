@@ -200,6 +200,9 @@ public:
     // the last whole character that fits; the vector font when it is on.
     void DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight, uint16_t maxBytes,
                        std::span<const uint8_t> text, uint8_t align);
+    // Where DrawTextInBox puts a text of size pixels in a box of box pixels,
+    // from the box's start, by one alignment nibble (1 centre, 2 far end).
+    static int64_t TextAlignOffset(uint8_t align, int64_t box, int64_t size);
     // The vector text: the number of characters drawn, 0 when no face is open or
     // the text is empty. Each kept character's advance goes to advances, as
     // far as it holds them.

@@ -23,15 +23,6 @@ uint32_t Shift(uint32_t at, int64_t offset)
     return static_cast<uint32_t>(std::max<int64_t>(int64_t{at} + offset, 0));
 }
 
-int64_t AlignOffset(uint8_t align, int64_t box, int64_t size)
-{
-    if (align == kAlignLow)
-        return size > box ? -((size - box) / 2) : (box - size) / 2;
-    if (align == kAlignHigh)
-        return box - size;
-    return 0;
-}
-
 // The characters of at most maxBytes bytes that fit the box's width.
 BoxMeasure MeasureText(const ByteReader& bytes, uint16_t maxBytes, uint32_t boxWidth, uint32_t asciiWidth,
                        uint32_t gbWidth)
@@ -54,6 +45,15 @@ BoxMeasure MeasureText(const ByteReader& bytes, uint16_t maxBytes, uint32_t boxW
 
 } // namespace
 
+int64_t CTavi_BackBMPDriver::TextAlignOffset(uint8_t align, int64_t box, int64_t size)
+{
+    if (align == kAlignLow)
+        return size > box ? -((size - box) / 2) : (box - size) / 2;
+    if (align == kAlignHigh)
+        return box - size;
+    return 0;
+}
+
 void CTavi_BackBMPDriver::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
                                         uint16_t maxBytes, std::span<const uint8_t> text, uint8_t align)
 {
@@ -66,8 +66,8 @@ void CTavi_BackBMPDriver::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidt
                             : m.gb2312          ? gb2312GlyphHeight_
                             : m.ascii           ? asciiGlyphHeight_
                                                 : 0;
-    const uint32_t left = Shift(x, AlignOffset(align & 0x0F, boxWidth, m.width));
-    const uint32_t top = Shift(y, AlignOffset(align >> 4, boxHeight, height));
+    const uint32_t left = Shift(x, TextAlignOffset(align & 0x0F, boxWidth, m.width));
+    const uint32_t top = Shift(y, TextAlignOffset(align >> 4, boxHeight, height));
     lastExtent_ = TextExtent{ToCoord(left), ToCoord(int64_t{left} + m.width), ToCoord(top),
                              ToCoord(int64_t{top} + height)};
     // The bitmap text counts at most 255 characters.

@@ -23,6 +23,10 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         ctx_.StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
+    if (event.openPopup)
+        pages_.OpenPopupFor(body);
+    if (event.openKeyboard)
+        pages_.OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)
         return;
     RunPageActions();

@@ -93,7 +93,7 @@ bool PageEngine::VectorFontUsable() const
     return ctx_.doc && ctx_.doc->VectorFontLib() != VectorFontLibState::None && ctx_.doc->CodePage() != 0;
 }
 
-// The pop-up keypad loads from what is kept here; the page draws nothing for it.
+// The keypad loads its definition; the page draws it only where it places it.
 void PageEngine::LoadKeypadElement(const WalkedFrame& frame)
 {
     Element e(frame);
@@ -111,6 +111,7 @@ void PageEngine::LoadKeypadElement(const WalkedFrame& frame)
         keypad.y = e.U16(12);
     }
     pageKeypad_ = keypad;
+    LoadPageKeypad(keypad);
 }
 
 void PageEngine::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
@@ -129,6 +130,10 @@ void PageEngine::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
     }
     pageKeyboard_ = keyboard;
     keyboardElement_ = number;
+    keyboard_.Load(kKeyboardOwnId, keyboard.item);
+    keyboard_.SetEditFont(keyboard.editLine[0], keyboard.editLine[1], keyboard.editLine[2], keyboard.editSize);
+    keyboard_.SetCandidateFont(keyboard.candidateLine[0], keyboard.candidateLine[1], keyboard.candidateLine[2],
+                               keyboard.candidateSize);
 }
 
 void PageEngine::SetFontElement(const WalkedFrame& frame)

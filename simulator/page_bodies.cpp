@@ -51,6 +51,12 @@ CTavi_BodyGlo* PageEngine::FindBody(uint16_t id)
     return nullptr;
 }
 
+std::span<const std::unique_ptr<CTavi_BodyGlo>> PageEngine::ShownPageBodies() const
+{
+    BodyRun run = ShownRun();
+    return std::span(bodies_).subspan(run.first, run.end - run.first);
+}
+
 std::optional<size_t> PageEngine::FindBodyIndexOnPage(uint16_t id) const
 {
     BodyRun run = ShownRun();

@@ -85,6 +85,7 @@ void PageEngine::ShowPage(uint16_t page, bool back)
     driver_.PopDrawState();
     driver_.SaveToBackup();
     DrawPageBodies();
+    keypad_.ShowPlaced();
     if (prepared)
         RunTransition(driver_, transition, ctx_.sleeper, [this] { ctx_.PresentFrame(true); });
     driver_.SelectBuffer(kBufferMain);
@@ -102,6 +103,7 @@ void PageEngine::LeaveShownPage(bool back)
     if (back)
         ClosePopupInput();
     pageKeypad_.reset();
+    keypad_.Hide();
     if (!back)
         ClosePopupInput();
     ReleasePageBodies();

@@ -13,12 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "controls/body_directory.h"
+#include "controls/body_event.h"
 #include "controls/body_glo.h"
+#include "controls/number_keypad/number_keypad.h"
+#include "controls/soft_keyboard/soft_keyboard.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
 #include "simulator/page_transition.h"
+#include "simulator/touch_key_steps.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
@@ -30,7 +35,8 @@ struct PageRecord {
     std::array<uint8_t, kGuiPageHeaderSize> header{};
 };
 
-// What a page switch asks of the report pipeline.
+// What the page engine asks of the report pipeline: a page switch's report
+// and flush, a keyboard commit's report, a keypad commit's after-event step.
 class PageReports {
 public:
     virtual ~PageReports() = default;
@@ -38,9 +44,10 @@ public:
     virtual void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3,
                              uint8_t send) = 0;
     virtual void FlushReports() = 0;
+    virtual void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) = 0;
 };
 
-class PageEngine {
+class PageEngine : public BodyDirectory {
 public:
     // A run of the control list: [first, end).
     struct BodyRun {
@@ -72,17 +79,42 @@ public:
     void ReleasePageBodies();
 
     // The first control with that id among all pages, or on the shown page.
-    CTavi_BodyGlo* FindBody(uint16_t id);
+    CTavi_BodyGlo* FindBody(uint16_t id) override;
     CTavi_BodyGlo* FindBodyOnPage(uint16_t id);
+    std::span<const std::unique_ptr<CTavi_BodyGlo>> ShownPageBodies() const override;
     // The shown page's run of the control list; empty while no page shows.
     BodyRun ShownRun() const;
 
     // Pop-up owner (popup_owner.cpp).
     void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type);
     uint16_t ClearPopupOwner(uint16_t id);
-    void ForgetPopupOwner() { popupOwner_ = {}; }
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     void ClosePopupInput();
+
+    // Pop-up inputs (popup_owner.cpp, number_keypad_input.cpp).
+
+    // Before a new document: the open pop-ups put back what they covered in
+    // the old frame, and no step waits.
+    void ClosePopupsForReload();
+    // A new document: no owner, no request; the keyboard reads it and draws through the driver.
+    void ResetPopups();
+    // A control's event asked for its pop-up input; the number keypad serves
+    // the controls that name a keypad mode.
+    void OpenPopupFor(CTavi_BodyGlo& body);
+    // A string box's request: the box's own keyboard when it names one, its
+    // text, then the keyboard opened beside it and owned by it.
+    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request);
+    // A touch offered to the open keyboard first: 0 when it is not on it. A
+    // commit writes the text into the bound box and queues its report.
+    uint8_t KeyboardTouch(const TouchEvent& touch);
+    // A touch offered to an open or placed number keypad; nonzero when consumed.
+    uint8_t OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y);
+    // The keys and focus moves the key routing is to run next, in order.
+    std::vector<TouchKeyStep> TakeTouchKeySteps() { return std::exchange(touchKeySteps_, {}); }
+    const CTavi_NumberInputBox& NumberKeypad() const { return keypad_; }
+    CTavi_StringInputBox& Keyboard() { return keyboard_; }
+    // The control whose last event asked for its pop-up input; kNoBody none.
+    uint16_t PopupRequest() const { return popupRequest_; }
 
     const std::vector<std::unique_ptr<CTavi_BodyGlo>>& Bodies() const { return bodies_; }
     uint16_t PageCount() const { return pageCount_; }
@@ -121,6 +153,11 @@ private:
     void RedrawEnableState(CTavi_BodyGlo& body);
     void PairValueBox(CTavi_BodyGlo& body, std::vector<std::pair<uint16_t, uint16_t>>& pending);
     void RestorePageKeyboard(uint16_t boxKeyboard);
+    void OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode);
+    void LoadPageKeypad(const KeypadElement& element);
+    void CommitNumberKeypad(uint16_t box);
+    void CloseNumberKeypadByKey(uint16_t box);
+    void SendPlacedKeypadKey(uint8_t code);
 
     // Drawing elements (draw_elements.cpp).
     void ExecuteDrawElement(const WalkedFrame& element, uint16_t number);
@@ -151,8 +188,14 @@ private:
     uint16_t keyboardElement_ = kNoIndex;
     std::optional<KeypadElement> pageKeypad_;
     std::optional<KeyboardElement> pageKeyboard_;
-    PopupOwnerRecord popupOwner_;
     uint16_t keyFocus_ = kNoIndex;
+
+    // Pop-up inputs.
+    CTavi_NumberInputBox keypad_{driver_};
+    CTavi_StringInputBox keyboard_;
+    PopupOwnerRecord popupOwner_;
+    uint16_t popupRequest_ = kNoBody;
+    std::vector<TouchKeyStep> touchKeySteps_;
 };
 
 } // namespace tavi

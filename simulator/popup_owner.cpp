@@ -1,6 +1,7 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
 // list) belongs to, and the test of which controls it covers.
 
+#include "display/frame_canvas.h"
 #include "simulator/page_engine.h"
 
 namespace tavi {
@@ -43,12 +44,60 @@ void PageEngine::ClosePopupInput()
     uint16_t type = popupOwner_.type;
     if (owner == kNoBody || type > 0xFF || !IsPopupOwnerType(uint8_t(type)))
         return;
+    // Only one pop-up is open at a time; closing one that is not open does nothing.
+    keypad_.Close();
+    keyboard_.Close();
     ClearPopupOwner(owner);
     CTavi_BodyGlo* body = FindBody(owner);
     if (!body)
         return;
     body->OnPopupClosed();
     RestorePageKeyboard(body->OwnKeyboardElement());
+}
+
+// The owner is set even when the keyboard stays closed (no pages for the
+// box's type): the box waits until the pop-ups close.
+void PageEngine::OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request)
+{
+    ClosePopupInput();
+    if (request.keyboardElement != kNoElement && request.keyboardElement != keyboardElement_)
+        ReplayDrawElement(request.keyboardElement);
+    keyboard_.SetText(request.text);
+    keyboard_.Open(box.BodyID, request.x, request.y, request.inputType, request.maxLength);
+    SetPopupOwner(box.BodyID, keyboard_.Left, keyboard_.Top, ToCoord(keyboard_.Left + keyboard_.Width - 1),
+                  ToCoord(keyboard_.Top + keyboard_.Height - 1), box.Type);
+}
+
+uint8_t PageEngine::KeyboardTouch(const TouchEvent& touch)
+{
+    uint8_t k = keyboard_.OnTouch(touch.kind, touch.x, touch.y);
+    if (k != kKeyboardCommitted)
+        return k;
+    uint16_t id = keyboard_.BoundBodyID;
+    CTavi_BodyGlo* box = FindBody(id);
+    if (!box)
+        return k;
+    std::vector<uint8_t> text = keyboard_.GetText();
+    box->ApplyOp(kOpSet, BodyValue::Text(std::string(text.begin(), text.end())));
+    ClosePopupInput();
+    ClearPopupOwner(id);
+    reports_.QueueReport(box->Type, id, uint8_t(text.size()), 0, 0, 0, box->ReportToMcu);
+    return k;
+}
+
+void PageEngine::ClosePopupsForReload()
+{
+    keyboard_.Close(); // into the frame that is about to go
+    keypad_.Close(); // puts back what it covered while the old frame is still there
+    touchKeySteps_.clear();
+}
+
+void PageEngine::ResetPopups()
+{
+    popupOwner_ = {};
+    popupRequest_ = kNoBody;
+    keyboard_.SetDocument(ctx_.doc);
+    keyboard_.SetDriver(&driver_);
 }
 
 // A string box with a keyboard of its own replaced the page's: load the page's again.

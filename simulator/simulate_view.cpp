@@ -35,13 +35,14 @@ CTavi_SimulateView::~CTavi_SimulateView()
 void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
+    pages_.ClosePopupsForReload();
     TakeDocumentState();
     ctx_.hosts.presenter.SetScrollSizes(ctx_.module.width, ctx_.module.height);
     bool screen = MakeFrameBuffer();
     if (screen)
         DrawStartScreen();
     pages_.DeleteBodies();
-    pages_.ForgetPopupOwner();
+    pages_.ResetPopups();
     pages_.ResetPages();
     for (uint16_t page = 0; screen && page < pages_.PageCount(); ++page)
         pages_.BuildPageBodies(page);

@@ -14,13 +14,17 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/body_class.h"
+#include "controls/body_directory.h"
 #include "controls/body_event.h"
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
 #include "controls/body_write.h"
+#include "controls/number_keypad/number_keypad.h"
+#include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
@@ -94,6 +98,7 @@ public:
     // The first control with that id among all pages, or on the shown page.
     CTavi_BodyGlo* FindBody(uint16_t id) { return pages_.FindBody(id); }
     CTavi_BodyGlo* FindBodyOnPage(uint16_t id) { return pages_.FindBodyOnPage(id); }
+    std::span<const std::unique_ptr<CTavi_BodyGlo>> ShownPageBodies() const { return pages_.ShownPageBodies(); }
 
     void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type)
     {
@@ -106,11 +111,27 @@ public:
     }
     void ClosePopupInput() { pages_.ClosePopupInput(); }
 
+    // A string box's request: the box's own keyboard when it names one, its
+    // text, then the keyboard opened beside it and owned by it.
+    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request) { pages_.OpenKeyboard(box, request); }
+    // A touch offered to the open keyboard first: 0 when it is not on it. A
+    // commit writes the text into the bound box and queues its report.
+    uint8_t KeyboardTouch(const TouchEvent& touch) { return pages_.KeyboardTouch(touch); }
+    // The touch dispatch offers every touch here before the page's controls:
+    // an open or placed number keypad takes it; nonzero when consumed. A
+    // keypad commit or close settles its box (the dispatch then flushes the
+    // reports and runs the update pass); what a placed keypad asks of the key
+    // routing waits in TakeTouchKeySteps.
+    uint8_t OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y) { return pages_.OfferTouchToPopups(kind, x, y); }
+    // The keys and focus moves the key routing is to run next, in order.
+    std::vector<TouchKeyStep> TakeTouchKeySteps() { return pages_.TakeTouchKeySteps(); }
+    const CTavi_NumberInputBox& NumberKeypad() const { return pages_.NumberKeypad(); }
+
     // ---- Reports, page actions and value links
 
     // The one step after every event of a control (touch, key, timer step,
     // value write, value operation): see controls/body_event.h.
-    void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event);
+    void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) override;
 
     void ResetReportQueue();
     // send 1 sends the report to the MCU, any other value keeps it for the page actions.
@@ -204,8 +225,11 @@ public:
     uint16_t KeyboardElementIndex() const { return pages_.KeyboardElementIndex(); }
     const std::optional<KeypadElement>& PageKeypad() const { return pages_.PageKeypad(); }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pages_.PageKeyboard(); }
+    CTavi_StringInputBox& Keyboard() { return pages_.Keyboard(); }
     const ReportRing& Reports() const { return reports_; }
     uint16_t PopupOwner() const { return pages_.PopupOwner(); }
+    // The control whose last event asked for its pop-up input; kNoBody none.
+    uint16_t PopupRequest() const { return pages_.PopupRequest(); }
     bool FileLoaded() const { return ctx_.module.fileLoaded; }
     uint8_t TouchEnabled() const { return ctx_.module.touchEnabled ? 1 : 0; }
     uint8_t ResMode() const { return ctx_.module.resMode; }

@@ -6,7 +6,7 @@
 #include "controls/qr_tables.h"
 
 #include <gtest/gtest.h>
-#include <zbar.h>
+#include "tests/controls/zbar_reader.h"
 
 #include <memory>
 #include <optional>
@@ -15,15 +15,6 @@
 
 namespace tavi {
 namespace {
-
-using namespace zbar; // the C interface, which zbar.h wraps in a namespace for C++
-
-struct ScannerDeleter {
-    void operator()(zbar_image_scanner_t* s) const { zbar_image_scanner_destroy(s); }
-};
-struct ImageDeleter {
-    void operator()(zbar_image_t* i) const { zbar_image_destroy(i); }
-};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -62,19 +53,7 @@ std::optional<Bytes> Decode(const Symbol& symbol)
 {
     int side = 0;
     Bytes pixels = Render(symbol, side);
-    std::unique_ptr<zbar_image_scanner_t, ScannerDeleter> scanner(zbar_image_scanner_create());
-    zbar_image_scanner_set_config(scanner.get(), ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_scanner_set_config(scanner.get(), ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-    std::unique_ptr<zbar_image_t, ImageDeleter> image(zbar_image_create());
-    zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image.get(), unsigned(side), unsigned(side));
-    zbar_image_set_data(image.get(), pixels.data(), pixels.size(), nullptr);
-    if (zbar_scan_image(scanner.get(), image.get()) != 1)
-        return std::nullopt;
-    const zbar_symbol_t* found = zbar_image_first_symbol(image.get());
-    const auto* data = reinterpret_cast<const uint8_t*>(zbar_symbol_get_data(found));
-    return Bytes(data, data + zbar_symbol_get_data_length(found));
+    return test::ReadQrSymbol(pixels, side, side);
 }
 
 Bytes Ascii(const std::string& s)

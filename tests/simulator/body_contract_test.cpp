@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/fake_body.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {
@@ -46,7 +47,7 @@ const std::array<BodyClass, 2> kClasses = {{
 }};
 
 struct ContractView {
-    ContractView()
+    explicit ContractView(std::unique_ptr<Clock> clock = nullptr)
     {
         TvrPage page = FilledPage(0x0000);
         page.frames.push_back(FakeRecordFrame({.type = kBodyStringBox, .id = 300, .rect = {10, 10, 49, 29}}));
@@ -55,6 +56,7 @@ struct ContractView {
         w.AddPage(page);
         ViewOptions options;
         options.bodyClasses = kClasses;
+        options.clock = std::move(clock);
         rig = std::make_unique<ViewRig>(&w, std::move(options));
         EXPECT_TRUE(rig->opened);
         rig->view->OnInitialUpdate();
@@ -70,6 +72,16 @@ TEST(BodyContract, AControlOfOneDescriptorIsBuiltAndTiedToIt)
     ASSERT_EQ(v.rig->view->BodyCount(), 2);
     EXPECT_EQ(v.Text().Class(), &kClasses[0]);
     EXPECT_EQ(v.Text().inits, 1);
+}
+
+TEST(BodyContract, AControlReadsTheViewsClock)
+{
+    auto clock = std::make_unique<FakeClock>();
+    clock->now.hour = 21;
+    const Clock* given = clock.get();
+    ContractView v(std::move(clock));
+    ASSERT_EQ(v.Text().SystemClock, given);
+    EXPECT_EQ(v.Text().SystemClock->Now().hour, 21);
 }
 
 TEST(BodyContract, AWriteWithoutValueBytesReachesTheControl)
@@ -95,6 +107,21 @@ TEST(BodyContract, ATimerStepsEventGoesThroughTheAfterEventStep)
     EXPECT_EQ(v.rig->host.loggedPackets,
               (std::vector<std::vector<uint8_t>>{{0xEB, 0x01, 0x2C, kBodyStringBox, 0x01, 0, 0, 0}}))
         << "the report was queued with the control's ReportToMcu and flushed";
+}
+
+TEST(BodyContract, AnEventThatAsksForItsPopupIsRecordedForTheControl)
+{
+    ContractView v;
+    EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody);
+    BodyEvent plain;
+    v.rig->view->AfterBodyEvent(v.Text(), plain);
+    EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody);
+    BodyEvent asks;
+    asks.openPopup = true;
+    v.rig->view->AfterBodyEvent(v.Text(), asks);
+    EXPECT_EQ(v.rig->view->PopupRequest(), 300);
+    v.rig->view->OnInitialUpdate();
+    EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody) << "a new document forgets the request";
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+// Progress bar and slider on an 800 x 480 screen: build and full draw of the
+// busiest looks (a bar of pictures with a translucent PNG fill, a picture
+// slider with a PNG thumb), one value write with its update, and the show of
+// a page full of bars and sliders.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/progress_bar/progress_bar.h"
+#include "controls/slider/slider.h"
+#include "tests/display/driver_test_screen.h"
+#include "tests/support/picture_doc.h"
+#include "tests/support/picture_items.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/records/progress_bar_record.h"
+#include "tests/support/records/slider_record.h"
+#include "tests/support/view_rig.h"
+
+namespace {
+
+using namespace tavi;
+using namespace tavi::test;
+
+// An anti-aliased disc on a gradient, half translucent at its edge.
+TvrItem Badge(uint16_t w, uint16_t h)
+{
+    PngPixels pixels(w, h, 6, 8);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            int64_t dx = int64_t(x) * 2 - w, dy = int64_t(y) * 2 - h;
+            int64_t d = dx * dx * h * h + dy * dy * w * w, r = int64_t(w) * w * h * h;
+            uint64_t alpha = d >= r ? 0 : std::min<int64_t>(255, (r - d) * 255 / (r / 8));
+            pixels.SetPixel(x, y, uint64_t(x * 255 / w) << 24 | uint64_t(y * 255 / h) << 16 | 0x8000 | alpha);
+        }
+    return PngItem(w, h, EncodePng(pixels));
+}
+
+TvrItem Gradient565(uint16_t w, uint16_t h)
+{
+    std::vector<uint16_t> px;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            px.push_back(uint16_t((x * 31 / w) << 11 | (y * 63 / h) << 5 | 0x0F));
+    return Rgb565Item(w, h, px);
+}
+
+// Items: 0 a 600 x 60 gradient, 1 a 600 x 60 PNG, 2 a 40 x 40 PNG thumb.
+struct Screen {
+    Screen()
+    {
+        TvrWriter w;
+        w.AddItem(Gradient565(600, 60));
+        w.AddItem(Badge(600, 60));
+        w.AddItem(Badge(40, 40));
+        doc.Open(w);
+        screen.driver.SetDocument(&doc.doc());
+    }
+    PictureDoc doc;
+    TestScreen screen{800, 480};
+};
+
+template <class T>
+std::unique_ptr<T> Build(const std::vector<uint8_t>& frame, const BodyClass& cls, CTavi_BackBMPDriver& driver)
+{
+    std::optional<BodyRecord> record = ReadBodyRecord(frame);
+    std::unique_ptr<CTavi_BodyGlo> body = BuildBody(std::span(&cls, 1), *record, {&driver, 0, 0, 1});
+    return std::unique_ptr<T>(static_cast<T*>(body.release()));
+}
+
+const std::vector<uint8_t> kBarFrame = ProgressBarRecordFrame(
+    {.id = 100, .rect = {100, 200, 699, 259}, .style = 10, .background = 0, .fill = 1, .max = 1000});
+const std::vector<uint8_t> kSliderFrame = SliderRecordFrame(
+    {.id = 101, .rect = {100, 300, 699, 359}, .kind = 1, .trackPicture = 0, .fillPicture = 0, .thumbPicture = 2,
+     .pictureThumbWidth = 40, .pictureThumbHeight = 40, .startMargin = 20, .endMargin = 20, .trackHeight = 60,
+     .max = 1000});
+
+void BM_ProgressBarBuildAndDraw(benchmark::State& state)
+{
+    Screen s;
+    const BodyClass cls = ProgressBarClass();
+    for (auto _ : state) {
+        auto bar = Build<CTavi_BodyProcess>(kBarFrame, cls, s.screen.driver);
+        bar->SetValue(700);
+        bar->Draw();
+        benchmark::DoNotOptimize(s.screen.main.data());
+    }
+}
+BENCHMARK(BM_ProgressBarBuildAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_ProgressBarWriteAndUpdate(benchmark::State& state)
+{
+    Screen s;
+    const BodyClass cls = ProgressBarClass();
+    auto bar = Build<CTavi_BodyProcess>(kBarFrame, cls, s.screen.driver);
+    bar->Draw();
+    uint32_t v = 0;
+    for (auto _ : state) {
+        v = v == 300 ? 700 : 300;
+        bar->SetValue(v);
+        benchmark::DoNotOptimize(bar->Update());
+    }
+}
+BENCHMARK(BM_ProgressBarWriteAndUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_SliderBuildAndDraw(benchmark::State& state)
+{
+    Screen s;
+    const BodyClass cls = SliderClass();
+    for (auto _ : state) {
+        auto slider = Build<CTavi_BodySliderCtrl>(kSliderFrame, cls, s.screen.driver);
+        slider->SetValue(700);
+        slider->Draw();
+        benchmark::DoNotOptimize(s.screen.main.data());
+    }
+}
+BENCHMARK(BM_SliderBuildAndDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SliderWriteAndUpdate(benchmark::State& state)
+{
+    Screen s;
+    const BodyClass cls = SliderClass();
+    auto slider = Build<CTavi_BodySliderCtrl>(kSliderFrame, cls, s.screen.driver);
+    slider->Draw();
+    uint32_t v = 0;
+    for (auto _ : state) {
+        v = v == 300 ? 700 : 300;
+        slider->SetValue(v);
+        benchmark::DoNotOptimize(slider->Update());
+    }
+}
+BENCHMARK(BM_SliderWriteAndUpdate)->Unit(benchmark::kMicrosecond);
+
+// 16 bars (framed, colour, page background, pictures with a PNG fill) and 16
+// sliders (colour with a bevel, picture with a PNG thumb, level) on one page.
+TvrWriter FullPageWriter()
+{
+    TvrWriter w;
+    w.header.startPage = 0;
+    w.AddItem(Gradient565(180, 40));
+    w.AddItem(Badge(180, 40));
+    w.AddItem(Badge(30, 40));
+    TvrPage page = FilledPage(0x2104);
+    const uint8_t styles[] = {2, 12, 20, 10};
+    for (uint16_t i = 0; i < 16; ++i) {
+        uint16_t x = uint16_t(10 + (i % 4) * 196), y = uint16_t(10 + (i / 4) * 60);
+        uint8_t style = styles[i % 4];
+        page.frames.push_back(ProgressBarRecordFrame({.id = uint16_t(100 + i), .rect = {x, y, uint16_t(x + 179),
+                                                      uint16_t(y + 39)}, .direction = uint8_t(i / 4 % 2),
+                                                      .style = style, .margins = 0x22, .frameColor = 0xFFFF,
+                                                      .background = uint16_t(style == 10 ? 0 : 0x4208),
+                                                      .fill = uint16_t(style == 10 ? 1 : 0x07E0), .max = 100}));
+    }
+    for (uint16_t i = 0; i < 16; ++i) {
+        uint16_t x = uint16_t(10 + (i % 4) * 196), y = uint16_t(250 + (i / 4) * 55);
+        uint8_t kind = uint8_t(i % 3);
+        page.frames.push_back(SliderRecordFrame({.id = uint16_t(200 + i), .rect = {x, y, uint16_t(x + 179),
+                                                 uint16_t(y + 39)}, .kind = kind, .colorThumbWidth = 14,
+                                                 .colorThumbHeight = 36, .frameColor = 0xFFFF, .trackColor = 0x0010,
+                                                 .fillColor = 0x07E0, .thumbColor = 0xBDF7, .frameWidth = 1,
+                                                 .trackBackOn = 1, .bevel = 2, .trackPicture = 0,
+                                                 .fillPicture = 0, .thumbPicture = 2, .pictureThumbWidth = 30,
+                                                 .pictureThumbHeight = 40, .startMargin = 15, .endMargin = 15,
+                                                 .trackHeight = uint16_t(kind ? 40 : 8), .max = 100}));
+    }
+    w.AddPage(page);
+    return w;
+}
+
+void BM_PageFullOfBarsAndSliders(benchmark::State& state)
+{
+    TvrWriter writer = FullPageWriter();
+    ViewRig rig(&writer, ViewOptions{}); // the program's own control classes
+    if (!rig.opened) {
+        state.SkipWithError("the resource file did not open");
+        return;
+    }
+    rig.view->OnInitialUpdate();
+    for (auto _ : state) {
+        rig.view->GuiSwitch(0);
+        benchmark::DoNotOptimize(rig.view->FrameBits().data());
+    }
+    state.counters["controls"] = rig.view->BodyCount();
+}
+BENCHMARK(BM_PageFullOfBarsAndSliders)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,178 @@
+// Touch areas and picture buttons at 800 x 480: the build and draw of each
+// one's busiest look (a rounded, translucent touch area with a caption; a
+// merge-mode button of an anti-aliased PNG face, which saves the page under
+// it and copies itself into the page buffer), a toggle's value write with
+// its update, and a page full of both shown by a page switch.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "controls/picture_button/picture_button.h"
+#include "controls/touch_area/touch_area.h"
+#include "display/frame_layout.h"
+#include "tests/support/picture_doc.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/records/picture_button_record.h"
+#include "tests/support/records/touch_area_record.h"
+#include "tests/support/view_rig.h"
+
+namespace {
+
+using namespace tavi;
+using namespace tavi::test;
+
+constexpr uint16_t kW = 800, kH = 480;
+constexpr uint16_t kFaceW = 120, kFaceH = 44;
+
+// A rounded button face with a vertical gradient and anti-aliased corners.
+TvrItem PngFace(uint32_t shade)
+{
+    PngPixels pixels(kFaceW, kFaceH, 6, 8);
+    for (uint32_t y = 0; y < kFaceH; ++y)
+        for (uint32_t x = 0; x < kFaceW; ++x) {
+            double dx = std::max({10.0 - x - 0.5, x + 0.5 - (kFaceW - 10.0), 0.0});
+            double dy = std::max({10.0 - y - 0.5, y + 0.5 - (kFaceH - 10.0), 0.0});
+            double cover = std::clamp(10.5 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            uint64_t g = 0x40 + y * 3 + shade;
+            pixels.SetPixel(x, y, uint64_t(0x30) << 24 | (g & 0xFF) << 16 | uint64_t(0xE0) << 8 | uint64_t(cover * 255));
+        }
+    TvrItem item{0x21, kFaceW, kFaceH, 0, EncodePng(pixels)};
+    return item;
+}
+
+TvrWriter FaceItems()
+{
+    TvrWriter w;
+    w.AddItem(PngFace(0));
+    w.AddItem(PngFace(40));
+    return w;
+}
+
+BodyRecord RecordOf(const std::vector<uint8_t>& frame)
+{
+    return *ReadBodyRecord(frame);
+}
+
+struct Screen {
+    Screen() : memory(FrameBytes(kW, kH))
+    {
+        driver.AttachScreen(kW, kH, memory);
+        driver.AllocBackupBuffer();
+        driver.FillRect565(0, 0, kW - 1, kH - 1, 0x2104);
+        driver.SaveToBackup();
+    }
+    std::vector<uint8_t> memory;
+    CTavi_BackBMPDriver driver;
+};
+
+TouchAreaRecord BusiestArea(uint16_t id, RecordRect rect)
+{
+    return {.id = id, .rect = rect, .pressedLook = 0x09, .faceStyle = 60, .fillColor = 0x3A9F,
+            .firstFont = 0x8001, .textColor = 0xFFFF,
+            .caption = {'S', 't', 'a', 'r', 't', ' ', 'm', 'o', 't', 'o', 'r'}, .cornerRadius = 10};
+}
+
+PictureButtonRecord BusiestButton(uint16_t id, RecordRect rect)
+{
+    return {.id = id, .rect = rect, .kind = 0, .upPicture = 0, .downPicture = 1, .mergeMode = 1};
+}
+
+void BM_TouchAreaBuildDraw(benchmark::State& state)
+{
+    Screen s;
+    const BodyClass cls = TouchAreaClass();
+    std::vector<uint8_t> frame = TouchAreaRecordFrame(BusiestArea(100, {300, 200, 499, 259}));
+    for (auto _ : state) {
+        auto body = BuildBody(std::span(&cls, 1), RecordOf(frame), {&s.driver, 0, 0, 1});
+        body->Draw();
+        benchmark::DoNotOptimize(s.memory.data());
+    }
+}
+BENCHMARK(BM_TouchAreaBuildDraw)->Unit(benchmark::kMicrosecond);
+
+// The screen with the two faces' document.
+struct ButtonScreen : Screen {
+    ButtonScreen()
+    {
+        opened = doc.Open(FaceItems());
+        driver.SetDocument(&doc.doc());
+    }
+    std::unique_ptr<CTavi_BodyGlo> Build()
+    {
+        return BuildBody(std::span(&cls, 1), RecordOf(frame), {&driver, 0, 0, 1});
+    }
+    PictureDoc doc;
+    bool opened = false;
+    const BodyClass cls = PictureButtonClass();
+    std::vector<uint8_t> frame = PictureButtonRecordFrame(BusiestButton(100, {300, 200, 419, 243}));
+};
+
+void BM_PictureButtonBuildDraw(benchmark::State& state)
+{
+    ButtonScreen s;
+    if (!s.opened) {
+        state.SkipWithError("cannot write the picture file");
+        return;
+    }
+    for (auto _ : state) {
+        s.Build()->Draw();
+        benchmark::DoNotOptimize(s.memory.data());
+    }
+}
+BENCHMARK(BM_PictureButtonBuildDraw)->Unit(benchmark::kMicrosecond);
+
+// A toggle's state written over the line, then its update redraws it.
+void BM_PictureButtonWriteUpdate(benchmark::State& state)
+{
+    ButtonScreen s;
+    if (!s.opened) {
+        state.SkipWithError("cannot write the picture file");
+        return;
+    }
+    auto body = s.Build();
+    body->Draw();
+    uint8_t value = 0;
+    for (auto _ : state) {
+        value ^= 1;
+        body->WriteValue(BodyWrite{std::span(&value, 1)});
+        benchmark::DoNotOptimize(body->Update());
+    }
+}
+BENCHMARK(BM_PictureButtonWriteUpdate)->Unit(benchmark::kMicrosecond);
+
+// 24 merge-mode PNG buttons and 24 rounded touch areas with captions fill the
+// page; the switch draws the page, then every control.
+void BM_PageFullOfButtons(benchmark::State& state)
+{
+    TvrWriter w = FaceItems();
+    TvrPage page = FilledPage(0x2104);
+    for (uint16_t i = 0; i < 24; ++i) {
+        uint16_t x = uint16_t(10 + (i % 6) * 130), y = uint16_t(20 + (i / 6) * 110);
+        page.frames.push_back(PictureButtonRecordFrame(
+            BusiestButton(uint16_t(100 + i), {x, y, uint16_t(x + kFaceW - 1), uint16_t(y + kFaceH - 1)})));
+        page.frames.push_back(TouchAreaRecordFrame(
+            BusiestArea(uint16_t(200 + i), {x, uint16_t(y + 50), uint16_t(x + 119), uint16_t(y + 99)})));
+    }
+    w.AddPage(page);
+    ViewOptions options;
+    static const BodyClass classes[] = {TouchAreaClass(), PictureButtonClass()};
+    options.bodyClasses = classes;
+    ViewRig rig(&w, std::move(options));
+    if (!rig.opened) {
+        state.SkipWithError("cannot open the resource file");
+        return;
+    }
+    rig.view->OnInitialUpdate();
+    for (auto _ : state) {
+        rig.view->GuiSwitch(0);
+        benchmark::DoNotOptimize(rig.view->FrameBits().data());
+    }
+}
+BENCHMARK(BM_PageFullOfButtons)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

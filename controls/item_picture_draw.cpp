@@ -1,0 +1,38 @@
+#include "controls/item_picture_draw.h"
+
+#include <string_view>
+
+#include "display/back_bmp_driver.h"
+#include "display/picture_item.h"
+#include "resource/resource_format.h"
+
+namespace tavi {
+
+bool IsArgbItem(const CTavi_BackBMPDriver& driver, uint16_t index)
+{
+    const ResourceItemEntry* item = FindItem(driver.Document(), index);
+    return item && (item->type == uint8_t(ResourceItemType::Png) || item->type == uint8_t(ResourceItemType::Bgra32));
+}
+
+void DrawItemPicture(CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t index, uint8_t transparent)
+{
+    if (!FindItem(driver.Document(), index))
+        return;
+    if (IsArgbItem(driver, index))
+        driver.DrawPng(x, y, index, std::string_view(), nullptr, nullptr);
+    else
+        driver.DrawPicture(x, y, index, transparent);
+}
+
+void DrawItemCrop(CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                  uint16_t sourceX, uint16_t sourceY, uint16_t index, uint8_t transparent)
+{
+    if (!FindItem(driver.Document(), index))
+        return;
+    if (IsArgbItem(driver, index))
+        driver.DrawPngCrop(x, y, width, height, sourceX, sourceY, index, transparent);
+    else
+        driver.DrawPictureCrop(x, y, width, height, sourceX, sourceY, index, transparent);
+}
+
+} // namespace tavi

@@ -1,0 +1,24 @@
+#pragma once
+// Resource pictures as the controls draw them: PNG and raw BGRA items with the
+// PNG operations (their alpha decides what shows), every other picture item
+// with the module-picture operations. An index at or beyond the item count
+// draws nothing; its type is never read.
+
+#include <cstdint>
+
+namespace tavi {
+
+class CTavi_BackBMPDriver;
+
+// True when item index exists and is a PNG (0x21) or raw BGRA (0x22) item.
+bool IsArgbItem(const CTavi_BackBMPDriver& driver, uint16_t index);
+
+// The whole picture with its top-left corner at (x, y); transparent applies
+// to module pictures (their key colour is skipped).
+void DrawItemPicture(CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t index, uint8_t transparent);
+
+// width x height pixels of the picture from (sourceX, sourceY), at (x, y).
+void DrawItemCrop(CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                  uint16_t sourceX, uint16_t sourceY, uint16_t index, uint8_t transparent);
+
+} // namespace tavi

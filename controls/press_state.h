@@ -1,0 +1,60 @@
+#pragma once
+// The press state that the touch area and the picture button share, and the
+// module key that clicks them.
+
+#include <cstdint>
+
+#include "controls/body_glo.h"
+
+namespace tavi {
+
+inline constexpr uint8_t kPressIdle = 0;
+inline constexpr uint8_t kPressHeld = 1;      // pressed by touch, or holding the key focus
+inline constexpr uint8_t kPressEnterHeld = 2;
+inline constexpr uint8_t kPressClicked = 5;   // Enter clicked: the key timer releases it
+
+// The module's Enter key (ModuleKeyCode).
+inline constexpr uint8_t kModuleKeyEnter = 0x5A;
+// KeyInput::event values.
+inline constexpr uint8_t kKeyEventClick = 0;
+inline constexpr uint8_t kKeyEventRelease = 1;
+inline constexpr uint8_t kKeyEventPress = 2;
+
+// The width of the focus frame both draw around their rectangle.
+inline constexpr uint8_t kFocusFrameWidth = 2;
+
+// Draws the focus frame around the control's rectangle; drawing it again removes it.
+void DrawFocusFrame(const CTavi_BodyGlo& body);
+
+// Key focus on or off as both take it: on from idle shows the focus frame;
+// off first draws the released look of a held Enter or a pending click, then
+// removes the frame. Body has PressState and DrawState(bool pressed).
+template <class Body>
+void MoveKeyFocus(Body& body, bool on)
+{
+    if (on && body.PressState == kPressIdle) {
+        body.PressState = kPressHeld;
+        DrawFocusFrame(body);
+    } else if (!on && body.PressState != kPressIdle) {
+        if (body.PressState != kPressHeld)
+            body.DrawState(false);
+        DrawFocusFrame(body);
+        body.PressState = kPressIdle;
+    }
+}
+
+// Enter pressed (event 2) or clicked (event 0, from the control panel) on the
+// focused control: the pressed look, and the key result with the press
+// report's code when the control reports presses; a click also asks for the
+// key timer that releases it. 0 when the control does not hold the focus.
+template <class Body>
+uint16_t PressByEnter(Body& body, uint8_t event, uint8_t pressCode)
+{
+    if (body.PressState != kPressHeld)
+        return 0;
+    body.PressState = event == kKeyEventClick ? kPressClicked : kPressEnterHeld;
+    body.DrawState(true);
+    return (event == kKeyEventClick ? kKeyStartTimer : kKeyHandled) | pressCode;
+}
+
+} // namespace tavi

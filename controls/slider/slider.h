@@ -1,0 +1,106 @@
+#pragma once
+// CTavi_BodySliderCtrl: the slider. A thumb on a track (kinds 0 and 1) or a
+// fill that ends at the value (kind 2), horizontal or vertical, set by the
+// MCU or by dragging. It saves the pixels under itself at each full draw and
+// redraws itself from them on every change. While the finger moves its value
+// goes to the linked controls; the release reports the final value.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "controls/body_class.h"
+#include "controls/body_glo.h"
+#include "controls/saved_pixels.h"
+
+namespace tavi {
+
+// Touch states.
+inline constexpr uint8_t kSliderIdle = 0;
+inline constexpr uint8_t kSliderPressed = 1;
+inline constexpr uint8_t kSliderDragging = 2;
+
+class CTavi_BodySliderCtrl : public CTavi_BodyGlo {
+public:
+    struct Box {
+        int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        bool operator==(const Box&) const = default;
+    };
+
+    bool ReadTail(const BodyRecord& record);
+
+    void Init() override;
+    void Draw() override;
+    uint8_t OnTouch(TouchEvent& touch) override;
+    BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
+    uint8_t Update() override;
+    void FreeBackground() override { saved_.Free(); }
+
+    // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
+    uint8_t SetValue(uint32_t value);
+    uint16_t GetValue() const { return uint16_t(value_); }
+
+    BodyEvent ApplyOp(uint8_t op, const BodyValue& value) override;
+    std::optional<std::vector<uint8_t>> ReadValue() const override;
+    BodyEvent WriteValue(const BodyWrite& write) override;
+    PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+
+    // Working values, for the tests.
+    float Step() const { return step_; }
+    const Box& Thumb() const { return thumb_; }
+    const Box& Track() const { return track_; }
+    uint8_t TouchState() const { return touchState_; }
+    uint16_t ThumbWidth() const { return thumbWidth_; }
+    uint16_t ThumbHeight() const { return thumbHeight_; }
+    uint32_t Maximum() const { return maximum_; }
+    bool HasSavedPixels() const;
+
+private:
+    bool Horizontal() const { return orientation_ == 0; }
+    // A maximum and a travel of at least one pixel: else the value stays 0.
+    bool HasTravel() const { return step_ > 0.0f; }
+
+    void PlaceThumb();
+    void PlaceFillEnd();
+    void CentreThumbAcross();
+    void SizeThumb();
+    bool FollowFinger(const TouchEvent& touch, bool firstContact);
+    bool FollowLevel(const TouchEvent& touch);
+    bool FollowThumb(const TouchEvent& touch, bool firstContact);
+    uint32_t ValueAt(int32_t distance) const;
+    bool Inside(const TouchEvent& touch) const;
+
+    void DrawFace();
+    void DrawColorFace();
+    void DrawPictureFace();
+    void DrawFillPicture();
+
+    float step_ = 0.0f;
+    uint8_t orientation_ = 0;
+    uint8_t kind_ = 0;
+    uint16_t frameColor_ = 0;
+    uint16_t trackColor_ = 0;
+    uint16_t fillColor_ = 0;
+    uint16_t thumbColor_ = 0;
+    uint8_t frameWidth_ = 0;
+    uint8_t trackBackOn_ = 0;
+    uint8_t bevel_ = 0;
+    uint8_t dirty_ = 0;
+    uint16_t thumbWidth_ = 0, thumbHeight_ = 0;
+    uint16_t startMargin_ = 0, endMargin_ = 0;
+    uint16_t trackPicture_ = 0, fillPicture_ = 0, thumbPicture_ = 0;
+    uint32_t maximum_ = 0;
+    uint32_t value_ = 0;
+    Box previous_;
+    Box thumb_;
+    Box track_;
+    uint8_t touchState_ = kSliderIdle;
+    int32_t lastX_ = 0, lastY_ = 0;
+    uint16_t trackWidth_ = 0;
+    uint16_t trackHeight_ = 0;
+    SavedPixels saved_;
+};
+
+BodyClass SliderClass();
+
+} // namespace tavi

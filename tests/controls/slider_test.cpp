@@ -1,0 +1,421 @@
+// The slider: its record by LEN and kind, the step and the thumb placement,
+// the touch state table with the finger clamped to the travel, its reports
+// and links, the redraw from its saved pixels, and its reads and writes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/slider/slider.h"
+#include "display/color565.h"
+#include "tests/display/driver_test_screen.h"
+#include "tests/support/picture_doc.h"
+#include "tests/support/picture_items.h"
+#include "tests/support/records/slider_record.h"
+
+namespace tavi::test {
+namespace {
+
+constexpr uint16_t kFill = 0x07E0;  // (b 0, g 252, r 0)
+constexpr uint16_t kThumb = 0xF800; // (b 0, g 0, r 248)
+constexpr uint16_t kTrack = 0x001F; // (b 248, g 0, r 0)
+constexpr Rgb kFillPx{0, 252, 0};
+constexpr Rgb kThumbPx{0, 0, 248};
+constexpr Rgb kTrackPx{248, 0, 0};
+constexpr Rgb kScreenPx{40, 50, 60};
+
+const BodyClass kSliderClass = SliderClass();
+
+using Slider = CTavi_BodySliderCtrl;
+
+std::unique_ptr<Slider> BuildSlider(const SliderRecord& r, CTavi_BackBMPDriver* driver)
+{
+    std::vector<uint8_t> frame = SliderRecordFrame(r);
+    std::optional<BodyRecord> record = ReadBodyRecord(frame);
+    EXPECT_TRUE(record);
+    std::unique_ptr<CTavi_BodyGlo> body = BuildBody(std::span(&kSliderClass, 1), *record, {driver, 0, 0, 1});
+    EXPECT_TRUE(body);
+    return std::unique_ptr<Slider>(static_cast<Slider*>(body.release()));
+}
+
+// The example slider: X0 10 .. X1 209, margins 0, maximum 100, a 10 x 10 thumb.
+SliderRecord Example()
+{
+    return {.id = 120, .rect = {10, 10, 209, 29}, .fillColor = kFill, .thumbColor = kThumb, .trackHeight = 6,
+            .max = 100};
+}
+
+struct SliderScreen {
+    SliderScreen()
+    {
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 240; ++x)
+                screen.Set(x, y, kScreenPx);
+    }
+    TestScreen screen{240, 120};
+};
+
+TouchEvent Touch(uint8_t kind, uint16_t x, uint16_t y)
+{
+    return TouchEvent{.kind = kind, .x = x, .y = y};
+}
+
+// ---- Record
+
+TEST(SliderRecordTest, LenAndKindSelectTheFields)
+{
+    TestScreen screen(240, 120);
+    SliderRecord r = Example();
+    r.colorThumbWidth = 8, r.colorThumbHeight = 12, r.pictureThumbWidth = 20, r.pictureThumbHeight = 30;
+    r.link = 0x0100;
+    struct Case {
+        uint8_t kind;
+        std::optional<uint8_t> report;
+        uint16_t len;
+        uint8_t reportToMcu;
+        uint16_t thumbWidth, thumbHeight;
+    };
+    const Case cases[] = {
+        {0, {}, 53, 1, 8, 12},
+        {0, 0, 54, 0, 8, 12},
+        {1, {}, 53, 1, 20, 30},
+        {2, 1, 54, 1, 20, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " LEN " << c.len);
+        r.kind = c.kind, r.report = c.report;
+        std::vector<uint8_t> frame = SliderRecordFrame(r);
+        ASSERT_EQ(ReadBodyRecord(frame)->len, c.len);
+        auto s = BuildSlider(r, &screen.driver);
+        EXPECT_EQ(s->ReportToMcu, c.reportToMcu);
+        EXPECT_EQ(s->LinkBodyID, 0x0100);
+        EXPECT_EQ(s->ThumbWidth(), c.thumbWidth);
+        EXPECT_EQ(s->ThumbHeight(), c.thumbHeight);
+        EXPECT_EQ(s->Maximum(), 100u);
+    }
+}
+
+// ---- Init and placement
+
+TEST(SliderInit, TrackAndStep)
+{
+    TestScreen screen(240, 120);
+    auto h = BuildSlider(Example(), &screen.driver);
+    EXPECT_EQ(h->Step(), 2.0f);
+    EXPECT_EQ(h->Track(), (Slider::Box{10, 209, 17, 22})); // 10 rows, less 3, from row 10
+    SliderRecord r = Example();
+    r.rect = {0, 0, 199, 29}, r.max = 3;
+    EXPECT_EQ(BuildSlider(r, &screen.driver)->Step(), 66.666664f); // 200 / 3 in 32 bits
+    r = Example();
+    r.orientation = 1, r.rect = {10, 10, 29, 109}, r.trackWidth = 4, r.startMargin = 5, r.endMargin = 15;
+    auto v = BuildSlider(r, &screen.driver);
+    EXPECT_EQ(v->Track(), (Slider::Box{18, 21, 10, 109}));
+    EXPECT_EQ(v->Step(), 0.8f);
+}
+
+TEST(SliderInit, ThumbPlacementForAValue)
+{
+    TestScreen screen(240, 120);
+    auto h = BuildSlider(Example(), &screen.driver);
+    h->SetValue(50); // p = 100: x1 = 110 - 5
+    EXPECT_EQ(h->Thumb(), (Slider::Box{105, 114, 15, 24}));
+    SliderRecord r = Example();
+    r.orientation = 1, r.rect = {10, 10, 29, 109}, r.startMargin = 5, r.endMargin = 15; // step 0.8
+    auto v = BuildSlider(r, &screen.driver);
+    v->SetValue(50); // y1 = trunc(109 - 5 - 40) - 5 + 1
+    EXPECT_EQ(v->Thumb(), (Slider::Box{15, 24, 60, 69}));
+}
+
+TEST(SliderInit, AThumbAtTheLeftEdgeStaysOnTheScreen)
+{
+    TestScreen screen(240, 120);
+    SliderRecord r = Example();
+    r.rect = {0, 0, 199, 19};
+    auto h = BuildSlider(r, &screen.driver);
+    h->Draw();
+    EXPECT_EQ(h->Thumb().x1, 0);
+    EXPECT_EQ(h->Thumb().x2, 9);
+    r.orientation = 1, r.rect = {0, 0, 19, 99}; // value 100 puts the thumb's top above row 0
+    auto v = BuildSlider(r, &screen.driver);
+    v->SetValue(100);
+    EXPECT_EQ(v->Thumb().y1, 0);
+}
+
+TEST(SliderInit, NoMaximumOrNoTravelKeepsTheValueAtZero)
+{
+    TestScreen screen(240, 120);
+    SliderRecord noMax = Example();
+    noMax.max = 0;
+    SliderRecord noTravel = Example();
+    noTravel.startMargin = 150, noTravel.endMargin = 60;
+    for (const SliderRecord& r : {noMax, noTravel}) {
+        auto s = BuildSlider(r, &screen.driver);
+        s->Draw();
+        EXPECT_EQ(s->Step(), 0.0f);
+        if (r.max == 0) {
+            EXPECT_EQ(s->SetValue(5), 0);
+        }
+        TouchEvent t = Touch(kTouchPress, 200, 20);
+        EXPECT_EQ(s->OnTouch(t), kTouchConsumed);
+        EXPECT_EQ(t.reportCode, kReportPressed);
+        TouchEvent d = Touch(kTouchDrag, 20, 20);
+        s->OnTouch(d);
+        EXPECT_EQ(d.reportCode, kReportPressed);
+        EXPECT_EQ(s->Update(), 0);
+        if (r.max == 0) {
+            EXPECT_EQ(s->GetValue(), 0);
+        }
+    }
+}
+
+// ---- Touch
+
+TEST(SliderTouch, TheExampleTouchGivesFiftyOne)
+{
+    TestScreen screen(240, 120);
+    auto s = BuildSlider(Example(), &screen.driver);
+    s->Draw();
+    TouchEvent t = Touch(kTouchPress, 111, 20); // trunc(101 / 2 + 0.5)
+    EXPECT_EQ(s->OnTouch(t), kTouchConsumed);
+    EXPECT_EQ(s->GetValue(), 51);
+    EXPECT_EQ(t.reportCode, kReportPressed | kReportValueChanged);
+    EXPECT_EQ(t.bodyId, 120);
+    EXPECT_EQ(s->Thumb().x1, 106); // the thumb follows the finger, not the value
+}
+
+// One gesture after another, each row the state before and after it.
+TEST(SliderTouch, StateTable)
+{
+    TestScreen screen(240, 120);
+    auto s = BuildSlider(Example(), &screen.driver);
+    s->Draw(); // value 0: thumb 5..14
+    struct Step {
+        uint8_t kind;
+        uint16_t x, y;
+        uint8_t result;
+        uint8_t reportCode;
+        uint8_t state;
+        uint16_t value;
+    };
+    const Step steps[] = {
+        {kTouchRelease, 50, 20, kTouchConsumed, 0, kSliderIdle, 0},         // a release alone
+        {kTouchPress, 10, 20, kTouchConsumed, 2, kSliderPressed, 0},        // on the thumb
+        {kTouchDrag, 10, 20, kTouchConsumed, 2, kSliderDragging, 0},        // drag, no change
+        {kTouchDrag, 30, 20, kTouchConsumed, 3 | 0x80, kSliderDragging, 10},
+        {kTouchDrag, 30, 21, kTouchConsumed, 3, kSliderDragging, 10},
+        {kTouchRelease, 30, 21, kTouchConsumed, 1, kSliderIdle, 10},
+        {kTouchPress, 90, 20, kTouchConsumed, 2 | 0x80, kSliderPressed, 40}, // off the thumb
+        {kTouchDrag, 100, 40, kTouchNotMine, 1, kSliderIdle, 40},             // left the rectangle
+        {kTouchDrag, 100, 40, kTouchNotMine, 0, kSliderIdle, 40},
+        {kTouchPress, 130, 20, kTouchConsumed, 2 | 0x80, kSliderPressed, 60},
+        {kTouchPress, 150, 20, kTouchConsumed, 2 | 0x80, kSliderDragging, 70}, // a second press drags
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(st.kind) << " at " << st.x << "," << st.y);
+        TouchEvent t = Touch(st.kind, st.x, st.y);
+        EXPECT_EQ(s->OnTouch(t), st.result);
+        EXPECT_EQ(t.reportCode, st.reportCode);
+        EXPECT_EQ(t.bodyId, st.reportCode ? 120 : 0);
+        EXPECT_EQ(s->TouchState(), st.state);
+        EXPECT_EQ(s->GetValue(), st.value);
+    }
+}
+
+TEST(SliderTouch, TheFingerIsClampedToTheTravel)
+{
+    TestScreen screen(240, 120);
+    SliderRecord r = Example();
+    r.startMargin = 10, r.endMargin = 20; // travel 170 pixels from x 20 to 190: step 1.7
+    auto h = BuildSlider(r, &screen.driver);
+    r.orientation = 1, r.rect = {10, 10, 29, 109}; // travel from y 99 up to 29: step 0.7
+    auto v = BuildSlider(r, &screen.driver);
+    struct Case {
+        Slider* slider;
+        uint16_t x, y;
+        uint16_t value;
+        int32_t thumbStart; // x1 horizontal, y1 vertical
+    };
+    const Case cases[] = {
+        {h.get(), 12, 20, 0, 15},    // clamped to 20
+        {h.get(), 205, 20, 100, 185}, // clamped to 190: d 170
+        {v.get(), 20, 105, 0, 95},   // clamped to 99
+        {v.get(), 20, 12, 100, 25},  // clamped to 29
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        c.slider->Draw();
+        TouchEvent t = Touch(kTouchPress, c.x, c.y);
+        c.slider->OnTouch(t);
+        EXPECT_EQ(c.slider->GetValue(), c.value);
+        EXPECT_EQ(c.slider == h.get() ? c.slider->Thumb().x1 : c.slider->Thumb().y1, c.thumbStart);
+    }
+}
+
+TEST(SliderTouch, ReleaseReportsTheValueAndMovesGoToTheLinks)
+{
+    TestScreen screen(240, 120);
+    auto s = BuildSlider(Example(), &screen.driver);
+    s->Draw();
+    TouchEvent press = Touch(kTouchPress, 111, 20);
+    BodyEvent moved = s->TouchResult(s->OnTouch(press), press);
+    EXPECT_FALSE(moved.report);
+    ASSERT_TRUE(moved.passOn);
+    EXPECT_EQ(moved.passOn->n, 51u);
+    EXPECT_TRUE(moved.followUp);
+    TouchEvent release = Touch(kTouchRelease, 111, 20);
+    BodyEvent released = s->TouchResult(s->OnTouch(release), release);
+    EXPECT_FALSE(released.passOn);
+    ASSERT_TRUE(released.report);
+    EXPECT_EQ(released.report->Payload(), (std::array<uint8_t, 7>{0x00, 0x78, 0x16, 0x00, 0x33, 0x00, 0x00}));
+    TouchEvent still = Touch(kTouchPress, 111, 20); // on the thumb: nothing to pass on
+    BodyEvent quiet = s->TouchResult(s->OnTouch(still), still);
+    EXPECT_FALSE(quiet.report);
+    EXPECT_FALSE(quiet.passOn);
+}
+
+// ---- Drawing
+
+TEST(SliderDraw, ColourSliderAndItsRedrawFromSavedPixels)
+{
+    SliderScreen s;
+    SliderRecord r = Example();
+    r.trackBackOn = 1, r.trackColor = kTrack, r.frameWidth = 1, r.frameColor = 0xFFFF;
+    auto slider = BuildSlider(r, &s.screen.driver);
+    slider->SetValue(50);
+    slider->Draw(); // thumb 105..114 x 15..24, track 10..209 x 17..22
+    EXPECT_EQ(s.screen.Px(50, 19), kFillPx);
+    EXPECT_EQ(s.screen.Px(110, 16), kThumbPx);
+    EXPECT_EQ(s.screen.Px(150, 19), kTrackPx);
+    EXPECT_EQ(s.screen.Px(150, 17), (Rgb{248, 252, 248})); // the frame, white widened
+    EXPECT_EQ(s.screen.Px(150, 14), kScreenPx);
+    EXPECT_EQ(s.screen.driver.LineWidth(), 1); // the frame's draw mode stays set
+    EXPECT_EQ(s.screen.driver.DrawColor565(), 0xFFFF);
+    EXPECT_EQ(slider->SetValue(20), 1); // thumb 45..54
+    EXPECT_EQ(slider->SetValue(20), 0);
+    ASSERT_EQ(slider->Update(), kUpdateDrawn);
+    EXPECT_EQ(s.screen.Px(110, 16), kScreenPx); // the old thumb's corner, from the saved pixels
+    EXPECT_EQ(s.screen.Px(110, 19), kTrackPx);
+    EXPECT_EQ(s.screen.Px(50, 16), kThumbPx);
+    EXPECT_EQ(s.screen.Px(40, 19), kFillPx);
+    EXPECT_EQ(slider->Update(), 0);
+}
+
+// A value written while the slider's saved pixels are gone (its page was
+// released, then shown while it was hidden) draws it whole.
+TEST(SliderDraw, UpdateWithoutSavedPixelsDrawsTheWholeSlider)
+{
+    SliderScreen s;
+    auto slider = BuildSlider(Example(), &s.screen.driver);
+    slider->Draw();
+    slider->FreeBackground();
+    for (int y = 10; y <= 29; ++y)
+        for (int x = 10; x <= 209; ++x)
+            s.screen.Set(x, y, kScreenPx);
+    EXPECT_FALSE(slider->HasSavedPixels());
+    slider->SetValue(50);
+    ASSERT_EQ(slider->Update(), kUpdateDrawn);
+    EXPECT_EQ(s.screen.Px(110, 16), kThumbPx);
+    EXPECT_EQ(s.screen.Px(50, 19), kFillPx);
+    EXPECT_TRUE(slider->HasSavedPixels());
+    slider->SetValue(0);
+    slider->Update();
+    EXPECT_EQ(s.screen.Px(110, 16), kScreenPx);
+}
+
+// 200 x 6 of one colour but the last pixel, so that its corners are not a key.
+TvrItem Strip(uint16_t color)
+{
+    std::vector<uint16_t> pixels(200 * 6, color);
+    pixels.back() = 0x1234;
+    return Rgb565Item(200, 6, pixels);
+}
+
+// Kind 2 at value 0: the fill ends at X0, so one column of the fill picture shows.
+TEST(SliderDraw, LevelKindShowsTheFillUpToItsEnd)
+{
+    PictureDoc doc;
+    TvrWriter w;
+    w.AddItem(Strip(kTrack)); // 0 track
+    w.AddItem(Strip(kFill));  // 1 fill
+    ASSERT_TRUE(doc.Open(w));
+    SliderScreen s;
+    s.screen.driver.SetDocument(&doc.doc());
+    SliderRecord r = Example();
+    r.kind = 2, r.trackPicture = 0, r.fillPicture = 1, r.thumbPicture = 99;
+    auto slider = BuildSlider(r, &s.screen.driver);
+    slider->Draw();
+    EXPECT_EQ(slider->Thumb(), (Slider::Box{10, 10, 10, 10}));
+    EXPECT_EQ(s.screen.Px(10, 19), kFillPx);
+    EXPECT_EQ(s.screen.Px(11, 19), kTrackPx);
+    TouchEvent t = Touch(kTouchPress, 60, 20); // d 50: value 25, end 60
+    slider->OnTouch(t);
+    EXPECT_EQ(slider->GetValue(), 25);
+    ASSERT_EQ(slider->Update(), kUpdateDrawn);
+    EXPECT_EQ(s.screen.Px(60, 19), kFillPx);
+    EXPECT_EQ(s.screen.Px(61, 19), kTrackPx);
+}
+
+// ---- Values
+
+TEST(SliderValue, WritesAreCutTo16BitsThenClamped)
+{
+    TestScreen screen(240, 120);
+    auto s = BuildSlider(Example(), &screen.driver);
+    struct Case {
+        std::vector<uint8_t> bytes;
+        uint16_t value;
+    };
+    const Case cases[] = {
+        {{0x32}, 50},
+        {{0x00, 0x00, 0x00, 0x32}, 50},
+        {{0x00, 0x01, 0x00, 0x05}, 5}, // 65541
+        {{0x00, 0xC8}, 100},
+        {{0x01, 0x00, 0x00}, 0},       // 65536
+    };
+    for (const Case& c : cases) {
+        BodyEvent e = s->WriteValue({c.bytes});
+        EXPECT_EQ(s->GetValue(), c.value);
+        ASSERT_TRUE(e.passOn);
+        EXPECT_EQ(e.passOn->n, c.value);
+        EXPECT_TRUE(e.refresh);
+    }
+    EXPECT_FALSE(s->WriteValue({}).taken);
+    EXPECT_EQ(s->ReadValue(), (std::vector<uint8_t>{0x00, 0x00}));
+    s->SetValue(0x1234 + 0x10000);
+    EXPECT_EQ(s->GetValue(), 100);
+    EXPECT_EQ(s->ReadValue(), (std::vector<uint8_t>{0x00, 0x64}));
+}
+
+TEST(SliderValue, OperationsAndPanelWrite)
+{
+    TestScreen screen(240, 120);
+    SliderRecord r = Example();
+    r.max = 60000;
+    auto s = BuildSlider(r, &screen.driver);
+    struct Step {
+        uint8_t op;
+        BodyValue operand;
+        uint16_t value;
+    };
+    const Step steps[] = {
+        {kOpAdd, BodyValue::Integer(65535), 60000},
+        {kOpSubtract, BodyValue::Integer(70000), 0},
+        {kOpSet, BodyValue::Integer(0x10000 + 7), 7},
+        {kOpSet, BodyValue::Float(12.9f), 12},
+        {kOpReset, BodyValue::Integer(0), 0},
+    };
+    for (const Step& st : steps) {
+        BodyEvent e = s->ApplyOp(st.op, st.operand);
+        EXPECT_EQ(s->GetValue(), st.value);
+        ASSERT_TRUE(e.passOn);
+        EXPECT_EQ(e.passOn->n, st.value);
+    }
+    PanelWriteResult p = s->WritePanelValue({.value = 0x11234});
+    EXPECT_EQ(p.packet, (std::vector<uint8_t>{0x12, 0x34}));
+    EXPECT_EQ(s->GetValue(), 0x1234);
+    ASSERT_TRUE(p.event.passOn);
+    EXPECT_EQ(p.event.passOn->n, 0x1234u);
+}
+
+} // namespace
+} // namespace tavi::test
