@@ -348,14 +348,15 @@ TvrPage NumberBoxPage()
         {"zero-padded, 6 digits", {.id = 404, .rect = {300, 290, 499, 319}, .format = 4, .touchLook = 1,
                                    .frameKind = 2, .frameColor = 0xF800, .textColor = kWhite, .maxValue = 999999,
                                    .decimals = 6, .align = 0x11}},
-        {"fixed point, linked", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
+        {"fixed point, linked to", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
                                  .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .decimals = 2,
                                  .align = 0x12, .link = 406}},
-        {"unsigned, its link", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
+        {"", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
                                 .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .align = 0x12}},
     };
     for (const auto& [label, record] : boxes) {
-        page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
+        if (!label.empty())
+            page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
         page.frames.push_back(NumberBoxRecordFrame(record));
     }
     return page;
