@@ -19,6 +19,20 @@ uint16_t CTavi_SimulateView::ClearPopupOwner(uint16_t id)
     return stored;
 }
 
+// Any open pop-up closes first. A control that draws its own pop-up opens it
+// now and becomes the owner with its rectangle; for the others the request
+// is recorded for the pop-up input that opens it.
+void CTavi_SimulateView::OpenPopupFor(CTavi_BodyGlo& body)
+{
+    ClosePopupInput();
+    std::optional<ClippedRect> own = body.OpenOwnPopup();
+    if (!own) {
+        popupRequest_ = body.BodyID;
+        return;
+    }
+    SetPopupOwner(body.BodyID, own->x1, own->y1, own->x2, own->y2, body.Type);
+}
+
 // Not a full intersection: a control whose columns lie inside the pop-up but
 // whose rows span it counts as not covered, as on the module.
 bool CTavi_SimulateView::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const

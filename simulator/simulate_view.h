@@ -134,6 +134,8 @@ public:
     uint16_t ClearPopupOwner(uint16_t id);
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     void ClosePopupInput();
+    // A control's event asked for its pop-up (BodyEvent::openPopup).
+    void OpenPopupFor(CTavi_BodyGlo& body);
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
