@@ -13,6 +13,7 @@
 #include "controls/number_box/number_box.h"
 #include "controls/dial/dial.h"
 #include "controls/qr_display/qr_display.h"
+#include "controls/drop_down_list/drop_down_list.h"
 
 namespace tavi {
 
@@ -29,6 +30,7 @@ std::span<const BodyClass> BodyClassTable()
         NumberBoxClass(),
         DialClass(),
         QrDisplayClass(),
+        DropDownListClass(),
     };
     return kClasses;
 }
