@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,33 +50,38 @@ void BM_BuildAndDraw(benchmark::State& state)
 }
 BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMicrosecond);
 
+// One list built and drawn on an 800 x 480 screen.
+struct DrawnList {
+    explicit DrawnList(uint16_t y)
+    {
+        const BodyClass cls = DropDownListClass();
+        std::vector<uint8_t> frame = DropDownListRecordFrame(Busiest(100, 300, y));
+        body = BuildBody(std::span(&cls, 1), *ReadBodyRecord(frame), {&screen.driver, 0, 0, 1});
+        body->Draw();
+    }
+    CTavi_BodyComboxSel& List() { return static_cast<CTavi_BodyComboxSel&>(*body); }
+    TestScreen screen{800, 480};
+    std::unique_ptr<CTavi_BodyGlo> body;
+};
+
 void BM_OpenAndCloseTheList(benchmark::State& state)
 {
-    TestScreen screen(800, 480);
-    const BodyClass cls = DropDownListClass();
-    std::vector<uint8_t> frame = DropDownListRecordFrame(Busiest(100, 300, 50));
-    auto body = BuildBody(std::span(&cls, 1), *ReadBodyRecord(frame), {&screen.driver, 0, 0, 1});
-    auto& list = static_cast<CTavi_BodyComboxSel&>(*body);
-    list.Draw();
+    DrawnList d(50);
     for (auto _ : state) {
-        list.OpenList();
-        benchmark::DoNotOptimize(list.CloseList());
+        d.List().OpenList();
+        benchmark::DoNotOptimize(d.List().CloseList());
     }
 }
 BENCHMARK(BM_OpenAndCloseTheList)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteAndUpdate(benchmark::State& state)
 {
-    TestScreen screen(800, 480);
-    const BodyClass cls = DropDownListClass();
-    std::vector<uint8_t> frame = DropDownListRecordFrame(Busiest(100, 300, 200));
-    auto body = BuildBody(std::span(&cls, 1), *ReadBodyRecord(frame), {&screen.driver, 0, 0, 1});
-    body->Draw();
+    DrawnList d(200);
     std::array<std::array<uint8_t, 1>, 2> values = {{{3}, {21}}};
     size_t i = 0;
     for (auto _ : state) {
-        body->WriteValue({values[i++ % 2]});
-        benchmark::DoNotOptimize(body->Update());
+        d.body->WriteValue({values[i++ % 2]});
+        benchmark::DoNotOptimize(d.body->Update());
     }
 }
 BENCHMARK(BM_WriteAndUpdate)->Unit(benchmark::kMicrosecond);
