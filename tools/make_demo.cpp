@@ -295,6 +295,10 @@ TvrPage ClockPage()
         date.id = uint16_t(220 + i);
         date.rect = {420, y, 739, uint16_t(y + 19)};
         page.frames.push_back(tavi::test::DateDisplayRecordFrame(date));
+    }
+    return page;
+}
+
 // Number boxes: each format and look; the fixed-point box is linked to the
 // unsigned one beside it. Values come from the MCU (0xE5), links and keys.
 TvrPage NumberBoxPage()
