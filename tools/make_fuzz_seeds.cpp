@@ -610,7 +610,9 @@ Bytes ControlScript(size_t count)
     Bytes s;
     for (uint8_t k = 0; k < count; ++k) {
         Append(s, {0, k, 1, 0, 0, 0, k, 2, 5, 3, 0, k, 0, 0xF0, 0}); // press, drag, release at it
-        Append(s, {2, 0, 0, 2, 2, 2, 2, 10, 1});                      // TAB, Enter press and release, digit
+        Append(s, {2, 0, 0, 2, 2, 2, 2, 2, 1});                       // TAB, Enter press and release
+        Append(s, {15, uint8_t(k & 1), 2, 1, 0, 2, 11, 0, 2, 20, 0, 2, 12, 0, 2, 21, 0, 2, 6, 0, 2, 7, 0});
+        Append(s, {2, 3, 0, 2, 4, 0, 2, 5, 0, 2, 8, 0, 2, 0xC5, 0, 0x41, 2, 2, 0, 2, 9, 0}); // arrows, Clr, garbage
         Append(s, {3, uint8_t(2 * k), 3, uint8_t(2 * k + 1)});        // ticks, covered and not
         Append(s, {4, 0, k, 2, 0, 42, 4, 1, k, 4, 0, 0, 0, 7});       // writes, mirrored and not
         Append(s, {5, k, 0, 6, k, 2, 6, k, 1, 6, k, 3});              // read, hide, show, draw pending
