@@ -13,6 +13,10 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         const BodyReport& r = *event.report;
         QueueReport(r.type, r.bodyId, r.d[0], r.d[1], r.d[2], r.d[3], event.reportLocal ? kReportLocal : body.ReportToMcu);
     }
+    if (event.openPopup)
+        pages_.OpenPopupFor(body);
+    if (event.popupClosed)
+        pages_.ClearPopupOwner(body.BodyID);
     if (event.drew)
         PresentFrame();
     if (event.refresh)
@@ -23,8 +27,6 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         ctx_.StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
-    if (event.openPopup)
-        pages_.OpenPopupFor(body);
     if (event.openKeyboard)
         pages_.OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)

@@ -98,8 +98,9 @@ public:
     void ClosePopupsForReload();
     // A new document: no owner, no request; the keyboard reads it and draws through the driver.
     void ResetPopups();
-    // A control's event asked for its pop-up input; the number keypad serves
-    // the controls that name a keypad mode.
+    // A control's event asked for its pop-up: any open one closes; a control
+    // that draws its own opens it and owns it, for the others the request is
+    // kept and the number keypad serves those that name a keypad mode.
     void OpenPopupFor(CTavi_BodyGlo& body);
     // A string box's request: the box's own keyboard when it names one, its
     // text, then the keyboard opened beside it and owned by it.

@@ -126,6 +126,8 @@ public:
     // The keys and focus moves the key routing is to run next, in order.
     std::vector<TouchKeyStep> TakeTouchKeySteps() { return pages_.TakeTouchKeySteps(); }
     const CTavi_NumberInputBox& NumberKeypad() const { return pages_.NumberKeypad(); }
+    // A control's event asked for its pop-up (BodyEvent::openPopup).
+    void OpenPopupFor(CTavi_BodyGlo& body) { pages_.OpenPopupFor(body); }
 
     // ---- Reports, page actions and value links
 
