@@ -6,7 +6,8 @@
 #include <array>
 
 #include "simulator/module_commands.h"
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
+#include "simulator/serial_connection.h"
 
 namespace tavi {
 namespace {
@@ -18,9 +19,9 @@ constexpr uint8_t kDrawPending = 3;
 constexpr std::array<uint8_t, 2> kNoValueAnswer{0xFF, 0xFF};
 
 // The pop-up test compares the record's corners as unsigned 16-bit values.
-bool UnderPopup(const CTavi_SimulateView& view, const CTavi_BodyGlo& body)
+bool UnderPopup(const PageEngine& pages, const CTavi_BodyGlo& body)
 {
-    return view.IsCoveredByPopup(uint16_t(body.X0), uint16_t(body.Y0), uint16_t(body.X1), uint16_t(body.Y1));
+    return pages.IsCoveredByPopup(uint16_t(body.X0), uint16_t(body.Y0), uint16_t(body.X1), uint16_t(body.Y1));
 }
 
 void PutId(std::vector<uint8_t>& out, uint16_t id)
@@ -31,28 +32,28 @@ void PutId(std::vector<uint8_t>& out, uint16_t id)
 
 } // namespace
 
-void ModuleCommands::ReadValue(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::ReadValue(CommandContext& c, ByteReader& data)
 {
-    view.ReadBodyData(data.U16Be(), false);
+    c.line.ReadBodyData(data.U16Be(), false);
 }
 
-void ModuleCommands::WriteValue(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::WriteValue(CommandContext& c, ByteReader& data)
 {
-    view.SetBodyData(data.data(), false);
+    c.line.SetBodyData(data.data(), false);
 }
 
-void ModuleCommands::BodyState(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::BodyState(CommandContext& c, ByteReader& data)
 {
-    view.OnBodyConfigCmd(data.data());
+    c.line.OnBodyConfigCmd(data.data());
 }
 
 // The answer carries the id, the type and the type's fields, or FF FF alone.
 // It is as long as the fields are: a long one goes out in the long frame form.
-void CTavi_SimulateView::ReadBodyData(uint16_t id, bool byId)
+void SerialConnection::ReadBodyData(uint16_t id, bool byId)
 {
     if (simulatorMode_ == kSimulatorUartDebug)
         return;
-    CTavi_BodyGlo* body = FindBody(id);
+    CTavi_BodyGlo* body = pages_.FindBody(id);
     if (!body)
         return;
     std::optional<std::vector<uint8_t>> fields = body->ReadValue();
@@ -67,21 +68,21 @@ void CTavi_SimulateView::ReadBodyData(uint16_t id, bool byId)
     if (byId)
         ctx_.hosts.log.LogSentPacket(kReadCommand, answer);
     else
-        ModuleCommands::Answer(*this, kReadCommand, answer);
+        Answer(kReadCommand, answer);
 }
 
 // n = LEN - 3 value bytes (one less mirrored, for the type byte), counted
 // from the low byte of LEN alone, as the module counts them; never more than
 // the frame carries. A write without value bytes still reaches the control,
 // which decides what an empty value means (an empty text, or nothing).
-void CTavi_SimulateView::SetBodyData(std::span<const uint8_t> data, bool mirrored)
+void SerialConnection::SetBodyData(std::span<const uint8_t> data, bool mirrored)
 {
     ByteReader reader(data);
     uint16_t id = reader.U16Be();
     size_t skipped = mirrored ? 3 : 2;
     uint8_t lenLow = uint8_t(data.size() + 1);
     size_t count = lenLow > skipped ? lenLow - 1 - skipped : 0;
-    CTavi_BodyGlo* body = FindBody(id);
+    CTavi_BodyGlo* body = pages_.FindBody(id);
     if (!body)
         return;
     BodyWrite write;
@@ -90,37 +91,37 @@ void CTavi_SimulateView::SetBodyData(std::span<const uint8_t> data, bool mirrore
     write.covered = IsBodyCovered(*body);
     BodyEvent event = body->WriteValue(write);
     event.followUp = true;
-    AfterBodyEvent(*body, event);
+    reports_.AfterBodyEvent(*body, event);
 }
 
-void CTavi_SimulateView::OnBodyConfigCmd(std::span<const uint8_t> data)
+void SerialConnection::OnBodyConfigCmd(std::span<const uint8_t> data)
 {
     ByteReader reader(data);
     uint16_t id = reader.U16Be();
     uint8_t op = reader.U8();
-    CTavi_BodyGlo* body = FindBody(id);
+    CTavi_BodyGlo* body = pages_.FindBody(id);
     if (!body)
         return;
     if (op <= kBodyHidden) {
-        SetBodyState(id, op);
-        PresentFrame();
+        pages_.SetBodyState(id, op);
+        ctx_.PresentFrame();
         return;
     }
-    if (op != kDrawPending || UnderPopup(*this, *body))
+    if (op != kDrawPending || UnderPopup(pages_, *body))
         return;
     if (body->DrawPending())
-        PresentFrame();
+        ctx_.PresentFrame();
 }
 
 // The page's write sets the simulated control and, on-line, sends the same
 // write to the real module.
-bool CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
+bool SerialConnection::OnWriteBodyValue(uint32_t value)
 {
     PanelWrite write;
     write.fields = ctx_.hosts.panel.PanelCtrlDataFields();
     write.value = value;
     uint16_t id = write.fields.selectedId;
-    CTavi_BodyGlo* body = id == kNoBody ? nullptr : FindBody(id);
+    CTavi_BodyGlo* body = id == kNoBody ? nullptr : pages_.FindBody(id);
     if (!body)
         return false;
     write.covered = IsBodyCovered(*body);
@@ -136,13 +137,13 @@ bool CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     if (sent)
         comPort_.WritePacket(kWriteCommand, packet);
     result.event.followUp = true;
-    AfterBodyEvent(*body, result.event);
+    reports_.AfterBodyEvent(*body, result.event);
     return sent;
 }
 
-bool CTavi_SimulateView::IsBodyCovered(const CTavi_BodyGlo& body) const
+bool SerialConnection::IsBodyCovered(const CTavi_BodyGlo& body) const
 {
-    return body.State != kBodyDisabled && UnderPopup(*this, body);
+    return body.State != kBodyDisabled && UnderPopup(pages_, body);
 }
 
 } // namespace tavi

@@ -1,11 +1,11 @@
 // The one step after every event of a control: what its BodyEvent asks for,
 // in a fixed order (controls/body_event.h).
 
-#include "simulator/simulate_view.h"
+#include "simulator/report_pipeline.h"
 
 namespace tavi {
 
-void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event)
+void ReportPipeline::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event)
 {
     if (!event.taken)
         return;
@@ -18,7 +18,7 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
     if (event.popupClosed)
         pages_.ClearPopupOwner(body.BodyID);
     if (event.drew)
-        PresentFrame();
+        ctx_.PresentFrame();
     if (event.refresh)
         ctx_.hosts.panel.PanelRefreshValue(body.BodyID);
     if (event.timer == BodyTimer::Start)

@@ -1,9 +1,9 @@
 // Value operations on a control: reset, add and subtract from the page
 // actions, and the copy (set) along a link. Each control does its own
-// arithmetic (CTavi_BodyGlo::ApplyOp); the view refreshes the data page and
+// arithmetic (CTavi_BodyGlo::ApplyOp); the pipeline refreshes the data page and
 // passes the new value on to the linked controls.
 
-#include "simulator/simulate_view.h"
+#include "simulator/report_pipeline.h"
 
 namespace tavi {
 namespace {
@@ -27,9 +27,9 @@ bool ValueFits(const CTavi_BodyGlo& body, uint8_t op, const BodyValue& value)
 
 } // namespace
 
-void CTavi_SimulateView::ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value)
+void ReportPipeline::ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value)
 {
-    CTavi_BodyGlo* body = FindBody(id);
+    CTavi_BodyGlo* body = pages_.FindBody(id);
     if (!body || (op == kOpSet && body->Updated) || !IsAppliedOp(op) || !ValueFits(*body, op, value))
         return;
     BodyEvent event = body->ApplyOp(op, value);

@@ -4,7 +4,8 @@
 #include <array>
 
 #include "simulator/module_commands.h"
-#include "simulator/simulate_view.h"
+#include "simulator/page_engine.h"
+#include "simulator/serial_connection.h"
 
 namespace tavi {
 namespace {
@@ -58,13 +59,28 @@ const ModuleCommands::Row* ModuleCommands::Find(uint8_t code)
     return nullptr;
 }
 
-void ModuleCommands::Answer(CTavi_SimulateView& view, uint8_t cmd, std::span<const uint8_t> data)
+void ModuleCommands::Answer(CommandContext& c, uint8_t cmd, std::span<const uint8_t> data)
 {
-    view.ctx_.hosts.log.LogSentPacket(cmd, data);
-    view.comPort_.WritePacket(cmd, data);
+    c.line.Answer(cmd, data);
 }
 
-void CTavi_SimulateView::DrainSerialEvents()
+void SerialConnection::Answer(uint8_t cmd, std::span<const uint8_t> data)
+{
+    ctx_.hosts.log.LogSentPacket(cmd, data);
+    comPort_.WritePacket(cmd, data);
+}
+
+ReportRoute SerialConnection::RouteNow() const
+{
+    return RouteReports(simulatorMode_, comPort_.IsOpen());
+}
+
+void SerialConnection::SendReport(std::span<const uint8_t> payload)
+{
+    comPort_.WritePacket(kReportCommand, payload);
+}
+
+void SerialConnection::DrainSerialEvents()
 {
     comPort_.DrainEvents([this](const ComEvent& event) {
         if (IsPortNotice(event.kind))
@@ -74,7 +90,7 @@ void CTavi_SimulateView::DrainSerialEvents()
     });
 }
 
-void CTavi_SimulateView::OnCommRx(const ComEvent& event)
+void SerialConnection::OnCommRx(const ComEvent& event)
 {
     if (IsPortNotice(event.kind))
         return;
@@ -86,7 +102,7 @@ void CTavi_SimulateView::OnCommRx(const ComEvent& event)
         OnUartDebugRx(event);
 }
 
-void CTavi_SimulateView::LogReceived(const ComEvent& event, bool fromMcu)
+void SerialConnection::LogReceived(const ComEvent& event, bool fromMcu)
 {
     if (!ctx_.hosts.log.IsLogShown())
         return;
@@ -100,7 +116,7 @@ void CTavi_SimulateView::LogReceived(const ComEvent& event, bool fromMcu)
 
 // Fields are read from the frame's own bytes: what the frame does not carry
 // reads as zeros. A command without a row is only logged.
-void CTavi_SimulateView::OnSoftSimulationRx(const ComEvent& event)
+void SerialConnection::OnSoftSimulationRx(const ComEvent& event)
 {
     LogReceived(event, true);
     if (event.kind == ComEventKind::Skipped)
@@ -109,15 +125,16 @@ void CTavi_SimulateView::OnSoftSimulationRx(const ComEvent& event)
     if (!row)
         return;
     ByteReader data(event.bytes);
-    row->run(*this, data);
+    CommandContext context{ctx_, pages_, *this, module_};
+    row->run(context, data);
     if (row->present)
-        PresentFrame();
+        ctx_.PresentFrame();
 }
 
 // On-line debug over the module's USB port: frames are not logged. The
 // identification answer and the download acknowledgements (0x00, 0x10,
 // 0x12) are not handled yet; every frame is dropped.
-void CTavi_SimulateView::OnUsbDebugRx(const ComEvent& event)
+void SerialConnection::OnUsbDebugRx(const ComEvent& event)
 {
     (void)event;
 }
@@ -126,7 +143,7 @@ void CTavi_SimulateView::OnUsbDebugRx(const ComEvent& event)
 // as the module's, all but its identification answer and erase
 // acknowledgement. Those, and the mirroring of its answers and reports on
 // the simulated screen, are not handled yet.
-void CTavi_SimulateView::OnUartDebugRx(const ComEvent& event)
+void SerialConnection::OnUartDebugRx(const ComEvent& event)
 {
     if (event.kind == ComEventKind::Frame && (event.cmd == kIdentifyCommand || event.cmd == kEraseCommand))
         return;
@@ -135,41 +152,41 @@ void CTavi_SimulateView::OnUartDebugRx(const ComEvent& event)
 
 // ---- Module, pages, keys and focus
 
-void ModuleCommands::Reset(CTavi_SimulateView& view, ByteReader&)
+void ModuleCommands::Reset(CommandContext& c, ByteReader&)
 {
-    view.OnInitialUpdate();
+    c.module.ResetModule();
 }
 
-void ModuleCommands::NumberKeysOn(CTavi_SimulateView& view, ByteReader&)
+void ModuleCommands::NumberKeysOn(CommandContext& c, ByteReader&)
 {
-    view.numberKeyMode_ = 1;
+    c.module.SetNumberKeyMode(true);
 }
 
-void ModuleCommands::NumberKeysOff(CTavi_SimulateView& view, ByteReader&)
+void ModuleCommands::NumberKeysOff(CommandContext& c, ByteReader&)
 {
-    view.numberKeyMode_ = 0;
+    c.module.SetNumberKeyMode(false);
 }
 
 // One data byte is the page as u8, two or more the page as u16.
-void ModuleCommands::SwitchPage(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::SwitchPage(CommandContext& c, ByteReader& data)
 {
     if (data.size() == 0)
         return;
     uint16_t page = data.size() == 1 ? data.U8() : data.U16Be();
-    view.GuiSwitch(page);
+    c.pages.GuiSwitch(page);
 }
 
-void ModuleCommands::ReadPage(CTavi_SimulateView& view, ByteReader&)
+void ModuleCommands::ReadPage(CommandContext& c, ByteReader&)
 {
-    uint16_t page = view.CurrentPage();
+    uint16_t page = c.pages.CurrentPage();
     const std::array<uint8_t, 2> answer{uint8_t(page >> 8), uint8_t(page)};
-    Answer(view, 0xE9, answer);
+    Answer(c, 0xE9, answer);
 }
 
 // Module keys and the key focus are not simulated yet: both commands are
 // logged and change nothing.
-void ModuleCommands::Key(CTavi_SimulateView&, ByteReader&) {}
+void ModuleCommands::Key(CommandContext&, ByteReader&) {}
 
-void ModuleCommands::Select(CTavi_SimulateView&, ByteReader&) {}
+void ModuleCommands::Select(CommandContext&, ByteReader&) {}
 
 } // namespace tavi

@@ -7,7 +7,7 @@
 
 #include "resource/simulate_doc.h"
 #include "simulator/module_commands.h"
-#include "simulator/simulate_view.h"
+#include "simulator/view_context.h"
 
 namespace tavi {
 namespace {
@@ -34,90 +34,90 @@ Rect ReadRect(ByteReader& data)
 
 } // namespace
 
-void ModuleCommands::Pixel(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Pixel(CommandContext& c, ByteReader& data)
 {
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
-    view.ctx_.driver.PutPixel(x, y);
+    c.ctx.driver.PutPixel(x, y);
 }
 
-void ModuleCommands::Line(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Line(CommandContext& c, ByteReader& data)
 {
     Rect r = ReadRect(data);
-    view.ctx_.driver.DrawLine(r.x1, r.y1, r.x2, r.y2);
+    c.ctx.driver.DrawLine(r.x1, r.y1, r.x2, r.y2);
 }
 
-void ModuleCommands::Frame(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Frame(CommandContext& c, ByteReader& data)
 {
     Rect r = ReadRect(data);
-    view.ctx_.driver.DrawRectangle(r.x1, r.y1, r.x2, r.y2, false);
+    c.ctx.driver.DrawRectangle(r.x1, r.y1, r.x2, r.y2, false);
 }
 
-void ModuleCommands::Fill(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Fill(CommandContext& c, ByteReader& data)
 {
     Rect r = ReadRect(data);
-    view.ctx_.driver.DrawRectangle(r.x1, r.y1, r.x2, r.y2, true);
+    c.ctx.driver.DrawRectangle(r.x1, r.y1, r.x2, r.y2, true);
 }
 
-void ModuleCommands::Char(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Char(CommandContext& c, ByteReader& data)
 {
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     const std::array<uint8_t, 1> text{data.U8()};
-    view.ctx_.driver.DrawTextBitmap(x, y, text, 1, kMixedHeights);
+    c.ctx.driver.DrawTextBitmap(x, y, text, 1, kMixedHeights);
 }
 
 // A byte below 0x80 is one character; a lead byte takes the byte after it as
 // its second one. A lead byte without it draws nothing.
-void ModuleCommands::Character(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Character(CommandContext& c, ByteReader& data)
 {
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     std::span<const uint8_t> text = data.BytesAt(kTextOffset, data.U8At(kTextOffset) < 0x80 ? 1 : 2);
-    view.ctx_.driver.DrawTextBitmap(x, y, text, 1, kMixedHeights);
+    c.ctx.driver.DrawTextBitmap(x, y, text, 1, kMixedHeights);
 }
 
-void ModuleCommands::Picture(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Picture(CommandContext& c, ByteReader& data)
 {
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     uint16_t item = data.U16Be();
-    const CTavi_SimulateDoc* doc = view.ctx_.doc;
+    const CTavi_SimulateDoc* doc = c.ctx.doc;
     if (!doc || item >= doc->ItemCount())
         return;
     switch (ResourceItemType(doc->Item(item).type)) {
     case ResourceItemType::Jpeg:
-        view.ctx_.driver.DrawJpeg(x, y, item, {}, nullptr, nullptr);
+        c.ctx.driver.DrawJpeg(x, y, item, {}, nullptr, nullptr);
         break;
     case ResourceItemType::Png:
     case ResourceItemType::Bgra32:
-        view.ctx_.driver.DrawPng(x, y, item, {}, nullptr, nullptr);
+        c.ctx.driver.DrawPng(x, y, item, {}, nullptr, nullptr);
         break;
     default:
-        view.ctx_.driver.DrawPicture(x, y, item, 0);
+        c.ctx.driver.DrawPicture(x, y, item, 0);
         break;
     }
 }
 
-void ModuleCommands::Number(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Number(CommandContext& c, ByteReader& data)
 {
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
     uint32_t value = data.U32Be();
     uint8_t digits = data.U8();
     uint8_t mode = data.U8();
-    view.ctx_.driver.ShowNumber(x, y, int32_t(value), digits, mode);
+    c.ctx.driver.ShowNumber(x, y, int32_t(value), digits, mode);
 }
 
 // The text runs in the box from (x, y) to the screen's bottom-right corner; a
 // corner off the screen leaves no box to draw in.
-void ModuleCommands::TextBox(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::TextBox(CommandContext& c, ByteReader& data)
 {
     if (data.size() < kTextOffset)
         return;
     uint16_t x = data.U16Be();
     uint16_t y = data.U16Be();
-    CTavi_BackBMPDriver& driver = view.ctx_.driver;
+    CTavi_BackBMPDriver& driver = c.ctx.driver;
     if (x >= driver.Width() || y >= driver.Height())
         return;
     std::span<const uint8_t> text = data.BytesAt(kTextOffset, kMaxTextBytes);
@@ -125,9 +125,9 @@ void ModuleCommands::TextBox(CTavi_SimulateView& view, ByteReader& data)
                          text, 0);
 }
 
-void ModuleCommands::Clear(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Clear(CommandContext& c, ByteReader& data)
 {
-    CTavi_BackBMPDriver& driver = view.ctx_.driver;
+    CTavi_BackBMPDriver& driver = c.ctx.driver;
     if (driver.Width() == 0 || driver.Height() == 0)
         return;
     uint16_t right = uint16_t(driver.Width() - 1);
@@ -139,25 +139,25 @@ void ModuleCommands::Clear(CTavi_SimulateView& view, ByteReader& data)
         driver.DrawRectangle(0, 0, right, bottom, true);
 }
 
-void ModuleCommands::Font(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::Font(CommandContext& c, ByteReader& data)
 {
     uint16_t font = data.U16Be();
     uint16_t color = data.U16Be();
-    view.ctx_.driver.SetFont(font, color, 0, 0);
+    c.ctx.driver.SetFont(font, color, 0, 0);
 }
 
-void ModuleCommands::DrawMode(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::DrawMode(CommandContext& c, ByteReader& data)
 {
     uint8_t width = data.U8();
     uint16_t color = data.U16Be();
-    view.ctx_.driver.SetDrawMode(width, color);
+    c.ctx.driver.SetDrawMode(width, color);
 }
 
-void ModuleCommands::CharMode(CTavi_SimulateView& view, ByteReader& data)
+void ModuleCommands::CharMode(CommandContext& c, ByteReader& data)
 {
     uint8_t mode = data.U8();
     uint16_t background = data.U16Be();
-    view.ctx_.driver.SetCharMode(mode, background);
+    c.ctx.driver.SetCharMode(mode, background);
 }
 
 } // namespace tavi

@@ -11,10 +11,23 @@
 
 namespace tavi {
 
-class CTavi_SimulateView;
+class ModuleSteps;
+class PageEngine;
+class SerialConnection;
+class ViewContext;
+
+// What a command works on: the module's screen, clock and document, its
+// pages, the connection (answers and the control-value commands) and the
+// steps the view keeps (the reset, the number-key mode).
+struct CommandContext {
+    ViewContext& ctx;
+    PageEngine& pages;
+    SerialConnection& line;
+    ModuleSteps& module;
+};
 
 struct ModuleCommands {
-    using Handler = void (*)(CTavi_SimulateView& view, ByteReader& data);
+    using Handler = void (*)(CommandContext& c, ByteReader& data);
     struct Row {
         uint8_t code = 0;
         Handler run = nullptr;
@@ -26,40 +39,40 @@ struct ModuleCommands {
     static const Row* Find(uint8_t code);
 
     // Answers of the simulated module: logged as sent, and written to the line.
-    static void Answer(CTavi_SimulateView& view, uint8_t cmd, std::span<const uint8_t> data);
+    static void Answer(CommandContext& c, uint8_t cmd, std::span<const uint8_t> data);
 
     // Drawing and text (drawing_commands.cpp).
-    static void Pixel(CTavi_SimulateView& view, ByteReader& data);
-    static void Line(CTavi_SimulateView& view, ByteReader& data);
-    static void Frame(CTavi_SimulateView& view, ByteReader& data);
-    static void Fill(CTavi_SimulateView& view, ByteReader& data);
-    static void Char(CTavi_SimulateView& view, ByteReader& data);
-    static void Character(CTavi_SimulateView& view, ByteReader& data);
-    static void Picture(CTavi_SimulateView& view, ByteReader& data);
-    static void Number(CTavi_SimulateView& view, ByteReader& data);
-    static void TextBox(CTavi_SimulateView& view, ByteReader& data);
-    static void Clear(CTavi_SimulateView& view, ByteReader& data);
-    static void Font(CTavi_SimulateView& view, ByteReader& data);
-    static void DrawMode(CTavi_SimulateView& view, ByteReader& data);
-    static void CharMode(CTavi_SimulateView& view, ByteReader& data);
+    static void Pixel(CommandContext& c, ByteReader& data);
+    static void Line(CommandContext& c, ByteReader& data);
+    static void Frame(CommandContext& c, ByteReader& data);
+    static void Fill(CommandContext& c, ByteReader& data);
+    static void Char(CommandContext& c, ByteReader& data);
+    static void Character(CommandContext& c, ByteReader& data);
+    static void Picture(CommandContext& c, ByteReader& data);
+    static void Number(CommandContext& c, ByteReader& data);
+    static void TextBox(CommandContext& c, ByteReader& data);
+    static void Clear(CommandContext& c, ByteReader& data);
+    static void Font(CommandContext& c, ByteReader& data);
+    static void DrawMode(CommandContext& c, ByteReader& data);
+    static void CharMode(CommandContext& c, ByteReader& data);
 
     // Clock (clock_commands.cpp).
-    static void ReadTime(CTavi_SimulateView& view, ByteReader& data);
-    static void ReadDate(CTavi_SimulateView& view, ByteReader& data);
+    static void ReadTime(CommandContext& c, ByteReader& data);
+    static void ReadDate(CommandContext& c, ByteReader& data);
 
     // Controls (body_data_commands.cpp).
-    static void ReadValue(CTavi_SimulateView& view, ByteReader& data);
-    static void WriteValue(CTavi_SimulateView& view, ByteReader& data);
-    static void BodyState(CTavi_SimulateView& view, ByteReader& data);
+    static void ReadValue(CommandContext& c, ByteReader& data);
+    static void WriteValue(CommandContext& c, ByteReader& data);
+    static void BodyState(CommandContext& c, ByteReader& data);
 
     // Module, pages, keys and focus (command_executor.cpp).
-    static void Reset(CTavi_SimulateView& view, ByteReader& data);
-    static void NumberKeysOn(CTavi_SimulateView& view, ByteReader& data);
-    static void NumberKeysOff(CTavi_SimulateView& view, ByteReader& data);
-    static void SwitchPage(CTavi_SimulateView& view, ByteReader& data);
-    static void ReadPage(CTavi_SimulateView& view, ByteReader& data);
-    static void Key(CTavi_SimulateView& view, ByteReader& data);
-    static void Select(CTavi_SimulateView& view, ByteReader& data);
+    static void Reset(CommandContext& c, ByteReader& data);
+    static void NumberKeysOn(CommandContext& c, ByteReader& data);
+    static void NumberKeysOff(CommandContext& c, ByteReader& data);
+    static void SwitchPage(CommandContext& c, ByteReader& data);
+    static void ReadPage(CommandContext& c, ByteReader& data);
+    static void Key(CommandContext& c, ByteReader& data);
+    static void Select(CommandContext& c, ByteReader& data);
 };
 
 } // namespace tavi

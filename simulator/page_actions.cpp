@@ -5,7 +5,7 @@
 
 #include "platform/byte_reader.h"
 #include "simulator/page_walk.h"
-#include "simulator/simulate_view.h"
+#include "simulator/report_pipeline.h"
 
 namespace tavi {
 namespace {
@@ -73,19 +73,19 @@ bool ActionApplies(const ActionRecord& record, const BodyReport& report, const B
     }
 }
 
-void CTavi_SimulateView::RunPageActions()
+void ReportPipeline::RunPageActions()
 {
     ReportEntry entry;
-    if (!reports_.PeekNew(entry) || pages_.ActionList().empty())
+    if (!ring_.PeekNew(entry) || pages_.ActionList().empty())
         return;
     PageRequest request;
     do
         RunActionsFor(entry.report, request);
-    while (reports_.PeekNew(entry));
+    while (ring_.PeekNew(entry));
     FollowPageRequest(request);
 }
 
-void CTavi_SimulateView::RunActionsFor(const BodyReport& report, PageRequest& request)
+void ReportPipeline::RunActionsFor(const BodyReport& report, PageRequest& request)
 {
     ButtonFacts button = ButtonFactsOf(report);
     FrameWalker walker = ActionWalker(pages_.ActionList());
@@ -96,19 +96,19 @@ void CTavi_SimulateView::RunActionsFor(const BodyReport& report, PageRequest& re
     }
 }
 
-ButtonFacts CTavi_SimulateView::ButtonFactsOf(const BodyReport& report)
+ButtonFacts ReportPipeline::ButtonFactsOf(const BodyReport& report)
 {
     ButtonFacts facts;
     if (report.type != kBodyPictureButton)
         return facts;
-    CTavi_BodyGlo* body = FindBody(report.bodyId);
+    CTavi_BodyGlo* body = pages_.FindBody(report.bodyId);
     facts.found = body != nullptr;
     if (body)
         facts.toggleState = body->ToggleState();
     return facts;
 }
 
-void CTavi_SimulateView::DoAction(const ActionRecord& record, PageRequest& request)
+void ReportPipeline::DoAction(const ActionRecord& record, PageRequest& request)
 {
     switch (record.action) {
     case kActionSwitchPage: request = {PageRequest::Kind::Switch, record.target}; break;
@@ -117,22 +117,22 @@ void CTavi_SimulateView::DoAction(const ActionRecord& record, PageRequest& reque
     case kActionAdd:
     case kActionSubtract:
     case kActionValueNoop: ApplyBodyOp(record.target, record.action, record.operand); break;
-    case kActionShow: SetBodyState(record.target, kBodyShown); break;
-    case kActionDisable: SetBodyState(record.target, kBodyDisabled); break;
-    case kActionHide: SetBodyState(record.target, kBodyHidden); break;
+    case kActionShow: pages_.SetBodyState(record.target, kBodyShown); break;
+    case kActionDisable: pages_.SetBodyState(record.target, kBodyDisabled); break;
+    case kActionHide: pages_.SetBodyState(record.target, kBodyHidden); break;
     default: break;
     }
 }
 
-void CTavi_SimulateView::FollowPageRequest(const PageRequest& request)
+void ReportPipeline::FollowPageRequest(const PageRequest& request)
 {
     if (request.kind == PageRequest::Kind::None)
         return;
     if (request.kind == PageRequest::Kind::Switch)
-        GuiSwitch(request.page);
+        pages_.GuiSwitch(request.page);
     else
-        GuiBack();
-    PresentFrame();
+        pages_.GuiBack();
+    ctx_.PresentFrame();
 }
 
 } // namespace tavi

@@ -77,6 +77,8 @@ public:
     // The same, only when the merged control's background changed.
     void RedrawChangedMerge(CTavi_BodyGlo& body);
     void ReleasePageBodies();
+    // A tick of the timer of the control with that id (body_timer_tick.cpp).
+    void BodyTimerTick(uint16_t id);
 
     // The first control with that id among all pages, or on the shown page.
     CTavi_BodyGlo* FindBody(uint16_t id) override;

@@ -9,16 +9,16 @@ namespace tavi {
 PanelAnswer CTavi_SimulateView::OnPanelCmd(const PanelRequest& request)
 {
     if (const auto* write = std::get_if<panel::WriteValue>(&request)) {
-        return {true, OnWriteBodyValue(write->value)};
+        return {true, serial_.OnWriteBodyValue(write->value)};
     }
     if (std::holds_alternative<panel::OpenClosePort>(request)) {
-        OnOpenClosePort();
+        serial_.OnOpenClosePort();
         return {true, false};
     }
     if (const auto* download = std::get_if<panel::Download>(&request)) {
-        if (!download->finished || simulatorMode_ != kSimulatorUartDebug)
+        if (!download->finished || serial_.SimulatorMode() != kSimulatorUartDebug)
             return {};
-        ReopenAfterUartSession();
+        serial_.ReopenAfterUartSession();
         return {true, false};
     }
     return {};

@@ -1,9 +1,9 @@
-// The view's report queue: queueing the reports of controls and pages, and
+// The report queue: queueing the reports of controls and pages, and
 // the flush that logs and sends them after every event.
 
 #include <cstdio>
 
-#include "simulator/simulate_view.h"
+#include "simulator/report_pipeline.h"
 
 namespace tavi {
 namespace {
@@ -15,49 +15,39 @@ constexpr EditionText kQueueFull = {
 
 } // namespace
 
-void CTavi_SimulateView::ResetReportQueue()
+ReportPipeline::ReportPipeline(ViewContext& context, PageEngine& pages, ReportLine& line)
+    : ctx_(context), pages_(pages), line_(line)
 {
-    reports_.Reset();
 }
 
-void CTavi_SimulateView::QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3,
-                                     uint8_t send)
+void ReportPipeline::QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3,
+                                 uint8_t send)
 {
-    if (reports_.Queue(BodyReport{id, type, {d0, d1, d2, d3}}, send))
+    if (ring_.Queue(BodyReport{id, type, {d0, d1, d2, d3}}, send))
         return;
     char text[160];
     std::snprintf(text, sizeof text, Pick(ctx_.edition, kQueueFull), unsigned(id), unsigned(type));
     ctx_.hosts.log.LogNote(text);
 }
 
-void CTavi_SimulateView::QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3)
+void ReportPipeline::QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3)
 {
     QueueReport(type, id, d0, d1, d2, d3, kReportLocal);
 }
 
-bool CTavi_SimulateView::DequeueReport(ReportEntry& out)
-{
-    return reports_.Dequeue(out);
-}
-
-bool CTavi_SimulateView::PeekNewReport(ReportEntry& out)
-{
-    return reports_.PeekNew(out);
-}
-
 // A local entry at the head ends the flush: what stands behind it goes out
 // with the next one, which the same event performs.
-void CTavi_SimulateView::FlushReports()
+void ReportPipeline::FlushReports()
 {
-    ReportRoute route = RouteReports(simulatorMode_, comPort_.IsOpen());
+    ReportRoute route = line_.RouteNow();
     ReportEntry entry;
-    while (reports_.Dequeue(entry)) {
+    while (ring_.Dequeue(entry)) {
         ctx_.hosts.panel.PanelRefreshValue(entry.report.bodyId);
         std::array<uint8_t, kReportDataSize> data = entry.report.Payload();
         if (route.log)
             ctx_.hosts.log.LogSentPacket(kReportCommand, data);
         if (route.send)
-            comPort_.WritePacket(kReportCommand, data);
+            line_.SendReport(data);
     }
 }
 

@@ -2,8 +2,10 @@
 // and the reopening at the end of a UART session. While the user keeps the
 // port open, timer 12 watches for the device going away and coming back.
 
+#include <array>
+
 #include "resource/simulate_doc.h"
-#include "simulator/simulate_view.h"
+#include "simulator/serial_connection.h"
 
 namespace tavi {
 namespace {
@@ -11,10 +13,23 @@ namespace {
 constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please choose the correct port number first!"};
 constexpr EditionText kCannotOpen = {"无法打开端口", "Unable to open port"};
 constexpr uint32_t kReopenWaitMs = 1000;
+// The identification request's text; the module's firmware only checks that
+// the request carries eight bytes.
+constexpr std::array<uint8_t, 8> kIdentificationText = {'T', 'A', 'V', 'I', '-', 'S', 'I', 'M'};
+constexpr uint8_t kCmdIdentify = 0x00;
 
 } // namespace
 
-void CTavi_SimulateView::OnSerialConfig()
+SerialConnection::SerialConnection(ViewContext& context, PageEngine& pages, ReportPipeline& reports,
+                                   ModuleSteps& module, std::unique_ptr<SerialDevice> device,
+                                   std::unique_ptr<SerialIdentitySource> identity)
+    : ctx_(context), pages_(pages), reports_(reports), module_(module),
+      serialIdentity_(identity ? std::move(identity) : MakeSysfsIdentitySource()),
+      comPort_(device ? std::move(device) : MakeTermiosSerialDevice())
+{
+}
+
+void SerialConnection::OnSerialConfig()
 {
     std::string device = portDevice_;
     uint32_t baud = baud_;
@@ -24,11 +39,11 @@ void CTavi_SimulateView::OnSerialConfig()
     baud_ = baud;
 }
 
-void CTavi_SimulateView::OnOpenClosePort()
+void SerialConnection::OnOpenClosePort()
 {
     if (portOpen_) {
         comPort_.Close();
-        portOpen_ = 0;
+        portOpen_ = false;
         ShowPortClosed();
         ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
         return;
@@ -43,7 +58,7 @@ void CTavi_SimulateView::OnOpenClosePort()
 
 // 8N1; the receive mode stays what the mode or the connect set. The watch
 // reopens with these settings.
-bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud)
+bool SerialConnection::OpenSerialPort(const std::string& device, uint32_t baud)
 {
     SerialSettings settings;
     settings.baud = baud;
@@ -54,7 +69,7 @@ bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud
         comPort_.Close();
         return false;
     }
-    portOpen_ = 1;
+    portOpen_ = true;
     watchedDevice_ = device;
     watchedBaud_ = baud;
     watchedIdentity_ = serialIdentity_->Identify(device);
@@ -65,15 +80,15 @@ bool CTavi_SimulateView::OpenSerialPort(const std::string& device, uint32_t baud
 }
 
 // The watch stops before the box: its ticks go on while the box is up.
-void CTavi_SimulateView::FailSerialOpen()
+void SerialConnection::FailSerialOpen()
 {
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
-    portOpen_ = 0;
+    portOpen_ = false;
     ShowPortClosed();
     ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kCannotOpen));
 }
 
-void CTavi_SimulateView::ShowPortClosed()
+void SerialConnection::ShowPortClosed()
 {
     if (ctx_.watchedDoc)
         ctx_.watchedDoc->SetComStatus(false, {}, 0);
@@ -81,7 +96,7 @@ void CTavi_SimulateView::ShowPortClosed()
 
 // The watched path may name the device that was opened, nothing, or another
 // device that took the name (a pseudo-terminal number reused by the system).
-CTavi_SimulateView::WatchedPresence CTavi_SimulateView::LookAtWatchedDevice() const
+SerialConnection::WatchedPresence SerialConnection::LookAtWatchedDevice() const
 {
     std::optional<SerialIdentity> now = serialIdentity_->Identify(watchedDevice_);
     if (!now || !watchedIdentity_ || !SameSerialDevice(*watchedIdentity_, *now))
@@ -89,7 +104,7 @@ CTavi_SimulateView::WatchedPresence CTavi_SimulateView::LookAtWatchedDevice() co
     return MayReopenSerialDevice(*watchedIdentity_, *now) ? WatchedPresence::Reopenable : WatchedPresence::Same;
 }
 
-void CTavi_SimulateView::OnPortNotice(const ComEvent& event)
+void SerialConnection::OnPortNotice(const ComEvent& event)
 {
     if (event.kind == ComEventKind::DeviceGone)
         ClosePortQuietly();
@@ -99,18 +114,18 @@ void CTavi_SimulateView::OnPortNotice(const ComEvent& event)
 
 // The device went away: the port closes without a message and shows the
 // closed state; the watch goes on and reopens the same device when it is back.
-void CTavi_SimulateView::ClosePortQuietly()
+void SerialConnection::ClosePortQuietly()
 {
     if (!portOpen_)
         return;
-    portOpen_ = 0;
+    portOpen_ = false;
     comPort_.Close();
     ShowPortClosed();
 }
 
 // One box at a time: the box's event loop drains the port again, and an error
 // that arrives meanwhile goes to the log instead of a box on top.
-void CTavi_SimulateView::ShowSerialError(const std::string& text)
+void SerialConnection::ShowSerialError(const std::string& text)
 {
     if (serialBoxUp_) {
         ctx_.hosts.log.LogNote(text);
@@ -121,7 +136,7 @@ void CTavi_SimulateView::ShowSerialError(const std::string& text)
     serialBoxUp_ = false;
 }
 
-void CTavi_SimulateView::StartHandshakeResend()
+void SerialConnection::StartHandshakeResend()
 {
     handshakeTicks_ = 0;
     handshakeTries_ = 0;
@@ -129,7 +144,7 @@ void CTavi_SimulateView::StartHandshakeResend()
 }
 
 // A failed reopening leaves the port closed without a message.
-void CTavi_SimulateView::ReopenAfterUartSession()
+void SerialConnection::ReopenAfterUartSession()
 {
     if (simulatorMode_ != kSimulatorUartDebug)
         return;
@@ -139,12 +154,45 @@ void CTavi_SimulateView::ReopenAfterUartSession()
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     comPort_.Close();
-    portOpen_ = 0;
+    portOpen_ = false;
     ctx_.sleeper.SleepMs(kReopenWaitMs);
     if (!OpenSerialPort(portDevice_, baud_))
         return;
     comPort_.SetReceiveMode(simulatorMode_);
     comPort_.SetFastPoll(false);
+}
+
+// A request every 50th tick, at most 50; at the 50th tick after the last one
+// the connect has timed out.
+void SerialConnection::HandshakeTick()
+{
+    if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
+        ctx_.hosts.presenter.StopTimer(kTimerHandshake);
+        return;
+    }
+    if (++handshakeTicks_ < kHandshakeTicksPerRequest)
+        return;
+    handshakeTicks_ = 0;
+    if (handshakeTries_ < kHandshakeMaxRequests) {
+        ++handshakeTries_;
+        ctx_.hosts.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
+        comPort_.WritePacket(kCmdIdentify, kIdentificationText);
+        return;
+    }
+    ctx_.hosts.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
+    ctx_.hosts.presenter.StopTimer(kTimerHandshake);
+    ReopenAfterUartSession();
+}
+
+// The device is looked up, never opened: opening a port toggles its control
+// lines, and many boards reset on that.
+void SerialConnection::PortWatchTick()
+{
+    WatchedPresence presence = LookAtWatchedDevice();
+    if (presence == WatchedPresence::Absent && portOpen_)
+        ClosePortQuietly();
+    else if (presence == WatchedPresence::Reopenable && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_))
+        FailSerialOpen();
 }
 
 } // namespace tavi

@@ -11,30 +11,26 @@ constexpr EditionText kNoFrameMemory = {
     "Not enough memory for the module's screen buffer.",
 };
 
-std::unique_ptr<SerialDevice> SerialDeviceOf(ViewOptions& options)
-{
-    return options.serialDevice ? std::move(options.serialDevice) : MakeTermiosSerialDevice();
-}
-
 } // namespace
 
 CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
     : ctx_(hosts, options),
-      serialIdentity_(options.serialIdentity ? std::move(options.serialIdentity) : MakeSysfsIdentitySource()),
-      comPort_(SerialDeviceOf(options)),
-      pages_(ctx_, *this)
+      pages_(ctx_, reports_),
+      reports_(ctx_, pages_, serial_),
+      serial_(ctx_, pages_, reports_, *this, std::move(options.serialDevice), std::move(options.serialIdentity))
 {
 }
 
 CTavi_SimulateView::~CTavi_SimulateView()
 {
     pages_.DeleteBodies();
-    // Then the serial port (its receive thread), the driver and the frame buffer go with the members.
+    // Then the serial connection (the port and its receive thread), the driver
+    // and the frame buffer go with the members.
 }
 
 void CTavi_SimulateView::OnInitialUpdate()
 {
-    ResetReportQueue();
+    reports_.ResetReportQueue();
     pages_.ClosePopupsForReload();
     TakeDocumentState();
     ctx_.hosts.presenter.SetScrollSizes(ctx_.module.width, ctx_.module.height);
@@ -52,7 +48,7 @@ void CTavi_SimulateView::OnInitialUpdate()
     ctx_.hosts.presenter.StartTimer(kTimerTextCursor, kTextCursorPeriodMs);
     ctx_.hosts.presenter.StartTimer(kTimerFileWatch, kFileWatchPeriodMs);
     PushStateToPanel();
-    numberKeyMode_ = ctx_.module.touchEnabled ? 1 : 0;
+    numberKeyMode_ = ctx_.module.touchEnabled;
     if (screen)
         PresentFrame();
     else
@@ -115,10 +111,10 @@ void CTavi_SimulateView::PushStateToPanel()
     panel.PanelSetView(this);
     panel.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
     panel.PanelRefreshLists();
-    panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
-    panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
-    panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
-    panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
+    panel.PanelSetPortMode(PanelPage::Download, serial_.SimulatorMode(), serial_.ConnectPhase());
+    panel.PanelSetPortMode(PanelPage::CtrlKey, serial_.SimulatorMode(), 0);
+    panel.PanelSetPortMode(PanelPage::NumKey, serial_.SimulatorMode(), 0);
+    panel.PanelSetPortMode(PanelPage::CtrlData, serial_.SimulatorMode(), 0);
     ctx_.hosts.log.LogSetView(this);
 }
 

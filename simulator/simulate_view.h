@@ -1,56 +1,44 @@
 #pragma once
-// CTavi_SimulateView: the simulated module. A facade over its rooms, which
-// share one ViewContext (the hosts, the document, the frame buffer and the
-// display driver): the page engine (simulator/page_engine.h), with the report
-// pipeline, the serial connection and the rest in the view itself until they
-// move out. The view (re)builds all of them from the document at each
-// initial update and shows the frame buffer through its host.
+// CTavi_SimulateView: the simulated module. A facade that keeps the module's
+// public names over its rooms, which share one ViewContext (the hosts, the
+// document, the frame buffer and the display driver): the page engine
+// (simulator/page_engine.h), the report pipeline (simulator/report_pipeline.h)
+// and the serial connection (simulator/serial_connection.h). The view keeps
+// the initial update, which (re)builds them from the document, its own timers
+// (text cursor, file watch), the number-key mode and the panel's requests.
 
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "controls/body_class.h"
-#include "controls/body_directory.h"
 #include "controls/body_event.h"
 #include "controls/body_glo.h"
-#include "controls/body_report.h"
-#include "controls/body_write.h"
+#include "controls/body_value.h"
 #include "controls/number_keypad/number_keypad.h"
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
-#include "platform/clock.h"
-#include "platform/edition.h"
-#include "platform/serial_identity.h"
-#include "platform/sleeper.h"
-#include "resource/module_packet.h"
-#include "resource/resource_format.h"
-#include "simulator/com_event_queue.h"
+#include "simulator/com_event.h"
 #include "simulator/com_port.h"
-#include "simulator/page_actions.h"
 #include "simulator/page_engine.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
-#include "simulator/page_transition.h"
 #include "simulator/panel_request.h"
+#include "simulator/report_pipeline.h"
 #include "simulator/report_queue.h"
+#include "simulator/serial_connection.h"
 #include "simulator/simulator_modes.h"
+#include "simulator/touch_key_steps.h"
 #include "simulator/view_context.h"
 #include "simulator/view_host.h"
-#include "simulator/view_png_messages.h"
 
 namespace tavi {
 
 class CTavi_SimulateDoc;
 
-class CTavi_SimulateView : public ComPortListener, private PageReports {
+class CTavi_SimulateView : public ComPortListener, private ModuleSteps {
 public:
     CTavi_SimulateView(ViewHosts hosts, ViewOptions options = {});
     ~CTavi_SimulateView() override;
@@ -129,25 +117,31 @@ public:
     // A control's event asked for its pop-up (BodyEvent::openPopup).
     void OpenPopupFor(CTavi_BodyGlo& body) { pages_.OpenPopupFor(body); }
 
-    // ---- Reports, page actions and value links
+    // ---- Reports, page actions and value links (ReportPipeline)
 
     // The one step after every event of a control (touch, key, timer step,
     // value write, value operation): see controls/body_event.h.
-    void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) override;
+    void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) { reports_.AfterBodyEvent(body, event); }
 
-    void ResetReportQueue();
+    void ResetReportQueue() { reports_.ResetReportQueue(); }
     // send 1 sends the report to the MCU, any other value keeps it for the page actions.
-    void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send) override;
-    void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3);
-    bool DequeueReport(ReportEntry& out);
-    bool PeekNewReport(ReportEntry& out);
-    void FlushReports() override;
-    void RunPageActions();
+    void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send)
+    {
+        reports_.QueueReport(type, id, d0, d1, d2, d3, send);
+    }
+    void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3)
+    {
+        reports_.QueueLocalReport(type, id, d0, d1, d2, d3);
+    }
+    bool DequeueReport(ReportEntry& out) { return reports_.DequeueReport(out); }
+    bool PeekNewReport(ReportEntry& out) { return reports_.PeekNewReport(out); }
+    void FlushReports() { reports_.FlushReports(); }
+    void RunPageActions() { reports_.RunPageActions(); }
     // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
-    void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value);
-    void PropagateLinkedValue(uint16_t id, const BodyValue& value);
+    void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value) { reports_.ApplyBodyOp(id, op, value); }
+    void PropagateLinkedValue(uint16_t id, const BodyValue& value) { reports_.PropagateLinkedValue(id, value); }
     // kNoBody: every control of the shown page.
-    void UpdatePageBodies(uint16_t exceptId);
+    void UpdatePageBodies(uint16_t exceptId) { reports_.UpdatePageBodies(exceptId); }
 
     // ---- Timers
 
@@ -157,54 +151,52 @@ public:
     void StartBodyTimer(uint16_t id, uint32_t periodMs) { ctx_.StartBodyTimer(id, periodMs); }
     void StopBodyTimer(uint16_t id) { ctx_.StopBodyTimer(id); }
 
-    // ---- Simulator modes and the serial port
+    // ---- Simulator modes and the serial port (SerialConnection)
 
-    void OnSoftSimulateMode();
-    void OnOnlineDebugMode();
-    void OnModuleUsbMode();
-    void OnModuleUartMode();
-    MenuItemState OnUpdateSoftSimulateMode() const;
-    MenuItemState OnUpdateOnlineDebugMode() const;
-    MenuItemState OnUpdateModuleUsbMode() const;
-    MenuItemState OnUpdateModuleUartMode() const;
-    MenuItemState OnUpdateOpenClosePort() const;
-    MenuItemState OnUpdateQORModeSelect() const;
+    void OnSoftSimulateMode() { serial_.OnSoftSimulateMode(); }
+    void OnOnlineDebugMode() { serial_.OnOnlineDebugMode(); }
+    void OnModuleUsbMode() { serial_.OnModuleUsbMode(); }
+    void OnModuleUartMode() { serial_.OnModuleUartMode(); }
+    MenuItemState OnUpdateSoftSimulateMode() const { return serial_.OnUpdateSoftSimulateMode(); }
+    MenuItemState OnUpdateOnlineDebugMode() const { return serial_.OnUpdateOnlineDebugMode(); }
+    MenuItemState OnUpdateModuleUsbMode() const { return serial_.OnUpdateModuleUsbMode(); }
+    MenuItemState OnUpdateModuleUartMode() const { return serial_.OnUpdateModuleUartMode(); }
+    MenuItemState OnUpdateOpenClosePort() const { return serial_.OnUpdateOpenClosePort(); }
+    MenuItemState OnUpdateQORModeSelect() const { return serial_.OnUpdateQORModeSelect(); }
     // The serial-port dialog; the settings take effect at the next opening.
-    void OnSerialConfig();
+    void OnSerialConfig() { serial_.OnSerialConfig(); }
     // Closes an open port, else opens the configured one.
-    void OnOpenClosePort();
+    void OnOpenClosePort() { serial_.OnOpenClosePort(); }
     // The UART connect: counts the identification requests anew and starts timer 2.
-    void StartHandshakeResend();
+    void StartHandshakeResend() { serial_.StartHandshakeResend(); }
     // The end of a UART session (handshake time-out, end of a stream): the
     // download is idle and the port is closed, and reopened after a second.
-    void ReopenAfterUartSession();
-    // Set by the download while it runs: soft simulation is refused, the file poll pauses.
-    void SetDownloadState(uint8_t state) { downloadState_ = state; }
-    uint8_t DownloadState() const { return downloadState_; }
-    const std::string& SerialDevicePath() const { return portDevice_; }
-    uint32_t BaudRate() const { return baud_; }
-    bool PortOpen() const { return portOpen_ != 0; }
+    void ReopenAfterUartSession() { serial_.ReopenAfterUartSession(); }
+    // The download's state (0 idle, 1 acknowledged packets, 2 raw stream); while
+    // it is not 0 soft simulation is refused and the file poll pauses.
+    void SetDownloadState(uint8_t state) { serial_.SetDownloadState(state); }
+    uint8_t DownloadState() const { return serial_.DownloadState(); }
+    const std::string& SerialDevicePath() const { return serial_.SerialDevicePath(); }
+    uint32_t BaudRate() const { return serial_.BaudRate(); }
+    bool PortOpen() const { return serial_.PortOpen(); }
 
-    // ---- Serial link
+    // ---- Serial link and module commands (SerialConnection)
 
     // From the receive thread: events are queued.
-    void OnComEventsQueued() override { ctx_.hosts.presenter.WakeForSerialEvents(); }
-
-    // ---- Module commands
-
+    void OnComEventsQueued() override { serial_.OnComEventsQueued(); }
     // Hands the port's queued events to OnCommRx and its error boxes to the host.
-    void DrainSerialEvents();
+    void DrainSerialEvents() { serial_.DrainSerialEvents(); }
     // One received frame or run of stray bytes, by simulator mode.
-    void OnCommRx(const ComEvent& event);
+    void OnCommRx(const ComEvent& event) { serial_.OnCommRx(event); }
     // Command 0xE5: id u16, the type u8 when mirrored from a real module, the value bytes.
-    void SetBodyData(std::span<const uint8_t> data, bool mirrored);
+    void SetBodyData(std::span<const uint8_t> data, bool mirrored) { serial_.SetBodyData(data, mirrored); }
     // Command 0xE0. byId: the panel's read in on-line USB mode, whose answer is only logged.
-    void ReadBodyData(uint16_t id, bool byId);
+    void ReadBodyData(uint16_t id, bool byId) { serial_.ReadBodyData(id, byId); }
     // Command 0xE6: id u16, op u8.
-    void OnBodyConfigCmd(std::span<const uint8_t> data);
+    void OnBodyConfigCmd(std::span<const uint8_t> data) { serial_.OnBodyConfigCmd(data); }
     // Panel command 10: writes the control the control-data page shows; true
     // when the write also went to the line (on-line, port open).
-    bool OnWriteBodyValue(uint32_t value);
+    bool OnWriteBodyValue(uint32_t value) { return serial_.OnWriteBodyValue(value); }
 
     // ---- Control-panel requests
 
@@ -228,7 +220,7 @@ public:
     const std::optional<KeypadElement>& PageKeypad() const { return pages_.PageKeypad(); }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pages_.PageKeyboard(); }
     CTavi_StringInputBox& Keyboard() { return pages_.Keyboard(); }
-    const ReportRing& Reports() const { return reports_; }
+    const ReportRing& Reports() const { return reports_.Reports(); }
     uint16_t PopupOwner() const { return pages_.PopupOwner(); }
     // The control whose last event asked for its pop-up input; kNoBody none.
     uint16_t PopupRequest() const { return pages_.PopupRequest(); }
@@ -237,13 +229,15 @@ public:
     uint8_t ResMode() const { return ctx_.module.resMode; }
     uint16_t StartPage() const { return ctx_.module.startPage; }
     uint8_t ScreenPrintMode() const { return ctx_.module.screenPrintMode; }
-    uint8_t NumberKeyMode() const { return numberKeyMode_; }
-    uint8_t SimulatorMode() const { return simulatorMode_; }
-    uint8_t ConnectPhase() const { return connectPhase_; }
-    CComPort& ComPort() { return comPort_; }
+    bool NumberKeyMode() const { return numberKeyMode_; }
+    uint8_t SimulatorMode() const { return serial_.SimulatorMode(); }
+    uint8_t ConnectPhase() const { return serial_.ConnectPhase(); }
+    CComPort& ComPort() { return serial_.ComPort(); }
 
 private:
-    friend struct ModuleCommands;
+    // ModuleSteps: the module commands' reset and number-key mode.
+    void ResetModule() override { OnInitialUpdate(); }
+    void SetNumberKeyMode(bool on) override { numberKeyMode_ = on; }
 
     // Initial update steps.
     void TakeDocumentState();
@@ -251,63 +245,20 @@ private:
     void DrawStartScreen();
     void PushStateToPanel();
 
-    // Reports, actions, values and links.
-    void RunActionsFor(const BodyReport& report, PageRequest& request);
-    ButtonFacts ButtonFactsOf(const BodyReport& report);
-    void DoAction(const ActionRecord& record, PageRequest& request);
-    void FollowPageRequest(const PageRequest& request);
-    void PassOnValue(CTavi_BodyGlo& body, const BodyValue& value);
-    std::optional<uint16_t> LinkStep(uint16_t id, size_t& next, const BodyValue& value);
-    void RedrawValueBox(CTavi_BodyGlo& bar);
-
-    // Module commands.
-    void OnSoftSimulationRx(const ComEvent& event);
-    void OnUsbDebugRx(const ComEvent& event);
-    void OnUartDebugRx(const ComEvent& event);
-    void LogReceived(const ComEvent& event, bool fromMcu);
-    bool IsBodyCovered(const CTavi_BodyGlo& body) const;
-
-    // Timers, modes and the serial port.
+    // The view's own timers.
     void TextCursorTick();
     void FileWatchTick();
-    void HandshakeTick();
-    void PortWatchTick();
-    void BodyTimerTick(uint16_t id);
-    void SetSimulatorMode(uint8_t mode);
-    bool OpenSerialPort(const std::string& device, uint32_t baud);
-    void FailSerialOpen();
-    void ShowPortClosed();
-    void OnPortNotice(const ComEvent& event);
-    void ClosePortQuietly();
-    void ShowSerialError(const std::string& text);
-    enum class WatchedPresence : uint8_t { Absent, Same, Reopenable };
-    WatchedPresence LookAtWatchedDevice() const;
 
     ViewContext ctx_;
-
-    // Mode and serial link (the serial settings: no port, 9600 baud).
-    uint8_t simulatorMode_ = 0;
-    std::string portDevice_;
-    uint32_t baud_ = 9600;
-    uint8_t portOpen_ = 0;
-    uint8_t downloadState_ = 0;
-    uint8_t connectPhase_ = 0;
-    uint32_t handshakeTicks_ = 0;
-    uint32_t handshakeTries_ = 0;
-    bool fileNoticeShown_ = false;   // the main window's question is up
-    std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
-    uint32_t watchedBaud_ = 9600;
-    std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
-    std::unique_ptr<SerialIdentitySource> serialIdentity_;
-    bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
-    CComPort comPort_;
-
+    // The rooms: each is handed the ones it calls before they are made.
     PageEngine pages_;
-    ReportRing reports_;
+    ReportPipeline reports_;
+    SerialConnection serial_;
 
+    bool fileNoticeShown_ = false; // the main window's question is up
     // Input.
-    uint8_t numberKeyMode_ = 0;
-    uint8_t pressed_ = 0;
+    bool numberKeyMode_ = false;
+    bool pressed_ = false;
 };
 
 } // namespace tavi

@@ -2,7 +2,7 @@
 // port's receive mode and is pushed to the panel pages; it never opens,
 // closes or reconfigures the port otherwise, nor touches a download.
 
-#include "simulator/simulate_view.h"
+#include "simulator/serial_connection.h"
 
 namespace tavi {
 namespace {
@@ -11,7 +11,7 @@ constexpr EditionText kDownloadRunning = {"资源下载中....!!Error", "Tvr fil
 
 } // namespace
 
-void CTavi_SimulateView::OnSoftSimulateMode()
+void SerialConnection::OnSoftSimulateMode()
 {
     if (downloadState_ != 0) {
         ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kDownloadRunning));
@@ -21,24 +21,24 @@ void CTavi_SimulateView::OnSoftSimulateMode()
 }
 
 // Only from soft simulation; in the debug modes the sub-items choose.
-void CTavi_SimulateView::OnOnlineDebugMode()
+void SerialConnection::OnOnlineDebugMode()
 {
     if (simulatorMode_ == kSimulatorSoft)
         SetSimulatorMode(kSimulatorUsbDebug);
 }
 
-void CTavi_SimulateView::OnModuleUsbMode()
+void SerialConnection::OnModuleUsbMode()
 {
     SetSimulatorMode(kSimulatorUsbDebug);
 }
 
-void CTavi_SimulateView::OnModuleUartMode()
+void SerialConnection::OnModuleUartMode()
 {
     SetSimulatorMode(kSimulatorUartDebug);
 }
 
 // The port takes receive mode 2 as 0 (frames from the ring).
-void CTavi_SimulateView::SetSimulatorMode(uint8_t mode)
+void SerialConnection::SetSimulatorMode(uint8_t mode)
 {
     simulatorMode_ = mode;
     comPort_.SetReceiveMode(mode);
@@ -48,33 +48,33 @@ void CTavi_SimulateView::SetSimulatorMode(uint8_t mode)
     ctx_.hosts.panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);
 }
 
-MenuItemState CTavi_SimulateView::OnUpdateSoftSimulateMode() const
+MenuItemState SerialConnection::OnUpdateSoftSimulateMode() const
 {
     return {true, simulatorMode_ == kSimulatorSoft};
 }
 
-MenuItemState CTavi_SimulateView::OnUpdateOnlineDebugMode() const
+MenuItemState SerialConnection::OnUpdateOnlineDebugMode() const
 {
     return {true, simulatorMode_ != kSimulatorSoft};
 }
 
-MenuItemState CTavi_SimulateView::OnUpdateModuleUsbMode() const
+MenuItemState SerialConnection::OnUpdateModuleUsbMode() const
 {
     return {simulatorMode_ != kSimulatorSoft, simulatorMode_ == kSimulatorUsbDebug};
 }
 
-MenuItemState CTavi_SimulateView::OnUpdateModuleUartMode() const
+MenuItemState SerialConnection::OnUpdateModuleUartMode() const
 {
     return {simulatorMode_ != kSimulatorSoft, simulatorMode_ == kSimulatorUartDebug};
 }
 
-MenuItemState CTavi_SimulateView::OnUpdateOpenClosePort() const
+MenuItemState SerialConnection::OnUpdateOpenClosePort() const
 {
-    return {true, portOpen_ != 0};
+    return {true, portOpen_};
 }
 
 // The item has no command, so it stays disabled.
-MenuItemState CTavi_SimulateView::OnUpdateQORModeSelect() const
+MenuItemState SerialConnection::OnUpdateQORModeSelect() const
 {
     return {false, false};
 }

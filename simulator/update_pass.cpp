@@ -5,17 +5,17 @@
 #include <algorithm>
 
 #include "display/frame_canvas.h"
-#include "simulator/simulate_view.h"
+#include "simulator/report_pipeline.h"
 
 namespace tavi {
 
-void CTavi_SimulateView::UpdatePageBodies(uint16_t exceptId)
+void ReportPipeline::UpdatePageBodies(uint16_t exceptId)
 {
     uint8_t drawn = 0;
     PageEngine::BodyRun run = pages_.ShownRun();
     for (size_t i = run.first; i < run.end && i < pages_.Bodies().size(); ++i) {
         CTavi_BodyGlo& body = *pages_.Bodies()[i];
-        if (body.State != kBodyShown || body.BodyID == exceptId || IsCoveredByPopup(ToCoord(body.X0),
+        if (body.State != kBodyShown || body.BodyID == exceptId || pages_.IsCoveredByPopup(ToCoord(body.X0),
                 ToCoord(body.Y0), ToCoord(body.X1), ToCoord(body.Y1)))
             continue;
         uint8_t r = body.Update();
@@ -27,18 +27,18 @@ void CTavi_SimulateView::UpdatePageBodies(uint16_t exceptId)
     for (auto& body : pages_.Bodies())
         body->Updated = 0;
     if (drawn)
-        PresentFrame();
+        ctx_.PresentFrame();
 }
 
 // The box is redrawn when the repainted columns start or end within it, or
 // cover it whole; a vertical bar is compared by the box's columns as well.
-void CTavi_SimulateView::RedrawValueBox(CTavi_BodyGlo& bar)
+void ReportPipeline::RedrawValueBox(CTavi_BodyGlo& bar)
 {
     uint16_t shownBy = bar.ValueShownBy();
     if (shownBy == kNoBody)
         return;
     std::optional<ColumnSpan> span = bar.RepaintedColumns();
-    CTavi_BodyGlo* box = span ? FindBody(shownBy) : nullptr;
+    CTavi_BodyGlo* box = span ? pages_.FindBody(shownBy) : nullptr;
     if (!box)
         return;
     int32_t start = std::min(span->previousEnd, span->drawnEnd);

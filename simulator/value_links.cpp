@@ -2,11 +2,11 @@
 // control joined to it by links, in either direction. The Updated marks end
 // rings: a marked control is neither written nor walked from again.
 
-#include "simulator/simulate_view.h"
+#include "simulator/report_pipeline.h"
 
 namespace tavi {
 
-void CTavi_SimulateView::PassOnValue(CTavi_BodyGlo& body, const BodyValue& value)
+void ReportPipeline::PassOnValue(CTavi_BodyGlo& body, const BodyValue& value)
 {
     if (ctx_.module.resMode == uint8_t(ResourceMode::Simple))
         return;
@@ -24,7 +24,7 @@ void CTavi_SimulateView::PassOnValue(CTavi_BodyGlo& body, const BodyValue& value
 // its own stack so that a long chain of links cannot exhaust the thread's.
 // Each step marks a control, so a walk takes at most one step per control;
 // the bound holds even if a control's drawing clears marks on the way.
-void CTavi_SimulateView::PropagateLinkedValue(uint16_t id, const BodyValue& value)
+void ReportPipeline::PropagateLinkedValue(uint16_t id, const BodyValue& value)
 {
     struct Frame {
         uint16_t id;
@@ -47,7 +47,7 @@ void CTavi_SimulateView::PropagateLinkedValue(uint16_t id, const BodyValue& valu
 // From list index next on, the first control linked to or from id whose mark
 // is clear: its other end is written and the control marked. Gives that other
 // end, or none when no control remains; next moves past the control found.
-std::optional<uint16_t> CTavi_SimulateView::LinkStep(uint16_t id, size_t& next, const BodyValue& value)
+std::optional<uint16_t> ReportPipeline::LinkStep(uint16_t id, size_t& next, const BodyValue& value)
 {
     for (; next < pages_.Bodies().size(); ++next) {
         CTavi_BodyGlo& b = *pages_.Bodies()[next];

@@ -1,25 +1,13 @@
-// The view's timer ticks: the text cursor, the file-change poll, the
-// identification resend, the serial-port presence watch and the timers of the
-// controls, whose ids are their BodyIDs from 100 on.
-
-#include <algorithm>
-#include <array>
+// The view's timer ticks: its own (the text cursor and the file-change poll),
+// and the others handed to their rooms: the identification resend and the
+// serial-port presence watch to the serial connection, the timers of the
+// controls, whose ids are their BodyIDs from 100 on, to the page engine.
 
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {
 namespace {
-
-// The identification request's text; the module's firmware only checks that
-// the request carries eight bytes.
-constexpr std::array<uint8_t, 8> kIdentificationText = {'T', 'A', 'V', 'I', '-', 'S', 'I', 'M'};
-constexpr uint8_t kCmdIdentify = 0x00;
-
-uint16_t Coord(int32_t v)
-{
-    return uint16_t(std::clamp<int32_t>(v, 0, 0xFFFF));
-}
 
 bool IsBodyTimer(uint32_t id)
 {
@@ -33,11 +21,11 @@ void CTavi_SimulateView::OnTimer(uint32_t id)
     switch (id) {
     case kTimerTextCursor: TextCursorTick(); break;
     case kTimerFileWatch: FileWatchTick(); break;
-    case kTimerHandshake: HandshakeTick(); break;
-    case kTimerPortWatch: PortWatchTick(); break;
+    case kTimerHandshake: serial_.HandshakeTick(); break;
+    case kTimerPortWatch: serial_.PortWatchTick(); break;
     default:
         if (IsBodyTimer(id))
-            BodyTimerTick(uint16_t(id));
+            pages_.BodyTimerTick(uint16_t(id));
         break;
     }
 }
@@ -53,61 +41,11 @@ void CTavi_SimulateView::TextCursorTick()
 // nor taken by a poll that nobody answers.
 void CTavi_SimulateView::FileWatchTick()
 {
-    if (downloadState_ != 0 || fileNoticeShown_ || !ctx_.watchedDoc || !ctx_.watchedDoc->IsFileChanged())
+    if (serial_.DownloadState() != 0 || fileNoticeShown_ || !ctx_.watchedDoc || !ctx_.watchedDoc->IsFileChanged())
         return;
     fileNoticeShown_ = true;
     ctx_.hosts.dialogs.ResourceFileChanged();
     fileNoticeShown_ = false;
-}
-
-// A request every 50th tick, at most 50; at the 50th tick after the last one
-// the connect has timed out.
-void CTavi_SimulateView::HandshakeTick()
-{
-    if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
-        ctx_.hosts.presenter.StopTimer(kTimerHandshake);
-        return;
-    }
-    if (++handshakeTicks_ < kHandshakeTicksPerRequest)
-        return;
-    handshakeTicks_ = 0;
-    if (handshakeTries_ < kHandshakeMaxRequests) {
-        ++handshakeTries_;
-        ctx_.hosts.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
-        comPort_.WritePacket(kCmdIdentify, kIdentificationText);
-        return;
-    }
-    ctx_.hosts.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
-    ctx_.hosts.presenter.StopTimer(kTimerHandshake);
-    ReopenAfterUartSession();
-}
-
-// The device is looked up, never opened: opening a port toggles its control
-// lines, and many boards reset on that.
-void CTavi_SimulateView::PortWatchTick()
-{
-    WatchedPresence presence = LookAtWatchedDevice();
-    if (presence == WatchedPresence::Absent && portOpen_)
-        ClosePortQuietly();
-    else if (presence == WatchedPresence::Reopenable && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_))
-        FailSerialOpen();
-}
-
-// ---- Control timers
-
-// The control on the shown page first: another page may use the same id. Its
-// step may draw under a merged control, which is then redrawn.
-void CTavi_SimulateView::BodyTimerTick(uint16_t id)
-{
-    CTavi_BodyGlo* body = FindBodyOnPage(id);
-    if (!body)
-        body = FindBody(id);
-    if (!body)
-        return;
-    bool covered = IsCoveredByPopup(Coord(body->X0), Coord(body->Y0), Coord(body->X1), Coord(body->Y1));
-    BodyEvent event = body->TimerStep(covered);
-    pages_.RedrawChangedMerge(*body);
-    AfterBodyEvent(*body, event);
 }
 
 } // namespace tavi

@@ -1,0 +1,72 @@
+#pragma once
+// The report pipeline of the simulated module: the ring of reports and its
+// flush onto the line, the page actions the reports select, value operations
+// on controls and the copy along links, the update pass after every event,
+// and the one after-event step every control event goes through.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "controls/body_event.h"
+#include "controls/body_glo.h"
+#include "controls/body_value.h"
+#include "simulator/page_actions.h"
+#include "simulator/page_engine.h"
+#include "simulator/report_queue.h"
+#include "simulator/view_context.h"
+
+namespace tavi {
+
+// What the flush asks of the serial connection.
+class ReportLine {
+public:
+    virtual ~ReportLine() = default;
+    // Whether a report is logged and whether it is sent, by mode and port.
+    virtual ReportRoute RouteNow() const = 0;
+    virtual void SendReport(std::span<const uint8_t> payload) = 0;
+};
+
+class ReportPipeline : public PageReports {
+public:
+    ReportPipeline(ViewContext& context, PageEngine& pages, ReportLine& line);
+
+    // The one step after every event of a control (touch, key, timer step,
+    // value write, value operation): see controls/body_event.h.
+    void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) override;
+
+    void ResetReportQueue() { ring_.Reset(); }
+    // send 1 sends the report to the MCU, any other value keeps it for the page actions.
+    void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send) override;
+    void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3);
+    bool DequeueReport(ReportEntry& out) { return ring_.Dequeue(out); }
+    bool PeekNewReport(ReportEntry& out) { return ring_.PeekNew(out); }
+    void FlushReports() override;
+    void RunPageActions();
+    // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
+    void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value);
+    void PropagateLinkedValue(uint16_t id, const BodyValue& value);
+    // kNoBody: every control of the shown page.
+    void UpdatePageBodies(uint16_t exceptId);
+
+    const ReportRing& Reports() const { return ring_; }
+
+private:
+    // Page actions (page_actions.cpp).
+    void RunActionsFor(const BodyReport& report, PageRequest& request);
+    ButtonFacts ButtonFactsOf(const BodyReport& report);
+    void DoAction(const ActionRecord& record, PageRequest& request);
+    void FollowPageRequest(const PageRequest& request);
+
+    // Links (value_links.cpp) and the update pass (update_pass.cpp).
+    void PassOnValue(CTavi_BodyGlo& body, const BodyValue& value);
+    std::optional<uint16_t> LinkStep(uint16_t id, size_t& next, const BodyValue& value);
+    void RedrawValueBox(CTavi_BodyGlo& bar);
+
+    ViewContext& ctx_;
+    PageEngine& pages_;
+    ReportLine& line_;
+    ReportRing ring_;
+};
+
+} // namespace tavi

@@ -1,0 +1,151 @@
+#pragma once
+// The serial connection of the simulated module: the port's settings, its
+// opening and closing, the presence watch, the simulator modes, the received
+// frames routed by mode, and in soft simulation the command executor with its
+// handlers (module_commands.h) and the control-value commands. The end of a
+// UART session and the identification resend sit here until the on-line
+// connection takes them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controls/body_glo.h"
+#include "platform/serial_device.h"
+#include "platform/serial_identity.h"
+#include "simulator/com_port.h"
+#include "simulator/report_pipeline.h"
+#include "simulator/simulator_modes.h"
+#include "simulator/view_context.h"
+
+namespace tavi {
+
+class PageEngine;
+
+// What the module's commands ask of the view beyond the rooms: the reset
+// (the initial update) and the number-key mode of the key input.
+class ModuleSteps {
+public:
+    virtual ~ModuleSteps() = default;
+    virtual void ResetModule() = 0;
+    virtual void SetNumberKeyMode(bool on) = 0;
+};
+
+class SerialConnection : public ComPortListener, public ReportLine {
+public:
+    SerialConnection(ViewContext& context, PageEngine& pages, ReportPipeline& reports, ModuleSteps& module,
+                     std::unique_ptr<SerialDevice> device, std::unique_ptr<SerialIdentitySource> identity);
+
+    // ---- Modes (simulator_modes.cpp)
+
+    void OnSoftSimulateMode();
+    void OnOnlineDebugMode();
+    void OnModuleUsbMode();
+    void OnModuleUartMode();
+    MenuItemState OnUpdateSoftSimulateMode() const;
+    MenuItemState OnUpdateOnlineDebugMode() const;
+    MenuItemState OnUpdateModuleUsbMode() const;
+    MenuItemState OnUpdateModuleUartMode() const;
+    MenuItemState OnUpdateOpenClosePort() const;
+    MenuItemState OnUpdateQORModeSelect() const;
+
+    // ---- The port (serial_port_control.cpp)
+
+    // The serial-port dialog; the settings take effect at the next opening.
+    void OnSerialConfig();
+    // Closes an open port, else opens the configured one.
+    void OnOpenClosePort();
+    // The UART connect: counts the identification requests anew and starts timer 2.
+    void StartHandshakeResend();
+    // The end of a UART session (handshake time-out, end of a stream): the
+    // download is idle and the port is closed, and reopened after a second.
+    void ReopenAfterUartSession();
+    // Timer 2: the identification resend; timer 12: the presence watch.
+    void HandshakeTick();
+    void PortWatchTick();
+
+    // ---- The line (command_executor.cpp)
+
+    // From the receive thread: events are queued.
+    void OnComEventsQueued() override { ctx_.hosts.presenter.WakeForSerialEvents(); }
+    // Hands the port's queued events to OnCommRx and its error boxes to the host.
+    void DrainSerialEvents();
+    // One received frame or run of stray bytes, by simulator mode.
+    void OnCommRx(const ComEvent& event);
+    // An answer of the simulated module: logged as sent, and written to the line.
+    void Answer(uint8_t cmd, std::span<const uint8_t> data);
+
+    // ---- Control values over the line (body_data_commands.cpp)
+
+    // Command 0xE5: id u16, the type u8 when mirrored from a real module, the value bytes.
+    void SetBodyData(std::span<const uint8_t> data, bool mirrored);
+    // Command 0xE0. byId: the panel's read in on-line USB mode, whose answer is only logged.
+    void ReadBodyData(uint16_t id, bool byId);
+    // Command 0xE6: id u16, op u8.
+    void OnBodyConfigCmd(std::span<const uint8_t> data);
+    // Panel command 10: writes the control the control-data page shows; true
+    // when the write also went to the line (on-line, port open).
+    bool OnWriteBodyValue(uint32_t value);
+
+    // ---- ReportLine
+
+    ReportRoute RouteNow() const override;
+    void SendReport(std::span<const uint8_t> payload) override;
+
+    // ---- State
+
+    // The download's state (0 idle, 1 acknowledged packets, 2 raw stream); while
+    // it is not 0 soft simulation is refused and the file poll pauses.
+    void SetDownloadState(uint8_t state) { downloadState_ = state; }
+    uint8_t DownloadState() const { return downloadState_; }
+    const std::string& SerialDevicePath() const { return portDevice_; }
+    uint32_t BaudRate() const { return baud_; }
+    bool PortOpen() const { return portOpen_; }
+    uint8_t SimulatorMode() const { return simulatorMode_; }
+    uint8_t ConnectPhase() const { return connectPhase_; }
+    CComPort& ComPort() { return comPort_; }
+
+private:
+    enum class WatchedPresence : uint8_t { Absent, Same, Reopenable };
+
+    void SetSimulatorMode(uint8_t mode);
+    bool OpenSerialPort(const std::string& device, uint32_t baud);
+    void FailSerialOpen();
+    void ShowPortClosed();
+    void OnPortNotice(const ComEvent& event);
+    void ClosePortQuietly();
+    void ShowSerialError(const std::string& text);
+    WatchedPresence LookAtWatchedDevice() const;
+
+    void OnSoftSimulationRx(const ComEvent& event);
+    void OnUsbDebugRx(const ComEvent& event);
+    void OnUartDebugRx(const ComEvent& event);
+    void LogReceived(const ComEvent& event, bool fromMcu);
+    bool IsBodyCovered(const CTavi_BodyGlo& body) const;
+
+    ViewContext& ctx_;
+    PageEngine& pages_;
+    ReportPipeline& reports_;
+    ModuleSteps& module_;
+
+    // Mode and settings (no port, 9600 baud).
+    uint8_t simulatorMode_ = kSimulatorSoft;
+    std::string portDevice_;
+    uint32_t baud_ = 9600;
+    bool portOpen_ = false;
+    uint8_t downloadState_ = 0;
+    uint8_t connectPhase_ = 0;
+    uint32_t handshakeTicks_ = 0;
+    uint32_t handshakeTries_ = 0;
+    std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
+    uint32_t watchedBaud_ = 9600;
+    std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
+    std::unique_ptr<SerialIdentitySource> serialIdentity_;
+    bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
+    CComPort comPort_;
+};
+
+} // namespace tavi
