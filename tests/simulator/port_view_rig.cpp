@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace tavi::test {
@@ -31,6 +32,38 @@ void PortHost::ResourceFileChanged()
     calls.push_back("file changed");
     if (onFileChanged)
         onFileChanged();
+}
+
+void PortHost::LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu)
+{
+    if (fromMcu)
+        return;
+    std::vector<uint8_t> line{cmd};
+    line.insert(line.end(), data.begin(), data.end());
+    toModule.push_back(line);
+}
+
+void PortHost::WakeForSerialEvents()
+{
+    std::lock_guard lock(wakeMutex_);
+    ++wakeUps;
+    woken_.notify_all();
+}
+
+bool PortHost::PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::unique_lock lock(wakeMutex_);
+    for (;;) {
+        int seen = wakeUps;
+        lock.unlock();
+        view.DrainSerialEvents();
+        lock.lock();
+        if (done())
+            return true;
+        if (!woken_.wait_until(lock, deadline, [&] { return wakeUps != seen; }))
+            return done();
+    }
 }
 
 PortViewRig::PortViewRig(std::unique_ptr<SerialDevice> device, const TvrWriter* writer, ViewOptions options)
