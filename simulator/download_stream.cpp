@@ -40,11 +40,8 @@ void DownloadStream::Stop()
     image_ = {};
     std::lock_guard lock(mutex_);
     notices_.clear();
-    progressQueued_.store(false);
 }
 
-// A progress notice that is still queued is not repeated: the user-interface
-// thread reads the count when it takes the notice.
 void DownloadStream::Run(CComPort& port)
 {
     std::span<const uint8_t> image(image_);
@@ -52,25 +49,25 @@ void DownloadStream::Run(CComPort& port)
     while (!stop_.load()) {
         size_t n = std::min<size_t>(kDownloadBlock, image.size() - sent);
         if (n == 0) {
-            Notify(DownloadNotice::Finished);
+            Notify(DownloadNotice::Finished, sent);
             return;
         }
         if (!port.WriteRaw(image.subspan(sent, n))) {
-            Notify(DownloadNotice::WriteFailed);
+            Notify(DownloadNotice::WriteFailed, sent);
             return;
         }
         sent += uint32_t(n);
         bytesSent_.store(sent);
-        if (sent % kDownloadProgressStep == 0 && !progressQueued_.exchange(true))
-            Notify(DownloadNotice::Progress);
+        if (sent % kDownloadProgressStep == 0)
+            Notify(DownloadNotice::Progress, sent);
     }
 }
 
-void DownloadStream::Notify(DownloadNotice notice)
+void DownloadStream::Notify(DownloadNotice::Kind kind, uint32_t sent)
 {
     {
         std::lock_guard lock(mutex_);
-        notices_.push_back(notice);
+        notices_.push_back({kind, sent});
     }
     if (wake_)
         wake_();
@@ -83,8 +80,6 @@ std::optional<DownloadNotice> DownloadStream::TakeNotice()
         return std::nullopt;
     DownloadNotice notice = notices_.front();
     notices_.pop_front();
-    if (notice == DownloadNotice::Progress)
-        progressQueued_.store(false);
     return notice;
 }
 

@@ -2,7 +2,8 @@
 // The raw-stream download: a thread of its own that writes a file image to
 // the port in 32-byte blocks, back to back. The thread owns the image; it
 // counts the bytes sent in an atomic and queues its notices (progress once
-// per 1024 bytes, the end, a failed write) for the user-interface thread,
+// per 1024 bytes, the end, a failed write; a 4 MiB file queues 4096 at most)
+// for the user-interface thread,
 // which it wakes and never waits for. Stop() ends and joins it.
 
 #include <atomic>
@@ -18,10 +19,14 @@ namespace tavi {
 
 class CComPort;
 
-enum class DownloadNotice : uint8_t {
-    Progress,    // BytesSent() has passed another 1024 bytes
-    Finished,    // every byte went out
-    WriteFailed, // a write failed; the stream stopped there
+struct DownloadNotice {
+    enum Kind : uint8_t {
+        Progress,    // another 1024 bytes went out
+        Finished,    // every byte went out
+        WriteFailed, // a write failed; the stream stopped there
+    };
+    Kind kind = Progress;
+    uint32_t bytesSent = 0;
 };
 
 class DownloadStream {
@@ -47,13 +52,12 @@ public:
 
 private:
     void Run(CComPort& port);
-    void Notify(DownloadNotice notice);
+    void Notify(DownloadNotice::Kind kind, uint32_t sent);
 
     std::function<void()> wake_;
     std::vector<uint8_t> image_; // read by the thread only while it runs
     std::atomic<uint32_t> bytesSent_{0};
     std::atomic<bool> stop_{false};
-    std::atomic<bool> progressQueued_{false}; // one progress notice waits at most
     std::mutex mutex_;
     std::deque<DownloadNotice> notices_;
     std::thread thread_;

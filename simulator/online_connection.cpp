@@ -200,16 +200,15 @@ void OnlineConnection::DrainNotices()
 // The last progress is the file length, so the page shows its completion.
 void OnlineConnection::OnStreamNotice(DownloadNotice notice)
 {
-    uint32_t sent = stream_.BytesSent();
-    if (notice == DownloadNotice::Progress) {
-        host_.PanelShowWriteProgress(sent);
+    if (notice.kind == DownloadNotice::Progress) {
+        host_.PanelShowWriteProgress(notice.bytesSent);
         return;
     }
     stream_.Stop();
-    if (notice == DownloadNotice::Finished)
-        host_.PanelShowWriteProgress(sent);
+    if (notice.kind == DownloadNotice::Finished)
+        host_.PanelShowWriteProgress(notice.bytesSent);
     else
-        host_.PanelShowDownloadFailed(sent);
+        host_.PanelShowDownloadFailed(notice.bytesSent);
     EndTransfer();
     if (view_.SimulatorMode() == kSimulatorUartDebug)
         FinishUartSession();

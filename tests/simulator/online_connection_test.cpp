@@ -103,6 +103,11 @@ struct PacketCase {
     std::vector<size_t> packets;
 };
 
+void PrintTo(const PacketCase& c, std::ostream* os)
+{
+    *os << c.length << " bytes";
+}
+
 class PacketTransfer : public Online, public ::testing::WithParamInterface<PacketCase> {};
 
 TEST_P(PacketTransfer, EraseWithTheLengthLittleEndianThenPacketsOfAtMost32)
@@ -219,6 +224,7 @@ TEST_F(Online, AnUnsolicitedAnswerIsShownButStartsNoErase)
 TEST_F(Online, AnAnswerOfExactly35DataBytesIsTakenAndOf34Ignored)
 {
     Open(kSimulatorUsbDebug, {.answerIdentify = false});
+    view().OnPanelConnect(); // frames from the ring from here on, not the first of a read alone
     peer->Send(kCmdIdentify, HandshakeAnswerBytes(kHSeries, 320, 240, 4096, 34));
     peer->Send(kCmdIdentify, HandshakeAnswerBytes(kCSeries, 640, 480, 8192, 35));
     ASSERT_TRUE(Pump([&] { return !rig.host.answers.empty(); }));

@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace tavi::test {
@@ -41,29 +40,6 @@ void PortHost::LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, boo
     std::vector<uint8_t> line{cmd};
     line.insert(line.end(), data.begin(), data.end());
     toModule.push_back(line);
-}
-
-void PortHost::WakeForSerialEvents()
-{
-    std::lock_guard lock(wakeMutex_);
-    ++wakeUps;
-    woken_.notify_all();
-}
-
-bool PortHost::PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::unique_lock lock(wakeMutex_);
-    for (;;) {
-        int seen = wakeUps;
-        lock.unlock();
-        view.DrainSerialEvents();
-        lock.lock();
-        if (done())
-            return true;
-        if (!woken_.wait_until(lock, deadline, [&] { return wakeUps != seen; }))
-            return done();
-    }
 }
 
 PortViewRig::PortViewRig(std::unique_ptr<SerialDevice> device, const TvrWriter* writer, ViewOptions options)

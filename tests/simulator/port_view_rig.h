@@ -4,11 +4,9 @@
 // port status text, a counting sleeper, and a serial device of the test's
 // choice (the termios one for the pseudo-terminal tests).
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "simulator/online_protocol.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_view_host.h"
+#include "tests/support/serial_pump.h"
 #include "tests/support/tvr_writer.h"
 
 namespace tavi::test {
@@ -31,10 +30,14 @@ public:
     void PanelShowDownloadFailed(uint32_t bytesSent) override { failures.push_back(bytesSent); }
     // Packets logged as sent to a module, as command then data.
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
-    void WakeForSerialEvents() override;
+    void WakeForSerialEvents() override
+    {
+        ++wakeUps;
+        pump_.Wake();
+    }
     // Drains the view's events until done() holds, waiting for the receive
     // and download threads' wake-ups; false after five seconds without it.
-    bool PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done);
+    bool PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done) { return pump_.PumpUntil(view, done); }
 
     // What the dialog answers: OK with these settings, or Cancel.
     bool dialogOk = true;
@@ -50,8 +53,7 @@ public:
     std::vector<std::vector<uint8_t>> toModule;
 
 private:
-    std::mutex wakeMutex_;
-    std::condition_variable woken_;
+    SerialPump pump_;
 };
 
 class StatusDocumentHost : public DocumentHost {
