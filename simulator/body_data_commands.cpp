@@ -113,7 +113,7 @@ void CTavi_SimulateView::OnBodyConfigCmd(std::span<const uint8_t> data)
 }
 
 // The page's write sets the simulated control and, on-line, sends the same
-// write to the real module.
+// write to the real module, unless a download has the line.
 void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
 {
     PanelWrite write;
@@ -132,7 +132,7 @@ void CTavi_SimulateView::OnWriteBodyValue(uint32_t value)
     packet.insert(packet.end(), result.packet.begin(), result.packet.end());
     host_.LogReceivedPacket(kWriteCommand, packet, false);
     bool carriesValue = !result.packet.empty() || result.sendWhenEmpty;
-    if (simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue)
+    if (simulatorMode_ != kSimulatorSoft && online_.Sendable() && carriesValue)
         comPort_.WritePacket(kWriteCommand, packet);
     result.event.followUp = true;
     AfterBodyEvent(*body, result.event);

@@ -9,10 +9,6 @@
 namespace tavi {
 namespace {
 
-// The module's identification answer and erase acknowledgement.
-constexpr uint8_t kIdentifyCommand = 0x00;
-constexpr uint8_t kEraseCommand = 0x10;
-
 using M = ModuleCommands;
 constexpr std::array<M::Row, 26> kCommands{{
     {0x01, M::Pixel, true},
@@ -72,6 +68,7 @@ void CTavi_SimulateView::DrainSerialEvents()
         else
             OnCommRx(event);
     });
+    online_.DrainNotices();
 }
 
 void CTavi_SimulateView::OnCommRx(const ComEvent& event)
@@ -114,23 +111,27 @@ void CTavi_SimulateView::OnSoftSimulationRx(const ComEvent& event)
         PresentFrame();
 }
 
-// On-line debug over the module's USB port: frames are not logged. The
-// identification answer and the download acknowledgements (0x00, 0x10,
-// 0x12) are not handled yet; every frame is dropped.
+// On-line debug over the module's USB port: the connection takes every
+// frame; none is logged.
 void CTavi_SimulateView::OnUsbDebugRx(const ComEvent& event)
 {
-    (void)event;
+    online_.OnModuleFrame(event);
 }
 
-// On-line debug over the module's UART: the real module's packets are logged
-// as the module's, all but its identification answer and erase
-// acknowledgement. Those, and the mirroring of its answers and reports on
-// the simulated screen, are not handled yet.
+// On-line debug over the module's UART: the real module's packets, all but
+// its identification answer and erase acknowledgement, are logged as the
+// module's, and its value answers and reports are mirrored on the screen.
 void CTavi_SimulateView::OnUartDebugRx(const ComEvent& event)
 {
-    if (event.kind == ComEventKind::Frame && (event.cmd == kIdentifyCommand || event.cmd == kEraseCommand))
+    if (online_.OnModuleFrame(event))
         return;
     LogReceived(event, false);
+    if (event.kind != ComEventKind::Frame)
+        return;
+    if (event.cmd == kCmdReadValue)
+        SetBodyData(event.bytes, true);
+    else if (event.cmd == kCmdReport && touchEnabled_)
+        MirrorModuleReport(event.bytes);
 }
 
 // ---- Module, pages, keys and focus

@@ -121,30 +121,15 @@ void CTavi_SimulateView::ShowSerialError(const std::string& text)
     serialBoxUp_ = false;
 }
 
-void CTavi_SimulateView::StartHandshakeResend()
+// The order is the module's: closed, a second's wait, opened again.
+bool CTavi_SimulateView::ReopenPort()
 {
-    handshakeTicks_ = 0;
-    handshakeTries_ = 0;
-    host_.StartTimer(kTimerHandshake, kHandshakeTickMs);
-}
-
-// A failed reopening leaves the port closed without a message.
-void CTavi_SimulateView::ReopenAfterUartSession()
-{
-    if (simulatorMode_ != kSimulatorUartDebug)
-        return;
-    downloadState_ = 0;
-    connectPhase_ = 0;
-    host_.StopTimer(kTimerHandshake);
     host_.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     comPort_.Close();
     portOpen_ = 0;
     sleeper_->SleepMs(kReopenWaitMs);
-    if (!OpenSerialPort(portDevice_, baud_))
-        return;
-    comPort_.SetReceiveMode(simulatorMode_);
-    comPort_.SetFastPoll(false);
+    return OpenSerialPort(portDevice_, baud_);
 }
 
 } // namespace tavi

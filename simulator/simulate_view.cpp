@@ -162,7 +162,7 @@ void CTavi_SimulateView::PushStateToPanel()
     host_.PanelSetView(this);
     host_.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
     host_.PanelRefreshLists();
-    host_.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
+    host_.PanelSetPortMode(PanelPage::Download, simulatorMode_, ConnectPhase());
     host_.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
     host_.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
     host_.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);

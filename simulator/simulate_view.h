@@ -14,7 +14,9 @@
 // drawing_commands.cpp, clock_commands.cpp, body_data_commands.cpp (the
 // module commands received on the serial line); view_timers.cpp,
 // simulator_modes.cpp, serial_port_control.cpp (timers, modes, the port as
-// the user opens and closes it).
+// the user opens and closes it); online_panel.cpp, uart_mirror.cpp (the
+// panel's on-line requests and the real module's packets mirrored in UART
+// debugging) over the on-line connection (online_connection.h).
 
 #include <array>
 #include <cstdint>
@@ -44,6 +46,7 @@
 #include "resource/resource_format.h"
 #include "simulator/com_event_queue.h"
 #include "simulator/com_port.h"
+#include "simulator/online_connection.h"
 #include "simulator/page_actions.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
@@ -90,7 +93,7 @@ struct ViewOptions {
     std::unique_ptr<SerialIdentitySource> serialIdentity; // none: the device's own, from /sys
 };
 
-class CTavi_SimulateView : public ComPortListener, public BodyDirectory {
+class CTavi_SimulateView : public ComPortListener, public BodyDirectory, public OnlineView {
 public:
     CTavi_SimulateView(ViewHost& host, ViewOptions options = {});
     ~CTavi_SimulateView() override;
@@ -205,16 +208,35 @@ public:
     // Closes an open port, else opens the configured one.
     void OnOpenClosePort();
     // The UART connect: counts the identification requests anew and starts timer 2.
-    void StartHandshakeResend();
+    void StartHandshakeResend() { online_.StartHandshakeResend(); }
     // The end of a UART session (handshake time-out, end of a stream): the
     // download is idle and the port is closed, and reopened after a second.
-    void ReopenAfterUartSession();
+    void ReopenAfterUartSession() { online_.FinishUartSession(); }
     // Set by the download while it runs: soft simulation is refused, the file poll pauses.
-    void SetDownloadState(uint8_t state) { downloadState_ = state; }
-    uint8_t DownloadState() const { return downloadState_; }
+    void SetDownloadState(uint8_t state) { online_.SetDownloadState(tavi::DownloadState(state)); }
+    uint8_t DownloadState() const { return uint8_t(online_.State()); }
     const std::string& SerialDevicePath() const { return portDevice_; }
     uint32_t BaudRate() const { return baud_; }
-    bool PortOpen() const { return portOpen_ != 0; }
+    bool PortOpen() const override { return portOpen_ != 0; }
+    // Closes the port, waits a second and opens it again with the settings.
+    bool ReopenPort() override;
+
+    // ---- On-line debugging and download (online_panel.cpp; the connection
+    //      itself is online_connection.h)
+
+    OnlineConnection& Online() { return online_; }
+    // Panel command 1 and 2: connect, and erase for a download of the open file.
+    void OnPanelConnect() { online_.Connect(); }
+    bool OnPanelErase(bool cSeries);
+    // The panel's requests with a local effect: each acts on the simulated
+    // module and is logged and sent to the module as the connection allows.
+    void OnPanelResetGui();
+    void OnPanelKey(uint8_t code, uint8_t event);
+    void OnPanelNumberKeys(bool on);
+    void OnPanelSelect(uint16_t id);
+    void OnPanelSwitchPage(uint16_t page);
+    void OnPanelReadValue(uint16_t id);
+    void OnPanelSyncClock() { online_.SyncClock(clock_->Now()); }
 
     // ---- Serial link
 
@@ -264,8 +286,8 @@ public:
     uint16_t StartPage() const { return startPage_; }
     uint8_t ScreenPrintMode() const { return screenPrintMode_; }
     uint8_t NumberKeyMode() const { return numberKeyMode_; }
-    uint8_t SimulatorMode() const { return simulatorMode_; }
-    uint8_t ConnectPhase() const { return connectPhase_; }
+    uint8_t SimulatorMode() const override { return simulatorMode_; }
+    uint8_t ConnectPhase() const { return uint8_t(online_.Phase()); }
     CComPort& ComPort() { return comPort_; }
 
 private:
@@ -333,12 +355,14 @@ private:
     void OnUsbDebugRx(const ComEvent& event);
     void OnUartDebugRx(const ComEvent& event);
     void LogReceived(const ComEvent& event, bool fromMcu);
+    void MirrorModuleReport(std::span<const uint8_t> data);
+    void MirrorButtonReport(CTavi_BodyGlo& body, uint8_t code, uint8_t state);
+    void AfterMirroredReport();
     bool IsBodyCovered(const CTavi_BodyGlo& body) const;
 
     // Timers, modes and the serial port.
     void TextCursorTick();
     void FileWatchTick();
-    void HandshakeTick();
     void PortWatchTick();
     void BodyTimerTick(uint16_t id);
     void SetSimulatorMode(uint8_t mode);
@@ -380,10 +404,6 @@ private:
     std::string portDevice_;
     uint32_t baud_ = 9600;
     uint8_t portOpen_ = 0;
-    uint8_t downloadState_ = 0;
-    uint8_t connectPhase_ = 0;
-    uint32_t handshakeTicks_ = 0;
-    uint32_t handshakeTries_ = 0;
     bool fileNoticeShown_ = false;   // the main window's question is up
     std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
     uint32_t watchedBaud_ = 9600;
@@ -391,6 +411,7 @@ private:
     std::unique_ptr<SerialIdentitySource> serialIdentity_;
     bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
     CComPort comPort_;
+    OnlineConnection online_{host_, comPort_, *this, edition_}; // after the port: its download stops first
 
     // Frame buffer and module.
     std::vector<uint8_t> frame_;

@@ -13,7 +13,7 @@ constexpr EditionText kDownloadRunning = {"资源下载中....!!Error", "Tvr fil
 
 void CTavi_SimulateView::OnSoftSimulateMode()
 {
-    if (downloadState_ != 0) {
+    if (DownloadState() != 0) {
         host_.ShowMessage(Pick(edition_, kDownloadRunning));
         return;
     }
@@ -42,7 +42,7 @@ void CTavi_SimulateView::SetSimulatorMode(uint8_t mode)
 {
     simulatorMode_ = mode;
     comPort_.SetReceiveMode(mode);
-    host_.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
+    host_.PanelSetPortMode(PanelPage::Download, simulatorMode_, ConnectPhase());
     host_.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
     host_.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
     host_.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);

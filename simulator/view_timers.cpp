@@ -11,11 +11,6 @@
 namespace tavi {
 namespace {
 
-// The identification request's text; the module's firmware only checks that
-// the request carries eight bytes.
-constexpr std::array<uint8_t, 8> kIdentificationText = {'T', 'A', 'V', 'I', '-', 'S', 'I', 'M'};
-constexpr uint8_t kCmdIdentify = 0x00;
-
 uint16_t Coord(int32_t v)
 {
     return uint16_t(std::clamp<int32_t>(v, 0, 0xFFFF));
@@ -33,7 +28,7 @@ void CTavi_SimulateView::OnTimer(uint32_t id)
     switch (id) {
     case kTimerTextCursor: TextCursorTick(); break;
     case kTimerFileWatch: FileWatchTick(); break;
-    case kTimerHandshake: HandshakeTick(); break;
+    case kTimerHandshake: online_.HandshakeTick(); break;
     case kTimerPortWatch: PortWatchTick(); break;
     default:
         if (IsBodyTimer(id))
@@ -65,33 +60,11 @@ void CTavi_SimulateView::TextCursorTick()
 // nor taken by a poll that nobody answers.
 void CTavi_SimulateView::FileWatchTick()
 {
-    if (downloadState_ != 0 || fileNoticeShown_ || !watchedDoc_ || !watchedDoc_->IsFileChanged())
+    if (DownloadState() != 0 || fileNoticeShown_ || !watchedDoc_ || !watchedDoc_->IsFileChanged())
         return;
     fileNoticeShown_ = true;
     host_.ResourceFileChanged();
     fileNoticeShown_ = false;
-}
-
-// A request every 50th tick, at most 50; at the 50th tick after the last one
-// the connect has timed out.
-void CTavi_SimulateView::HandshakeTick()
-{
-    if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
-        host_.StopTimer(kTimerHandshake);
-        return;
-    }
-    if (++handshakeTicks_ < kHandshakeTicksPerRequest)
-        return;
-    handshakeTicks_ = 0;
-    if (handshakeTries_ < kHandshakeMaxRequests) {
-        ++handshakeTries_;
-        host_.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
-        comPort_.WritePacket(kCmdIdentify, kIdentificationText);
-        return;
-    }
-    host_.PanelShowHandshakeProgress(kHandshakeTimedOut);
-    host_.StopTimer(kTimerHandshake);
-    ReopenAfterUartSession();
 }
 
 // The device is looked up, never opened: opening a port toggles its control
