@@ -167,10 +167,19 @@ void ModuleCommands::ReadPage(CTavi_SimulateView& view, ByteReader&)
     Answer(view, 0xE9, answer);
 }
 
-// Module keys and the key focus are not simulated yet: both commands are
-// logged and change nothing.
-void ModuleCommands::Key(CTavi_SimulateView&, ByteReader&) {}
+// Key u8, event u8 (2 press, 1 release, 0 click). On a touch module the
+// MCU's keys and selects change nothing.
+void ModuleCommands::Key(CTavi_SimulateView& view, ByteReader& data)
+{
+    uint8_t key = data.U8();
+    uint8_t event = data.U8();
+    view.OnKeyMsg(key, event, 0);
+}
 
-void ModuleCommands::Select(CTavi_SimulateView&, ByteReader&) {}
+// Id u16; 0xFFFF removes the focus.
+void ModuleCommands::Select(CTavi_SimulateView& view, ByteReader& data)
+{
+    view.SelectBody(data.U16Be(), 0);
+}
 
 } // namespace tavi

@@ -23,9 +23,9 @@ void CTavi_SimulateView::OnPanelResetGui()
     OnInitialUpdate();
 }
 
-// Module keys and the key focus are not simulated yet: only the packet goes.
 void CTavi_SimulateView::OnPanelKey(uint8_t code, uint8_t event)
 {
+    OnKeyMsg(code, event, 0);
     online_.SendKey(code, event);
 }
 
@@ -37,6 +37,7 @@ void CTavi_SimulateView::OnPanelNumberKeys(bool on)
 
 void CTavi_SimulateView::OnPanelSelect(uint16_t id)
 {
+    SelectBody(id, 0);
     online_.SendSelect(id);
 }
 

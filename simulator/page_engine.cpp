@@ -43,7 +43,7 @@ void CTavi_SimulateView::ShowPage(uint16_t page, bool back)
     currentPage_ = page;
     currentPageData_ = PageBytes(page);
     actionList_ = {};
-    keyFocus_ = kNoIndex;
+    input_.dispatcher.SetKeyFocus(kNoIndex);
     driver_.PushTextState();
     driver_.PushDrawState();
     driver_.SetCharMode(kReplayCharMode, 0);

@@ -129,7 +129,7 @@ void CTavi_SimulateView::DrawStartScreen()
 void CTavi_SimulateView::DeleteBodies()
 {
     bodies_.clear();
-    keyFocus_ = kNoIndex;
+    input_.dispatcher.SetKeyFocus(kNoIndex);
 }
 
 void CTavi_SimulateView::ResetPages()

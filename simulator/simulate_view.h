@@ -10,7 +10,8 @@
 // draw_elements.cpp (the drawing elements of the page data), popup_owner.cpp;
 // report_flush.cpp (report queue and flush), body_event.cpp (the after-event
 // step), page_actions.cpp, body_ops.cpp (value operations), value_links.cpp,
-// update_pass.cpp; command_executor.cpp,
+// update_pass.cpp; the input room (input_dispatcher.cpp: touch, keys and
+// focus, reached through view_input_port.cpp); command_executor.cpp,
 // drawing_commands.cpp, clock_commands.cpp, body_data_commands.cpp (the
 // module commands received on the serial line); view_timers.cpp,
 // simulator_modes.cpp, serial_port_control.cpp (timers, modes, the port as
@@ -55,6 +56,7 @@
 #include "simulator/simulator_modes.h"
 #include "simulator/touch_key_steps.h"
 #include "simulator/view_host.h"
+#include "simulator/view_input_port.h"
 #include "simulator/view_png_messages.h"
 
 namespace tavi {
@@ -161,6 +163,20 @@ public:
     const CTavi_NumberInputBox& NumberKeypad() const { return keypad_; }
     // A control's event asked for its pop-up (BodyEvent::openPopup).
     void OpenPopupFor(CTavi_BodyGlo& body);
+
+    // ---- Touch, keys and focus (the input room: simulator/input_dispatcher.h)
+
+    // The mouse on the module's screen, in module pixels (off-screen points included).
+    void OnLButtonDown(int32_t x, int32_t y) { input_.dispatcher.OnLButtonDown(x, y); }
+    void OnMouseMove(int32_t x, int32_t y) { input_.dispatcher.OnMouseMove(x, y); }
+    void OnLButtonUp(int32_t x, int32_t y) { input_.dispatcher.OnLButtonUp(x, y); }
+    void DispatchTouch(const TouchEvent& touch) { input_.dispatcher.DispatchTouch(touch); }
+    bool Pressed() const { return input_.dispatcher.Pressed(); }
+    uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.dispatcher.SelectBody(id, fromTouch); }
+    uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)
+    {
+        return input_.dispatcher.OnKeyMsg(key, event, fromTouch);
+    }
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
@@ -271,7 +287,7 @@ public:
     // The shown page's action records to its end; empty when it has none.
     std::span<const uint8_t> ActionList() const { return actionList_; }
     const PageHistory& History() const { return history_; }
-    uint16_t KeyFocus() const { return keyFocus_; }
+    uint16_t KeyFocus() const { return input_.dispatcher.KeyFocus(); }
     uint16_t KeyboardElementIndex() const { return keyboardElement_; }
     const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
@@ -292,6 +308,7 @@ public:
 
 private:
     friend struct ModuleCommands;
+    friend class ViewInputPort;
 
     // A run of the control list: [first, end).
     struct BodyRun {
@@ -447,9 +464,8 @@ private:
     PopupOwnerRecord popupOwner_;
     uint16_t popupRequest_ = kNoBody;
     std::vector<TouchKeyStep> touchKeySteps_;
-    uint16_t keyFocus_ = kNoIndex;
     uint8_t numberKeyMode_ = 0;
-    uint8_t pressed_ = 0;
+    ViewInputRoom input_{*this};
 };
 
 } // namespace tavi
