@@ -8,7 +8,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "display/huffman_table.h"
+#include "display/inflate_table.h"
 #include "tests/support/png_writer.h"
 
 namespace tavi {
@@ -348,38 +348,39 @@ TEST(Inflate, NothingIsWrittenPastTheOutput)
     EXPECT_TRUE(std::all_of(buffer.begin() + 30000, buffer.end(), [](uint8_t b) { return b == 0xA5; }));
 }
 
-TEST(HuffmanTable, IncompleteCodeDecodesItsCodesAndMarksTheRestInvalid)
+TEST(InflateTable, IncompleteCodeDecodesItsCodesAndMarksTheRestInvalid)
 {
     // Symbols 0 and 1 with lengths 1 and 2: codes 0 and 10; 11 is no code.
+    using namespace inflate_table;
     const uint8_t lengths[] = {1, 2};
-    const uint32_t entries[] = {huffman::Entry(7, 0, huffman::kLiteral), huffman::Entry(9, 0, huffman::kLiteral)};
+    const uint32_t entries[] = {Entry(7, 0, kLiteral), Entry(9, 0, kLiteral)};
     uint32_t table[4];
-    ASSERT_TRUE(PngBuildHuffman(lengths, entries, 2, table));
+    ASSERT_TRUE(BuildInflateTable(lengths, entries, 2, table));
     // Index bits are the stream's next bits, first bit in bit 0.
-    EXPECT_EQ(huffman::Value(table[0b00]), 7u);
-    EXPECT_EQ(huffman::CodeLength(table[0b10]), 1u);
-    EXPECT_EQ(huffman::Value(table[0b01]), 9u);
-    EXPECT_EQ(huffman::CodeLength(table[0b01]), 2u);
-    EXPECT_TRUE(table[0b11] & huffman::kInvalid);
+    EXPECT_EQ(Value(table[0b00]), 7u);
+    EXPECT_EQ(TotalBits(table[0b10]), 1u);
+    EXPECT_EQ(Value(table[0b01]), 9u);
+    EXPECT_EQ(TotalBits(table[0b01]), 2u);
+    EXPECT_TRUE(IsInvalid(table[0b11]));
 }
 
-TEST(HuffmanTable, LongCodesGoThroughSubtables)
+TEST(InflateTable, LongCodesGoThroughSubtables)
 {
     // 1 code of length 1, 1 of 2, ... 14 of 14 and two of 15: a complete code.
+    using namespace inflate_table;
     uint8_t lengths[16];
     uint32_t entries[16];
     for (unsigned s = 0; s < 16; s++) {
         lengths[s] = uint8_t(std::min(s + 1, 15u));
-        entries[s] = huffman::Entry(s, 0, huffman::kLiteral);
+        entries[s] = Entry(s, 0, kLiteral);
     }
     std::vector<uint32_t> table(4096);
-    ASSERT_TRUE(PngBuildHuffman(lengths, entries, 4, table));
+    ASSERT_TRUE(BuildInflateTable(lengths, entries, 4, table));
     // Symbol 15 is code 111111111111111 (15 ones): root entry 0b1111 links on.
-    uint32_t root = table[0xF];
-    ASSERT_TRUE(root & huffman::kLink);
-    uint32_t sub = table[huffman::Value(root) + (0x7FF & ((1u << huffman::ExtraBits(root)) - 1))];
-    EXPECT_EQ(huffman::Value(sub), 15u);
-    EXPECT_EQ(huffman::CodeLength(sub), 15u);
+    ASSERT_TRUE(table[0xF] & kLink);
+    uint32_t sub = Lookup(table.data(), 4, 0x7FFF);
+    EXPECT_EQ(Value(sub), 15u);
+    EXPECT_EQ(TotalBits(sub), 15u);
 }
 
 } // namespace
