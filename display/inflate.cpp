@@ -8,6 +8,10 @@
 
 #include "display/inflate_table.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVI_INFLATE_BMI2 1
+#endif
+
 namespace tavi {
 namespace {
 
@@ -205,11 +209,14 @@ inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
     const uint8_t* src = out - distance;
     uint8_t* stop = out + length;
     if (distance >= 16) {
+        Copy16(out, src);
+        if (length <= 16)
+            return;
         do {
-            Copy16(out, src);
             out += 16;
             src += 16;
-        } while (out < stop);
+            Copy16(out, src);
+        } while (out + 16 < stop);
         return;
     }
     if (distance == 1) {
@@ -452,7 +459,7 @@ private:
     // refill (after literals) or the copy (after a match), which then overlap
     // with it. Only the low 6 bits of `count` are kept exact: the entry is
     // subtracted whole.
-    InflateStatus DecodeFast(bool& endOfBlock)
+    [[gnu::always_inline]] inline InflateStatus DecodeFastLoop(bool& endOfBlock)
     {
         if (in_.end - in_.in < kFastInput || size_t(end_ - out_) < kFastOutput)
             return InflateStatus::Ok;
@@ -531,6 +538,23 @@ private:
         return status;
     }
 
+    // The same loop built twice: with BMI2 shifts take their count from any
+    // register and leave the flags alone, which shortens the chain from one
+    // table entry to the next.
+    InflateStatus DecodeFastPlain(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+#if defined(TAVI_INFLATE_BMI2)
+    [[gnu::target("bmi2")]] InflateStatus DecodeFastBmi2(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+#endif
+
+    InflateStatus DecodeFast(bool& endOfBlock)
+    {
+#if defined(TAVI_INFLATE_BMI2)
+        if (hasBmi2_)
+            return DecodeFastBmi2(endOfBlock);
+#endif
+        return DecodeFastPlain(endOfBlock);
+    }
+
     void ClearCopySlack()
     {
         if (out_ != end_) // also keeps memset away from the null data of an empty output
@@ -542,6 +566,9 @@ private:
     uint8_t* out_;
     uint8_t* end_;
     bool fixedLoaded_ = false;
+#if defined(TAVI_INFLATE_BMI2)
+    bool hasBmi2_ = __builtin_cpu_supports("bmi2");
+#endif
     std::array<uint32_t, kLitTableSize> lit_;
     std::array<uint32_t, kDistTableSize> dist_;
 };
