@@ -13,6 +13,10 @@
 #include "controls/number_box/number_box.h"
 #include "controls/dial/dial.h"
 #include "controls/qr_display/qr_display.h"
+#include "controls/string_box/string_box.h"
+#include "controls/animation/animation.h"
+#include "controls/waveform/waveform.h"
+#include "controls/drop_down_list/drop_down_list.h"
 
 namespace tavi {
 
@@ -29,6 +33,10 @@ std::span<const BodyClass> BodyClassTable()
         NumberBoxClass(),
         DialClass(),
         QrDisplayClass(),
+        StringBoxClass(),
+        AnimationClass(),
+        WaveFormClass(),
+        DropDownListClass(),
     };
     return kClasses;
 }

@@ -2,20 +2,34 @@
 // BodyEvent: what a control asks of the view after one of its events (a
 // touch, a key, a timer step, a value write or operation). The view handles
 // every event with the same after-event step, in this order: the report is
-// queued, the frame presented, the control-data page refreshed, the
-// control's timer started or stopped, the value handed on to the linked
-// controls, and with followUp the page actions, the report flush and the
-// update pass run. A control that asks for its pop-up input (number keypad,
-// soft keyboard) says so with openPopup; the view opens it for that control.
-// A default BodyEvent asks for nothing.
+// queued, the pop-up opened or forgotten, the frame presented, the
+// control-data page refreshed, the control's timer started or stopped, the
+// value handed on to the linked controls, the soft keyboard opened for it
+// (openKeyboard), and with followUp the page actions, the report flush and the
+// update pass run. A control that asks for its pop-up (number keypad, its own
+// list) says so with openPopup: the view closes any open pop-up and opens this
+// one for it. A control that closed its own pop-up itself (a list's choice) says so with
+// popupClosed. A default BodyEvent asks for nothing.
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "controls/body_report.h"
 #include "controls/body_value.h"
 
 namespace tavi {
+
+// A string box asks for the soft keyboard: the view closes the open pop-ups,
+// loads the box's own keyboard when it names one, hands the keyboard the text
+// and opens it at (x, y) for the box, which owns the pop-up until it closes.
+struct KeyboardRequest {
+    std::vector<uint8_t> text;      // GBK bytes without the NUL
+    uint8_t inputType = 0;          // the keyboard's pages and checks
+    uint8_t maxLength = 0;          // at most 128
+    uint16_t x = 0, y = 0;
+    uint16_t keyboardElement = 0xFFFF; // the box's own keyboard element; 0xFFFF none
+};
 
 enum class BodyTimer : uint8_t { Keep, Start, Stop };
 
@@ -31,6 +45,8 @@ struct BodyEvent {
     std::optional<BodyValue> passOn;   // the value the linked controls take
     bool followUp = false;             // page actions, report flush and update pass
     bool openPopup = false;            // open the control's pop-up input for it
+    std::optional<KeyboardRequest> openKeyboard; // open the soft keyboard for the control
+    bool popupClosed = false;          // the control closed its own pop-up: the view forgets it
 
     static BodyEvent Refused()
     {

@@ -93,7 +93,7 @@ bool CTavi_SimulateView::VectorFontUsable() const
     return doc_ && doc_->VectorFontLib() != VectorFontLibState::None && doc_->CodePage() != 0;
 }
 
-// The pop-up keypad loads from what is kept here; the page draws nothing for it.
+// The keypad loads its definition; the page draws it only where it places it.
 void CTavi_SimulateView::LoadKeypadElement(const WalkedFrame& frame)
 {
     Element e(frame);
@@ -111,6 +111,7 @@ void CTavi_SimulateView::LoadKeypadElement(const WalkedFrame& frame)
         keypad.y = e.U16(12);
     }
     pageKeypad_ = keypad;
+    LoadPageKeypad(keypad);
 }
 
 void CTavi_SimulateView::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
@@ -129,6 +130,10 @@ void CTavi_SimulateView::LoadKeyboardElement(const WalkedFrame& frame, uint16_t 
     }
     pageKeyboard_ = keyboard;
     keyboardElement_ = number;
+    keyboard_.Load(kKeyboardOwnId, keyboard.item);
+    keyboard_.SetEditFont(keyboard.editLine[0], keyboard.editLine[1], keyboard.editLine[2], keyboard.editSize);
+    keyboard_.SetCandidateFont(keyboard.candidateLine[0], keyboard.candidateLine[1], keyboard.candidateLine[2],
+                               keyboard.candidateSize);
 }
 
 void CTavi_SimulateView::SetFontElement(const WalkedFrame& frame)

@@ -53,6 +53,7 @@ void CTavi_SimulateView::ShowPage(uint16_t page, bool back)
     driver_.PopDrawState();
     driver_.SaveToBackup();
     DrawPageBodies();
+    keypad_.ShowPlaced();
     if (prepared)
         RunTransition(driver_, transition, *sleeper_, [this] { PresentFrame(true); });
     driver_.SelectBuffer(kBufferMain);
@@ -70,6 +71,7 @@ void CTavi_SimulateView::LeaveShownPage(bool back)
     if (back)
         ClosePopupInput();
     pageKeypad_.reset();
+    keypad_.Hide();
     if (!back)
         ClosePopupInput();
     ReleasePageBodies();

@@ -1,6 +1,7 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
 // list) belongs to, and the test of which controls it covers.
 
+#include "display/frame_canvas.h"
 #include "simulator/simulate_view.h"
 
 namespace tavi {
@@ -17,6 +18,21 @@ uint16_t CTavi_SimulateView::ClearPopupOwner(uint16_t id)
     if (stored == id)
         popupOwner_.id = kNoBody;
     return stored;
+}
+
+// Any open pop-up closes first. A control that draws its own pop-up opens it
+// now and becomes the owner with its rectangle; for the others the request is
+// recorded, and a control that names a keypad mode gets the number keypad.
+void CTavi_SimulateView::OpenPopupFor(CTavi_BodyGlo& body)
+{
+    ClosePopupInput();
+    if (std::optional<ClippedRect> own = body.OpenOwnPopup()) {
+        SetPopupOwner(body.BodyID, own->x1, own->y1, own->x2, own->y2, body.Type);
+        return;
+    }
+    popupRequest_ = body.BodyID;
+    if (std::optional<uint8_t> mode = body.NumberKeypadMode())
+        OpenNumberKeypad(body, *mode);
 }
 
 // Not a full intersection: a control whose columns lie inside the pop-up but
@@ -43,12 +59,45 @@ void CTavi_SimulateView::ClosePopupInput()
     uint16_t type = popupOwner_.type;
     if (owner == kNoBody || type > 0xFF || !IsPopupOwnerType(uint8_t(type)))
         return;
+    // Only one pop-up is open at a time; closing one that is not open does nothing.
+    keypad_.Close();
+    keyboard_.Close();
     ClearPopupOwner(owner);
     CTavi_BodyGlo* body = FindBody(owner);
     if (!body)
         return;
     body->OnPopupClosed();
     RestorePageKeyboard(body->OwnKeyboardElement());
+}
+
+// The owner is set even when the keyboard stays closed (no pages for the
+// box's type): the box waits until the pop-ups close.
+void CTavi_SimulateView::OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request)
+{
+    ClosePopupInput();
+    if (request.keyboardElement != kNoElement && request.keyboardElement != keyboardElement_)
+        ReplayDrawElement(request.keyboardElement);
+    keyboard_.SetText(request.text);
+    keyboard_.Open(box.BodyID, request.x, request.y, request.inputType, request.maxLength);
+    SetPopupOwner(box.BodyID, keyboard_.Left, keyboard_.Top, ToCoord(keyboard_.Left + keyboard_.Width - 1),
+                  ToCoord(keyboard_.Top + keyboard_.Height - 1), box.Type);
+}
+
+uint8_t CTavi_SimulateView::KeyboardTouch(const TouchEvent& touch)
+{
+    uint8_t k = keyboard_.OnTouch(touch.kind, touch.x, touch.y);
+    if (k != kKeyboardCommitted)
+        return k;
+    uint16_t id = keyboard_.BoundBodyID;
+    CTavi_BodyGlo* box = FindBody(id);
+    if (!box)
+        return k;
+    std::vector<uint8_t> text = keyboard_.GetText();
+    box->ApplyOp(kOpSet, BodyValue::Text(std::string(text.begin(), text.end())));
+    ClosePopupInput();
+    ClearPopupOwner(id);
+    QueueReport(box->Type, id, uint8_t(text.size()), 0, 0, 0, box->ReportToMcu);
+    return k;
 }
 
 // A string box with a keyboard of its own replaced the page's: load the page's again.

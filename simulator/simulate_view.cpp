@@ -55,6 +55,9 @@ CTavi_SimulateView::~CTavi_SimulateView()
 void CTavi_SimulateView::OnInitialUpdate()
 {
     ResetReportQueue();
+    keyboard_.Close(); // into the frame that is about to go
+    keypad_.Close(); // puts back what it covered while the old frame is still there
+    touchKeySteps_.clear();
     TakeDocumentState();
     host_.SetScrollSizes(width_, height_);
     bool screen = MakeFrameBuffer();
@@ -63,6 +66,8 @@ void CTavi_SimulateView::OnInitialUpdate()
     DeleteBodies();
     popupOwner_ = {};
     popupRequest_ = kNoBody;
+    keyboard_.SetDocument(doc_);
+    keyboard_.SetDriver(&driver_);
     ResetPages();
     for (uint16_t page = 0; screen && page < pageCount_; ++page)
         BuildPageBodies(page);

@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/body_class.h"
@@ -32,6 +33,8 @@
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
 #include "controls/body_write.h"
+#include "controls/number_keypad/number_keypad.h"
+#include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
 #include "platform/clock.h"
 #include "platform/edition.h"
@@ -47,6 +50,7 @@
 #include "simulator/page_transition.h"
 #include "simulator/report_queue.h"
 #include "simulator/simulator_modes.h"
+#include "simulator/touch_key_steps.h"
 #include "simulator/view_host.h"
 #include "simulator/view_png_messages.h"
 
@@ -134,6 +138,26 @@ public:
     uint16_t ClearPopupOwner(uint16_t id);
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     void ClosePopupInput();
+    // A string box's request: the box's own keyboard when it names one, its
+    // text, then the keyboard opened beside it and owned by it.
+    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request);
+    // A touch offered to the open keyboard first: 0 when it is not on it. A
+    // commit writes the text into the bound box and queues its report.
+    uint8_t KeyboardTouch(const TouchEvent& touch);
+
+    // ---- Pop-up inputs (number_keypad_input.cpp)
+
+    // The touch dispatch offers every touch here before the page's controls:
+    // an open or placed number keypad takes it; nonzero when consumed. A
+    // keypad commit or close settles its box (the dispatch then flushes the
+    // reports and runs the update pass); what a placed keypad asks of the key
+    // routing waits in TakeTouchKeySteps.
+    uint8_t OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y);
+    // The keys and focus moves the key routing is to run next, in order.
+    std::vector<TouchKeyStep> TakeTouchKeySteps() { return std::exchange(touchKeySteps_, {}); }
+    const CTavi_NumberInputBox& NumberKeypad() const { return keypad_; }
+    // A control's event asked for its pop-up (BodyEvent::openPopup).
+    void OpenPopupFor(CTavi_BodyGlo& body);
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
@@ -229,6 +253,7 @@ public:
     uint16_t KeyboardElementIndex() const { return keyboardElement_; }
     const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
+    CTavi_StringInputBox& Keyboard() { return keyboard_; }
     const ReportRing& Reports() const { return reports_; }
     uint16_t PopupOwner() const { return popupOwner_.id; }
     // The control whose last event asked for its pop-up input; kNoBody none.
@@ -295,6 +320,13 @@ private:
     void RedrawChangedMerge(CTavi_BodyGlo& body);
     void RedrawValueBox(CTavi_BodyGlo& bar);
     void RestorePageKeyboard(uint16_t boxKeyboard);
+
+    // Pop-up inputs.
+    void OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode);
+    void LoadPageKeypad(const KeypadElement& element);
+    void CommitNumberKeypad(uint16_t box);
+    void CloseNumberKeypadByKey(uint16_t box);
+    void SendPlacedKeypadKey(uint8_t code);
 
     // Module commands.
     void OnSoftSimulationRx(const ComEvent& event);
@@ -373,6 +405,7 @@ private:
     uint8_t screenPrintMode_ = 1;
     ViewPngMessages pngMessages_{host_}; // before the driver, which points at it
     CTavi_BackBMPDriver driver_;
+    CTavi_NumberInputBox keypad_{driver_};
 
     // Controls and pages.
     std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies_;
@@ -389,8 +422,10 @@ private:
     ReportRing reports_;
 
     // Pop-ups and input.
+    CTavi_StringInputBox keyboard_;
     PopupOwnerRecord popupOwner_;
     uint16_t popupRequest_ = kNoBody;
+    std::vector<TouchKeyStep> touchKeySteps_;
     uint16_t keyFocus_ = kNoIndex;
     uint8_t numberKeyMode_ = 0;
     uint8_t pressed_ = 0;

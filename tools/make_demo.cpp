@@ -6,12 +6,14 @@
 // Usage: make_demo <out.tvr> [--screenshot <out.png>]
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,12 @@
 #include "tests/support/records/number_box_record.h"
 #include "tests/support/records/dial_record.h"
 #include "tests/support/records/qr_display_record.h"
+#include "tests/support/records/soft_keyboard_item.h"
+#include "tests/support/records/string_box_record.h"
+#include "tests/support/records/number_keypad_item.h"
+#include "tests/support/records/animation_record.h"
+#include "tests/support/records/waveform_record.h"
+#include "tests/support/records/drop_down_list_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -295,6 +303,23 @@ TvrPage ClockPage()
         date.id = uint16_t(220 + i);
         date.rect = {420, y, 739, uint16_t(y + 19)};
         page.frames.push_back(tavi::test::DateDisplayRecordFrame(date));
+    }
+    return page;
+}
+
+// ---- String boxes and the soft keyboard
+
+// Keys in cells of 30 x 24 pixels, 10 to a row, on a page picture of 300 x 120.
+tavi::test::KeyPageDef DemoKeyPage(uint16_t color, const std::vector<uint8_t>& codes)
+{
+    tavi::test::KeyPageDef page{300, 120, color, {}};
+    for (size_t i = 0; i < codes.size(); ++i) {
+        uint16_t left = uint16_t(i % 10 * 30), top = uint16_t(i / 10 * 24);
+        page.keys.push_back({codes[i], left, top, uint16_t(left + 28), uint16_t(top + 22)});
+    }
+    return page;
+}
+
 // Number boxes: each format and look; the fixed-point box is linked to the
 // unsigned one beside it. Values come from the MCU (0xE5), links and keys.
 TvrPage NumberBoxPage()
@@ -324,14 +349,15 @@ TvrPage NumberBoxPage()
         {"zero-padded, 6 digits", {.id = 404, .rect = {300, 290, 499, 319}, .format = 4, .touchLook = 1,
                                    .frameKind = 2, .frameColor = 0xF800, .textColor = kWhite, .maxValue = 999999,
                                    .decimals = 6, .align = 0x11}},
-        {"fixed point, linked", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
+        {"fixed point, linked to", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
                                  .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .decimals = 2,
                                  .align = 0x12, .link = 406}},
-        {"unsigned, its link", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
+        {"", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
                                 .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .align = 0x12}},
     };
     for (const auto& [label, record] : boxes) {
-        page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
+        if (!label.empty())
+            page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
         page.frames.push_back(NumberBoxRecordFrame(record));
     }
     return page;
@@ -663,6 +689,241 @@ TvrPage QrPage()
     return page;
 }
 
+TvrItem DemoKeyboard()
+{
+    const std::vector<uint8_t> control = {8, 12, 13, 27, 144, 145, 146, 18};
+    std::vector<uint8_t> letters, digits, symbols;
+    for (uint8_t c = 'a'; c <= 'z'; ++c)
+        letters.push_back(c);
+    for (uint8_t c = '0'; c <= '9'; ++c)
+        digits.push_back(c);
+    for (uint8_t c = 0x30; c < 0x30 + 30; ++c)
+        symbols.push_back(c);
+    auto with = [&](std::vector<uint8_t> keys, std::vector<uint8_t> more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+        keys.insert(keys.end(), control.begin(), control.end());
+        return keys;
+    };
+    tavi::test::KeyboardDef def;
+    def.height = 180;
+    def.pages[0] = DemoKeyPage(0x3186, with(letters, {160, 161, 162, 0x20}));
+    def.pages[1] = DemoKeyPage(0x2945, with(symbols, {0x20}));
+    def.pages[2] = DemoKeyPage(0x2945, with(symbols, {0x20}));
+    def.pages[3] = DemoKeyPage(0x18C3, with(letters, {'.', ':', ' '}));
+    def.pages[5] = DemoKeyPage(0x10A2, with(digits, {'+', '-', '.', ' '}));
+    return tavi::test::SoftKeyboardItem(def);
+}
+
+// The page's keyboard element: the item, edit fonts (none, 8 x 16, black), candidate fonts (none, 8 x 16, blue).
+Bytes KeyboardElement(uint16_t item)
+{
+    Bytes data;
+    for (uint16_t v : {item, uint16_t(0xFFFF), kFontMedium, uint16_t(0x0000), uint16_t(0xFFFF), kFontMedium,
+                       uint16_t(0x001F)})
+        PutU16Be(data, v);
+    data.push_back(0);
+    return tavi::EncodeFrame(0x70, data);
+}
+
+TvrPage StringBoxPage(uint16_t keyboardItem)
+{
+    TvrPage page;
+    page.name = {'S', 't', 'r', 'i', 'n', 'g', 's'};
+    page.frames.push_back(DrawMode(1, 0x0010));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(KeyboardElement(keyboardItem));
+    page.frames.push_back(Font(kFontLarge, kWhite));
+    page.frames.push_back(Text(0, 10, 800, 24, 0x01, "String boxes: tap one to type (MCU: 0xE5 writes, 0xE0 reads)"));
+    struct Row {
+        uint8_t type;
+        uint8_t frameKind;
+        std::string_view label;
+    };
+    const Row rows[] = {{2, 1, "2 text"},     {3, 2, "3 Chinese (pinyin)"}, {4, 9, "4 password"},
+                        {1, 0, "1 number"},   {7, 3, "7 IPv4 address"},    {8, 16, "8 IPv6 address"}};
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    for (uint16_t i = 0; i < 6; ++i) {
+        uint16_t y = uint16_t(60 + i * 44);
+        page.frames.push_back(Text(20, y, 200, 32, 0x10, rows[i].label));
+        page.frames.push_back(tavi::test::StringBoxRecordFrame(
+            {.id = uint16_t(0x0230 + i), .rect = {230, y, 560, uint16_t(y + 31)}, .inputType = rows[i].type,
+             .touchLook = 0x12, .frameKind = rows[i].frameKind, .frameColor = kYellow, .backColor = 0xFFFF,
+             .textFont = kFontLarge, .textColor = uint16_t(rows[i].frameKind >= 9 && rows[i].frameKind < 16 ? 0 : kWhite),
+             .maxLength = 64, .link = i == 0 ? std::optional<uint16_t>(0x0231) : std::nullopt}));
+    }
+    page.frames.push_back(Text(20, 340, 760, 32, 0x10, "The text box is linked to the Chinese box: a write to one copies into the other."));
+    return page;
+}
+
+// The number keypad: a box of each format opens it beside itself on a tap;
+// its commit writes the typed number into the box.
+TvrPage NumberKeypadPage(TvrWriter& w)
+{
+    using tavi::test::NumberBoxRecord;
+    const uint16_t keypad = uint16_t(w.AddItem(tavi::test::NumberKeypadItem(
+        tavi::test::LabelledKeypad(56, 40, 0x39E7, 0xBDF7, 0x0000))));
+    TvrPage page = ControlPage("Number keypad", 0x1082);
+    page.frames.push_back(tavi::EncodeFrame(0x50, Bytes{uint8_t(keypad >> 8), uint8_t(keypad), 0, uint8_t(kFontLarge >> 8),
+                                                  uint8_t(kFontLarge), 0x00, 0x00}));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    page.frames.push_back(Text(0, 430, 800, 30, 0x11, "Tap a box: the keypad opens beside it"));
+    const std::pair<std::string_view, NumberBoxRecord> boxes[] = {
+        {"unsigned", {.format = 0, .maxValue = 99999}},
+        {"signed", {.format = 1, .minValue = -9999, .maxValue = 9999}},
+        {"float", {.format = 2, .maxValue = 9999, .decimals = 2}},
+        {"signed float", {.format = 3, .minValue = -999, .maxValue = 999, .decimals = 1}},
+        {"zero-padded", {.format = 4, .maxValue = 999999, .decimals = 6}},
+        {"fixed point", {.format = 5, .maxValue = 999, .decimals = 2}},
+    };
+    uint16_t y = 90;
+    for (auto [label, record] : boxes) {
+        record.id = uint16_t(500 + (y - 90) / 50);
+        record.rect = {200, y, 359, uint16_t(y + 29)};
+        record.touchLook = 1;
+        record.frameKind = 1;
+        record.frameColor = kWhite;
+        record.textColor = kWhite;
+        record.align = 0x12;
+        page.frames.push_back(Text(40, uint16_t(y + 6), 150, 20, 0x02, label));
+        page.frames.push_back(tavi::test::NumberBoxRecordFrame(record));
+        y = uint16_t(y + 50);
+    }
+    return page;
+}
+
+// ---- Drop-down lists: each frame kind and pressed look, a long paged list,
+// and two linked lists that open upward, the right one to its left. Chosen by
+// touch and keys; 0xE5 writes the index.
+
+std::vector<std::string> DemoItems(int n)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < n; ++i) {
+        std::string item = "Item ";
+        item += std::to_string(i);
+        items.push_back(item);
+    }
+    return items;
+}
+
+TvrPage DropDownListPage()
+{
+    using tavi::test::DropDownListRecord;
+    TvrPage page;
+    std::string_view title = "Drop-down lists";
+    page.name.assign(title.begin(), title.end());
+    page.frames.push_back(DrawMode(1, 0x2104));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontHuge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 40, 0x11, title));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    const std::vector<std::pair<std::string_view, DropDownListRecord>> lists = {
+        {"frame 1, XOR frame", {.id = 500, .rect = {220, 90, 379, 115}, .touchLook = 1, .frameKind = 1,
+                                .frameColor = kWhite, .listFrameColor = 0x001F, .align = 0x10,
+                                .items = DemoItems(5), .initialIndex = 1, .pitchFromHeight = 0}},
+        {"filled, XOR fill", {.id = 501, .rect = {220, 140, 379, 165}, .touchLook = 9, .frameKind = 10,
+                              .backColor = 0x0010, .listFrameColor = 0xF800, .align = 0x11,
+                              .items = DemoItems(8), .initialIndex = 3, .pitchFromHeight = 0}},
+        {"page shows, inset", {.id = 502, .rect = {220, 190, 379, 215}, .touchLook = 0x21, .frameKind = 20,
+                               .textColor = kYellow, .align = 0x12, .items = DemoItems(3), .initialIndex = 0,
+                               .pitchFromHeight = 0}},
+        {"30 items, paged", {.id = 503, .rect = {220, 240, 379, 265}, .touchLook = 2, .frameKind = 4,
+                             .frameColor = 0x07E0, .items = DemoItems(30), .initialIndex = 12,
+                             .pitchFromHeight = 1}},
+        {"linked, opens upward", {.id = 504, .rect = {220, 330, 379, 355}, .touchLook = 1, .frameKind = 2,
+                                 .frameColor = kWhite, .items = DemoItems(6), .link = 505}},
+        {"", {.id = 505, .rect = {600, 330, 759, 355}, .touchLook = 1, .frameKind = 2, .frameColor = kYellow,
+              .items = DemoItems(6)}},
+    };
+    for (const auto& [label, record] : lists) {
+        if (!label.empty())
+            page.frames.push_back(Text(20, uint16_t(record.rect.y0 + 5), 190, 20, 0x02, label));
+        page.frames.push_back(tavi::test::DropDownListRecordFrame(record));
+    }
+    return page;
+}
+
+// ---- Animation and waveform page
+
+constexpr uint16_t kSpinnerSize = 60;
+constexpr uint32_t kSpinnerFrames = 8;
+constexpr uint32_t kSpinnerPage = 0x102030;
+
+// Frame `lit` of a spinner: eight anti-aliased dots on a ring, one of them lit.
+TvrItem SpinnerFrame(uint32_t lit)
+{
+    TvrItem item{0x10, kSpinnerSize, kSpinnerSize, 0, {}};
+    const double pi = 3.14159265358979;
+    for (uint32_t y = 0; y < kSpinnerSize; ++y)
+        for (uint32_t x = 0; x < kSpinnerSize; ++x) {
+            double cover = 0.0;
+            uint32_t dot = 0;
+            for (uint32_t i = 0; i < kSpinnerFrames; ++i) {
+                double cx = 30 + 21 * std::cos(2 * pi * i / kSpinnerFrames);
+                double cy = 30 + 21 * std::sin(2 * pi * i / kSpinnerFrames);
+                double c = std::clamp(6.5 - std::hypot(x + 0.5 - cx, y + 0.5 - cy), 0.0, 1.0);
+                if (c > cover)
+                    cover = c, dot = i;
+            }
+            uint32_t shade = (dot + kSpinnerFrames - lit) % kSpinnerFrames; // 0 lit, then fading
+            uint32_t bright = 255 - shade * 28;
+            uint32_t colour = bright << 16 | (bright * 3 / 4) << 8 | 0x40;
+            uint32_t rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                int shift = 16 - 8 * c;
+                uint32_t page = (kSpinnerPage >> shift) & 0xFF, v = (colour >> shift) & 0xFF;
+                rgb[c] = uint32_t(page * (1.0 - cover) + v * cover);
+            }
+            PutU16Le(item.data, Rgb565(rgb[0], rgb[1], rgb[2]));
+        }
+    return item;
+}
+
+// Animations in the four modes (mode 2 linked to mode 3) and waveforms in
+// each style; the MCU writes their values (0xE5) and draws held samples (0xE6 op 3).
+TvrPage AnimationPage(TvrWriter& w)
+{
+    uint16_t first = 0;
+    for (uint32_t i = 0; i < kSpinnerFrames; ++i) {
+        uint16_t item = uint16_t(w.AddItem(SpinnerFrame(i)));
+        first = i == 0 ? item : first;
+    }
+    uint16_t last = uint16_t(first + kSpinnerFrames - 1);
+    TvrPage page = ControlPage("Animations and waveforms", Rgb565(0x10, 0x20, 0x30));
+    page.frames.push_back(Font(kFontSmall, kYellow));
+    using tavi::test::AnimationRecordFrame;
+    const char* labels[] = {"mode 0, reports", "mode 1 dynamic", "mode 2 (frame 3)", "mode 3, merge"};
+    for (uint16_t i = 0; i < 4; ++i)
+        page.frames.push_back(Text(uint16_t(20 + i * 100), 140, 90, 16, 0x01, labels[i]));
+    page.frames.push_back(AnimationRecordFrame({.id = 500, .rect = {35, 70, 36, 71}, .mode = 0, .first = first,
+                                                .last = last, .interval = 100, .loops = 4}));
+    page.frames.push_back(AnimationRecordFrame({.id = 501, .rect = {135, 70, 136, 71}, .mode = 1, .state = 1,
+                                                .first = first, .last = last, .interval = 150}));
+    page.frames.push_back(AnimationRecordFrame({.id = 502, .rect = {235, 70, 236, 71}, .mode = 2, .state = 3,
+                                                .first = first, .last = last, .link = 503}));
+    page.frames.push_back(AnimationRecordFrame({.id = 503, .rect = {335, 70, 336, 71}, .mode = 3, .state = 255,
+                                                .first = first, .last = last, .interval = 80, .mergeMode = 1}));
+    using tavi::test::WaveFormRecord;
+    const std::array<uint16_t, 4> colours = {0xF800, 0x07E0, 0xFFE0, 0x07FF};
+    const WaveFormRecord charts[] = {
+        {.id = 510, .rect = {440, 70, 779, 169}, .style = 0, .gridX = 20, .gridY = 20, .channels = 2,
+         .backColor = 0x0000, .gridColor = 0x2945, .colors = colours, .step = 4},
+        {.id = 511, .rect = {20, 190, 389, 309}, .style = 1, .gridX = 30, .gridY = 30, .channels = 1,
+         .backColor = 0x0841, .gridColor = 0x3186, .colors = colours, .step = 3},
+        {.id = 512, .rect = {410, 190, 779, 309}, .style = 2, .gridY = 20, .channels = 3, .backColor = 0x0000,
+         .gridColor = 0x2945, .colors = colours, .step = 2, .seeThrough = 0, .columnWidth = 6, .columnPitch = 24},
+        {.id = 513, .rect = {20, 330, 389, 389}, .style = 2, .channels = 1, .colors = colours, .step = 1,
+         .seeThrough = 1, .columnWidth = 5, .columnPitch = 8},
+        {.id = 514, .rect = {410, 330, 779, 389}, .style = 0, .hold = 1, .gridX = 50, .channels = 1,
+         .backColor = 0x0000, .gridColor = 0x4208, .colors = colours, .step = 5},
+    };
+    for (const WaveFormRecord& chart : charts)
+        page.frames.push_back(tavi::test::WaveFormRecordFrame(chart));
+    page.frames.push_back(Text(0, 395, 800, 16, 0x01,
+                               "0xE5 to 510-514 adds samples (514 holds them until 0xE6 op 3); 0xE5 to 502 picks a frame"));
+    return page;
+}
+
 TvrWriter DemoWriter()
 {
     TvrWriter w;
@@ -692,8 +953,12 @@ TvrWriter DemoWriter()
     pages.push_back(SliderPage());
     pages.push_back(ButtonsPage(AddButtonItems(w)));
     pages.push_back(NumberBoxPage());
+    pages.push_back(NumberKeypadPage(w));
     pages.push_back(DialPage(w));
     pages.push_back(QrPage());
+    pages.push_back(AnimationPage(w));
+    pages.push_back(StringBoxPage(uint16_t(w.AddItem(DemoKeyboard()))));
+    pages.push_back(DropDownListPage());
     // Every page's "Next" goes to the page after it, the last one's to the start page.
     for (size_t i = 0; i < pages.size(); ++i) {
         AddNavigation(pages[i], uint16_t(i), uint16_t((i + 1) % pages.size()));

@@ -101,6 +101,7 @@ public:
     void DrawShownValue() override { DrawValue(); }
     bool MarkShownValueChanged() override;
     void OnPopupClosed() override { SetValueChecked(std::nullopt, false); }
+    std::optional<uint8_t> NumberKeypadMode() const override { return KeypadMode(); }
 
     // ---- The box's own operations
 
@@ -120,7 +121,7 @@ public:
     float GetValueFloat() const;
     // The keypad's commit of its result: stores it when in range and then
     // reports it and hands it on; the box leaves its waiting state either way.
-    BodyEvent CommitKeypadValue(uint32_t bits);
+    BodyEvent CommitKeypadValue(uint32_t bits) override;
     // The keypad's input mode for this box: 0 digits, 1 with '-', 2 with '.', 3 both.
     uint8_t KeypadMode() const;
 

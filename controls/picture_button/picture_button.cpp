@@ -1,5 +1,6 @@
 #include "controls/picture_button/picture_button.h"
 
+#include "controls/merge_background.h"
 #include "display/back_bmp_driver.h"
 #include "display/picture_item.h"
 
@@ -105,20 +106,12 @@ void CTavi_BodyBitmapButton::Draw()
 // The page under the button, from the page background buffer.
 void CTavi_BodyBitmapButton::SaveBackground()
 {
-    ClippedRect r = ScreenRect();
-    Driver->RestoreRectFromBackup(r.x1, r.y1, r.x2, r.y2);
-    SavedPixels.assign(r.PixelBytes(), 0);
-    if (!Driver->ReadPixels(r.x1, r.y1, r.x2, r.y2, SavedPixels))
-        SavedPixels.clear();
+    SavePageUnder(*Driver, ScreenRect(), SavedPixels);
 }
 
 void CTavi_BodyBitmapButton::PutBackground()
 {
-    ClippedRect r = ScreenRect();
-    if (InMergeMode() && !SavedPixels.empty())
-        Driver->WritePixels(r.x1, r.y1, r.x2, r.y2, SavedPixels);
-    else
-        Driver->RestoreRectFromBackup(r.x1, r.y1, r.x2, r.y2);
+    PutPageBack(*Driver, ScreenRect(), SavedPixels); // kept in merge mode only
 }
 
 uint16_t CTavi_BodyBitmapButton::CurrentPicture() const
@@ -164,8 +157,7 @@ void CTavi_BodyBitmapButton::MergeCopy()
 {
     if (!InMergeMode())
         return;
-    ClippedRect r = ScreenRect();
-    Driver->CopyBufferRect(kBufferBackup, kBufferMain, r.x1, r.y1, r.x2, r.y2);
+    CopyIntoPage(*Driver, ScreenRect());
     BackgroundMark = 1;
 }
 
@@ -366,11 +358,8 @@ BodyEvent CTavi_BodyBitmapButton::TimerStep(bool covered)
 
 uint8_t CTavi_BodyBitmapButton::RestoreBackground()
 {
-    if (!InMergeMode() || SavedPixels.empty() || ScreenRect().empty())
+    if (!InMergeMode() || !RestorePageUnder(*Driver, ScreenRect(), SavedPixels))
         return 0;
-    ClippedRect r = ScreenRect();
-    Driver->WritePixels(r.x1, r.y1, r.x2, r.y2, SavedPixels);
-    Driver->CopyBufferRect(kBufferBackup, kBufferMain, r.x1, r.y1, r.x2, r.y2);
     BackgroundMark = 1;
     return 1;
 }

@@ -132,9 +132,10 @@ TEST(PictureButton, PushKindsReportAsTheirKindAsks)
         EXPECT_EQ(b.Face(), Widened565(kRed));
         BodyEvent e = b.body->TouchResult(kTouchConsumed, b.last);
         EXPECT_EQ(e.report.has_value(), c.releaseCode != 0);
-        if (e.report)
+        if (e.report) {
             EXPECT_EQ(e.report->Payload(), (std::array<uint8_t, 7>{0, 150, 0x21, 1, 1, 0, 0}))
                 << "the record's state byte goes along";
+        }
         EXPECT_FALSE(e.passOn) << "a push button links nothing";
         EXPECT_EQ(b.body->GetState(), 0xFF);
     }

@@ -446,8 +446,9 @@ TEST(ProgressBarValue, OperationsClampAndPassOnOnlyAMarkedRedraw)
         EXPECT_EQ(bar->GetValue(), s.value);
         EXPECT_EQ(e.refresh, s.refresh);
         EXPECT_EQ(e.passOn.has_value(), s.passOn.has_value());
-        if (e.passOn && s.passOn)
+        if (e.passOn && s.passOn) {
             EXPECT_EQ(e.passOn->n, *s.passOn);
+        }
     }
     bar->Update();
     BodyEvent e = bar->ApplyOp(kOpSet, BodyValue::Float(42.9f));

@@ -60,7 +60,7 @@ std::unique_ptr<CTavi_BodyQRDisCtrl> BuildQr(const Bytes& frame, CTavi_BackBMPDr
     std::optional<BodyRecord> record = ReadBodyRecord(frame);
     if (!record)
         return nullptr;
-    BodyContext context{driver, 0, 0, 0, directory};
+    BodyContext context{driver, 0, 0, 0, nullptr, directory};
     std::unique_ptr<CTavi_BodyGlo> body = BuildBody(std::span(&cls, 1), *record, context);
     return std::unique_ptr<CTavi_BodyQRDisCtrl>(static_cast<CTavi_BodyQRDisCtrl*>(body.release()));
 }
@@ -190,8 +190,9 @@ TEST_F(QrScreen, SymbolIsScaledAndCentredWithFourMarginBands)
     for (int y = 10; y <= 89; ++y)
         for (int x = 20; x <= 119; ++x) {
             bool margin = y < oy || y > oy + 62 || x < ox || x > ox + 62;
-            if (margin)
+            if (margin) {
                 ASSERT_EQ(screen.Px(x, y), kWhite) << x << "," << y;
+            }
         }
     ExpectOnly(20, 10, 119, 89, {kWhite, kNavy});
 }
@@ -367,7 +368,7 @@ TEST_F(QrScreen, ASharedDisplayWithoutAUsableSourceDrawsNothing)
         SCOPED_TRACE(c.name);
         Directory dir;
         if (!c.source.empty())
-            dir.bodies.push_back(BuildBody(classes, *ReadBodyRecord(c.source), BodyContext{nullptr, 0, 0, 0, &dir}));
+            dir.bodies.push_back(BuildBody(classes, *ReadBodyRecord(c.source), BodyContext{nullptr, 0, 0, 0, nullptr, &dir}));
         auto shared = BuildQr(QrDisplayRecordFrame({.id = 2, .rect = {30, 10, 92, 72}, .sharedText = 1,
                                                     .sourceId = 1}),
                               &screen.driver, &dir);

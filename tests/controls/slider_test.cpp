@@ -152,8 +152,9 @@ TEST(SliderInit, NoMaximumOrNoTravelKeepsTheValueAtZero)
         auto s = BuildSlider(r, &screen.driver);
         s->Draw();
         EXPECT_EQ(s->Step(), 0.0f);
-        if (r.max == 0)
+        if (r.max == 0) {
             EXPECT_EQ(s->SetValue(5), 0);
+        }
         TouchEvent t = Touch(kTouchPress, 200, 20);
         EXPECT_EQ(s->OnTouch(t), kTouchConsumed);
         EXPECT_EQ(t.reportCode, kReportPressed);
@@ -161,8 +162,9 @@ TEST(SliderInit, NoMaximumOrNoTravelKeepsTheValueAtZero)
         s->OnTouch(d);
         EXPECT_EQ(d.reportCode, kReportPressed);
         EXPECT_EQ(s->Update(), 0);
-        if (r.max == 0)
+        if (r.max == 0) {
             EXPECT_EQ(s->GetValue(), 0);
+        }
     }
 }
 

@@ -342,8 +342,9 @@ TEST(TimeDisplayPixels, AShorterTextAtMidnightErasesTheOldOne)
         t.Update();
         EXPECT_FALSE(rig.ColumnsHold(57, 64, kWhite)) << "frame kind " << int(frameKind);
         EXPECT_TRUE(rig.ColumnsHold(1, 56, kWhite));
-        if (frameKind == 1)
+        if (frameKind == 1) {
             EXPECT_EQ(rig.screen.Px(0, 10), (Rgb{0, 252, 0})) << "the frame is drawn again";
+        }
     }
 }
 

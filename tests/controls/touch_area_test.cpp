@@ -176,8 +176,9 @@ TEST(TouchArea, TouchSequences)
         for (const TouchStep& s : c.steps) {
             EXPECT_EQ(a.Touch(s.kind, s.x, s.y), s.result);
             EXPECT_EQ(a.last.reportCode, s.code);
-            if (s.code)
+            if (s.code) {
                 EXPECT_EQ(a.last.bodyId, 120);
+            }
         }
     }
 }
