@@ -40,6 +40,15 @@ public:
     virtual CommandState QueryCommand(CommandId id) const = 0;
     // The frame buffer to present; empty while there is nothing to show.
     virtual FrameBufferRef Frame() const = 0;
+
+    // The left mouse button on the module's screen, in module pixels; a
+    // point may lie off the screen (the area keeps the mouse while its button
+    // is down). The simulated module's touch screen.
+    virtual void OnLButtonDown(int32_t x, int32_t y) { (void)x, (void)y; }
+    virtual void OnMouseMove(int32_t x, int32_t y) { (void)x, (void)y; }
+    virtual void OnLButtonUp(int32_t x, int32_t y) { (void)x, (void)y; }
+    // A PC key that stands for a module key (simulator/module_keys.h).
+    virtual void OnModuleKey(uint8_t key) { (void)key; }
 };
 
 } // namespace tavi

@@ -1,8 +1,12 @@
 #include "app/frame_view.h"
 
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include "app/module_key_map.h"
 
 namespace tavi {
 
@@ -13,9 +17,10 @@ public:
     explicit FrameCanvas(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
-    void SetView(const AppView* view) { view_ = view; }
+    void SetView(AppView* view) { view_ = view; }
 
     void FitToFrame()
     {
@@ -42,6 +47,51 @@ protected:
         painter.drawImage(0, 0, image);
     }
 
+    // The canvas lies at the scrolled content's origin: its points are the
+    // module's pixels. While the button is down the canvas keeps the mouse,
+    // so moves and the release may come from off the screen.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && view_) {
+            const QPoint p = event->position().toPoint();
+            view_->OnLButtonDown(p.x(), p.y());
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (view_) {
+            const QPoint p = event->position().toPoint();
+            view_->OnMouseMove(p.x(), p.y());
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && view_) {
+            const QPoint p = event->position().toPoint();
+            view_->OnLButtonUp(p.x(), p.y());
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const std::optional<uint8_t> key = ModuleKeyFor(event->key(), event->modifiers());
+        if (!key || !view_) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        view_->OnModuleKey(*key);
+        event->accept();
+    }
+
+    // TAB is the module's key here, not a move to the next widget.
+    bool focusNextPrevChild(bool next) override
+    {
+        (void)next;
+        return false;
+    }
+
 private:
     static bool IsPaintable(const FrameBufferRef& frame)
     {
@@ -54,7 +104,7 @@ private:
         return IsPaintable(frame) ? QSize(frame.width, frame.height) : QSize(0, 0);
     }
 
-    const AppView* view_ = nullptr;
+    AppView* view_ = nullptr;
 };
 
 FrameView::FrameView(QWidget* parent) : QScrollArea(parent), canvas_(new FrameCanvas(this))
@@ -65,7 +115,7 @@ FrameView::FrameView(QWidget* parent) : QScrollArea(parent), canvas_(new FrameCa
     canvas_->FitToFrame();
 }
 
-void FrameView::SetView(const AppView* view)
+void FrameView::SetView(AppView* view)
 {
     canvas_->SetView(view);
     Present();

@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "resource/simulate_doc.h"
+#include "simulator/module_keys.h"
 
 namespace tavi {
 namespace {
@@ -21,6 +22,12 @@ SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& d
     view_.SetDocument(&document, CTavi_SimulateView::DocWatch::Yes);
     host_.onTimer = [this](uint32_t id) { view_.OnTimer(id); };
     host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
+}
+
+void SimulateViewAdapter::OnModuleKey(uint8_t key)
+{
+    if (view_.SimulatorMode() == kSimulatorSoft)
+        view_.OnKeyMsg(key, kKeyEventClick, 0);
 }
 
 bool SimulateViewAdapter::OnCommand(CommandId id)

@@ -23,6 +23,11 @@ public:
     bool OnCommand(CommandId id) override;
     CommandState QueryCommand(CommandId id) const override;
     FrameBufferRef Frame() const override;
+    void OnLButtonDown(int32_t x, int32_t y) override { view_.OnLButtonDown(x, y); }
+    void OnMouseMove(int32_t x, int32_t y) override { view_.OnMouseMove(x, y); }
+    void OnLButtonUp(int32_t x, int32_t y) override { view_.OnLButtonUp(x, y); }
+    // A click of the key, as the module's keys come in soft simulation.
+    void OnModuleKey(uint8_t key) override;
 
     CTavi_SimulateView& View() { return view_; }
     QtViewHost& Host() { return host_; }

@@ -60,4 +60,11 @@ BodyEvent CTavi_BodyGlo::KeyResult(uint16_t result)
     return event;
 }
 
+BodyEvent CTavi_BodyGlo::FocusResult(uint16_t result)
+{
+    BodyEvent event;
+    event.drew = result != 0;
+    return event;
+}
+
 } // namespace tavi

@@ -173,6 +173,9 @@ public:
     }
     // What the view does with OnKey's result: by default the common bits.
     virtual BodyEvent KeyResult(uint16_t result);
+    // What the view does with SetFocus(false)'s result when the control loses
+    // the focus: by default the frame is presented when it is nonzero.
+    virtual BodyEvent FocusResult(uint16_t result);
 
     // ---- Timer
 
@@ -261,6 +264,10 @@ public:
     // gives the screen rectangle it covers; none for a control whose pop-up
     // the view opens for it (the number keypad, the soft keyboard).
     virtual std::optional<ClippedRect> OpenOwnPopup() { return std::nullopt; }
+    // A control whose pop-up is a list of its own on the page (a drop-down
+    // list): while its list is open it is offered every touch first, and the
+    // controls of its kind still take touches under the list.
+    virtual bool OwnsListPopup() const { return false; }
     // The drawing element of its own keyboard, which replaced the page's; kNoElement none.
     virtual uint16_t OwnKeyboardElement() const { return kNoElement; }
     // The number keypad's input mode for this control (0 digits, 1 with '-',

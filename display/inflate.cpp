@@ -6,15 +6,19 @@
 #include <cstring>
 #include <utility>
 
-#include "display/huffman_table.h"
+#include "display/inflate_table.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVI_INFLATE_BMI2 1
+#endif
 
 namespace tavi {
 namespace {
 
-using namespace huffman;
+using namespace inflate_table;
 
 // An 11-bit root decodes nearly every literal/length code of picture data in
-// one look-up.
+// one look-up, and often two literals at once.
 constexpr unsigned kLitRootBits = 11;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kCodeLengthRootBits = 7;
@@ -26,6 +30,11 @@ constexpr size_t kCodeLengthTableSize = 128;
 
 constexpr size_t kMaxMatch = 258;
 constexpr size_t kCopySlack = 16; // the wide match copy may write this far past a match
+// Room the fast loop needs ahead: three literal entries (two bytes each, one
+// stored past the last) and then a longest match with its copy slack.
+constexpr size_t kFastOutput = 8 + kMaxMatch + kCopySlack;
+// Two refills of 8-byte loads, the second up to 7 bytes on from the first.
+constexpr ptrdiff_t kFastInput = 16;
 
 struct Alphabets {
     std::array<uint32_t, 288> litLen{};
@@ -48,7 +57,7 @@ constexpr Alphabets MakeAlphabets()
     Alphabets a;
     for (uint32_t s = 0; s < 256; s++)
         a.litLen[s] = Entry(s, 0, kLiteral);
-    a.litLen[256] = Entry(0, 0, kEndOfBlock);
+    a.litLen[256] = kEndOfBlockEntry;
     for (uint32_t i = 0; i < 29; i++)
         a.litLen[257 + i] = Entry(lengthBase[i], lengthExtra[i], 0);
     a.litLen[286] = a.litLen[287] = kInvalid;
@@ -85,8 +94,6 @@ uint64_t Load64(const uint8_t* p)
         v = __builtin_bswap64(v);
     return v;
 }
-
-constexpr uint64_t LowBits(unsigned n) { return (uint64_t(1) << n) - 1; }
 
 // The compressed input as a bit stream, least significant bit first. Bits above
 // `count` in `bits` are either zero or the stream's next bits, so a wide load
@@ -132,6 +139,21 @@ struct BitInput {
         count -= n;
     }
 
+    // The entry for the next bits of the input, not yet consumed.
+    uint32_t Peek(const uint32_t* table, unsigned rootBits, unsigned maxBits)
+    {
+        Ensure(maxBits);
+        return Lookup(table, rootBits, bits);
+    }
+
+    // Consumes entry `e` and returns its base value plus extra bits.
+    uint32_t Consume(uint32_t e)
+    {
+        uint64_t before = bits;
+        Drop(TotalBits(e));
+        return BasePlusExtra(e, before);
+    }
+
     void AlignToByte() { Drop(count & 7); }
     bool Overrun() const { return padBytes * 8 > count; }
 
@@ -163,14 +185,6 @@ struct BitInput {
     uint64_t padBytes = 0;
 };
 
-inline uint32_t Lookup(const uint32_t* table, unsigned rootBits, uint64_t bits)
-{
-    uint32_t e = table[bits & LowBits(rootBits)];
-    if (e & kLink)
-        e = table[Value(e) + ((bits >> rootBits) & LowBits(ExtraBits(e)))];
-    return e;
-}
-
 void Copy8(uint8_t* out, const uint8_t* src)
 {
     uint64_t v;
@@ -178,36 +192,64 @@ void Copy8(uint8_t* out, const uint8_t* src)
     std::memcpy(out, &v, 8);
 }
 
-// Copies a match of `length` bytes from `distance` bytes back in 8-byte
-// moves, writing up to 15 bytes past the match. From 16 bytes back two moves
-// go at a time; closer than 8 bytes each move repeats the pattern once more,
-// reading only bytes already in place.
+void Copy16(uint8_t* out, const uint8_t* src)
+{
+    uint8_t v[16];
+    std::memcpy(v, src, 16);
+    std::memcpy(out, v, 16);
+}
+
+// Copies a match of `length` bytes from `distance` bytes back in wide moves,
+// writing up to 15 bytes past the match. Closer than 8 bytes back, moves of
+// `distance` bytes repeat the pattern until 8 bytes of it are in place; from
+// there 8-byte moves copy from the start of the match, a whole number of
+// periods back.
 inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* src = out - distance;
     uint8_t* stop = out + length;
     if (distance >= 16) {
+        Copy16(out, src);
+        if (length <= 16)
+            return;
         do {
-            Copy8(out, src);
-            Copy8(out + 8, src + 8);
             out += 16;
             src += 16;
-        } while (out < stop);
-    } else if (distance >= 8) {
+            Copy16(out, src);
+        } while (out + 16 < stop);
+        return;
+    }
+    if (distance == 1) {
+        uint64_t v = *src * 0x0101010101010101u;
         do {
-            Copy8(out, src);
-            out += 8;
-            src += 8;
+            std::memcpy(out, &v, 8);
+            std::memcpy(out + 8, &v, 8);
+            out += 16;
         } while (out < stop);
-    } else if (distance == 1) {
-        std::memset(out, *src, length);
-    } else {
+        return;
+    }
+    if (distance < 8) {
+        uint8_t* begin = out;
         do {
             Copy8(out, src);
             out += distance;
             src += distance;
-        } while (out < stop);
+        } while (out < begin + 8 && out < stop);
+        src = begin;
     }
+    for (; out < stop; out += 8, src += 8)
+        Copy8(out, src);
+}
+
+// Two literal bytes are stored whether the entry holds one or two; the output
+// moves on by as many as it holds.
+inline uint8_t* PutLiterals(uint8_t* out, uint32_t e)
+{
+    uint16_t pair = uint16_t(Value(e));
+    if constexpr (std::endian::native == std::endian::big)
+        pair = uint16_t(pair << 8 | pair >> 8);
+    std::memcpy(out, &pair, 2);
+    return out + 1 + ((e & kPair) != 0);
 }
 
 class Inflater {
@@ -294,8 +336,11 @@ private:
 
     bool BuildCodes(std::span<const uint8_t> litLengths, std::span<const uint8_t> distLengths)
     {
-        return PngBuildHuffman(litLengths, kAlphabets.litLen, kLitRootBits, lit_) &&
-               PngBuildHuffman(distLengths, kAlphabets.dist, kDistRootBits, dist_);
+        if (!BuildInflateTable(litLengths, kAlphabets.litLen, kLitRootBits, lit_) ||
+            !BuildInflateTable(distLengths, kAlphabets.dist, kDistRootBits, dist_))
+            return false;
+        PairInflateLiterals(lit_, kLitRootBits);
+        return true;
     }
 
     InflateStatus LoadDynamicCodes()
@@ -310,8 +355,7 @@ private:
         if (in_.Overrun())
             return InflateStatus::Truncated;
         std::array<uint32_t, kCodeLengthTableSize> codeLengthTable;
-        if (!PngBuildHuffman(codeLengthLengths, kAlphabets.codeLength, kCodeLengthRootBits,
-                             codeLengthTable))
+        if (!BuildInflateTable(codeLengthLengths, kAlphabets.codeLength, kCodeLengthRootBits, codeLengthTable))
             return InflateStatus::BadCodeLengths;
         std::array<uint8_t, 320> lengths{};
         std::span<uint8_t> used = std::span(lengths).first(hlit + hdist);
@@ -328,12 +372,12 @@ private:
     InflateStatus ReadCodeLengths(const uint32_t* table, std::span<uint8_t> lengths)
     {
         for (size_t i = 0; i < lengths.size();) {
-            uint32_t e = DecodeSlow(table, kCodeLengthRootBits);
+            uint32_t e = in_.Peek(table, kCodeLengthRootBits, kCodeLengthRootBits);
+            uint32_t symbol = in_.Consume(e);
             if (in_.Overrun())
                 return InflateStatus::Truncated;
-            if (e & kInvalid)
+            if (IsInvalid(e))
                 return InflateStatus::BadSymbol;
-            uint32_t symbol = Value(e);
             if (symbol < 16) {
                 lengths[i++] = uint8_t(symbol);
                 continue;
@@ -352,14 +396,6 @@ private:
         return InflateStatus::Ok;
     }
 
-    uint32_t DecodeSlow(const uint32_t* table, unsigned rootBits)
-    {
-        in_.Ensure(kMaxCodeLength);
-        uint32_t e = Lookup(table, rootBits, in_.bits);
-        in_.Drop(CodeLength(e));
-        return e;
-    }
-
     InflateStatus DecodeCodes(InflateStatus loaded)
     {
         if (loaded != InflateStatus::Ok)
@@ -375,25 +411,25 @@ private:
         }
     }
 
-    // One symbol with every check, for the last bytes of input or output.
+    // One symbol with every check, for the last bytes of input or output. A
+    // literal pair is taken as its first literal alone, so that the output
+    // ends on exactly the last byte that fits.
     InflateStatus DecodeOneSlow(bool& endOfBlock)
     {
-        uint32_t e = DecodeSlow(lit_.data(), kLitRootBits);
-        uint32_t length = 0;
-        if (!(e & (kLiteral | kEndOfBlock | kInvalid)))
-            length = Value(e) + in_.Take(ExtraBits(e));
+        uint32_t e = in_.Peek(lit_.data(), kLitRootBits, kMaxCodeLength + 5);
+        if (e & kPair)
+            e = (e & 0x00FF0000) | kLiteral | CodeLength(e) << 8 | CodeLength(e);
+        uint32_t length = in_.Consume(e);
         if (in_.Overrun())
             return InflateStatus::Truncated;
-        if (e & kInvalid)
-            return InflateStatus::BadSymbol;
-        if (e & kEndOfBlock) {
-            endOfBlock = true;
-            return InflateStatus::Ok;
+        if (e & kExceptional) {
+            endOfBlock = !IsInvalid(e);
+            return endOfBlock ? InflateStatus::Ok : InflateStatus::BadSymbol;
         }
         if (out_ == end_)
             return InflateStatus::OutputFull;
         if (e & kLiteral) {
-            *out_++ = uint8_t(Value(e));
+            *out_++ = uint8_t(length);
             return InflateStatus::Ok;
         }
         return CopyMatchSlow(length);
@@ -401,11 +437,11 @@ private:
 
     InflateStatus CopyMatchSlow(uint32_t length)
     {
-        uint32_t d = DecodeSlow(dist_.data(), kDistRootBits);
-        uint64_t distance = (d & kInvalid) ? 0 : Value(d) + in_.Take(ExtraBits(d));
+        uint32_t d = in_.Peek(dist_.data(), kDistRootBits, kMaxCodeLength + 13);
+        uint64_t distance = in_.Consume(d);
         if (in_.Overrun())
             return InflateStatus::Truncated;
-        if (d & kInvalid)
+        if (d & kExceptional)
             return InflateStatus::BadSymbol;
         if (distance > uint64_t(out_ - start_))
             return InflateStatus::DistanceTooFar;
@@ -416,54 +452,79 @@ private:
         return InflateStatus::Ok;
     }
 
-    // The hot loop: while 8 input bytes and a longest match with its copy slack
-    // fit, one wide refill gives the 48 bits of any length/distance pair.
-    InflateStatus DecodeFast(bool& endOfBlock)
+    // The hot loop, while 16 input bytes and kFastOutput of output are left.
+    // A branch-free refill leaves 56 bits or more in the buffer: enough for
+    // three literal entries and the root look-up of the next entry, or for any
+    // length/distance pair (48 bits). The next entry is looked up before the
+    // refill (after literals) or the copy (after a match), which then overlap
+    // with it. Only the low 6 bits of `count` are kept exact: the entry is
+    // subtracted whole.
+    [[gnu::always_inline]] inline InflateStatus DecodeFastLoop(bool& endOfBlock)
     {
+        if (in_.end - in_.in < kFastInput || size_t(end_ - out_) < kFastOutput)
+            return InflateStatus::Ok;
         const uint8_t* in = in_.in;
-        const uint8_t* inEnd = in_.end;
+        const uint8_t* inLimit = in_.end - kFastInput;
         uint64_t bits = in_.bits;
-        unsigned count = in_.count;
+        uint32_t count = in_.count;
         uint8_t* out = out_;
+        uint8_t* outLimit = end_ - kFastOutput;
         InflateStatus status = InflateStatus::Ok;
         const uint32_t* lit = lit_.data();
         const uint32_t* dist = dist_.data();
-        while (inEnd - in >= 8 && size_t(end_ - out) >= kMaxMatch + kCopySlack) {
-            bits |= Load64(in) << count;
-            in += (63 - count) >> 3;
+        auto refill = [&] {
+            bits |= Load64(in) << (count & 63);
+            in += 7 - ((count >> 3) & 7);
             count |= 56;
-            uint32_t e = Lookup(lit, kLitRootBits, bits);
-            bits >>= CodeLength(e);
-            count -= CodeLength(e);
+        };
+        auto consume = [&](uint32_t e) {
+            bits >>= (e & 63);
+            count -= e;
+        };
+        auto lookup = [&] { return Lookup(lit, kLitRootBits, bits); };
+        refill();
+        uint32_t e = lit[bits & LowBits(kLitRootBits)];
+        while (in <= inLimit && out <= outLimit) {
+            if (e & kLink) [[unlikely]]
+                e = lookup();
             if (e & kLiteral) {
-                *out++ = uint8_t(Value(e));
-                e = Lookup(lit, kLitRootBits, bits);
-                if (!(e & kLiteral))
-                    continue;
-                bits >>= CodeLength(e);
-                count -= CodeLength(e);
-                *out++ = uint8_t(Value(e));
-                continue;
+                consume(e);
+                out = PutLiterals(out, e);
+                e = lookup();
+                if (e & kLiteral) {
+                    consume(e);
+                    out = PutLiterals(out, e);
+                    e = lookup();
+                    if (e & kLiteral) {
+                        consume(e);
+                        out = PutLiterals(out, e);
+                        e = lit[bits & LowBits(kLitRootBits)];
+                        refill();
+                        continue;
+                    }
+                }
+                refill();
             }
-            if (e & (kEndOfBlock | kInvalid)) {
-                endOfBlock = (e & kEndOfBlock) != 0;
+            if (e & kExceptional) [[unlikely]] {
+                consume(e);
+                endOfBlock = !IsInvalid(e);
                 status = endOfBlock ? InflateStatus::Ok : InflateStatus::BadSymbol;
                 break;
             }
-            size_t length = Value(e) + (bits & LowBits(ExtraBits(e)));
-            bits >>= ExtraBits(e);
-            count -= ExtraBits(e);
+            uint64_t before = bits;
+            consume(e);
+            size_t length = BasePlusExtra(e, before);
             uint32_t d = Lookup(dist, kDistRootBits, bits);
-            if (d & kInvalid) {
+            if (d & kExceptional) [[unlikely]] {
                 status = InflateStatus::BadSymbol;
                 break;
             }
-            bits >>= CodeLength(d);
-            count -= CodeLength(d);
-            size_t distance = Value(d) + (bits & LowBits(ExtraBits(d)));
-            bits >>= ExtraBits(d);
-            count -= ExtraBits(d);
-            if (distance > size_t(out - start_)) {
+            before = bits;
+            consume(d);
+            size_t distance = BasePlusExtra(d, before);
+            refill();
+            e = lit[bits & LowBits(kLitRootBits)];
+            if (distance > size_t(out - start_)) [[unlikely]] {
                 status = InflateStatus::DistanceTooFar;
                 break;
             }
@@ -472,9 +533,26 @@ private:
         }
         in_.in = in;
         in_.bits = bits;
-        in_.count = count;
+        in_.count = count & 63;
         out_ = out;
         return status;
+    }
+
+    // The same loop built twice: with BMI2 shifts take their count from any
+    // register and leave the flags alone, which shortens the chain from one
+    // table entry to the next.
+    InflateStatus DecodeFastPlain(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+#if defined(TAVI_INFLATE_BMI2)
+    [[gnu::target("bmi2")]] InflateStatus DecodeFastBmi2(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+#endif
+
+    InflateStatus DecodeFast(bool& endOfBlock)
+    {
+#if defined(TAVI_INFLATE_BMI2)
+        if (hasBmi2_)
+            return DecodeFastBmi2(endOfBlock);
+#endif
+        return DecodeFastPlain(endOfBlock);
     }
 
     void ClearCopySlack()
@@ -488,6 +566,9 @@ private:
     uint8_t* out_;
     uint8_t* end_;
     bool fixedLoaded_ = false;
+#if defined(TAVI_INFLATE_BMI2)
+    bool hasBmi2_ = __builtin_cpu_supports("bmi2");
+#endif
     std::array<uint32_t, kLitTableSize> lit_;
     std::array<uint32_t, kDistTableSize> dist_;
 };

@@ -24,11 +24,24 @@ void UnfilterPass(std::span<uint8_t> rows, const PassRows& p, unsigned bpp)
 }
 
 // Whole-byte pixels: each pass pixel's bytes go to its place in the image row.
+// The pixel size is a template argument so that each move is one load and store.
+template <unsigned Bytes> void ScatterPixels(const uint8_t* src, uint8_t* dst, const PassRows& p)
+{
+    uint8_t* at = dst + uint64_t(p.pass.startX) * Bytes;
+    uint64_t step = uint64_t(p.pass.stepX) * Bytes;
+    for (uint64_t c = 0; c < p.size.width; c++, src += Bytes, at += step)
+        std::memcpy(at, src, Bytes);
+}
+
 void ScatterBytes(const uint8_t* src, uint8_t* dst, const PassRows& p, unsigned bytesPerPixel)
 {
-    for (uint64_t c = 0; c < p.size.width; c++) {
-        uint64_t x = p.pass.startX + c * p.pass.stepX;
-        std::memcpy(dst + x * bytesPerPixel, src + c * bytesPerPixel, bytesPerPixel);
+    switch (bytesPerPixel) {
+    case 1: return ScatterPixels<1>(src, dst, p);
+    case 2: return ScatterPixels<2>(src, dst, p);
+    case 3: return ScatterPixels<3>(src, dst, p);
+    case 4: return ScatterPixels<4>(src, dst, p);
+    case 6: return ScatterPixels<6>(src, dst, p);
+    default: return ScatterPixels<8>(src, dst, p);
     }
 }
 

@@ -114,7 +114,7 @@ void SerialConnection::OnBodyConfigCmd(std::span<const uint8_t> data)
 }
 
 // The page's write sets the simulated control and, on-line, sends the same
-// write to the real module.
+// write to the real module, unless a download has the line.
 bool SerialConnection::OnWriteBodyValue(uint32_t value)
 {
     PanelWrite write;
@@ -133,7 +133,8 @@ bool SerialConnection::OnWriteBodyValue(uint32_t value)
     packet.insert(packet.end(), result.packet.begin(), result.packet.end());
     ctx_.hosts.log.LogReceivedPacket(kWriteCommand, packet, false);
     bool carriesValue = !result.packet.empty() || result.sendWhenEmpty;
-    bool sent = simulatorMode_ != kSimulatorSoft && comPort_.IsOpen() && carriesValue;
+    bool lineFree = comPort_.IsOpen() && online_.State() == DownloadState::Idle;
+    bool sent = simulatorMode_ != kSimulatorSoft && lineFree && carriesValue;
     if (sent)
         comPort_.WritePacket(kWriteCommand, packet);
     result.event.followUp = true;

@@ -3,16 +3,13 @@
 
 #include <array>
 
+#include "simulator/input_dispatcher.h"
 #include "simulator/module_commands.h"
 #include "simulator/page_engine.h"
 #include "simulator/serial_connection.h"
 
 namespace tavi {
 namespace {
-
-// The module's identification answer and erase acknowledgement.
-constexpr uint8_t kIdentifyCommand = 0x00;
-constexpr uint8_t kEraseCommand = 0x10;
 
 using M = ModuleCommands;
 constexpr std::array<M::Row, 26> kCommands{{
@@ -88,6 +85,7 @@ void SerialConnection::DrainSerialEvents()
         else
             OnCommRx(event);
     });
+    online_.DrainNotices();
 }
 
 void SerialConnection::OnCommRx(const ComEvent& event)
@@ -125,29 +123,33 @@ void SerialConnection::OnSoftSimulationRx(const ComEvent& event)
     if (!row)
         return;
     ByteReader data(event.bytes);
-    CommandContext context{ctx_, pages_, *this, module_};
+    CommandContext context{ctx_, pages_, *this, input_, module_};
     row->run(context, data);
     if (row->present)
         ctx_.PresentFrame();
 }
 
-// On-line debug over the module's USB port: frames are not logged. The
-// identification answer and the download acknowledgements (0x00, 0x10,
-// 0x12) are not handled yet; every frame is dropped.
+// On-line debug over the module's USB port: the connection takes every
+// frame; none is logged.
 void SerialConnection::OnUsbDebugRx(const ComEvent& event)
 {
-    (void)event;
+    online_.OnModuleFrame(event);
 }
 
-// On-line debug over the module's UART: the real module's packets are logged
-// as the module's, all but its identification answer and erase
-// acknowledgement. Those, and the mirroring of its answers and reports on
-// the simulated screen, are not handled yet.
+// On-line debug over the module's UART: the real module's packets, all but
+// its identification answer and erase acknowledgement, are logged as the
+// module's, and its value answers and reports are mirrored on the screen.
 void SerialConnection::OnUartDebugRx(const ComEvent& event)
 {
-    if (event.kind == ComEventKind::Frame && (event.cmd == kIdentifyCommand || event.cmd == kEraseCommand))
+    if (online_.OnModuleFrame(event))
         return;
     LogReceived(event, false);
+    if (event.kind != ComEventKind::Frame)
+        return;
+    if (event.cmd == kCmdReadValue)
+        SetBodyData(event.bytes, true);
+    else if (event.cmd == kCmdReport && ctx_.module.touchEnabled)
+        MirrorModuleReport(event.bytes);
 }
 
 // ---- Module, pages, keys and focus
@@ -183,10 +185,19 @@ void ModuleCommands::ReadPage(CommandContext& c, ByteReader&)
     Answer(c, 0xE9, answer);
 }
 
-// Module keys and the key focus are not simulated yet: both commands are
-// logged and change nothing.
-void ModuleCommands::Key(CommandContext&, ByteReader&) {}
+// Key u8, event u8 (2 press, 1 release, 0 click). On a touch module the
+// MCU's keys and selects change nothing.
+void ModuleCommands::Key(CommandContext& c, ByteReader& data)
+{
+    uint8_t key = data.U8();
+    uint8_t event = data.U8();
+    c.input.OnKeyMsg(key, event, 0);
+}
 
-void ModuleCommands::Select(CommandContext&, ByteReader&) {}
+// Id u16; 0xFFFF removes the focus.
+void ModuleCommands::Select(CommandContext& c, ByteReader& data)
+{
+    c.input.SelectBody(data.U16Be(), 0);
+}
 
 } // namespace tavi

@@ -11,18 +11,21 @@
 
 namespace tavi {
 
+class InputDispatcher;
 class ModuleSteps;
 class PageEngine;
 class SerialConnection;
 class ViewContext;
 
 // What a command works on: the module's screen, clock and document, its
-// pages, the connection (answers and the control-value commands) and the
-// steps the view keeps (the reset, the number-key mode).
+// pages, the connection (answers and the control-value commands), the input
+// (keys and focus) and the steps the view keeps (the reset, the number-key
+// mode).
 struct CommandContext {
     ViewContext& ctx;
     PageEngine& pages;
     SerialConnection& line;
+    InputDispatcher& input;
     ModuleSteps& module;
 };
 

@@ -97,7 +97,7 @@ void PageEngine::DrawBodyAtShow(size_t index, bool mergeRedraw)
     if (CTavi_BodyGlo* box = shownBy != kNoBody ? FindBody(shownBy) : nullptr)
         box->DrawShownValue();
     if (body.ShowsFocus())
-        keyFocus_ = uint16_t(index);
+        focus_.SetKeyFocus(uint16_t(index));
     if (mergeRedraw && body.InMergeMode())
         RedrawMerged(body);
 }

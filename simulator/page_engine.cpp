@@ -17,15 +17,15 @@ constexpr uint8_t kReplayCharMode = 0x10;
 
 } // namespace
 
-PageEngine::PageEngine(ViewContext& context, PageReports& reports)
-    : ctx_(context), driver_(context.driver), reports_(reports), pages_(kMaxPages)
+PageEngine::PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus)
+    : ctx_(context), driver_(context.driver), reports_(reports), focus_(focus), pages_(kMaxPages)
 {
 }
 
 void PageEngine::DeleteBodies()
 {
     bodies_.clear();
-    keyFocus_ = kNoIndex;
+    focus_.SetKeyFocus(kNoIndex);
 }
 
 void PageEngine::ResetPages()
@@ -75,7 +75,7 @@ void PageEngine::ShowPage(uint16_t page, bool back)
     currentPage_ = page;
     currentPageData_ = PageBytes(page);
     actionList_ = {};
-    keyFocus_ = kNoIndex;
+    focus_.SetKeyFocus(kNoIndex);
     driver_.PushTextState();
     driver_.PushDrawState();
     driver_.SetCharMode(kReplayCharMode, 0);

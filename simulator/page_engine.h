@@ -20,6 +20,7 @@
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
+#include "simulator/page_focus.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
 #include "simulator/page_transition.h"
@@ -55,7 +56,7 @@ public:
         size_t end = 0;
     };
 
-    PageEngine(ViewContext& context, PageReports& reports);
+    PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus);
 
     // Initial update: no controls, no pages, no pop-up; then the pages' controls
     // are built, and the start page shown.
@@ -128,7 +129,6 @@ public:
     std::span<const uint8_t> ActionList() const { return actionList_; }
     PageHistory& History() { return history_; }
     const PageHistory& History() const { return history_; }
-    uint16_t KeyFocus() const { return keyFocus_; }
     uint16_t KeyboardElementIndex() const { return keyboardElement_; }
     const std::optional<KeypadElement>& PageKeypad() const { return pageKeypad_; }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pageKeyboard_; }
@@ -179,6 +179,7 @@ private:
     ViewContext& ctx_;
     CTavi_BackBMPDriver& driver_;
     PageReports& reports_;
+    PageFocus& focus_;
 
     std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies_;
     uint16_t pageCount_ = 0;
@@ -191,7 +192,6 @@ private:
     uint16_t keyboardElement_ = kNoIndex;
     std::optional<KeypadElement> pageKeypad_;
     std::optional<KeyboardElement> pageKeyboard_;
-    uint16_t keyFocus_ = kNoIndex;
 
     // Pop-up inputs.
     CTavi_NumberInputBox keypad_{driver_};

@@ -18,7 +18,7 @@ PanelAnswer CTavi_SimulateView::OnPanelCmd(const PanelRequest& request)
     if (const auto* download = std::get_if<panel::Download>(&request)) {
         if (!download->finished || serial_.SimulatorMode() != kSimulatorUartDebug)
             return {};
-        serial_.ReopenAfterUartSession();
+        online_.FinishUartSession();
         return {true, false};
     }
     return {};

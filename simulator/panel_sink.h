@@ -12,6 +12,7 @@
 namespace tavi {
 
 class CTavi_SimulateView;
+struct HandshakeAnswer;
 
 // The control-panel pages the view pushes its state into.
 enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
@@ -33,6 +34,12 @@ public:
     // Download page: attempt 1-50 of the identification request, 255 the time-out.
     virtual void PanelShowHandshakeProgress(uint8_t attempt) { (void)attempt; }
     virtual CtrlDataFields PanelCtrlDataFields() const { return {}; }     // control-data page
+    // Download page: the module's identification answer, whenever it comes.
+    virtual void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) { (void)answer; }
+    // Download page: bytes of the file sent so far; the file length at the end.
+    virtual void PanelShowWriteProgress(uint32_t bytesSent) { (void)bytesSent; }
+    // Download page: the download stopped after bytesSent bytes, a write to the port failed.
+    virtual void PanelShowDownloadFailed(uint32_t bytesSent) { (void)bytesSent; }
 };
 
 } // namespace tavi

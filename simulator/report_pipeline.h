@@ -54,7 +54,7 @@ public:
 private:
     // Page actions (page_actions.cpp).
     void RunActionsFor(const BodyReport& report, PageRequest& request);
-    ButtonFacts ButtonFactsOf(const BodyReport& report);
+    ButtonFacts ButtonFactsOf(const BodyReport& report, ActionTrigger trigger);
     void DoAction(const ActionRecord& record, PageRequest& request);
     void FollowPageRequest(const PageRequest& request);
 

@@ -2,9 +2,9 @@
 // The serial connection of the simulated module: the port's settings, its
 // opening and closing, the presence watch, the simulator modes, the received
 // frames routed by mode, and in soft simulation the command executor with its
-// handlers (module_commands.h) and the control-value commands. The end of a
-// UART session and the identification resend sit here until the on-line
-// connection takes them.
+// handlers (module_commands.h) and the control-value commands. In the on-line
+// modes it hands the module's frames to the on-line connection
+// (online_connection.h) and mirrors the rest in UART debugging.
 
 #include <cstdint>
 #include <memory>
@@ -17,12 +17,14 @@
 #include "platform/serial_device.h"
 #include "platform/serial_identity.h"
 #include "simulator/com_port.h"
+#include "simulator/online_connection.h"
 #include "simulator/report_pipeline.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
 
+class InputDispatcher;
 class PageEngine;
 
 // What the module's commands ask of the view beyond the rooms: the reset
@@ -34,10 +36,19 @@ public:
     virtual void SetNumberKeyMode(bool on) = 0;
 };
 
-class SerialConnection : public ComPortListener, public ReportLine {
+class SerialConnection : public ComPortListener, public ReportLine, public OnlineView {
 public:
-    SerialConnection(ViewContext& context, PageEngine& pages, ReportPipeline& reports, ModuleSteps& module,
-                     std::unique_ptr<SerialDevice> device, std::unique_ptr<SerialIdentitySource> identity);
+    // The rooms it calls: the pages, the reports, the input for the MCU's
+    // keys and selects, the on-line connection, and the view's module steps.
+    struct Rooms {
+        PageEngine& pages;
+        ReportPipeline& reports;
+        InputDispatcher& input;
+        OnlineConnection& online;
+        ModuleSteps& module;
+    };
+    SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
+                     std::unique_ptr<SerialIdentitySource> identity);
 
     // ---- Modes (simulator_modes.cpp)
 
@@ -58,13 +69,9 @@ public:
     void OnSerialConfig();
     // Closes an open port, else opens the configured one.
     void OnOpenClosePort();
-    // The UART connect: counts the identification requests anew and starts timer 2.
-    void StartHandshakeResend();
-    // The end of a UART session (handshake time-out, end of a stream): the
-    // download is idle and the port is closed, and reopened after a second.
-    void ReopenAfterUartSession();
-    // Timer 2: the identification resend; timer 12: the presence watch.
-    void HandshakeTick();
+    // Closes the port, waits a second and opens it again with the settings.
+    bool ReopenPort() override;
+    // Timer 12: the presence watch.
     void PortWatchTick();
 
     // ---- The line (command_executor.cpp)
@@ -97,15 +104,10 @@ public:
 
     // ---- State
 
-    // The download's state (0 idle, 1 acknowledged packets, 2 raw stream); while
-    // it is not 0 soft simulation is refused and the file poll pauses.
-    void SetDownloadState(uint8_t state) { downloadState_ = state; }
-    uint8_t DownloadState() const { return downloadState_; }
     const std::string& SerialDevicePath() const { return portDevice_; }
     uint32_t BaudRate() const { return baud_; }
-    bool PortOpen() const { return portOpen_; }
-    uint8_t SimulatorMode() const { return simulatorMode_; }
-    uint8_t ConnectPhase() const { return connectPhase_; }
+    bool PortOpen() const override { return portOpen_; }
+    uint8_t SimulatorMode() const override { return simulatorMode_; }
     CComPort& ComPort() { return comPort_; }
 
 private:
@@ -124,11 +126,17 @@ private:
     void OnUsbDebugRx(const ComEvent& event);
     void OnUartDebugRx(const ComEvent& event);
     void LogReceived(const ComEvent& event, bool fromMcu);
+    // UART debugging: the real module's reports mirrored (uart_mirror.cpp).
+    void MirrorModuleReport(std::span<const uint8_t> data);
+    void MirrorButtonReport(CTavi_BodyGlo& body, uint8_t code, uint8_t state);
+    void AfterMirroredReport();
     bool IsBodyCovered(const CTavi_BodyGlo& body) const;
 
     ViewContext& ctx_;
     PageEngine& pages_;
     ReportPipeline& reports_;
+    InputDispatcher& input_;
+    OnlineConnection& online_;
     ModuleSteps& module_;
 
     // Mode and settings (no port, 9600 baud).
@@ -136,10 +144,6 @@ private:
     std::string portDevice_;
     uint32_t baud_ = 9600;
     bool portOpen_ = false;
-    uint8_t downloadState_ = 0;
-    uint8_t connectPhase_ = 0;
-    uint32_t handshakeTicks_ = 0;
-    uint32_t handshakeTries_ = 0;
     std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
     uint32_t watchedBaud_ = 9600;
     std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening

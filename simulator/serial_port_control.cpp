@@ -1,8 +1,6 @@
 // The serial port as the user works it: its settings, opening and closing,
-// and the reopening at the end of a UART session. While the user keeps the
+// and the reopening the on-line connection asks for. While the user keeps the
 // port open, timer 12 watches for the device going away and coming back.
-
-#include <array>
 
 #include "resource/simulate_doc.h"
 #include "simulator/serial_connection.h"
@@ -13,17 +11,13 @@ namespace {
 constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please choose the correct port number first!"};
 constexpr EditionText kCannotOpen = {"无法打开端口", "Unable to open port"};
 constexpr uint32_t kReopenWaitMs = 1000;
-// The identification request's text; the module's firmware only checks that
-// the request carries eight bytes.
-constexpr std::array<uint8_t, 8> kIdentificationText = {'T', 'A', 'V', 'I', '-', 'S', 'I', 'M'};
-constexpr uint8_t kCmdIdentify = 0x00;
 
 } // namespace
 
-SerialConnection::SerialConnection(ViewContext& context, PageEngine& pages, ReportPipeline& reports,
-                                   ModuleSteps& module, std::unique_ptr<SerialDevice> device,
+SerialConnection::SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
                                    std::unique_ptr<SerialIdentitySource> identity)
-    : ctx_(context), pages_(pages), reports_(reports), module_(module),
+    : ctx_(context), pages_(rooms.pages), reports_(rooms.reports), input_(rooms.input), online_(rooms.online),
+      module_(rooms.module),
       serialIdentity_(identity ? std::move(identity) : MakeSysfsIdentitySource()),
       comPort_(device ? std::move(device) : MakeTermiosSerialDevice())
 {
@@ -136,52 +130,15 @@ void SerialConnection::ShowSerialError(const std::string& text)
     serialBoxUp_ = false;
 }
 
-void SerialConnection::StartHandshakeResend()
+// The order is the module's: closed, a second's wait, opened again.
+bool SerialConnection::ReopenPort()
 {
-    handshakeTicks_ = 0;
-    handshakeTries_ = 0;
-    ctx_.hosts.presenter.StartTimer(kTimerHandshake, kHandshakeTickMs);
-}
-
-// A failed reopening leaves the port closed without a message.
-void SerialConnection::ReopenAfterUartSession()
-{
-    if (simulatorMode_ != kSimulatorUartDebug)
-        return;
-    downloadState_ = 0;
-    connectPhase_ = 0;
-    ctx_.hosts.presenter.StopTimer(kTimerHandshake);
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     comPort_.Close();
     portOpen_ = false;
     ctx_.sleeper.SleepMs(kReopenWaitMs);
-    if (!OpenSerialPort(portDevice_, baud_))
-        return;
-    comPort_.SetReceiveMode(simulatorMode_);
-    comPort_.SetFastPoll(false);
-}
-
-// A request every 50th tick, at most 50; at the 50th tick after the last one
-// the connect has timed out.
-void SerialConnection::HandshakeTick()
-{
-    if (!portOpen_ || simulatorMode_ != kSimulatorUartDebug) {
-        ctx_.hosts.presenter.StopTimer(kTimerHandshake);
-        return;
-    }
-    if (++handshakeTicks_ < kHandshakeTicksPerRequest)
-        return;
-    handshakeTicks_ = 0;
-    if (handshakeTries_ < kHandshakeMaxRequests) {
-        ++handshakeTries_;
-        ctx_.hosts.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
-        comPort_.WritePacket(kCmdIdentify, kIdentificationText);
-        return;
-    }
-    ctx_.hosts.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
-    ctx_.hosts.presenter.StopTimer(kTimerHandshake);
-    ReopenAfterUartSession();
+    return OpenSerialPort(portDevice_, baud_);
 }
 
 // The device is looked up, never opened: opening a port toggles its control

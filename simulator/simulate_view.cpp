@@ -15,17 +15,21 @@ constexpr EditionText kNoFrameMemory = {
 
 CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
     : ctx_(hosts, options),
-      pages_(ctx_, reports_),
+      input_(InputRooms{ctx_, pages_, reports_, serial_, numberKeyMode_}),
+      pages_(ctx_, reports_, input_.dispatcher),
       reports_(ctx_, pages_, serial_),
-      serial_(ctx_, pages_, reports_, *this, std::move(options.serialDevice), std::move(options.serialIdentity))
+      serial_(ctx_, {pages_, reports_, input_.dispatcher, online_, *this}, std::move(options.serialDevice),
+              std::move(options.serialIdentity)),
+      online_(ctx_.hosts, serial_.ComPort(), serial_, ctx_.edition)
 {
 }
 
 CTavi_SimulateView::~CTavi_SimulateView()
 {
     pages_.DeleteBodies();
-    // Then the serial connection (the port and its receive thread), the driver
-    // and the frame buffer go with the members.
+    // Then the on-line connection (its download thread), the serial
+    // connection (the port and its receive thread), the driver and the frame
+    // buffer go with the members.
 }
 
 void CTavi_SimulateView::OnInitialUpdate()
@@ -111,7 +115,7 @@ void CTavi_SimulateView::PushStateToPanel()
     panel.PanelSetView(this);
     panel.PanelSetFileLoaded(PanelPage::CtrlData, loaded);
     panel.PanelRefreshLists();
-    panel.PanelSetPortMode(PanelPage::Download, serial_.SimulatorMode(), serial_.ConnectPhase());
+    panel.PanelSetPortMode(PanelPage::Download, serial_.SimulatorMode(), ConnectPhase());
     panel.PanelSetPortMode(PanelPage::CtrlKey, serial_.SimulatorMode(), 0);
     panel.PanelSetPortMode(PanelPage::NumKey, serial_.SimulatorMode(), 0);
     panel.PanelSetPortMode(PanelPage::CtrlData, serial_.SimulatorMode(), 0);

@@ -2,10 +2,12 @@
 // CTavi_SimulateView: the simulated module. A facade that keeps the module's
 // public names over its rooms, which share one ViewContext (the hosts, the
 // document, the frame buffer and the display driver): the page engine
-// (simulator/page_engine.h), the report pipeline (simulator/report_pipeline.h)
-// and the serial connection (simulator/serial_connection.h). The view keeps
-// the initial update, which (re)builds them from the document, its own timers
-// (text cursor, file watch), the number-key mode and the panel's requests.
+// (simulator/page_engine.h), the report pipeline (simulator/report_pipeline.h),
+// the serial connection (simulator/serial_connection.h), the input room
+// (simulator/view_input_port.h: touch, keys and focus) and the on-line
+// connection (simulator/online_connection.h). The view keeps the initial
+// update, which (re)builds them from the document, its own timers (text
+// cursor, file watch), the number-key mode and the panel's requests.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "display/back_bmp_driver.h"
 #include "simulator/com_event.h"
 #include "simulator/com_port.h"
+#include "simulator/online_connection.h"
 #include "simulator/page_engine.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"
@@ -33,6 +36,7 @@
 #include "simulator/touch_key_steps.h"
 #include "simulator/view_context.h"
 #include "simulator/view_host.h"
+#include "simulator/view_input_port.h"
 
 namespace tavi {
 
@@ -117,6 +121,20 @@ public:
     // A control's event asked for its pop-up (BodyEvent::openPopup).
     void OpenPopupFor(CTavi_BodyGlo& body) { pages_.OpenPopupFor(body); }
 
+    // ---- Touch, keys and focus (the input room: simulator/input_dispatcher.h)
+
+    // The mouse on the module's screen, in module pixels (off-screen points included).
+    void OnLButtonDown(int32_t x, int32_t y) { input_.dispatcher.OnLButtonDown(x, y); }
+    void OnMouseMove(int32_t x, int32_t y) { input_.dispatcher.OnMouseMove(x, y); }
+    void OnLButtonUp(int32_t x, int32_t y) { input_.dispatcher.OnLButtonUp(x, y); }
+    void DispatchTouch(const TouchEvent& touch) { input_.dispatcher.DispatchTouch(touch); }
+    bool Pressed() const { return input_.dispatcher.Pressed(); }
+    uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.dispatcher.SelectBody(id, fromTouch); }
+    uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)
+    {
+        return input_.dispatcher.OnKeyMsg(key, event, fromTouch);
+    }
+
     // ---- Reports, page actions and value links (ReportPipeline)
 
     // The one step after every event of a control (touch, key, timer step,
@@ -168,17 +186,36 @@ public:
     // Closes an open port, else opens the configured one.
     void OnOpenClosePort() { serial_.OnOpenClosePort(); }
     // The UART connect: counts the identification requests anew and starts timer 2.
-    void StartHandshakeResend() { serial_.StartHandshakeResend(); }
+    void StartHandshakeResend() { online_.StartHandshakeResend(); }
     // The end of a UART session (handshake time-out, end of a stream): the
     // download is idle and the port is closed, and reopened after a second.
-    void ReopenAfterUartSession() { serial_.ReopenAfterUartSession(); }
+    void ReopenAfterUartSession() { online_.FinishUartSession(); }
     // The download's state (0 idle, 1 acknowledged packets, 2 raw stream); while
     // it is not 0 soft simulation is refused and the file poll pauses.
-    void SetDownloadState(uint8_t state) { serial_.SetDownloadState(state); }
-    uint8_t DownloadState() const { return serial_.DownloadState(); }
+    void SetDownloadState(uint8_t state) { online_.SetDownloadState(tavi::DownloadState(state)); }
+    uint8_t DownloadState() const { return uint8_t(online_.State()); }
     const std::string& SerialDevicePath() const { return serial_.SerialDevicePath(); }
     uint32_t BaudRate() const { return serial_.BaudRate(); }
     bool PortOpen() const { return serial_.PortOpen(); }
+    // Closes the port, waits a second and opens it again with the settings.
+    bool ReopenPort() { return serial_.ReopenPort(); }
+
+    // ---- On-line debugging and download (OnlineConnection; the panel's
+    //      side in online_panel.cpp)
+
+    OnlineConnection& Online() { return online_; }
+    // Panel command 1 and 2: connect, and erase for a download of the open file.
+    void OnPanelConnect() { online_.Connect(); }
+    bool OnPanelErase(bool cSeries);
+    // The panel's requests with a local effect: each acts on the simulated
+    // module and is logged and sent to the module as the connection allows.
+    void OnPanelResetGui();
+    void OnPanelKey(uint8_t code, uint8_t event);
+    void OnPanelNumberKeys(bool on);
+    void OnPanelSelect(uint16_t id);
+    void OnPanelSwitchPage(uint16_t page);
+    void OnPanelReadValue(uint16_t id);
+    void OnPanelSyncClock() { online_.SyncClock(ctx_.clock.Now()); }
 
     // ---- Serial link and module commands (SerialConnection)
 
@@ -215,7 +252,7 @@ public:
     // The shown page's action records to its end; empty when it has none.
     std::span<const uint8_t> ActionList() const { return pages_.ActionList(); }
     const PageHistory& History() const { return pages_.History(); }
-    uint16_t KeyFocus() const { return pages_.KeyFocus(); }
+    uint16_t KeyFocus() const { return input_.dispatcher.KeyFocus(); }
     uint16_t KeyboardElementIndex() const { return pages_.KeyboardElementIndex(); }
     const std::optional<KeypadElement>& PageKeypad() const { return pages_.PageKeypad(); }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pages_.PageKeyboard(); }
@@ -231,7 +268,7 @@ public:
     uint8_t ScreenPrintMode() const { return ctx_.module.screenPrintMode; }
     bool NumberKeyMode() const { return numberKeyMode_; }
     uint8_t SimulatorMode() const { return serial_.SimulatorMode(); }
-    uint8_t ConnectPhase() const { return serial_.ConnectPhase(); }
+    uint8_t ConnectPhase() const { return uint8_t(online_.Phase()); }
     CComPort& ComPort() { return serial_.ComPort(); }
 
 private:
@@ -250,15 +287,18 @@ private:
     void FileWatchTick();
 
     ViewContext ctx_;
-    // The rooms: each is handed the ones it calls before they are made.
+    bool fileNoticeShown_ = false; // the main window's question is up
+    bool numberKeyMode_ = false;   // the module's number keys are on
+
+    // The rooms, each handed the others it calls; a room may be handed one
+    // made after it, and calls it only once all are made. The on-line
+    // connection is made last and so goes first, before the serial
+    // connection whose port its download thread writes to.
+    ViewInputRoom input_;
     PageEngine pages_;
     ReportPipeline reports_;
     SerialConnection serial_;
-
-    bool fileNoticeShown_ = false; // the main window's question is up
-    // Input.
-    bool numberKeyMode_ = false;
-    bool pressed_ = false;
+    OnlineConnection online_;
 };
 
 } // namespace tavi

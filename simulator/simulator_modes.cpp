@@ -13,7 +13,7 @@ constexpr EditionText kDownloadRunning = {"资源下载中....!!Error", "Tvr fil
 
 void SerialConnection::OnSoftSimulateMode()
 {
-    if (downloadState_ != 0) {
+    if (online_.State() != DownloadState::Idle) {
         ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kDownloadRunning));
         return;
     }
@@ -42,7 +42,7 @@ void SerialConnection::SetSimulatorMode(uint8_t mode)
 {
     simulatorMode_ = mode;
     comPort_.SetReceiveMode(mode);
-    ctx_.hosts.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, connectPhase_);
+    ctx_.hosts.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, uint8_t(online_.Phase()));
     ctx_.hosts.panel.PanelSetPortMode(PanelPage::CtrlKey, simulatorMode_, 0);
     ctx_.hosts.panel.PanelSetPortMode(PanelPage::NumKey, simulatorMode_, 0);
     ctx_.hosts.panel.PanelSetPortMode(PanelPage::CtrlData, simulatorMode_, 0);

@@ -1,7 +1,8 @@
 // The view's timer ticks: its own (the text cursor and the file-change poll),
-// and the others handed to their rooms: the identification resend and the
-// serial-port presence watch to the serial connection, the timers of the
-// controls, whose ids are their BodyIDs from 100 on, to the page engine.
+// and the others handed to their rooms: the identification resend to the
+// on-line connection, the serial-port presence watch to the serial
+// connection, the timers of the controls, whose ids are their BodyIDs from
+// 100 on, to the page engine.
 
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
@@ -21,7 +22,7 @@ void CTavi_SimulateView::OnTimer(uint32_t id)
     switch (id) {
     case kTimerTextCursor: TextCursorTick(); break;
     case kTimerFileWatch: FileWatchTick(); break;
-    case kTimerHandshake: serial_.HandshakeTick(); break;
+    case kTimerHandshake: online_.HandshakeTick(); break;
     case kTimerPortWatch: serial_.PortWatchTick(); break;
     default:
         if (IsBodyTimer(id))
@@ -41,7 +42,7 @@ void CTavi_SimulateView::TextCursorTick()
 // nor taken by a poll that nobody answers.
 void CTavi_SimulateView::FileWatchTick()
 {
-    if (serial_.DownloadState() != 0 || fileNoticeShown_ || !ctx_.watchedDoc || !ctx_.watchedDoc->IsFileChanged())
+    if (DownloadState() != 0 || fileNoticeShown_ || !ctx_.watchedDoc || !ctx_.watchedDoc->IsFileChanged())
         return;
     fileNoticeShown_ = true;
     ctx_.hosts.dialogs.ResourceFileChanged();

@@ -52,6 +52,15 @@ uint16_t CTavi_BodyComboxSel::SetFocus(bool on, uint8_t numberKeyMode)
     return result;
 }
 
+// Bit 0 drew, bit 7: the chosen item shows again at the update pass.
+BodyEvent CTavi_BodyComboxSel::FocusResult(uint16_t result)
+{
+    BodyEvent event;
+    event.drew = (result & kComboFocusDrew) != 0;
+    event.followUp = (result & kComboFocusUpdatePass) != 0;
+    return event;
+}
+
 // ---- Keys
 
 // Enter acts on its release or a click, never on its press.

@@ -50,6 +50,7 @@ public:
     uint8_t OnTouch(TouchEvent& touch) override;
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint16_t SetFocus(bool on, uint8_t numberKeyMode) override;
+    BodyEvent FocusResult(uint16_t result) override;
     uint16_t OnKey(const KeyInput& key) override;
     BodyEvent KeyResult(uint16_t result) override;
     uint8_t Update() override;
@@ -60,6 +61,7 @@ public:
     bool ShowsFocus() const override { return EditState == kComboFocused; }
     uint8_t FrameWidth() const override { return FrameKind; }
     std::optional<ClippedRect> OpenOwnPopup() override;
+    bool OwnsListPopup() const override { return true; }
     void OnPopupClosed() override { CloseList(); }
 
     // ---- The list's own operations

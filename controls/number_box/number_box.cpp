@@ -334,6 +334,18 @@ BodyEvent CTavi_BodyNumberEdit::KeyResult(uint16_t result)
     return event;
 }
 
+// Losing the focus ends an edit: the blink timer stops and the update pass
+// draws the value the box went back to.
+BodyEvent CTavi_BodyNumberEdit::FocusResult(uint16_t result)
+{
+    BodyEvent event;
+    event.drew = (result & 0x3F) != 0;
+    if (result & kFocusStopTimer)
+        event.timer = BodyTimer::Stop;
+    event.followUp = (result & kFocusUpdatePass) != 0;
+    return event;
+}
+
 // ---- Update and the blink timer
 
 uint8_t CTavi_BodyNumberEdit::Update()

@@ -89,6 +89,7 @@ public:
     uint16_t SetFocus(bool on, uint8_t numberKeyMode) override;
     uint16_t OnKey(const KeyInput& key) override;
     BodyEvent KeyResult(uint16_t result) override;
+    BodyEvent FocusResult(uint16_t result) override;
     uint8_t Update() override;
     BodyEvent TimerStep(bool covered) override;
     BodyEvent ApplyOp(uint8_t op, const BodyValue& value) override;

@@ -95,13 +95,26 @@ public:
     bool OnCommand(CommandId id) override;
     CommandState QueryCommand(CommandId id) const override;
     FrameBufferRef Frame() const override { return frame; }
+    // Recorded as "down x y", "move x y", "up x y".
+    void OnLButtonDown(int32_t x, int32_t y) override { Mouse("down", x, y); }
+    void OnMouseMove(int32_t x, int32_t y) override { Mouse("move", x, y); }
+    void OnLButtonUp(int32_t x, int32_t y) override { Mouse("up", x, y); }
+    void OnModuleKey(uint8_t key) override { moduleKeys.push_back(key); }
 
     int initialUpdates = 0;
+    std::vector<std::string> mouse;
+    std::vector<uint8_t> moduleKeys;
     std::vector<PanelRequest> panelCmds;
     PanelAnswer panelResult;
     std::vector<int> commands;
     std::map<int, CommandState> states;
     FrameBufferRef frame;
+
+private:
+    void Mouse(const char* what, int32_t x, int32_t y)
+    {
+        mouse.push_back(std::string(what) + " " + std::to_string(x) + " " + std::to_string(y));
+    }
 };
 
 // An application object on a fake document and a fake view, with its dialogs

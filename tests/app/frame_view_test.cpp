@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTest>
 
 #include "app/frame_view.h"
 #include "tests/app/app_test_support.h"
@@ -101,6 +103,75 @@ TEST(FrameView, PresentsCoalesceUnlessImmediate)
     EXPECT_EQ(counter.paints, 2);
     QApplication::processEvents();
     EXPECT_EQ(counter.paints, 2);
+}
+
+// ---- The mouse as the module's touch screen, and the module keys
+
+// A 200 x 150 frame in a 120 x 90 area: the canvas scrolls under the viewport.
+struct ScrolledFrame {
+    ScrolledFrame()
+    {
+        EnsureQtApp();
+        view.frame = {bytes.data(), 200, 150, 600};
+        area.resize(120, 90);
+        area.SetView(&view);
+        area.show();
+        area.horizontalScrollBar()->setValue(50);
+        area.verticalScrollBar()->setValue(20);
+    }
+    // Where the user's point on the viewport lies on the canvas.
+    QPoint OnCanvas(QPoint viewportPoint) const
+    {
+        return area.Canvas()->mapFrom(area.viewport(), viewportPoint);
+    }
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(600 * 150, 0);
+    FakeView view;
+    FrameView area;
+};
+
+TEST(FrameViewInput, MouseGoesToTheViewInModulePixelsWithTheScrollOffset)
+{
+    ScrolledFrame f;
+    QWidget* canvas = f.area.Canvas();
+    const QPoint p = f.OnCanvas({10, 5});
+    EXPECT_EQ(p, QPoint(60, 25)) << "the viewport point plus the scroll offset";
+    QTest::mousePress(canvas, Qt::LeftButton, {}, p);
+    QTest::mouseMove(canvas, f.OnCanvas({30, 5}));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(-7, 25)); // the grab delivers it off the canvas
+    QTest::mouseClick(canvas, Qt::RightButton, {}, p);
+    EXPECT_EQ(f.view.mouse, (std::vector<std::string>{"down 60 25", "move 80 25", "up -7 25"}))
+        << "only the left button is the finger";
+}
+
+TEST(FrameViewInput, PcKeysThatStandForModuleKeysGoToTheView)
+{
+    ScrolledFrame f;
+    QWidget* canvas = f.area.Canvas();
+    canvas->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<uint8_t> module;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, {}, 0x0D},       {Qt::Key_Up, {}, 0x75},         {Qt::Key_Return, {}, 0x5A},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0x5A},                    {Qt::Key_Left, {}, 0x6B},
+        {Qt::Key_Down, {}, 0x72},      {Qt::Key_Right, {}, 0x74},      {Qt::Key_Backspace, {}, 0x66},
+        {Qt::Key_Delete, {}, 0x71},    {Qt::Key_Clear, {}, 0x0C},      {Qt::Key_Escape, {}, 0x1B},
+        {Qt::Key_0, {}, 0x30},         {Qt::Key_7, Qt::KeypadModifier, 0x37},
+        {Qt::Key_Period, {}, 0x2E},    {Qt::Key_Minus, {}, 0x2D},      {Qt::Key_A, {}, std::nullopt},
+        {Qt::Key_1, Qt::ControlModifier, std::nullopt},                {Qt::Key_F5, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        f.view.moduleKeys.clear();
+        QTest::keyClick(canvas, c.key, c.modifiers);
+        std::vector<uint8_t> expected;
+        if (c.module)
+            expected.push_back(*c.module);
+        EXPECT_EQ(f.view.moduleKeys, expected);
+    }
+    EXPECT_EQ(f.area.window()->focusWidget(), canvas) << "TAB stays a module key";
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "app/app_main_frame.h"
 #include "app/frame_view.h"
 #include "app/simulate_view_adapter.h"
 #include "tests/app/app_test_support.h"
+#include "resource/module_packet.h"
+#include "tests/support/records/touch_area_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {
@@ -45,6 +48,37 @@ TEST(SimulateViewAdapter, ViewAreaShowsTheFrameBufferUpright)
     EXPECT_EQ(shot.pixelColor(20, 20), QColor(0, 0, 248));
     EXPECT_EQ(shot.pixelColor(63, 31), QColor(0, 0, 248));
     frame.SetView(nullptr);
+}
+
+// A click on the real widget works a touch area, whose page action switches
+// to page 1; on a module without touch, TAB from the PC keyboard focuses it.
+TEST(SimulateViewAdapter, MouseAndPcKeysWorkTheSimulatedModule)
+{
+    EnsureQtApp();
+    for (uint8_t touch : {1, 0}) {
+        SCOPED_TRACE(int(touch));
+        TvrWriter w;
+        w.header.touchEnabled = touch;
+        w.header.startPage = 0;
+        TvrPage zero;
+        zero.frames = {TouchAreaRecordFrame({.id = 101, .rect = {10, 10, 59, 39}}),
+                       EncodeFrame(0xC0, std::vector<uint8_t>{0, 101, 0, 0, 0, 1, 0})}; // release: page 1
+        w.AddPage(zero);
+        w.AddPage(FilledPage(0x0000));
+        ViewRig rig(&w);
+        ASSERT_TRUE(rig.opened);
+        CMainFrame frame({Edition::English, UiLanguage::English});
+        SimulateViewAdapter adapter(frame, rig.doc, Edition::English);
+        frame.SetView(&adapter);
+        frame.RunViewInitialUpdate();
+        QWidget* canvas = frame.ViewArea().Canvas();
+
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_EQ(adapter.View().CurrentPage(), touch ? 1 : 0);
+        QTest::keyClick(canvas, Qt::Key_Tab);
+        EXPECT_EQ(adapter.View().KeyFocus(), touch ? 0xFFFF : 0) << "keys act on a module without touch";
+        frame.SetView(nullptr);
+    }
 }
 
 TEST(SimulateViewAdapter, HostRunsTheViewTimersAndMessages)

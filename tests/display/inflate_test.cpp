@@ -8,7 +8,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "display/huffman_table.h"
+#include "display/inflate_table.h"
 #include "tests/support/png_writer.h"
 
 namespace tavi {
@@ -348,38 +348,138 @@ TEST(Inflate, NothingIsWrittenPastTheOutput)
     EXPECT_TRUE(std::all_of(buffer.begin() + 30000, buffer.end(), [](uint8_t b) { return b == 0xA5; }));
 }
 
-TEST(HuffmanTable, IncompleteCodeDecodesItsCodesAndMarksTheRestInvalid)
+// Bytes of three values only: with Huffman codes alone their codes are one or
+// two bits long, so the decoder takes most literals two at a time.
+Bytes ThreeLetters(size_t size)
 {
-    // Symbols 0 and 1 with lengths 1 and 2: codes 0 and 10; 11 is no code.
-    const uint8_t lengths[] = {1, 2};
-    const uint32_t entries[] = {huffman::Entry(7, 0, huffman::kLiteral), huffman::Entry(9, 0, huffman::kLiteral)};
-    uint32_t table[4];
-    ASSERT_TRUE(PngBuildHuffman(lengths, entries, 2, table));
-    // Index bits are the stream's next bits, first bit in bit 0.
-    EXPECT_EQ(huffman::Value(table[0b00]), 7u);
-    EXPECT_EQ(huffman::CodeLength(table[0b10]), 1u);
-    EXPECT_EQ(huffman::Value(table[0b01]), 9u);
-    EXPECT_EQ(huffman::CodeLength(table[0b01]), 2u);
-    EXPECT_TRUE(table[0b11] & huffman::kInvalid);
+    std::mt19937 rng(5);
+    Bytes out(size);
+    for (auto& b : out)
+        b = uint8_t('a' + rng() % 3);
+    return out;
 }
 
-TEST(HuffmanTable, LongCodesGoThroughSubtables)
+// Decodes into the first `outSize` bytes of a larger buffer; what lies beyond
+// must stay untouched and what was written must be the input's start.
+void ExpectCleanEnd(const Bytes& stream, const Bytes& input, size_t outSize, InflateStatus expected,
+                    size_t written)
+{
+    Bytes buffer(outSize + 64, 0xA5);
+    InflateResult r = ZlibInflate(stream, std::span<uint8_t>(buffer.data(), outSize));
+    std::string what = "output of " + std::to_string(outSize);
+    ASSERT_EQ(r.status, expected) << what;
+    ASSERT_EQ(r.written, written) << what;
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + long(r.written), input.begin())) << what;
+    EXPECT_TRUE(std::all_of(buffer.begin() + long(outSize), buffer.end(), [](uint8_t b) { return b == 0xA5; }))
+        << what;
+}
+
+TEST(InflateOutputEnd, LiteralPairsStopOnTheLastByteThatFits)
+{
+    // Every output size near the end, so that a pair straddles it at one of them.
+    Bytes input = ThreeLetters(1000);
+    Bytes stream = ZlibCompress(input, 6, Z_HUFFMAN_ONLY);
+    for (size_t outSize = 980; outSize < 1000; outSize++)
+        ExpectCleanEnd(stream, input, outSize, InflateStatus::OutputFull, outSize);
+    ExpectCleanEnd(stream, input, 1000, InflateStatus::Ok, 1000);
+}
+
+TEST(InflateOutputEnd, MatchEndingOnTheLastByteFitsAndOneByteLessIsFull)
+{
+    // 'x' and then runs of 258 at distance 1, enough for the fast loop to run.
+    BitWriter w = FixedBlockStart();
+    FixedLiteral(w, 'x');
+    for (int i = 0; i < 8; i++) {
+        FixedLiteral(w, 285);
+        w.Code(0, 5);
+    }
+    FixedLiteral(w, 256);
+    Bytes stream = w.Done();
+    Bytes input(1 + 8 * 258, 'x');
+    ExpectCleanEnd(stream, input, input.size(), InflateStatus::Ok, input.size());
+    // A match that does not fit is not begun.
+    ExpectCleanEnd(stream, input, input.size() - 1, InflateStatus::OutputFull, input.size() - 258);
+}
+
+TEST(InflateOutputEnd, StreamCutAnywhereIsTruncatedWithTheRightStart)
+{
+    // Cuts fall inside codes, extra bits, literal pairs and block headers alike.
+    for (const Bytes& input : {Patterns(20000), ThreeLetters(3000)}) {
+        Bytes stream = ZlibCompress(input, 6, input.size() == 3000 ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY);
+        Bytes body(stream.begin(), stream.end() - 4); // without the Adler-32 value
+        for (size_t keep = 0; keep < body.size(); keep += 1 + keep % 5) {
+            Bytes cut(body.begin(), body.begin() + long(keep));
+            Bytes out(input.size());
+            InflateResult r = Inflate(cut, out);
+            ASSERT_EQ(r.status, InflateStatus::Truncated) << "kept " << keep;
+            ASSERT_TRUE(std::equal(out.begin(), out.begin() + long(r.written), input.begin())) << "kept " << keep;
+        }
+    }
+}
+
+TEST(InflateTable, ShortLiteralCodesArePairedInTheRoot)
+{
+    // 'a' 'b' 'c' with codes 0, 10 and 11; a root of 3 bits holds a pair when
+    // both codes fit in it.
+    using namespace inflate_table;
+    const uint8_t lengths[] = {1, 2, 2};
+    const uint32_t entries[] = {Entry('a', 0, kLiteral), Entry('b', 0, kLiteral), Entry('c', 0, kLiteral)};
+    uint32_t table[8];
+    ASSERT_TRUE(BuildInflateTable(lengths, entries, 3, table));
+    PairInflateLiterals(table, 3);
+    struct Expected {
+        unsigned index;
+        uint32_t value; // first literal in the low byte
+        unsigned bits;
+        bool pair;
+    };
+    // Index bits are the stream's next bits, first bit in bit 0.
+    const Expected expected[] = {
+        {0b000, 'a' | 'a' << 8, 2, true}, {0b001, 'b' | 'a' << 8, 3, true},
+        {0b011, 'c' | 'a' << 8, 3, true}, {0b111, 'c', 2, false}, // 'b' after 'c' needs a fourth bit
+        {0b010, 'a' | 'b' << 8, 3, true}, {0b110, 'a' | 'c' << 8, 3, true},
+    };
+    for (const Expected& e : expected) {
+        uint32_t entry = table[e.index];
+        EXPECT_EQ(Value(entry), e.value) << e.index;
+        EXPECT_EQ(TotalBits(entry), e.bits) << e.index;
+        EXPECT_EQ((entry & kPair) != 0, e.pair) << e.index;
+    }
+}
+
+TEST(InflateTable, IncompleteCodeDecodesItsCodesAndMarksTheRestInvalid)
+{
+    // Symbols 0 and 1 with lengths 1 and 2: codes 0 and 10; 11 is no code.
+    using namespace inflate_table;
+    const uint8_t lengths[] = {1, 2};
+    const uint32_t entries[] = {Entry(7, 0, kLiteral), Entry(9, 0, kLiteral)};
+    uint32_t table[4];
+    ASSERT_TRUE(BuildInflateTable(lengths, entries, 2, table));
+    // Index bits are the stream's next bits, first bit in bit 0.
+    EXPECT_EQ(Value(table[0b00]), 7u);
+    EXPECT_EQ(TotalBits(table[0b10]), 1u);
+    EXPECT_EQ(Value(table[0b01]), 9u);
+    EXPECT_EQ(TotalBits(table[0b01]), 2u);
+    EXPECT_TRUE(IsInvalid(table[0b11]));
+}
+
+TEST(InflateTable, LongCodesGoThroughSubtables)
 {
     // 1 code of length 1, 1 of 2, ... 14 of 14 and two of 15: a complete code.
+    using namespace inflate_table;
     uint8_t lengths[16];
     uint32_t entries[16];
     for (unsigned s = 0; s < 16; s++) {
         lengths[s] = uint8_t(std::min(s + 1, 15u));
-        entries[s] = huffman::Entry(s, 0, huffman::kLiteral);
+        entries[s] = Entry(s, 0, kLiteral);
     }
     std::vector<uint32_t> table(4096);
-    ASSERT_TRUE(PngBuildHuffman(lengths, entries, 4, table));
+    ASSERT_TRUE(BuildInflateTable(lengths, entries, 4, table));
     // Symbol 15 is code 111111111111111 (15 ones): root entry 0b1111 links on.
-    uint32_t root = table[0xF];
-    ASSERT_TRUE(root & huffman::kLink);
-    uint32_t sub = table[huffman::Value(root) + (0x7FF & ((1u << huffman::ExtraBits(root)) - 1))];
-    EXPECT_EQ(huffman::Value(sub), 15u);
-    EXPECT_EQ(huffman::CodeLength(sub), 15u);
+    ASSERT_TRUE(table[0xF] & kLink);
+    uint32_t sub = Lookup(table.data(), 4, 0x7FFF);
+    EXPECT_EQ(Value(sub), 15u);
+    EXPECT_EQ(TotalBits(sub), 15u);
 }
 
 } // namespace

@@ -125,29 +125,6 @@ void CommandHost::LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, 
     fromMcu.push_back(fromMcuFlag);
 }
 
-void CommandHost::WakeForSerialEvents()
-{
-    std::lock_guard lock(mutex_);
-    ++wakes_;
-    woken_.notify_all();
-}
-
-bool CommandHost::PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        size_t seen = wakes_;
-        lock.unlock();
-        view.DrainSerialEvents();
-        lock.lock();
-        if (done())
-            return true;
-        if (!woken_.wait_until(lock, deadline, [&] { return wakes_ != seen; }))
-            return done();
-    }
-}
-
 std::vector<BodyClass> CommandBodyClasses()
 {
     return {WithBuild(0x10, BuildWithTail<ColorBody>), WithBuild(0x11, BuildWithTail<WaveBody>),

@@ -26,6 +26,7 @@
 #include "simulator/simulate_view.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/support/fake_view_host.h"
+#include "tests/support/serial_pump.h"
 #include "tests/support/tvr_writer.h"
 #include "tests/support/view_rig.h"
 
@@ -55,11 +56,11 @@ public:
         rawFromMcu.push_back(fromMcuFlag);
     }
     CtrlDataFields PanelCtrlDataFields() const override { return fields; }
-    void WakeForSerialEvents() override;
+    void WakeForSerialEvents() override { pump_.Wake(); }
 
     // Drains the view's serial events until done() holds, waiting for the
     // receive thread's wake-ups; false after five seconds without it.
-    bool PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done);
+    bool PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done) { return pump_.PumpUntil(view, done); }
 
     // Received packets as command then data; received[i] came from the MCU when fromMcu[i].
     std::vector<Bytes> received;
@@ -70,9 +71,7 @@ public:
     CtrlDataFields fields;
 
 private:
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    size_t wakes_ = 0;
+    SerialPump pump_;
 };
 
 class FixedClock : public Clock {

@@ -33,6 +33,15 @@ void PortHost::ResourceFileChanged()
         onFileChanged();
 }
 
+void PortHost::LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu)
+{
+    if (fromMcu)
+        return;
+    std::vector<uint8_t> line{cmd};
+    line.insert(line.end(), data.begin(), data.end());
+    toModule.push_back(line);
+}
+
 PortViewRig::PortViewRig(std::unique_ptr<SerialDevice> device, const TvrWriter* writer, ViewOptions options)
     : doc(Edition::English, DocumentPaths{}, &docHost), folder_(ScratchFolder())
 {

@@ -12,8 +12,10 @@
 
 #include "resource/document_host.h"
 #include "resource/simulate_doc.h"
+#include "simulator/online_protocol.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_view_host.h"
+#include "tests/support/serial_pump.h"
 #include "tests/support/tvr_writer.h"
 
 namespace tavi::test {
@@ -23,6 +25,19 @@ public:
     bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override;
     void ResourceFileChanged() override;
     void PanelShowHandshakeProgress(uint8_t attempt) override { handshake.push_back(attempt); }
+    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override { answers.push_back(answer); }
+    void PanelShowWriteProgress(uint32_t bytesSent) override { progress.push_back(bytesSent); }
+    void PanelShowDownloadFailed(uint32_t bytesSent) override { failures.push_back(bytesSent); }
+    // Packets logged as sent to a module, as command then data.
+    void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
+    void WakeForSerialEvents() override
+    {
+        ++wakeUps;
+        pump_.Wake();
+    }
+    // Drains the view's events until done() holds, waiting for the receive
+    // and download threads' wake-ups; false after five seconds without it.
+    bool PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done) { return pump_.PumpUntil(view, done); }
 
     // What the dialog answers: OK with these settings, or Cancel.
     bool dialogOk = true;
@@ -32,6 +47,13 @@ public:
     int fileChanges = 0;
     std::function<void()> onFileChanged; // runs inside the notice, as the prompt's event loop would
     std::vector<uint8_t> handshake;
+    std::vector<HandshakeAnswer> answers;
+    std::vector<uint32_t> progress;
+    std::vector<uint32_t> failures;
+    std::vector<std::vector<uint8_t>> toModule;
+
+private:
+    SerialPump pump_;
 };
 
 class StatusDocumentHost : public DocumentHost {

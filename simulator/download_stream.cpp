@@ -1,0 +1,86 @@
+#include "simulator/download_stream.h"
+
+#include <algorithm>
+#include <span>
+#include <system_error>
+
+#include "simulator/com_port.h"
+#include "simulator/online_protocol.h"
+
+namespace tavi {
+
+DownloadStream::DownloadStream(std::function<void()> wake) : wake_(std::move(wake)) {}
+
+DownloadStream::~DownloadStream()
+{
+    Stop();
+}
+
+bool DownloadStream::Start(CComPort& port, std::vector<uint8_t> image)
+{
+    Stop();
+    image_ = std::move(image);
+    bytesSent_.store(0);
+    stop_.store(false);
+    try {
+        thread_ = std::thread([this, &port] { Run(port); });
+    } catch (const std::system_error&) {
+        image_.clear();
+        return false;
+    }
+    return true;
+}
+
+void DownloadStream::Stop()
+{
+    if (thread_.joinable()) {
+        stop_.store(true);
+        thread_.join();
+    }
+    image_ = {};
+    std::lock_guard lock(mutex_);
+    notices_.clear();
+}
+
+void DownloadStream::Run(CComPort& port)
+{
+    std::span<const uint8_t> image(image_);
+    uint32_t sent = 0;
+    while (!stop_.load()) {
+        size_t n = std::min<size_t>(kDownloadBlock, image.size() - sent);
+        if (n == 0) {
+            Notify(DownloadNotice::Finished, sent);
+            return;
+        }
+        if (!port.WriteRaw(image.subspan(sent, n))) {
+            Notify(DownloadNotice::WriteFailed, sent);
+            return;
+        }
+        sent += uint32_t(n);
+        bytesSent_.store(sent);
+        if (sent % kDownloadProgressStep == 0)
+            Notify(DownloadNotice::Progress, sent);
+    }
+}
+
+void DownloadStream::Notify(DownloadNotice::Kind kind, uint32_t sent)
+{
+    {
+        std::lock_guard lock(mutex_);
+        notices_.push_back({kind, sent});
+    }
+    if (wake_)
+        wake_();
+}
+
+std::optional<DownloadNotice> DownloadStream::TakeNotice()
+{
+    std::lock_guard lock(mutex_);
+    if (notices_.empty())
+        return std::nullopt;
+    DownloadNotice notice = notices_.front();
+    notices_.pop_front();
+    return notice;
+}
+
+} // namespace tavi

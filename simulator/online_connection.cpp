@@ -1,0 +1,318 @@
+// The on-line connection: connect, identification, erase, the two transfers
+// and the panel's packets to a real module.
+
+#include "simulator/online_connection.h"
+
+#include <algorithm>
+
+#include "platform/input_file.h"
+#include "simulator/com_port.h"
+#include "simulator/simulator_modes.h"
+#include "simulator/view_host.h"
+
+namespace tavi {
+namespace {
+
+constexpr EditionText kCannotRead = {"无法读取资源文件，下载未开始!", "Cannot read the resource file: the download has not started!"};
+
+} // namespace
+
+OnlineConnection::OnlineConnection(ViewHosts hosts, CComPort& port, OnlineView& view, Edition edition)
+    : hosts_(hosts), port_(port), view_(view), edition_(edition),
+      stream_([&presenter = hosts.presenter] { presenter.WakeForSerialEvents(); })
+{
+}
+
+OnlineConnection::~OnlineConnection()
+{
+    stream_.Stop();
+}
+
+// ---- Connect and identification
+
+void OnlineConnection::Connect()
+{
+    StopDownload();
+    if (view_.PortOpen()) {
+        if (view_.SimulatorMode() == kSimulatorUsbDebug) {
+            port_.SetReceiveMode(0);
+            port_.SetRawMode(false);
+            port_.SetFastPoll(true);
+            port_.WritePacket(kCmdIdentify, kIdentificationText);
+        } else if (view_.SimulatorMode() == kSimulatorUartDebug) {
+            ConnectUart();
+        }
+    }
+    phase_ = ConnectPhase::Connected;
+}
+
+// The user powers the module on meanwhile: the port is reopened and timer 2
+// sends the request, the first 250 ms later.
+void OnlineConnection::ConnectUart()
+{
+    hosts_.presenter.StopTimer(kTimerHandshake);
+    if (!view_.ReopenPort())
+        return;
+    port_.SetReceiveMode(0);
+    port_.SetRawMode(false);
+    port_.SetFastPoll(true);
+    StartHandshakeResend();
+}
+
+void OnlineConnection::StartHandshakeResend()
+{
+    handshakeTicks_ = 0;
+    handshakeTries_ = 0;
+    hosts_.presenter.StartTimer(kTimerHandshake, kHandshakeTickMs);
+}
+
+// A request every 50th tick, at most 50; at the 50th tick after the last one
+// the connect has timed out.
+void OnlineConnection::HandshakeTick()
+{
+    if (!view_.PortOpen() || view_.SimulatorMode() != kSimulatorUartDebug) {
+        hosts_.presenter.StopTimer(kTimerHandshake);
+        return;
+    }
+    if (++handshakeTicks_ < kHandshakeTicksPerRequest)
+        return;
+    handshakeTicks_ = 0;
+    if (handshakeTries_ < kHandshakeMaxRequests) {
+        ++handshakeTries_;
+        hosts_.panel.PanelShowHandshakeProgress(uint8_t(handshakeTries_));
+        port_.WritePacket(kCmdIdentify, kIdentificationText);
+        return;
+    }
+    hosts_.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
+    hosts_.presenter.StopTimer(kTimerHandshake);
+    FinishUartSession();
+}
+
+// Shown whenever it comes, also unsolicited: only the erase looks at the phase.
+void OnlineConnection::OnIdentificationAnswer(const ComEvent& event)
+{
+    if (std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes))
+        hosts_.panel.PanelOnHandshakeAnswer(*answer);
+}
+
+// ---- Erase and the transfers
+
+bool OnlineConnection::StartDownload(const std::string& path, uint32_t fileLength, bool cSeries)
+{
+    uint8_t mode = view_.SimulatorMode();
+    if (phase_ != ConnectPhase::Connected || !view_.PortOpen() || mode == kSimulatorSoft)
+        return false;
+    StopDownload();
+    std::vector<uint8_t> image;
+    if (!ReadImage(path, fileLength, image)) {
+        hosts_.dialogs.ShowMessage(Pick(edition_, kCannotRead));
+        return false;
+    }
+    if (!port_.WritePacket(kCmdErase, EraseRequestData(fileLength, cSeries)))
+        return false;
+    image_ = std::move(image);
+    fileLength_ = fileLength;
+    state_ = cSeries || mode == kSimulatorUartDebug ? DownloadState::RawStream : DownloadState::Acknowledged;
+    phase_ = ConnectPhase::EraseSent;
+    return true;
+}
+
+// The whole file or nothing: a file shorter than the document says is not
+// sent padded.
+bool OnlineConnection::ReadImage(const std::string& path, uint32_t fileLength, std::vector<uint8_t>& image)
+{
+    InputFile file = InputFile::Open(path);
+    if (!file.ok() || file.size() < fileLength)
+        return false;
+    image.resize(fileLength);
+    return file.ReadAt(0, image);
+}
+
+bool OnlineConnection::OnModuleFrame(const ComEvent& event)
+{
+    uint8_t mode = view_.SimulatorMode();
+    bool usb = mode == kSimulatorUsbDebug;
+    if (event.kind == ComEventKind::Skipped)
+        return usb;
+    bool erasePending = phase_ == ConnectPhase::EraseSent && state_ != DownloadState::Idle;
+    switch (event.cmd) {
+    case kCmdIdentify:
+        if (!usb)
+            hosts_.presenter.StopTimer(kTimerHandshake);
+        OnIdentificationAnswer(event);
+        return true;
+    case kCmdErase:
+        if (erasePending)
+            OnEraseDone();
+        return true;
+    case kCmdDataPacket:
+        if (usb && phase_ == ConnectPhase::Transfer && state_ == DownloadState::Acknowledged)
+            OnPacketAcknowledged();
+        return usb;
+    default: return usb;
+    }
+}
+
+void OnlineConnection::OnEraseDone()
+{
+    phase_ = ConnectPhase::Transfer;
+    if (state_ == DownloadState::RawStream)
+        StartStream();
+    else
+        SendNextPacket();
+}
+
+void OnlineConnection::OnPacketAcknowledged()
+{
+    if (packetBytesSent_ < fileLength_)
+        SendNextPacket();
+    else
+        EndTransfer();
+}
+
+// A file of length 0 goes as one packet without data.
+void OnlineConnection::SendNextPacket()
+{
+    uint32_t n = std::min(kDownloadBlock, fileLength_ - packetBytesSent_);
+    std::span<const uint8_t> block = std::span<const uint8_t>(image_).subspan(packetBytesSent_, n);
+    if (!port_.WritePacket(kCmdDataPacket, block)) {
+        hosts_.panel.PanelShowDownloadFailed(packetBytesSent_);
+        EndTransfer();
+        return;
+    }
+    packetBytesSent_ += n;
+    hosts_.panel.PanelShowWriteProgress(packetBytesSent_);
+}
+
+void OnlineConnection::StartStream()
+{
+    if (stream_.Start(port_, std::move(image_)))
+        return;
+    hosts_.panel.PanelShowDownloadFailed(0);
+    EndTransfer();
+}
+
+void OnlineConnection::DrainNotices()
+{
+    while (std::optional<DownloadNotice> notice = stream_.TakeNotice())
+        OnStreamNotice(*notice);
+}
+
+// The last progress is the file length, so the page shows its completion.
+void OnlineConnection::OnStreamNotice(DownloadNotice notice)
+{
+    if (notice.kind == DownloadNotice::Progress) {
+        hosts_.panel.PanelShowWriteProgress(notice.bytesSent);
+        return;
+    }
+    stream_.Stop();
+    if (notice.kind == DownloadNotice::Finished)
+        hosts_.panel.PanelShowWriteProgress(notice.bytesSent);
+    else
+        hosts_.panel.PanelShowDownloadFailed(notice.bytesSent);
+    EndTransfer();
+    if (view_.SimulatorMode() == kSimulatorUartDebug)
+        FinishUartSession();
+}
+
+void OnlineConnection::EndTransfer()
+{
+    image_ = {};
+    state_ = DownloadState::Idle;
+    phase_ = ConnectPhase::Idle;
+    port_.SetFastPoll(false);
+}
+
+void OnlineConnection::StopDownload()
+{
+    stream_.Stop();
+    image_ = {};
+    state_ = DownloadState::Idle;
+    packetBytesSent_ = 0;
+}
+
+void OnlineConnection::FinishUartSession()
+{
+    if (view_.SimulatorMode() != kSimulatorUartDebug)
+        return;
+    StopDownload();
+    phase_ = ConnectPhase::Idle;
+    hosts_.presenter.StopTimer(kTimerHandshake);
+    if (!view_.ReopenPort())
+        return;
+    port_.SetReceiveMode(kSimulatorUartDebug);
+    port_.SetFastPoll(false);
+}
+
+uint32_t OnlineConnection::BytesSent() const
+{
+    return stream_.Running() ? stream_.BytesSent() : packetBytesSent_;
+}
+
+// ---- The panel's packets
+
+bool OnlineConnection::Sendable() const
+{
+    return view_.PortOpen() && state_ == DownloadState::Idle;
+}
+
+bool OnlineConnection::SendLogged(uint8_t cmd, std::span<const uint8_t> data, bool sendable)
+{
+    hosts_.log.LogReceivedPacket(cmd, data, false);
+    return sendable && port_.WritePacket(cmd, data);
+}
+
+bool OnlineConnection::SendReset()
+{
+    return SendLogged(kCmdReset, {}, view_.PortOpen() && view_.SimulatorMode() != kSimulatorSoft);
+}
+
+bool OnlineConnection::SendKey(uint8_t code, uint8_t event)
+{
+    const std::array<uint8_t, 2> data{code, event};
+    return SendLogged(kCmdKey, data, Sendable());
+}
+
+bool OnlineConnection::SendNumberKeys(bool on)
+{
+    return SendLogged(on ? kCmdNumberKeysOn : kCmdNumberKeysOff, {}, Sendable());
+}
+
+bool OnlineConnection::SendSelect(uint16_t id)
+{
+    const std::array<uint8_t, 2> data{uint8_t(id >> 8), uint8_t(id)};
+    return SendLogged(kCmdSelect, data, Sendable());
+}
+
+bool OnlineConnection::SendSwitchPage(uint16_t page)
+{
+    const std::array<uint8_t, 2> data{uint8_t(page >> 8), uint8_t(page)};
+    return SendLogged(kCmdSwitchPage, data, Sendable());
+}
+
+bool OnlineConnection::SendReadValue(uint16_t id)
+{
+    const std::array<uint8_t, 2> data{uint8_t(id >> 8), uint8_t(id)};
+    return SendLogged(kCmdReadValue, data, Sendable());
+}
+
+bool OnlineConnection::SyncClock(const LocalDateTime& now)
+{
+    if (!Sendable())
+        return false;
+    const std::array<uint8_t, 3> time{now.hour, now.minute, now.second};
+    const std::array<uint8_t, 4> date{uint8_t(now.year >> 8), uint8_t(now.year), now.month, now.day};
+    bool sent = SendLogged(kCmdSetTime, time, true);
+    return SendLogged(kCmdSetDate, date, true) && sent;
+}
+
+bool OnlineConnection::SendUDiskSettings(bool lock, const UDiskPassword& password)
+{
+    if (!Sendable() || view_.SimulatorMode() == kSimulatorSoft)
+        return false;
+    uint8_t cmd = lock ? kCmdUDiskLock : kCmdUDiskUnlock;
+    hosts_.log.LogReceivedPacket(cmd, MaskedUDiskRequestData(lock), false);
+    return port_.WritePacket(cmd, UDiskRequestData(lock, password));
+}
+
+} // namespace tavi

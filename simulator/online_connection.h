@@ -1,0 +1,127 @@
+#pragma once
+// The on-line connection: the PC plays the MCU to a real module, over the
+// module's USB virtual serial port (mode 1) or its UART (mode 2). It connects
+// and identifies the module, erases it and downloads the resource file, in
+// acknowledged 0x12 packets or as a raw stream from a thread of its own, and
+// sends the control panel's packets (keys, select, page, read, clock, reset,
+// number keys, U-disk) to the module. The view forwards to it; the serial
+// connection hands it the module's frames and answers what it needs of the
+// port through OnlineView.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/edition.h"
+#include "platform/sleeper.h"
+#include "simulator/com_event.h"
+#include "simulator/download_stream.h"
+#include "simulator/online_protocol.h"
+#include "simulator/view_host.h"
+
+namespace tavi {
+
+class CComPort;
+
+// What the connection needs of the serial connection.
+class OnlineView {
+public:
+    virtual ~OnlineView() = default;
+    virtual uint8_t SimulatorMode() const = 0;
+    virtual bool PortOpen() const = 0;
+    // Stops the presence watch, closes the port and shows it closed, waits a
+    // second and opens it again with the user's settings (the watch restarts);
+    // false when the opening failed, which leaves it closed without a message.
+    virtual bool ReopenPort() = 0;
+};
+
+class OnlineConnection {
+public:
+    OnlineConnection(ViewHosts hosts, CComPort& port, OnlineView& view, Edition edition);
+    ~OnlineConnection();
+    OnlineConnection(const OnlineConnection&) = delete;
+    OnlineConnection& operator=(const OnlineConnection&) = delete;
+
+    // ---- Connect, identification and download
+
+    // Panel command 1: stops a running download; over USB sends the
+    // identification request once, over the UART reopens the port and starts
+    // the resend timer. The phase is Connected afterwards, whatever happened.
+    void Connect();
+    // Panel command 2: erase the module for a download of the file at path,
+    // fileLength bytes; the C series takes the length big-endian and the data
+    // as a raw stream. Only right after a connect (phase Connected), with the
+    // port open in an on-line mode. A file that cannot be read whole is
+    // refused with a message. True when the erase request went out.
+    bool StartDownload(const std::string& path, uint32_t fileLength, bool cSeries);
+    // A frame of the module in an on-line mode: true when the connection took
+    // it (USB: every frame; UART: the identification answer and the erase
+    // acknowledgement), false when the view is to log and mirror it.
+    bool OnModuleFrame(const ComEvent& event);
+    // Timer 2: the UART identification resend.
+    void HandshakeTick();
+    void StartHandshakeResend();
+    // The end of a UART session (time-out, end of a stream): the download is
+    // idle, the phase 0, and the port is reopened in its normal receive mode.
+    void FinishUartSession();
+    // Takes what the download thread queued: progress, its end or a failure.
+    void DrainNotices();
+
+    // ---- The panel's packets to the module. Each is logged as sent to the
+    //      module; true when it went to the line.
+
+    bool SendReset();                          // needs the port open and an on-line mode
+    bool SendKey(uint8_t code, uint8_t event); // 2 press, 1 release, 0 click
+    bool SendNumberKeys(bool on);
+    bool SendSelect(uint16_t id);              // kNoBody: no focus
+    bool SendSwitchPage(uint16_t page);
+    bool SendReadValue(uint16_t id);
+    // Only when sendable; the time, then the date, each logged.
+    bool SyncClock(const LocalDateTime& now);
+    // Only when sendable in an on-line mode. The password goes to the line as
+    // typed; the log gets it masked, and the connection keeps no copy.
+    bool SendUDiskSettings(bool lock, const UDiskPassword& password);
+
+    // ---- State
+
+    // The port is open and no download runs.
+    bool Sendable() const;
+    ConnectPhase Phase() const { return phase_; }
+    DownloadState State() const { return state_; }
+    uint32_t BytesSent() const;
+    uint32_t FileLength() const { return fileLength_; }
+    // For the tests of what a running download gates.
+    void SetDownloadState(DownloadState state) { state_ = state; }
+
+private:
+    bool SendLogged(uint8_t cmd, std::span<const uint8_t> data, bool sendable);
+    bool ReadImage(const std::string& path, uint32_t fileLength, std::vector<uint8_t>& image);
+    void StopDownload();
+    void ConnectUart();
+    void OnIdentificationAnswer(const ComEvent& event);
+    void OnEraseDone();
+    void OnPacketAcknowledged();
+    void SendNextPacket();
+    void StartStream();
+    void EndTransfer();
+    void OnStreamNotice(DownloadNotice notice);
+
+    ViewHosts hosts_;
+    CComPort& port_;
+    OnlineView& view_;
+    Edition edition_;
+    ConnectPhase phase_ = ConnectPhase::Idle;
+    DownloadState state_ = DownloadState::Idle;
+    uint32_t handshakeTicks_ = 0;
+    uint32_t handshakeTries_ = 0;
+    // The acknowledged transfer's image, from the erase to the end; a raw
+    // stream's image moves into the stream at the erase acknowledgement.
+    std::vector<uint8_t> image_;
+    uint32_t fileLength_ = 0;
+    uint32_t packetBytesSent_ = 0;
+    DownloadStream stream_; // last: joined before the rest goes
+};
+
+} // namespace tavi
