@@ -26,8 +26,8 @@ public:
 
     // ---- The module
     virtual uint8_t SimulatorMode() const = 0;
-    virtual uint8_t TouchEnabled() const = 0;
-    virtual uint8_t NumberKeyMode() const = 0;
+    virtual bool TouchEnabled() const = 0;
+    virtual bool NumberKeyMode() const = 0;
     virtual uint16_t Width() const = 0;
     virtual uint16_t Height() const = 0;
     virtual bool PageShown() const = 0;

@@ -262,7 +262,7 @@ public:
     // The control whose last event asked for its pop-up input; kNoBody none.
     uint16_t PopupRequest() const { return pages_.PopupRequest(); }
     bool FileLoaded() const { return ctx_.module.fileLoaded; }
-    uint8_t TouchEnabled() const { return ctx_.module.touchEnabled ? 1 : 0; }
+    bool TouchEnabled() const { return ctx_.module.touchEnabled; }
     uint8_t ResMode() const { return ctx_.module.resMode; }
     uint16_t StartPage() const { return ctx_.module.startPage; }
     uint8_t ScreenPrintMode() const { return ctx_.module.screenPrintMode; }

@@ -12,14 +12,14 @@ uint8_t ViewInputPort::SimulatorMode() const
     return rooms_.serial.SimulatorMode();
 }
 
-uint8_t ViewInputPort::TouchEnabled() const
+bool ViewInputPort::TouchEnabled() const
 {
-    return rooms_.ctx.module.touchEnabled ? 1 : 0;
+    return rooms_.ctx.module.touchEnabled;
 }
 
-uint8_t ViewInputPort::NumberKeyMode() const
+bool ViewInputPort::NumberKeyMode() const
 {
-    return rooms_.numberKeyMode ? 1 : 0;
+    return rooms_.numberKeyMode;
 }
 
 uint16_t ViewInputPort::Width() const

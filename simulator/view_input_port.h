@@ -29,8 +29,8 @@ public:
     explicit ViewInputPort(InputRooms rooms) : rooms_(rooms) {}
 
     uint8_t SimulatorMode() const override;
-    uint8_t TouchEnabled() const override;
-    uint8_t NumberKeyMode() const override;
+    bool TouchEnabled() const override;
+    bool NumberKeyMode() const override;
     uint16_t Width() const override;
     uint16_t Height() const override;
     bool PageShown() const override;
