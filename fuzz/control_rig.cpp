@@ -92,7 +92,7 @@ ControlView::ControlView(CTavi_SimulateDoc& doc, const LocalDateTime& now)
     options.sleeper = &sleeper_;
     options.clock = std::move(clock);
     view_ = std::make_unique<CTavi_SimulateView>(host_, std::move(options));
-    view_->SetDocument(&doc);
+    view_->SetDocument(&doc, CTavi_SimulateView::DocWatch::Yes);
 }
 
 LocalDateTime ReadClock(ByteReader& in)
