@@ -1,10 +1,20 @@
 #include "app/simulate_view_adapter.h"
 
+#include "app/app_main_frame.h"
 #include "app/command_ids.h"
+#include "app/control_panel_bar.h"
+#include "app/ctrl_data_page.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
 namespace {
+
+// The control-data page's request codes.
+constexpr uint32_t kPanelWriteValue = 10;
+constexpr uint32_t kPanelSelect = 11;
+constexpr uint32_t kPanelDeselect = 12;
+constexpr uint32_t kPanelSwitchPage = 13;
+constexpr uint32_t kPanelReadValue = 14;
 
 ViewOptions OptionsFor(Edition edition)
 {
@@ -16,18 +26,50 @@ ViewOptions OptionsFor(Edition edition)
 } // namespace
 
 SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition)
-    : host_(frame), view_(host_, OptionsFor(edition))
+    : frame_(frame), host_(frame), view_(host_, OptionsFor(edition))
 {
     view_.SetDocument(&document);
+    frame_.ControlPanel().CtrlDataPage().SetRequestTarget(this);
     host_.onTimer = [this](uint32_t id) { view_.OnTimer(id); };
     host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
 }
 
+SimulateViewAdapter::~SimulateViewAdapter()
+{
+    frame_.ControlPanel().CtrlDataPage().SetRequestTarget(nullptr);
+}
+
+// Panel command 10 acts; the view carries out no other panel request yet.
 intptr_t SimulateViewAdapter::OnPanelCmd(uint32_t code, intptr_t value)
 {
-    (void)code;
-    (void)value;
+    if (code == kPanelWriteValue)
+        view_.OnWriteBodyValue(uint32_t(value));
     return 0;
+}
+
+void SimulateViewAdapter::WriteValue(uint32_t value)
+{
+    OnPanelCmd(kPanelWriteValue, intptr_t(value));
+}
+
+void SimulateViewAdapter::Select(uint16_t id)
+{
+    OnPanelCmd(kPanelSelect, id);
+}
+
+void SimulateViewAdapter::Deselect()
+{
+    OnPanelCmd(kPanelDeselect, 0);
+}
+
+void SimulateViewAdapter::SwitchPage(uint16_t page)
+{
+    OnPanelCmd(kPanelSwitchPage, page);
+}
+
+void SimulateViewAdapter::ReadValue(uint16_t id)
+{
+    OnPanelCmd(kPanelReadValue, id);
 }
 
 bool SimulateViewAdapter::OnCommand(int id)
