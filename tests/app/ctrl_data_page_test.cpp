@@ -16,6 +16,7 @@
 #include "app/simulate_view_adapter.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/ctrl_data_fakes.h"
+#include "tests/support/records/drop_down_list_record.h"
 #include "tests/support/records/number_box_record.h"
 #include "tests/support/records/progress_bar_record.h"
 #include "tests/support/view_rig.h"
@@ -68,13 +69,13 @@ QString Text(QWidget& page, const char* name)
 
 // A real view over ControlsFile, the page on it, on-line over the UART.
 struct PageRig {
-    TvrWriter file = ControlsFile();
-    ViewRig view{&file, ViewOptions{}};
+    TvrWriter file;
+    ViewRig view;
     DialogScript dialogs;
     RecordingRequests requests;
     CCtrlDataPage page{kEnglish, dialogs.Runner()};
 
-    PageRig()
+    explicit PageRig(TvrWriter writer = ControlsFile()) : file(std::move(writer)), view(&file, ViewOptions{})
     {
         EnsureQtApp();
         view.view->OnInitialUpdate();
@@ -140,6 +141,28 @@ TEST(CtrlDataPage, SetCutsTheValueToTheMaximumAndShowsIt)
     EXPECT_EQ(rig.requests.sent, (std::vector<std::string>{"10 1000"}));
     EXPECT_EQ(integer->text(), "1000");
     EXPECT_TRUE(rig.dialogs.runs.empty());
+}
+
+// A drop-down list of 4 items: 9 is cut to the last item, 255 (none) passes.
+TEST(CtrlDataPage, DropDownWriteIsCutToItsItems)
+{
+    TvrWriter w;
+    w.header.width = 200;
+    w.header.height = 100;
+    TvrPage page;
+    page.frames.push_back(DropDownListRecordFrame({.id = 5, .rect = {10, 10, 109, 29}, .items = {"a", "b", "c", "d"}}));
+    w.AddPage(std::move(page));
+    PageRig rig(std::move(w));
+    rig.List()->setCurrentIndex(0);
+    EXPECT_EQ(rig.Kind(), "ComBox Ctrl,Integer number can be set");
+    QLineEdit* integer = Child<QLineEdit>(rig.page, "intValue");
+    EXPECT_EQ(integer->text(), "255") << "no item chosen";
+    integer->setText("9");
+    QTest::mouseClick(Child<QPushButton>(rig.page, "setValue"), Qt::LeftButton);
+    EXPECT_EQ(integer->text(), "3");
+    integer->setText("255");
+    QTest::mouseClick(Child<QPushButton>(rig.page, "setValue"), Qt::LeftButton);
+    EXPECT_EQ(rig.requests.sent, (std::vector<std::string>{"10 3", "10 255"}));
 }
 
 TEST(CtrlDataPage, AnIntegerThatDoesNotParseShowsAMessageAndSendsNothing)
