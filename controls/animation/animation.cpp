@@ -437,7 +437,7 @@ BodyPanelFacts CTavi_BodyGif::PanelFacts() const
 
 BodyClass AnimationClass()
 {
-    return {kBodyAnimation, BuildWithTail<CTavi_BodyGif>, true, true, false};
+    return {kBodyAnimation, BuildWithTail<CTavi_BodyGif>, true, true, false, ActionTrigger::AnyReport};
 }
 
 } // namespace tavi

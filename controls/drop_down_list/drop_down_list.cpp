@@ -464,7 +464,8 @@ BodyPanelFacts CTavi_BodyComboxSel::PanelFacts() const
 
 BodyClass DropDownListClass()
 {
-    return {kBodyDropDownList, BuildWithTail<CTavi_BodyComboxSel>, false, false, false};
+    return {kBodyDropDownList, BuildWithTail<CTavi_BodyComboxSel>, false, false, false,
+            ActionTrigger::ChosenItem};
 }
 
 } // namespace tavi

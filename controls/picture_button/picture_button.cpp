@@ -479,7 +479,8 @@ BodyPanelFacts CTavi_BodyBitmapButton::PanelFacts() const
 
 BodyClass PictureButtonClass()
 {
-    return {kBodyPictureButton, BuildWithTail<CTavi_BodyBitmapButton>, false, false, false};
+    return {kBodyPictureButton, BuildWithTail<CTavi_BodyBitmapButton>, false, false, false,
+            ActionTrigger::ToggleState};
 }
 
 } // namespace tavi
