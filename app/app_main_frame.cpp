@@ -13,6 +13,7 @@
 
 #include "app/app_icons.h"
 #include "app/comm_log_dlg.h"
+#include "app/control_panel_bar.h"
 #include "app/command_ids.h"
 #include "app/frame_view.h"
 #include "app/menu_table.h"
@@ -174,7 +175,7 @@ void CMainFrame::BuildControlPanel()
     // Not closable: there is no command to bring it back.
     controlPanel_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     controlPanel_->setAllowedAreas(Qt::AllDockWidgetAreas);
-    controlPanel_->setWidget(new QWidget(controlPanel_));
+    controlPanel_->setWidget(panelBar_ = new CControlPanelBar(locale_, runner_, controlPanel_));
     controlPanel_->setMinimumWidth(ControlPanelMinWidth());
     addDockWidget(Qt::RightDockWidgetArea, controlPanel_);
 }

@@ -24,6 +24,7 @@ class QToolBar;
 namespace tavi {
 
 class CCommLogDlg;
+class CControlPanelBar;
 class FrameView;
 class StatusPanes;
 struct MenuRow;
@@ -66,6 +67,7 @@ public:
     // The File menu's entries for the recent files, shown or not.
     const std::vector<QAction*>& RecentFileActions() const { return recentSlots_; }
     QDockWidget* ControlPanelDock() const { return controlPanel_; }
+    CControlPanelBar& ControlPanel() const { return *panelBar_; }
     QDockWidget* LogDock() const { return logDock_; }
     CCommLogDlg& LogDlg() const { return *logDlg_; }
     QToolBar* ToolBar() const { return toolBar_; }
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<StatusPanes> status_;
     QToolBar* toolBar_ = nullptr;
     QDockWidget* controlPanel_ = nullptr;
+    CControlPanelBar* panelBar_ = nullptr;
     QDockWidget* logDock_ = nullptr;
     CCommLogDlg* logDlg_ = nullptr;
     std::map<int, QAction*> actions_;

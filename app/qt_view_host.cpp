@@ -16,7 +16,11 @@ namespace tavi {
 
 QtViewHost::QtViewHost(CMainFrame& frame) : frame_(frame) {}
 
-QtViewHost::~QtViewHost() = default;
+QtViewHost::~QtViewHost()
+{
+    if (viewOnPage_)
+        PanelSetView(nullptr);
+}
 
 void QtViewHost::PresentFrame(bool immediate)
 {

@@ -44,6 +44,16 @@ public:
     void LogNote(const std::string& text) override;
     void WakeForSerialEvents() override;
 
+    // The control-data page takes its pushes (qt_view_host_panel.cpp).
+    void PanelSetFileLoaded(PanelPage page, bool loaded) override;
+    void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
+    void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;
+    void PanelSetView(CTavi_SimulateView* view) override;
+    void PanelRefreshLists() override;
+    void PanelUpdateGuiState(uint16_t page) override;
+    void PanelRefreshValue(uint16_t id) override;
+    CtrlDataFields PanelCtrlDataFields() const override;
+
     bool IsTimerRunning(uint32_t id) const;
 
     // What the view does with a timer tick and with queued serial events.
@@ -52,6 +62,7 @@ public:
 
 private:
     CMainFrame& frame_;
+    bool viewOnPage_ = false; // the data page reads the view: let go of it with the view
     std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
 };
 

@@ -1,6 +1,9 @@
 #include "app/simulate_view_adapter.h"
 
+#include "app/app_main_frame.h"
 #include "app/command_ids.h"
+#include "app/control_panel_bar.h"
+#include "app/ctrl_data_page.h"
 #include "resource/simulate_doc.h"
 #include "simulator/module_keys.h"
 
@@ -17,9 +20,10 @@ ViewOptions OptionsFor(Edition edition)
 } // namespace
 
 SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition)
-    : host_(frame), view_(host_, OptionsFor(edition))
+    : frame_(frame), host_(frame), view_(host_, OptionsFor(edition))
 {
     view_.SetDocument(&document);
+    frame_.ControlPanel().CtrlDataPage().SetRequestTarget(this);
     host_.onTimer = [this](uint32_t id) { view_.OnTimer(id); };
     host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
 }
@@ -30,11 +34,57 @@ void SimulateViewAdapter::OnModuleKey(uint8_t key)
         view_.OnKeyMsg(key, kKeyEventClick, 0);
 }
 
+SimulateViewAdapter::~SimulateViewAdapter()
+{
+    frame_.ControlPanel().CtrlDataPage().SetRequestTarget(nullptr);
+}
+
+// The panel's requests by their codes (simulator/online_protocol.h): the
+// local effect and the packet to a real module, as the view carries them out.
 intptr_t SimulateViewAdapter::OnPanelCmd(uint32_t code, intptr_t value)
 {
-    (void)code;
-    (void)value;
-    return 0;
+    const uint32_t v = uint32_t(value);
+    switch (code) {
+    case kPanelConnect: view_.OnPanelConnect(); return 0;
+    case kPanelErase: return view_.OnPanelErase(v == 1) ? 1 : 0;
+    case kPanelResetGui: view_.OnPanelResetGui(); return 0;
+    case kPanelKey: view_.OnPanelKey(uint8_t(v), uint8_t(v >> 8 & 3)); return 0;
+    case kPanelNumberKeysOn: view_.OnPanelNumberKeys(true); return 0;
+    case kPanelNumberKeysOff: view_.OnPanelNumberKeys(false); return 0;
+    case kPanelWriteValue: view_.OnWriteBodyValue(v); return 0;
+    case kPanelSelect: view_.OnPanelSelect(uint16_t(v)); return 0;
+    case kPanelDeselect: view_.OnPanelSelect(kNoBody); return 0;
+    case kPanelSwitchPage: view_.OnPanelSwitchPage(uint16_t(v)); return 0;
+    case kPanelReadValue: view_.OnPanelReadValue(uint16_t(v)); return 0;
+    case kPanelSyncClock: view_.OnPanelSyncClock(); return 0;
+    case kPanelOpenClosePort: view_.OnOpenClosePort(); return 0;
+    default: return 0;
+    }
+}
+
+void SimulateViewAdapter::WriteValue(uint32_t value)
+{
+    OnPanelCmd(kPanelWriteValue, intptr_t(value));
+}
+
+void SimulateViewAdapter::Select(uint16_t id)
+{
+    OnPanelCmd(kPanelSelect, id);
+}
+
+void SimulateViewAdapter::Deselect()
+{
+    OnPanelCmd(kPanelDeselect, 0);
+}
+
+void SimulateViewAdapter::SwitchPage(uint16_t page)
+{
+    OnPanelCmd(kPanelSwitchPage, page);
+}
+
+void SimulateViewAdapter::ReadValue(uint16_t id)
+{
+    OnPanelCmd(kPanelReadValue, id);
 }
 
 bool SimulateViewAdapter::OnCommand(int id)

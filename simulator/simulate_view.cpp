@@ -54,6 +54,9 @@ CTavi_SimulateView::~CTavi_SimulateView()
 
 void CTavi_SimulateView::OnInitialUpdate()
 {
+    // The control-data page lets go of its selection before the controls it
+    // names are deleted; PushStateToPanel gives the view back.
+    host_.PanelSetView(nullptr);
     ResetReportQueue();
     keyboard_.Close(); // into the frame that is about to go
     keypad_.Close(); // puts back what it covered while the old frame is still there
