@@ -6,6 +6,9 @@
 
 #include "app/app_main_frame.h"
 #include "app/comm_log_dlg.h"
+#include "app/control_panel_bar.h"
+#include "app/download_page.h"
+#include "app/key_pages.h"
 #include "app/dialog_runner.h"
 #include "app/edition_texts.h"
 #include "app/frame_view.h"
@@ -120,6 +123,40 @@ void QtViewHost::WakeForSerialEvents()
                 onSerialEvents();
         },
         Qt::QueuedConnection);
+}
+
+// The control-data page is not among these pages yet.
+void QtViewHost::PanelSetFileLoaded(PanelPage page, bool loaded)
+{
+    if (page == PanelPage::Download)
+        frame_.Panel().DownloadPage().SetFileLoaded(loaded);
+}
+
+void QtViewHost::PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second)
+{
+    CControlPanelBar& panel = frame_.Panel();
+    switch (page) {
+    case PanelPage::Download: panel.DownloadPage().SetTouchMode(touch, second); break;
+    case PanelPage::CtrlKey: panel.CtrlKeyPage().SetTouchMode(touch, second); break;
+    case PanelPage::NumKey: panel.NumKeyPage().SetTouchMode(touch); break;
+    case PanelPage::CtrlData: break;
+    }
+}
+
+void QtViewHost::PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase)
+{
+    CControlPanelBar& panel = frame_.Panel();
+    switch (page) {
+    case PanelPage::Download: panel.DownloadPage().SetPortMode(mode, connectPhase); break;
+    case PanelPage::CtrlKey: panel.CtrlKeyPage().SetPortMode(mode); break;
+    case PanelPage::NumKey: panel.NumKeyPage().SetPortMode(mode); break;
+    case PanelPage::CtrlData: break;
+    }
+}
+
+void QtViewHost::PanelShowHandshakeProgress(uint8_t attempt)
+{
+    frame_.Panel().DownloadPage().ShowHandshakeProgress(attempt);
 }
 
 } // namespace tavi
