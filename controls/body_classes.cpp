@@ -16,6 +16,7 @@
 #include "controls/string_box/string_box.h"
 #include "controls/animation/animation.h"
 #include "controls/waveform/waveform.h"
+#include "controls/drop_down_list/drop_down_list.h"
 
 namespace tavi {
 
@@ -35,6 +36,7 @@ std::span<const BodyClass> BodyClassTable()
         StringBoxClass(),
         AnimationClass(),
         WaveFormClass(),
+        DropDownListClass(),
     };
     return kClasses;
 }

@@ -2,12 +2,14 @@
 // BodyEvent: what a control asks of the view after one of its events (a
 // touch, a key, a timer step, a value write or operation). The view handles
 // every event with the same after-event step, in this order: the report is
-// queued, the frame presented, the control-data page refreshed, the
-// control's timer started or stopped, the value handed on to the linked
-// controls, the soft keyboard opened for it, and with followUp the page
-// actions, the report flush and the update pass run. A control that asks for
-// its number keypad says so with openPopup; the view opens it for that control.
-// A default BodyEvent asks for nothing.
+// queued, the pop-up opened or forgotten, the frame presented, the
+// control-data page refreshed, the control's timer started or stopped, the
+// value handed on to the linked controls, the soft keyboard opened for it
+// (openKeyboard), and with followUp the page actions, the report flush and the
+// update pass run. A control that asks for its pop-up (number keypad, its own
+// list) says so with openPopup: the view closes any open pop-up and opens this
+// one for it. A control that closed its own pop-up itself (a list's choice) says so with
+// popupClosed. A default BodyEvent asks for nothing.
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +46,7 @@ struct BodyEvent {
     bool followUp = false;             // page actions, report flush and update pass
     bool openPopup = false;            // open the control's pop-up input for it
     std::optional<KeyboardRequest> openKeyboard; // open the soft keyboard for the control
+    bool popupClosed = false;          // the control closed its own pop-up: the view forgets it
 
     static BodyEvent Refused()
     {

@@ -256,6 +256,11 @@ public:
 
     // The pop-up this control opened closed: it leaves its waiting or editing state.
     virtual void OnPopupClosed() {}
+    // A control whose pop-up is its own drawing (a drop-down list's open list)
+    // draws it when the view asks (after any other pop-up has closed) and
+    // gives the screen rectangle it covers; none for a control whose pop-up
+    // the view opens for it (the number keypad, the soft keyboard).
+    virtual std::optional<ClippedRect> OpenOwnPopup() { return std::nullopt; }
     // The drawing element of its own keyboard, which replaced the page's; kNoElement none.
     virtual uint16_t OwnKeyboardElement() const { return kNoElement; }
     // The number keypad's input mode for this control (0 digits, 1 with '-',

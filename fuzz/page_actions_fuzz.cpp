@@ -1,58 +1,78 @@
-// Page actions over a fuzzed action list: the input is page 0's data after its
-// header (controls of the fake table, action records, anything); the first
-// bytes also choose the reports that the actions see. Reports of every type
-// go through the ring, the action run, the flush and the update pass.
+// Page actions over a fuzzed action list with the program's controls: the
+// input is page 0's control records (layout in fuzz/control_rig.h), then raw
+// page data after them (action records, anything). The raw bytes also choose
+// the reports that the actions see: of every control type of the page and of
+// other codes. Reports go through the ring, the action run, the flush and the
+// update pass; then every control of the page takes each value operation
+// with an integer, a float and a text, and hands the value on along its links.
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <span>
 #include <vector>
 
-#include "fuzz/fuzz_rig.h"
+#include "fuzz/control_rig.h"
 #include "simulator/simulate_view.h"
-#include "tests/support/fake_body.h"
-#include "tests/support/tvr_writer.h"
 
 namespace {
 
-std::vector<uint8_t> FileFromInput(const uint8_t* data, size_t size)
+std::vector<uint8_t> FileFromInput(tavi::ByteReader& in, std::span<const uint8_t>& rest)
 {
-    tavi::test::TvrWriter w;
-    w.header.width = 96;
-    w.header.height = 64;
-    w.header.startPage = 0;
     tavi::test::TvrPage fuzzed;
-    fuzzed.trailer.assign(data, data + size);
-    w.AddPage(fuzzed);
-    w.AddPage(tavi::test::TvrPage{});
-    return w.Build();
+    fuzzed.frames = tavi::fuzz::ReadRecordFrames(in, tavi::BodyClassTable());
+    rest = in.Bytes(in.remaining());
+    fuzzed.trailer.assign(rest.begin(), rest.end());
+    return tavi::fuzz::ControlResource({fuzzed, tavi::test::TvrPage{}}, 96, 64, 1);
 }
 
-void Exercise(tavi::CTavi_SimulateView& view, const uint8_t* data, size_t size)
+void RunReports(tavi::CTavi_SimulateView& view, std::span<const uint8_t> bytes)
 {
-    view.OnInitialUpdate();
-    const uint8_t types[] = {0x12, 0x20, 0x21, 0x25, 0x22, 0xFF};
-    for (size_t k = 0; k + 3 < size && k < 24; k += 4) {
-        uint16_t id = uint16_t(data[k] << 8 | data[k + 1]);
-        view.QueueReport(types[data[k + 2] % 6], id, data[k + 3], data[k + 3] & 1, 0, 0, data[k + 2] >> 7);
+    std::vector<uint16_t> ids{0xFFFF};
+    std::vector<uint8_t> types{0x12, 0x20, 0x21, 0x25, 0x22, 0xFF};
+    for (const auto& body : view.ShownPageBodies()) {
+        ids.push_back(body->BodyID);
+        types.push_back(body->Type);
+    }
+    for (size_t k = 0; k + 3 < bytes.size() && k < 32; k += 4) {
+        uint16_t id = bytes[k] & 0x80 ? ids[bytes[k + 1] % ids.size()] : uint16_t(bytes[k] << 8 | bytes[k + 1]);
+        view.QueueReport(types[bytes[k + 2] % types.size()], id, bytes[k + 3], bytes[k + 3] & 1, 0, 0,
+                         bytes[k + 2] >> 7);
         view.RunPageActions();
         view.FlushReports();
         view.UpdatePageBodies(tavi::kNoBody);
     }
-    view.ApplyBodyOp(1, tavi::kOpAdd, tavi::BodyValue::Integer(1));
-    view.PropagateLinkedValue(1, tavi::BodyValue::Text("x"));
-    view.ClosePopupInput();
+}
+
+void ApplyOps(tavi::CTavi_SimulateView& view)
+{
+    const tavi::BodyValue values[] = {tavi::BodyValue::Integer(1), tavi::BodyValue::Integer(0xFFFFFFFF),
+                                      tavi::BodyValue::Float(-2.5f), tavi::BodyValue::Float(1e30f, 0xFFFF),
+                                      tavi::BodyValue::Text("x"), tavi::BodyValue::Text("")};
+    std::vector<uint16_t> ids;
+    for (const auto& body : view.ShownPageBodies())
+        ids.push_back(body->BodyID);
+    for (uint16_t id : ids)
+        for (uint8_t op : {tavi::kOpReset, tavi::kOpAdd, tavi::kOpSubtract, tavi::kOpSet})
+            for (const tavi::BodyValue& value : values) {
+                view.ApplyBodyOp(id, op, value);
+                view.PropagateLinkedValue(id, value);
+            }
+    view.UpdatePageBodies(tavi::kNoBody);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tavi::fuzz::ScratchDoc scratch(FileFromInput(data, size), "fuzz_actions_");
+    tavi::ByteReader in({data, size});
+    std::span<const uint8_t> rest;
+    tavi::fuzz::ScratchDoc scratch(FileFromInput(in, rest), "fuzz_actions_");
     if (!scratch.opened())
         return 0;
-    tavi::ViewOptions options;
-    options.bodyClasses = tavi::test::FakeBodyTable();
-    tavi::fuzz::QuietView quiet(scratch.doc(), std::move(options));
-    Exercise(quiet.view(), data, size);
+    tavi::fuzz::ControlView control(scratch.doc(), {});
+    tavi::CTavi_SimulateView& view = control.view();
+    view.OnInitialUpdate();
+    RunReports(view, rest);
+    ApplyOps(view);
+    view.ClosePopupInput();
     return 0;
 }

@@ -13,6 +13,10 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         const BodyReport& r = *event.report;
         QueueReport(r.type, r.bodyId, r.d[0], r.d[1], r.d[2], r.d[3], event.reportLocal ? kReportLocal : body.ReportToMcu);
     }
+    if (event.openPopup)
+        OpenPopupFor(body);
+    if (event.popupClosed)
+        ClearPopupOwner(body.BodyID);
     if (event.drew)
         PresentFrame();
     if (event.refresh)
@@ -23,10 +27,6 @@ void CTavi_SimulateView::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& ev
         StopBodyTimer(body.BodyID);
     if (event.passOn)
         PassOnValue(body, *event.passOn);
-    if (event.openPopup) {
-        popupRequest_ = body.BodyID;
-        OpenPopupFor(body);
-    }
     if (event.openKeyboard)
         OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)

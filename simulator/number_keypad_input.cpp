@@ -36,14 +36,6 @@ void CTavi_SimulateView::LoadPageKeypad(const KeypadElement& element)
         keypad_.SetPlacement(element.placed, element.x, element.y);
 }
 
-// A control asked for its pop-up input; the number keypad serves the
-// controls that name a keypad mode.
-void CTavi_SimulateView::OpenPopupFor(CTavi_BodyGlo& body)
-{
-    if (std::optional<uint8_t> mode = body.NumberKeypadMode())
-        OpenNumberKeypad(body, *mode);
-}
-
 void CTavi_SimulateView::OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode)
 {
     const uint16_t id = box.BodyID;

@@ -20,6 +20,21 @@ uint16_t CTavi_SimulateView::ClearPopupOwner(uint16_t id)
     return stored;
 }
 
+// Any open pop-up closes first. A control that draws its own pop-up opens it
+// now and becomes the owner with its rectangle; for the others the request is
+// recorded, and a control that names a keypad mode gets the number keypad.
+void CTavi_SimulateView::OpenPopupFor(CTavi_BodyGlo& body)
+{
+    ClosePopupInput();
+    if (std::optional<ClippedRect> own = body.OpenOwnPopup()) {
+        SetPopupOwner(body.BodyID, own->x1, own->y1, own->x2, own->y2, body.Type);
+        return;
+    }
+    popupRequest_ = body.BodyID;
+    if (std::optional<uint8_t> mode = body.NumberKeypadMode())
+        OpenNumberKeypad(body, *mode);
+}
+
 // Not a full intersection: a control whose columns lie inside the pop-up but
 // whose rows span it counts as not covered, as on the module.
 bool CTavi_SimulateView::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const

@@ -156,6 +156,8 @@ public:
     // The keys and focus moves the key routing is to run next, in order.
     std::vector<TouchKeyStep> TakeTouchKeySteps() { return std::exchange(touchKeySteps_, {}); }
     const CTavi_NumberInputBox& NumberKeypad() const { return keypad_; }
+    // A control's event asked for its pop-up (BodyEvent::openPopup).
+    void OpenPopupFor(CTavi_BodyGlo& body);
 
     // ---- Reports, page actions and value links (report_flush.cpp, body_event.cpp,
     //      page_actions.cpp, body_ops.cpp, value_links.cpp, update_pass.cpp)
@@ -320,7 +322,6 @@ private:
     void RestorePageKeyboard(uint16_t boxKeyboard);
 
     // Pop-up inputs.
-    void OpenPopupFor(CTavi_BodyGlo& body);
     void OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode);
     void LoadPageKeypad(const KeypadElement& element);
     void CommitNumberKeypad(uint16_t box);

@@ -40,6 +40,7 @@
 #include "tests/support/records/number_keypad_item.h"
 #include "tests/support/records/animation_record.h"
 #include "tests/support/records/waveform_record.h"
+#include "tests/support/records/drop_down_list_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -348,14 +349,15 @@ TvrPage NumberBoxPage()
         {"zero-padded, 6 digits", {.id = 404, .rect = {300, 290, 499, 319}, .format = 4, .touchLook = 1,
                                    .frameKind = 2, .frameColor = 0xF800, .textColor = kWhite, .maxValue = 999999,
                                    .decimals = 6, .align = 0x11}},
-        {"fixed point, linked", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
+        {"fixed point, linked to", {.id = 405, .rect = {300, 340, 499, 369}, .format = 5, .touchLook = 1, .frameKind = 1,
                                  .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .decimals = 2,
                                  .align = 0x12, .link = 406}},
-        {"unsigned, its link", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
+        {"", {.id = 406, .rect = {520, 340, 619, 369}, .format = 0, .touchLook = 1, .frameKind = 1,
                                 .frameColor = kWhite, .textColor = kWhite, .maxValue = 999, .align = 0x12}},
     };
     for (const auto& [label, record] : boxes) {
-        page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
+        if (!label.empty())
+            page.frames.push_back(Text(40, uint16_t(record.rect.y0 + 6), 240, 20, 0x02, label));
         page.frames.push_back(NumberBoxRecordFrame(record));
     }
     return page;
@@ -789,6 +791,58 @@ TvrPage NumberKeypadPage(TvrWriter& w)
     return page;
 }
 
+// ---- Drop-down lists: each frame kind and pressed look, a long paged list,
+// and two linked lists that open upward, the right one to its left. Chosen by
+// touch and keys; 0xE5 writes the index.
+
+std::vector<std::string> DemoItems(int n)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < n; ++i) {
+        std::string item = "Item ";
+        item += std::to_string(i);
+        items.push_back(item);
+    }
+    return items;
+}
+
+TvrPage DropDownListPage()
+{
+    using tavi::test::DropDownListRecord;
+    TvrPage page;
+    std::string_view title = "Drop-down lists";
+    page.name.assign(title.begin(), title.end());
+    page.frames.push_back(DrawMode(1, 0x2104));
+    page.frames.push_back(Fill(0, 0, 799, 479));
+    page.frames.push_back(Font(kFontHuge, kWhite));
+    page.frames.push_back(Text(0, 20, 800, 40, 0x11, title));
+    page.frames.push_back(Font(kFontMedium, kYellow));
+    const std::vector<std::pair<std::string_view, DropDownListRecord>> lists = {
+        {"frame 1, XOR frame", {.id = 500, .rect = {220, 90, 379, 115}, .touchLook = 1, .frameKind = 1,
+                                .frameColor = kWhite, .listFrameColor = 0x001F, .align = 0x10,
+                                .items = DemoItems(5), .initialIndex = 1, .pitchFromHeight = 0}},
+        {"filled, XOR fill", {.id = 501, .rect = {220, 140, 379, 165}, .touchLook = 9, .frameKind = 10,
+                              .backColor = 0x0010, .listFrameColor = 0xF800, .align = 0x11,
+                              .items = DemoItems(8), .initialIndex = 3, .pitchFromHeight = 0}},
+        {"page shows, inset", {.id = 502, .rect = {220, 190, 379, 215}, .touchLook = 0x21, .frameKind = 20,
+                               .textColor = kYellow, .align = 0x12, .items = DemoItems(3), .initialIndex = 0,
+                               .pitchFromHeight = 0}},
+        {"30 items, paged", {.id = 503, .rect = {220, 240, 379, 265}, .touchLook = 2, .frameKind = 4,
+                             .frameColor = 0x07E0, .items = DemoItems(30), .initialIndex = 12,
+                             .pitchFromHeight = 1}},
+        {"linked, opens upward", {.id = 504, .rect = {220, 330, 379, 355}, .touchLook = 1, .frameKind = 2,
+                                 .frameColor = kWhite, .items = DemoItems(6), .link = 505}},
+        {"", {.id = 505, .rect = {600, 330, 759, 355}, .touchLook = 1, .frameKind = 2, .frameColor = kYellow,
+              .items = DemoItems(6)}},
+    };
+    for (const auto& [label, record] : lists) {
+        if (!label.empty())
+            page.frames.push_back(Text(20, uint16_t(record.rect.y0 + 5), 190, 20, 0x02, label));
+        page.frames.push_back(tavi::test::DropDownListRecordFrame(record));
+    }
+    return page;
+}
+
 // ---- Animation and waveform page
 
 constexpr uint16_t kSpinnerSize = 60;
@@ -904,6 +958,7 @@ TvrWriter DemoWriter()
     pages.push_back(QrPage());
     pages.push_back(AnimationPage(w));
     pages.push_back(StringBoxPage(uint16_t(w.AddItem(DemoKeyboard()))));
+    pages.push_back(DropDownListPage());
     // Every page's "Next" goes to the page after it, the last one's to the start page.
     for (size_t i = 0; i < pages.size(); ++i) {
         AddNavigation(pages[i], uint16_t(i), uint16_t((i + 1) % pages.size()));

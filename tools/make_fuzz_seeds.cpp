@@ -13,11 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "controls/body_class.h"
 #include "resource/module_packet.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/jpeg_writer.h"
 #include "tests/support/picture_items.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/records/date_display_record.h"
+#include "tests/support/records/dial_record.h"
+#include "tests/support/records/number_box_record.h"
+#include "tests/support/records/picture_button_record.h"
+#include "tests/support/records/progress_bar_record.h"
+#include "tests/support/records/qr_display_record.h"
+#include "tests/support/records/slider_record.h"
+#include "tests/support/records/time_display_record.h"
+#include "tests/support/records/touch_area_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -400,6 +410,262 @@ void FormatSeeds(SeedOut& out)
     out.Write("fuzz_frame_scanner", "frames", scanned);
 }
 
+
+// ---- The control targets (fuzz_controls, fuzz_page_engine, fuzz_page_actions, fuzz_executor)
+
+// One page of records of one control class.
+struct ClassPage {
+    std::string name;
+    std::vector<Bytes> frames;
+};
+
+// Grid cell k of a 240 x 160 screen, 56 x 36 pixels; ids from 100 on, so
+// that the controls' timers run.
+tavi::test::RecordRect Cell(size_t k)
+{
+    auto x = uint16_t(k % 4 * 60), y = uint16_t(k / 4 % 4 * 40);
+    return {x, y, uint16_t(x + 55), uint16_t(y + 35)};
+}
+
+uint16_t IdOf(size_t k)
+{
+    return uint16_t(100 + k);
+}
+
+template <class Record, class Build>
+ClassPage PageOf(const std::string& name, std::vector<Record> records, Build build)
+{
+    ClassPage page{name, {}};
+    for (size_t k = 0; k < records.size(); ++k) {
+        records[k].id = IdOf(k);
+        records[k].rect = Cell(k);
+        page.frames.push_back(build(records[k]));
+    }
+    return page;
+}
+
+ClassPage ProgressBarPage()
+{
+    using R = tavi::test::ProgressBarRecord;
+    std::vector<R> r(8);
+    r[1].report = 0;                                             // LEN 24
+    r[2].link = 101;                                             // 25
+    r[3].link = 102, r[3].report = 1;                            // 26
+    r[4].link = 0xFFFF, r[4].valueBox = 107;                     // 27
+    r[5].link = 100, r[5].valueBox = 107, r[5].report = 1;       // 28
+    r[6].link = 0xFFFF, r[6].valueBox = 107, r[6].gap = 1, r[6].report = 1; // 29
+    r[6].style = 9, r[6].background = 2, r[6].fill = 3;
+    r[1].direction = 1, r[2].style = 12, r[3].style = 16, r[0].margins = 0x21;
+    auto page = PageOf("progress_bar", r, tavi::test::ProgressBarRecordFrame);
+    tavi::test::NumberBoxRecord box{.id = 107, .rect = Cell(7)};
+    page.frames.back() = tavi::test::NumberBoxRecordFrame(box);
+    return page;
+}
+
+ClassPage SliderPage()
+{
+    std::vector<tavi::test::SliderRecord> r(6);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].kind = uint8_t(k % 3);
+        r[k].orientation = uint8_t(k / 3);
+        r[k].trackPicture = 2, r[k].fillPicture = 0, r[k].thumbPicture = 1;
+        r[k].pictureThumbWidth = 16, r[k].pictureThumbHeight = 16;
+        r[k].frameWidth = uint8_t(k), r[k].bevel = uint8_t(k & 1);
+        if (k & 1)
+            r[k].report = 1; // LEN 54
+    }
+    r[2].link = 100;
+    return PageOf("slider", r, tavi::test::SliderRecordFrame);
+}
+
+ClassPage DialPage()
+{
+    std::vector<tavi::test::DialRecord> r(4);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].centreX = uint16_t(Cell(k).x0 + 28), r[k].centreY = uint16_t(Cell(k).y0 + 18);
+        r[k].needleLength = 16, r[k].needleKind = uint8_t(k & 1);
+    }
+    r[1].reportToMcu = 0;                            // LEN 39
+    r[2].reportToMcu = 1, r[2].transparent = 1;      // LEN 40
+    r[3].needlePicture = 1, r[3].pivotX = 8, r[3].pivotY = 8, r[3].startAngle = 3000, r[3].endAngle = 600;
+    r[3].link = 100;
+    return PageOf("dial", r, tavi::test::DialRecordFrame);
+}
+
+ClassPage TouchAreaPage()
+{
+    std::vector<tavi::test::TouchAreaRecord> r(6);
+    for (auto& a : r)
+        a.caption = {'O', 'K'};
+    r[1].reportToMcu = 0;
+    r[2].vectorSize = 16;
+    r[3].cornerRadius = 6, r[3].faceStyle = 1;
+    r[4].captionLength = 40;
+    r[5].caption = {0xC8, 0xB7, 0xB6, 0xA8}, r[5].reportFlags = 0x01, r[5].pressedLook = 0;
+    return PageOf("touch_area", r, tavi::test::TouchAreaRecordFrame);
+}
+
+ClassPage PictureButtonPage()
+{
+    std::vector<tavi::test::PictureButtonRecord> r(8);
+    const uint8_t kinds[] = {0, 1, 2, 3, 4, 4, 0, 3};
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k].kind = kinds[k];
+    r[1].link = 100;
+    r[2].link = 0xFFFF, r[2].reportToMcu = 0;
+    r[3].disabledPicture = 4;
+    r[4].link = 105, r[4].transparent = 1;
+    r[5].link = 104, r[5].transparent = 0, r[5].mergeMode = 1;
+    r[6].toggleState = 1, r[6].mergeMode = 1;
+    return PageOf("picture_button", r, tavi::test::PictureButtonRecordFrame);
+}
+
+ClassPage NumberBoxPage()
+{
+    std::vector<tavi::test::NumberBoxRecord> r(8);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].format = uint8_t(k % 6);
+        r[k].touchLook = uint8_t(k & 1), r[k].frameKind = uint8_t(k % 3);
+        r[k].minValue = k == 1 ? -500 : 0, r[k].maxValue = 99999, r[k].decimals = uint8_t(k % 3);
+    }
+    r[1].reportOnly = 1;                                           // LEN 34
+    r[2].link = 100;                                               // 35
+    r[3].link = 0xFFFF, r[3].report = 0;                           // 36
+    r[4].fontKind = 2, r[4].vectorSize = 16;                       // 39
+    r[5].link = 104, r[5].report = 1, r[5].fontKind = 0, r[5].vectorSize = 0;
+    return PageOf("number_box", r, tavi::test::NumberBoxRecordFrame);
+}
+
+std::vector<tavi::test::TimeDisplayRecord> ClockRecords()
+{
+    std::vector<tavi::test::TimeDisplayRecord> r(6);
+    for (size_t k = 0; k < r.size(); ++k)
+        r[k].clockMode = uint8_t(k % 3), r[k].format = uint8_t(k * 2), r[k].frameKind = uint8_t(k * 3);
+    r[1].vectorFlag = 0;                    // LEN 29
+    r[2].vectorFlag = 1, r[2].vectorSize = 16;
+    r[3].secondFont = 0x8002;
+    return r;
+}
+
+ClassPage QrPage()
+{
+    std::vector<tavi::test::QrDisplayRecord> r(4);
+    r[0].text = {'H', 'E', 'L', 'L', 'O'};
+    r[1].text = {0xD6, 0xD0, 0xCE, 0xC4, '1', '2', '3'}, r[1].leaveMargins = 1;
+    r[2].sharedText = 1, r[2].sourceId = 100;
+    r[3].text = {'x'}, r[3].textCount = 60, r[3].maxLength = 2;
+    return PageOf("qr_display", r, tavi::test::QrDisplayRecordFrame);
+}
+
+std::vector<ClassPage> ClassPages()
+{
+    return {ProgressBarPage(), SliderPage(), DialPage(), TouchAreaPage(), PictureButtonPage(), NumberBoxPage(),
+            PageOf("time_display", ClockRecords(), tavi::test::TimeDisplayRecordFrame),
+            PageOf("date_display", ClockRecords(), tavi::test::DateDisplayRecordFrame), QrPage()};
+}
+
+// Every class of the program's table, also those no builder above knows:
+// records of every LEN from 1 to 64 with a patterned tail.
+std::vector<ClassPage> TablePages()
+{
+    std::vector<ClassPage> pages;
+    for (const tavi::BodyClass& c : tavi::BodyClassTable()) {
+        ClassPage page{"table_" + std::to_string(c.type), {}};
+        for (size_t len = 1; len <= 64; len += 3) {
+            tavi::test::RecordRect rect = Cell(len / 3);
+            Bytes payload{c.type, 0, uint8_t(IdOf(len / 3))};
+            for (uint16_t v : {rect.x0, rect.y0, rect.x1, rect.y1})
+                payload.insert(payload.end(), {uint8_t(v >> 8), uint8_t(v)});
+            for (size_t k = 0; payload.size() < len - 1; ++k)
+                payload.push_back(uint8_t(k * 37 + 1));
+            payload.resize(len - 1);
+            page.frames.push_back(tavi::EncodeFrame(0xE0, payload));
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// The records in the input layout of fuzz/control_rig.h: the payload as it
+// stands (selector 0xE0), so the seed keeps the builder's type.
+Bytes RecordsInput(const std::vector<Bytes>& frames)
+{
+    Bytes out{uint8_t(std::min<size_t>(frames.size(), 255))};
+    for (const Bytes& frame : frames) {
+        tavi::FrameLayout f = tavi::ReadFrameLayout(frame, 0, tavi::FrameRules::PageData);
+        size_t n = std::min<size_t>(f.dataLength(), 255);
+        out.push_back(0xE0);
+        out.push_back(uint8_t(n));
+        out.insert(out.end(), frame.begin() + ptrdiff_t(f.dataOffset()),
+                   frame.begin() + ptrdiff_t(f.dataOffset() + n));
+    }
+    return out;
+}
+
+// A script that reaches each control: press, drag and release on it, a
+// touch off the screen, TAB and keys, ticks, writes, reads, state and value
+// operations, a panel write, a pop-up, page steps (op codes in control_rig.cpp).
+Bytes ControlScript(size_t count)
+{
+    Bytes s;
+    for (uint8_t k = 0; k < count; ++k) {
+        Append(s, {0, k, 1, 0, 0, 0, k, 2, 5, 3, 0, k, 0, 0xF0, 0}); // press, drag, release at it
+        Append(s, {2, 0, 0, 2, 2, 2, 2, 2, 1});                       // TAB, Enter press and release
+        Append(s, {15, uint8_t(k & 1), 2, 1, 0, 2, 11, 0, 2, 20, 0, 2, 12, 0, 2, 21, 0, 2, 6, 0, 2, 7, 0});
+        Append(s, {2, 3, 0, 2, 4, 0, 2, 5, 0, 2, 8, 0, 2, 0xC5, 0, 0x41, 2, 2, 0, 2, 9, 0}); // arrows, Clr, garbage
+        Append(s, {3, uint8_t(2 * k), 3, uint8_t(2 * k + 1)});        // ticks, covered and not
+        Append(s, {4, 0, k, 2, 0, 42, 4, 1, k, 4, 0, 0, 0, 7});       // writes, mirrored and not
+        Append(s, {5, k, 0, 6, k, 2, 6, k, 1, 6, k, 3});              // read, hide, show, draw pending
+        Append(s, {7, k, 1, 0, 0, 0, 0, 5, 7, k, 0, 1, 0x40, 0x20, 0, 0, 8, k, 2, 2, 'h', 'i'});
+        Append(s, {9, k, 0x3F, 0x80, 0, 0, 2, 'a', 'b', 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 9});
+        Append(s, {11, 0, k, 0, 10, 0, 10, 40, 40, 1, 0, 0, 11, 1});  // pop-up over it, touch, close
+        Append(s, {13, k, 1, 0, 0, 1, 14, k, 0, 0, 0, 0, 200, 150});   // a report, a redraw
+    }
+    Append(s, {1, 1, 0xFF, 0xF0, 0x00, 0x10, 1, 2, 0, 5, 0, 5, 1, 0, 0x01, 0x00, 0x00, 0xC8}); // off screen
+    Append(s, {15, 1, 2, 0x30, 0, 2, 0x1B, 0, 2, 0, 0});                // number keys, Esc
+    Append(s, {10, 0, 1, 10, 1, 0, 10, 4, 0, 10, 2, 0, 10, 0, 0, 10, 3, 0}); // switch, back, release, update
+    return s;
+}
+
+// Switch page, reset, add, subtract, back, show, disable, hide, the no-op value action.
+constexpr uint8_t kLastActionCode = 8;
+
+void ControlSeeds(SeedOut& out)
+{
+    std::vector<ClassPage> pages = ClassPages();
+    for (ClassPage& page : TablePages())
+        pages.push_back(std::move(page));
+    for (const ClassPage& page : pages) {
+        const Bytes records = RecordsInput(page.frames);
+        Bytes controls{0, 1, 2, 3, 4, 5, 6, 7};                        // 240 x 160, keys; the clock
+        Append(controls, records);
+        Append(controls, RecordsInput({page.frames.front()}));          // page 1
+        Append(controls, ControlScript(page.frames.size()));
+        out.Write("fuzz_controls", page.name, controls);
+        controls[0] = 1;                                               // the touch flag
+        out.Write("fuzz_controls", page.name + "_touch", controls);
+
+        Bytes engine{0x03};
+        Append(engine, records);
+        out.Write("fuzz_page_engine", page.name, engine);
+
+        Bytes actions = records;
+        for (uint8_t a = 0; a <= kLastActionCode; ++a)
+            Append(actions, tavi::EncodeFrame(0xC0, Bytes{0, uint8_t(100 + a % 4), 0, a, 0,
+                                                          uint8_t(101 + a % 3), 1}));
+        out.Write("fuzz_page_actions", page.name, actions);
+
+        Bytes exec = records;
+        for (uint8_t k = 0; k < 4; ++k) {
+            Append(exec, {0xE5, 4, 0, uint8_t(100 + k), 0, 50});
+            Append(exec, {0xE0, 2, 0, uint8_t(100 + k)});
+            Append(exec, {0xE6, 3, 0, uint8_t(100 + k), uint8_t(k)});
+        }
+        Append(exec, {0xE8, 2, 0, 1, 0xE8, 2, 0, 0});
+        out.Write("fuzz_executor", page.name, exec);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -415,6 +681,7 @@ int main(int argc, char** argv)
     SerialSeeds(out);
     FontSeeds(out);
     FormatSeeds(out);
+    ControlSeeds(out);
     if (!out.ok()) {
         std::fprintf(stderr, "make_fuzz_seeds: could not write below %s\n", argv[1]);
         return 1;

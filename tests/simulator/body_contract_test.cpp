@@ -40,10 +40,30 @@ public:
     int writes = 0;
 };
 
+// A control whose pop-up is its own drawing: it fills the 20 x 10 pixels
+// right of itself while open and puts them back black when closed.
+class OwnPopupFake : public FakeBody {
+public:
+    std::optional<ClippedRect> OpenOwnPopup() override
+    {
+        ++opened;
+        Driver->FillRect565(uint16_t(X1 + 1), uint16_t(Y0), uint16_t(X1 + 20), uint16_t(Y0 + 9), 0xFFFF);
+        return ClipToScreen(X1 + 1, Y0, X1 + 20, Y0 + 9, Driver->Width(), Driver->Height());
+    }
+    void OnPopupClosed() override
+    {
+        ++closed;
+        Driver->FillRect565(uint16_t(X1 + 1), uint16_t(Y0), uint16_t(X1 + 20), uint16_t(Y0 + 9), 0x0000);
+    }
+    int opened = 0;
+    int closed = 0;
+};
+
 // The whole of adding it: one descriptor.
-const std::array<BodyClass, 2> kClasses = {{
+const std::array<BodyClass, 3> kClasses = {{
     {kBodyStringBox, BuildWithTail<TextFake>, false, false, true},
     FakeClass(0x10), // a control that needs value bytes: a write without any does nothing
+    {kBodyDropDownList, BuildWithTail<OwnPopupFake>, false, false, false},
 }};
 
 struct ContractView {
@@ -52,6 +72,8 @@ struct ContractView {
         TvrPage page = FilledPage(0x0000);
         page.frames.push_back(FakeRecordFrame({.type = kBodyStringBox, .id = 300, .rect = {10, 10, 49, 29}}));
         page.frames.push_back(FakeRecordFrame({.type = 0x10, .id = 301, .rect = {60, 10, 99, 29}}));
+        page.frames.push_back(FakeRecordFrame({.type = kBodyDropDownList, .id = 302, .rect = {10, 40, 29, 49}}));
+        page.frames.push_back(FakeRecordFrame({.type = kBodyDropDownList, .id = 303, .rect = {10, 60, 29, 69}}));
         TvrWriter w;
         w.AddPage(page);
         ViewOptions options;
@@ -63,13 +85,14 @@ struct ContractView {
         rig->host.Clear();
     }
     TextFake& Text() { return static_cast<TextFake&>(*rig->view->FindBody(300)); }
+    OwnPopupFake& List(uint16_t id) { return static_cast<OwnPopupFake&>(*rig->view->FindBody(id)); }
     std::unique_ptr<ViewRig> rig;
 };
 
 TEST(BodyContract, AControlOfOneDescriptorIsBuiltAndTiedToIt)
 {
     ContractView v;
-    ASSERT_EQ(v.rig->view->BodyCount(), 2);
+    ASSERT_EQ(v.rig->view->BodyCount(), 4);
     EXPECT_EQ(v.Text().Class(), &kClasses[0]);
     EXPECT_EQ(v.Text().inits, 1);
 }
@@ -122,6 +145,34 @@ TEST(BodyContract, AnEventThatAsksForItsPopupIsRecordedForTheControl)
     EXPECT_EQ(v.rig->view->PopupRequest(), 300);
     v.rig->view->OnInitialUpdate();
     EXPECT_EQ(v.rig->view->PopupRequest(), kNoBody) << "a new document forgets the request";
+}
+
+TEST(BodyContract, AControlsOwnPopupOpensAfterTheOpenOneClosedAndIsForgottenWhenItCloses)
+{
+    ContractView v;
+    CTavi_SimulateView& view = *v.rig->view;
+    BodyEvent asks;
+    asks.openPopup = true;
+    view.AfterBodyEvent(v.List(302), asks);
+    EXPECT_EQ(v.List(302).opened, 1);
+    EXPECT_EQ(view.PopupOwner(), 302);
+    EXPECT_EQ(view.PopupRequest(), kNoBody) << "an own pop-up is open, not requested";
+    EXPECT_TRUE(view.IsCoveredByPopup(35, 42, 45, 45)) << "the owner record holds the rectangle it gave";
+
+    view.AfterBodyEvent(v.List(303), asks);
+    EXPECT_EQ(v.List(302).closed, 1) << "the open pop-up closed before the next opened";
+    EXPECT_EQ(view.PopupOwner(), 303);
+
+    BodyEvent closedItself;
+    closedItself.popupClosed = true;
+    view.AfterBodyEvent(v.List(303), closedItself);
+    EXPECT_EQ(view.PopupOwner(), kNoBody);
+    EXPECT_EQ(v.List(303).closed, 0) << "a control that closed its pop-up is not told again";
+
+    view.AfterBodyEvent(v.List(302), asks);
+    view.GuiSwitch(0);
+    EXPECT_EQ(v.List(302).closed, 2) << "a page switch closes the open pop-up";
+    EXPECT_EQ(view.PopupOwner(), kNoBody);
 }
 
 } // namespace

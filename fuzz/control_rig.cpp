@@ -1,0 +1,413 @@
+#include "fuzz/control_rig.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+
+#include "resource/module_packet.h"
+#include "tests/support/picture_items.h"
+
+namespace tavi::fuzz {
+namespace {
+
+// The module's key codes: TAB, UP, Enter, LEFT, DOWN, RIGHT, backspace, Del,
+// Clr, Esc, the digits, the point and the minus sign.
+constexpr std::array<uint8_t, 22> kModuleKeys = {0x0D, 0x75, 0x5A, 0x6B, 0x72, 0x74, 0x66, 0x71, 0x0C, 0x1B, 0x30,
+                                                 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x2E, 0x2D};
+constexpr uint8_t kTab = 0x0D;
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kPickRawId = 0xF0;
+
+std::vector<uint8_t> RecordPayload(ByteReader& in, std::span<const BodyClass> table)
+{
+    uint8_t selector = in.U8();
+    auto bytes = in.Bytes(in.U8());
+    std::vector<uint8_t> payload(bytes.begin(), bytes.end());
+    if (selector >= kRawRecordSelector || table.empty())
+        return payload;
+    uint8_t type = table[selector % table.size()].type;
+    if (payload.empty())
+        payload.push_back(type);
+    payload[0] = type;
+    return payload;
+}
+
+std::vector<uint16_t> Gradient(uint16_t w, uint16_t h)
+{
+    std::vector<uint16_t> px;
+    for (uint32_t i = 0; i < uint32_t(w) * h; ++i)
+        px.push_back(uint16_t(i * 2654435761u >> 16));
+    return px;
+}
+
+std::vector<test::TvrItem> ControlPictures()
+{
+    std::vector<uint16_t> palette(16);
+    for (unsigned i = 0; i < 16; ++i)
+        palette[i] = uint16_t(i * 0x1111);
+    std::vector<uint8_t> indexes(24 * 12);
+    for (size_t i = 0; i < indexes.size(); ++i)
+        indexes[i] = uint8_t(i % 16);
+    return {
+        test::Rgb565Item(32, 32, Gradient(32, 32)),
+        test::Rgb565Item(16, 16, Gradient(16, 16), 0xF800),
+        test::Rgb565Item(80, 12, Gradient(80, 12)),
+        test::Rgb565Item(12, 80, Gradient(12, 80)),
+        test::RunLengthItem(20, 20, {{0x07E0, 200}, {0x001F, 200}}),
+        test::PaletteItem(4, 24, 12, palette, indexes),
+    };
+}
+
+} // namespace
+
+std::vector<std::vector<uint8_t>> ReadRecordFrames(ByteReader& in, std::span<const BodyClass> table)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    for (uint8_t count = in.U8(); count > 0 && in.remaining() > 0; --count)
+        frames.push_back(EncodeFrame(kBodyRecordCommand, RecordPayload(in, table)));
+    return frames;
+}
+
+std::vector<uint8_t> ControlResource(const std::vector<test::TvrPage>& pages, uint16_t width, uint16_t height,
+                                     uint8_t touchEnabled)
+{
+    test::TvrWriter w;
+    w.header.width = width;
+    w.header.height = height;
+    w.header.startPage = 0;
+    w.header.touchEnabled = touchEnabled;
+    for (test::TvrItem& item : ControlPictures())
+        w.AddItem(std::move(item));
+    for (const test::TvrPage& page : pages)
+        w.AddPage(page);
+    return w.Build();
+}
+
+ControlView::ControlView(CTavi_SimulateDoc& doc, const LocalDateTime& now)
+{
+    auto clock = std::make_unique<test::FakeClock>();
+    clock->now = now;
+    ViewOptions options;
+    options.sleeper = &sleeper_;
+    options.clock = std::move(clock);
+    view_ = std::make_unique<CTavi_SimulateView>(host_, std::move(options));
+    view_->SetDocument(&doc);
+}
+
+LocalDateTime ReadClock(ByteReader& in)
+{
+    LocalDateTime t;
+    t.year = uint16_t(1970 + in.U8() % 130);
+    t.month = uint8_t(1 + in.U8() % 12);
+    t.day = uint8_t(1 + in.U8() % 28);
+    t.weekday = uint8_t(in.U8() % 7);
+    t.hour = uint8_t(in.U8() % 24);
+    t.minute = uint8_t(in.U8() % 60);
+    t.second = uint8_t(in.U8() % 60);
+    return t;
+}
+
+// ---- Picks
+
+CTavi_BodyGlo* ControlDriver::ShownBody(uint8_t pick) const
+{
+    auto bodies = view_.ShownPageBodies();
+    return bodies.empty() ? nullptr : bodies[pick % bodies.size()].get();
+}
+
+// Mostly the id of a control of any page; from 0xF0 on a fuzzed id.
+uint16_t ControlDriver::PickId(ByteReader& in) const
+{
+    uint8_t pick = in.U8();
+    const auto& bodies = view_.Bodies();
+    if (pick >= kPickRawId || bodies.empty())
+        return in.U16Be();
+    return bodies[pick % bodies.size()]->BodyID;
+}
+
+BodyValue ControlDriver::ReadValue(ByteReader& in) const
+{
+    uint8_t kind = in.U8();
+    if (kind % 3 == 0)
+        return BodyValue::Integer(in.U32Be());
+    if (kind % 3 == 1)
+        return BodyValue::Float(in.F32Be(), kind & 0x80 ? 0xFFFF : 0);
+    auto text = in.Bytes(in.U8() % 64);
+    return BodyValue::Text(std::string(text.begin(), text.end()));
+}
+
+// ---- Touches
+
+// An open list is part of its own control: while one is open, the page's
+// lists still take touches.
+bool ControlDriver::OwnerIsList() const
+{
+    CTavi_BodyGlo* owner = view_.FindBody(view_.PopupOwner());
+    return owner && owner->Type == kBodyDropDownList;
+}
+
+// The input dispatcher's walk over the shown page: the first enabled control
+// that no pop-up covers and that takes the touch ends it.
+void ControlDriver::Touch(uint8_t kind, uint16_t x, uint16_t y)
+{
+    TouchEvent touch{kind, x, y};
+    bool consumed = false;
+    for (const auto& body : view_.ShownPageBodies()) {
+        touch.reportCode = 0;
+        touch.bodyId = 0;
+        if (body->State != kBodyShown)
+            continue;
+        bool covered = view_.IsCoveredByPopup(uint16_t(body->X0), uint16_t(body->Y0), uint16_t(body->X1),
+                                              uint16_t(body->Y1));
+        if (covered && !(body->Type == kBodyDropDownList && OwnerIsList()))
+            continue;
+        uint8_t result = body->OnTouch(touch);
+        if (result == kTouchNotMine)
+            continue;
+        consumed = true;
+        view_.AfterBodyEvent(*body, body->TouchResult(result, touch));
+        break;
+    }
+    if (!consumed && kind == kTouchRelease)
+        view_.ClosePopupInput();
+    view_.PresentFrame();
+    view_.FlushReports();
+    view_.UpdatePageBodies(kNoBody);
+}
+
+void ControlDriver::TouchAtBody(ByteReader& in)
+{
+    CTavi_BodyGlo* body = ShownBody(in.U8());
+    uint8_t kind = uint8_t(in.U8() % 3 + 1);
+    int8_t dx = int8_t(in.U8()), dy = int8_t(in.U8());
+    if (!body)
+        return;
+    int32_t x = (body->X0 + body->X1) / 2 + dx, y = (body->Y0 + body->Y1) / 2 + dy;
+    Touch(kind, uint16_t(std::clamp<int32_t>(x, 0, 0xFFFF)), uint16_t(std::clamp<int32_t>(y, 0, 0xFFFF)));
+}
+
+// ---- Keys and focus
+
+bool ControlDriver::Focused() const
+{
+    auto bodies = view_.ShownPageBodies();
+    return focus_ && std::any_of(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == focus_; });
+}
+
+void ControlDriver::DropFocus()
+{
+    if (Focused())
+        focus_->SetFocus(false, numberKeyMode_);
+    focus_ = nullptr;
+    view_.UpdatePageBodies(kNoBody);
+}
+
+// From the control after the focused one to the end of the page; none takes
+// it: no focus (the next TAB starts at the top).
+void ControlDriver::Tab()
+{
+    auto bodies = view_.ShownPageBodies();
+    size_t from = 0;
+    if (Focused()) {
+        from = size_t(std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == focus_; }) -
+                      bodies.begin()) + 1;
+        DropFocus();
+        bodies = view_.ShownPageBodies();
+    }
+    focus_ = nullptr;
+    for (size_t k = from; k < bodies.size(); ++k)
+        if (bodies[k]->State == kBodyShown && bodies[k]->SetFocus(true, numberKeyMode_) != 0) {
+            focus_ = bodies[k].get();
+            break;
+        }
+    view_.PresentFrame();
+}
+
+void ControlDriver::Key(uint8_t key, uint8_t event)
+{
+    if (key == kTab)
+        return Tab();
+    if (!Focused())
+        return;
+    CTavi_BodyGlo& body = *focus_;
+    uint16_t result = body.OnKey({key, event, numberKeyMode_});
+    view_.AfterBodyEvent(body, body.KeyResult(result));
+    if (key == kEsc && (result & 0xFF) == 0)
+        DropFocus();
+    view_.PresentFrame();
+}
+
+// ---- Timers
+
+// Only timers that run tick, as in the program; covered: a pop-up owner over
+// the whole screen while it ticks.
+void ControlDriver::Tick(size_t pick, bool covered)
+{
+    if (host_.timers.empty())
+        return;
+    uint32_t id = *std::next(host_.timers.begin(), ptrdiff_t(pick % host_.timers.size()));
+    uint16_t owner = view_.PopupOwner();
+    if (covered && owner == kNoBody)
+        view_.SetPopupOwner(uint16_t(id), 0, 0, 0xFFFF, 0xFFFF, kBodyNumberBox);
+    view_.OnTimer(id);
+    if (covered && owner == kNoBody)
+        view_.ClearPopupOwner(uint16_t(id));
+}
+
+// ---- Line and panel
+
+// Command 0xE5: id, the type byte when mirrored, then the value bytes.
+void ControlDriver::Write(ByteReader& in)
+{
+    uint8_t flags = in.U8();
+    uint16_t id = PickId(in);
+    std::vector<uint8_t> data{uint8_t(id >> 8), uint8_t(id)};
+    bool mirrored = flags & 1;
+    if (mirrored) {
+        CTavi_BodyGlo* body = view_.FindBody(id);
+        data.push_back(flags & 2 || !body ? in.U8() : body->Type);
+    }
+    auto value = in.Bytes(in.U8() % 48);
+    data.insert(data.end(), value.begin(), value.end());
+    view_.SetBodyData(data, mirrored);
+}
+
+void ControlDriver::PanelWrite(ByteReader& in)
+{
+    CtrlDataFields& f = host_.fields;
+    f.selectedId = PickId(in);
+    f.floatValue = in.F32Be();
+    auto text = in.Bytes(in.U8() % 40);
+    f.text.assign(text.begin(), text.end());
+    for (uint16_t& d : f.data)
+        d = in.U16Be();
+    view_.OnWriteBodyValue(in.U32Be());
+}
+
+// What a pop-up input does when a control asks for it: the owner is set
+// over a fuzzed rectangle; later steps close it.
+void ControlDriver::OpenRequestedPopup(ByteReader& in)
+{
+    uint16_t id = view_.PopupRequest();
+    if (id == kNoBody)
+        id = PickId(in);
+    CTavi_BodyGlo* body = view_.FindBody(id);
+    uint16_t x = in.U16Be() % 512, y = in.U16Be() % 512;
+    view_.SetPopupOwner(id, x, y, uint16_t(x + in.U8()), uint16_t(y + in.U8()), body ? body->Type : in.U8());
+}
+
+// ---- Pages
+
+void ControlDriver::PageStep(uint8_t which, uint8_t page)
+{
+    focus_ = nullptr;
+    switch (which % 5) {
+    case 0: view_.GuiSwitch(page % (view_.PageCount() + 1)); break;
+    case 1: view_.GuiBack(); break;
+    case 2: view_.ReleasePageBodies(); break;
+    case 3: view_.OnInitialUpdate(); break;
+    default: view_.GuiSwitch(view_.CurrentPage()); break;
+    }
+}
+
+// ---- The script
+
+void ControlDriver::Run(ByteReader& script, unsigned maxSteps)
+{
+    for (unsigned step = 0; step < maxSteps && script.remaining() > 0; ++step)
+        Step(script);
+}
+
+void ControlDriver::Step(ByteReader& in)
+{
+    switch (in.U8() % 16) {
+    case 0: TouchAtBody(in); break;
+    case 1: {
+        uint8_t kind = uint8_t(in.U8() % 3 + 1);
+        uint16_t x = in.U16Be(), y = in.U16Be();
+        Touch(kind, x, y);
+        break;
+    }
+    case 2: {
+        uint8_t key = in.U8(), event = in.U8() % 3;
+        Key(key < 0xC0 ? kModuleKeys[key % kModuleKeys.size()] : in.U8(), event);
+        break;
+    }
+    case 3: {
+        uint8_t pick = in.U8();
+        Tick(pick >> 1, pick & 1);
+        break;
+    }
+    case 4: Write(in); break;
+    case 5: {
+        uint16_t id = PickId(in);
+        view_.ReadBodyData(id, in.U8() & 1);
+        break;
+    }
+    case 6: {
+        uint16_t id = PickId(in);
+        const uint8_t data[] = {uint8_t(id >> 8), uint8_t(id), in.U8()};
+        view_.OnBodyConfigCmd(data);
+        break;
+    }
+    case 7: {
+        uint16_t id = PickId(in);
+        const uint8_t ops[] = {kOpReset, kOpAdd, kOpSubtract, kOpSet};
+        uint8_t op = in.U8();
+        view_.ApplyBodyOp(id, op < 0xF0 ? ops[op % 4] : op, ReadValue(in));
+        break;
+    }
+    case 8: {
+        uint16_t id = PickId(in);
+        view_.PropagateLinkedValue(id, ReadValue(in));
+        break;
+    }
+    case 9: PanelWrite(in); break;
+    case 10: {
+        uint8_t which = in.U8();
+        PageStep(which, in.U8());
+        break;
+    }
+    case 11: {
+        uint8_t what = in.U8();
+        if (what % 3 == 0)
+            OpenRequestedPopup(in);
+        else if (what % 3 == 1)
+            view_.ClosePopupInput();
+        else
+            view_.ClearPopupOwner(view_.PopupOwner());
+        break;
+    }
+    case 12: {
+        uint16_t id = PickId(in);
+        uint8_t how = in.U8();
+        if (how & 4)
+            view_.SetBodyState(id, how >> 3);
+        else if (how & 1)
+            view_.ShowBody(id, how & 2);
+        else
+            view_.HideBody(id, how & 2);
+        break;
+    }
+    case 13: {
+        uint16_t id = PickId(in);
+        const uint8_t d[4] = {in.U8(), in.U8(), in.U8(), in.U8()};
+        CTavi_BodyGlo* body = view_.FindBody(id);
+        view_.QueueReport(body ? body->Type : d[3], id, d[0], d[1], d[2], d[3], d[3] & 1);
+        view_.RunPageActions();
+        view_.FlushReports();
+        view_.UpdatePageBodies(kNoBody);
+        break;
+    }
+    case 14: {
+        uint16_t except = PickId(in);
+        uint16_t x1 = in.U16Be() % 1024, y1 = in.U16Be() % 1024;
+        view_.RedrawBodiesInRect(except, x1, y1, uint16_t(x1 + in.U8()), uint16_t(y1 + in.U8()));
+        break;
+    }
+    default: numberKeyMode_ = in.U8() & 1; break;
+    }
+}
+
+} // namespace tavi::fuzz

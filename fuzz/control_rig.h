@@ -1,0 +1,109 @@
+#pragma once
+// The controls under fuzzing: pages of control records read from the input,
+// with their types taken from the program's descriptor table (so a class
+// added to the table is fuzzed without a change here), a resource with
+// pictures for them, and a driver that plays a fuzzed script of user, line
+// and panel input into the view through the control contract.
+//
+// Records, in the input: [count] then count times [selector][n][n bytes].
+// The n bytes are the record's payload (LEN = n + 1). A selector below 0xE0
+// picks the table's class selector % size and writes its type into payload
+// byte 0; from 0xE0 on the payload is taken as it stands, any type code.
+//
+// The script: one operation per step (ControlDriver, control_rig.cpp).
+
+#include <cstdint>
+#include <set>
+#include <span>
+#include <vector>
+
+#include "controls/body_class.h"
+#include "fuzz/fuzz_rig.h"
+#include "platform/byte_reader.h"
+#include "simulator/simulate_view.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/tvr_writer.h"
+
+namespace tavi::fuzz {
+
+inline constexpr uint8_t kRawRecordSelector = 0xE0;
+
+// One page's control records as page frames (command 0xE0).
+std::vector<std::vector<uint8_t>> ReadRecordFrames(ByteReader& in, std::span<const BodyClass> table);
+
+// A resource of width x height with picture items 0-5 of several kinds and
+// sizes (what buttons, sliders and bars name) and the given pages.
+std::vector<uint8_t> ControlResource(const std::vector<test::TvrPage>& pages, uint16_t width, uint16_t height,
+                                     uint8_t touchEnabled);
+
+// A quiet host that keeps the running control timers and hands the view the
+// control-data page's fields the script sets.
+class ControlHost : public QuietViewHost {
+public:
+    ControlHost() : QuietViewHost(true) {}
+    void StartTimer(uint32_t id, uint32_t) override { timers.insert(id); }
+    void StopTimer(uint32_t id) override { timers.erase(id); }
+    CtrlDataFields PanelCtrlDataFields() const override { return fields; }
+
+    std::set<uint32_t> timers;
+    CtrlDataFields fields;
+};
+
+// A simulation view over the document with that host, no waits and a fixed clock.
+class ControlView {
+public:
+    ControlView(CTavi_SimulateDoc& doc, const LocalDateTime& now);
+    ControlView(const ControlView&) = delete;
+    ControlView& operator=(const ControlView&) = delete;
+
+    CTavi_SimulateView& view() { return *view_; }
+    ControlHost& host() { return host_; }
+
+private:
+    ControlHost host_;
+    NoWait sleeper_;
+    std::unique_ptr<CTavi_SimulateView> view_;
+};
+
+// A date and time a local clock can give, from 7 fuzzed bytes.
+LocalDateTime ReadClock(ByteReader& in);
+
+// Plays the script into the view: touches, module keys and focus, ticks of
+// the running control timers (covered by a pop-up or not), value writes
+// (mirrored or not), reads, state operations, value operations and links,
+// panel writes, pop-up owners, report runs, page show, switch, back and
+// release. Touches and keys go to the controls as the input dispatcher hands
+// them (OnTouch then TouchResult, SetFocus, OnKey then KeyResult, each result
+// through the view's after-event step).
+class ControlDriver {
+public:
+    ControlDriver(CTavi_SimulateView& view, ControlHost& host) : view_(view), host_(host) {}
+    void Run(ByteReader& script, unsigned maxSteps = 200);
+    // The operations of the script, one step each.
+    void Step(ByteReader& in);
+
+    void Touch(uint8_t kind, uint16_t x, uint16_t y);
+    void Key(uint8_t key, uint8_t event);
+    void Tab();
+    void Tick(size_t pick, bool covered);
+
+private:
+    CTavi_BodyGlo* ShownBody(uint8_t pick) const;
+    uint16_t PickId(ByteReader& in) const;
+    BodyValue ReadValue(ByteReader& in) const;
+    bool OwnerIsList() const;
+    bool Focused() const;
+    void DropFocus();
+    void TouchAtBody(ByteReader& in);
+    void Write(ByteReader& in);
+    void PanelWrite(ByteReader& in);
+    void OpenRequestedPopup(ByteReader& in);
+    void PageStep(uint8_t which, uint8_t page);
+
+    CTavi_SimulateView& view_;
+    ControlHost& host_;
+    CTavi_BodyGlo* focus_ = nullptr;
+    uint8_t numberKeyMode_ = 0;
+};
+
+} // namespace tavi::fuzz
