@@ -16,6 +16,15 @@
 
 namespace tavi {
 
+// Which of a control's reports a record of the page's action list reacts to.
+enum class ActionTrigger : uint8_t {
+    None,         // no report of the type runs page actions
+    AnyReport,    // every report (picture animation)
+    Release,      // a release report (touch area)
+    ToggleState,  // by the button's kind and toggle state (picture button)
+    ChosenItem,   // the chosen index equals the record's condition (drop-down list)
+};
+
 // Makes the control of a record: the common fields, the tail and Init in the
 // order of its type; none when it refuses the record.
 using BodyBuildFn = std::unique_ptr<CTavi_BodyGlo> (*)(const BodyRecord& record, const BodyContext& context);
@@ -29,6 +38,8 @@ struct BodyClass {
     bool stopTimerOnRelease = false;
     // The control holds a text: value operations carry texts to it, and no numbers.
     bool takesText = false;
+    // The reports of the type that the page's action records react to.
+    ActionTrigger actionTrigger = ActionTrigger::None;
 };
 
 // The classes of this program (controls/body_classes.cpp).

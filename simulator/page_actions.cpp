@@ -60,17 +60,19 @@ FrameWalker ActionWalker(std::span<const uint8_t> actionList)
     return FrameWalker(actionList, 0, FrameWalker::Resync::AfterLength, kActionRecordCommand);
 }
 
-bool ActionApplies(const ActionRecord& record, const BodyReport& report, const ButtonFacts& button)
+bool ActionApplies(const ActionRecord& record, const BodyReport& report, ActionTrigger trigger,
+                   const ButtonFacts& button)
 {
     if (record.source != report.bodyId)
         return false;
-    switch (report.type) {
-    case kBodyAnimation: return true;
-    case kBodyTouchArea: return report.d[0] == kReportReleased;
-    case kBodyPictureButton: return ButtonApplies(record, report, button);
-    case kBodyDropDownList: return report.d[0] == record.condition;
-    default: return false;
+    switch (trigger) {
+    case ActionTrigger::AnyReport: return true;
+    case ActionTrigger::Release: return report.d[0] == kReportReleased;
+    case ActionTrigger::ToggleState: return ButtonApplies(record, report, button);
+    case ActionTrigger::ChosenItem: return report.d[0] == record.condition;
+    case ActionTrigger::None: return false;
     }
+    return false;
 }
 
 void CTavi_SimulateView::RunPageActions()
@@ -87,19 +89,21 @@ void CTavi_SimulateView::RunPageActions()
 
 void CTavi_SimulateView::RunActionsFor(const BodyReport& report, PageRequest& request)
 {
-    ButtonFacts button = ButtonFactsOf(report);
+    const BodyClass* cls = FindBodyClass(bodyClasses_, report.type);
+    const ActionTrigger trigger = cls ? cls->actionTrigger : ActionTrigger::None;
+    ButtonFacts button = ButtonFactsOf(report, trigger);
     FrameWalker walker = ActionWalker(actionList_);
     while (std::optional<WalkedFrame> frame = walker.Next()) {
         std::optional<ActionRecord> record = ReadActionRecord(*frame);
-        if (record && ActionApplies(*record, report, button))
+        if (record && ActionApplies(*record, report, trigger, button))
             DoAction(*record, request);
     }
 }
 
-ButtonFacts CTavi_SimulateView::ButtonFactsOf(const BodyReport& report)
+ButtonFacts CTavi_SimulateView::ButtonFactsOf(const BodyReport& report, ActionTrigger trigger)
 {
     ButtonFacts facts;
-    if (report.type != kBodyPictureButton)
+    if (trigger != ActionTrigger::ToggleState)
         return facts;
     CTavi_BodyGlo* body = FindBody(report.bodyId);
     facts.found = body != nullptr;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "resource/module_packet.h"
+#include "controls/body_class.h"
 #include "controls/body_value.h"
 #include "simulator/report_queue.h"
 
@@ -53,8 +54,9 @@ struct ButtonFacts {
     std::optional<uint8_t> toggleState;
 };
 
-// Whether a record reacts to a report.
-bool ActionApplies(const ActionRecord& record, const BodyReport& report, const ButtonFacts& button);
+// Whether a record reacts to a report of a control whose class reacts by trigger.
+bool ActionApplies(const ActionRecord& record, const BodyReport& report, ActionTrigger trigger,
+                   const ButtonFacts& button);
 
 // The page request of an action run: the last switch or back wins.
 struct PageRequest {

@@ -312,7 +312,7 @@ private:
 
     // Reports, actions, values and links.
     void RunActionsFor(const BodyReport& report, PageRequest& request);
-    ButtonFacts ButtonFactsOf(const BodyReport& report);
+    ButtonFacts ButtonFactsOf(const BodyReport& report, ActionTrigger trigger);
     void DoAction(const ActionRecord& record, PageRequest& request);
     void FollowPageRequest(const PageRequest& request);
     void PassOnValue(CTavi_BodyGlo& body, const BodyValue& value);

@@ -432,7 +432,7 @@ PanelWriteResult CTavi_BodyGif::WritePanelValue(const PanelWrite& write)
 
 BodyClass AnimationClass()
 {
-    return {kBodyAnimation, BuildWithTail<CTavi_BodyGif>, true, true, false};
+    return {kBodyAnimation, BuildWithTail<CTavi_BodyGif>, true, true, false, ActionTrigger::AnyReport};
 }
 
 } // namespace tavi

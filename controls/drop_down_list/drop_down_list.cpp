@@ -459,7 +459,8 @@ PanelWriteResult CTavi_BodyComboxSel::WritePanelValue(const PanelWrite& write)
 
 BodyClass DropDownListClass()
 {
-    return {kBodyDropDownList, BuildWithTail<CTavi_BodyComboxSel>, false, false, false};
+    return {kBodyDropDownList, BuildWithTail<CTavi_BodyComboxSel>, false, false, false,
+            ActionTrigger::ChosenItem};
 }
 
 } // namespace tavi

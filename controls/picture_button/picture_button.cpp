@@ -474,7 +474,8 @@ PanelWriteResult CTavi_BodyBitmapButton::WritePanelValue(const PanelWrite& write
 
 BodyClass PictureButtonClass()
 {
-    return {kBodyPictureButton, BuildWithTail<CTavi_BodyBitmapButton>, false, false, false};
+    return {kBodyPictureButton, BuildWithTail<CTavi_BodyBitmapButton>, false, false, false,
+            ActionTrigger::ToggleState};
 }
 
 } // namespace tavi

@@ -299,7 +299,7 @@ BodyEvent CTavi_BodyTouchArea::TimerStep(bool covered)
 
 BodyClass TouchAreaClass()
 {
-    return {kBodyTouchArea, BuildWithTail<CTavi_BodyTouchArea>, false, false, false};
+    return {kBodyTouchArea, BuildWithTail<CTavi_BodyTouchArea>, false, false, false, ActionTrigger::Release};
 }
 
 } // namespace tavi

@@ -87,11 +87,17 @@ TEST(ActionApplies, ByReportType)
         {"string box", 0x23, 1, 0, 0, kActionAdd, none, false},
         {"page switch", 0xFF, 0, 0, 0, kActionAdd, none, false},
     };
+    // The program's classes say how each type's reports trigger actions.
+    auto triggerOf = [](uint8_t type) {
+        const BodyClass* cls = FindBodyClass(BodyClassTable(), type);
+        return cls ? cls->actionTrigger : ActionTrigger::None;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ActionRecord record{5, c.condition, c.action, 0, {}};
-        EXPECT_EQ(ActionApplies(record, BodyReport{5, c.type, {c.d0, c.d1, 0, 0}}, c.button), c.applies);
-        EXPECT_FALSE(ActionApplies(record, BodyReport{6, c.type, {c.d0, c.d1, 0, 0}}, c.button))
+        const ActionTrigger trigger = triggerOf(c.type);
+        EXPECT_EQ(ActionApplies(record, BodyReport{5, c.type, {c.d0, c.d1, 0, 0}}, trigger, c.button), c.applies);
+        EXPECT_FALSE(ActionApplies(record, BodyReport{6, c.type, {c.d0, c.d1, 0, 0}}, trigger, c.button))
             << "another control's report";
     }
 }

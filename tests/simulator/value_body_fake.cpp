@@ -104,13 +104,13 @@ public:
 
 const std::array<BodyClass, 8> kClasses = {{
     {0x10, BuildWithTail<Bar>},
-    {0x12, BuildWithTail<ValueBody>},
+    {0x12, BuildWithTail<ValueBody>, false, false, false, ActionTrigger::AnyReport},
     {0x15, BuildWithTail<Dial>},
-    {0x20, BuildWithTail<ValueBody>},
-    {0x21, BuildWithTail<Button>},
+    {0x20, BuildWithTail<ValueBody>, false, false, false, ActionTrigger::Release},
+    {0x21, BuildWithTail<Button>, false, false, false, ActionTrigger::ToggleState},
     {0x22, BuildWithTail<FloatBox>},
     {0x23, BuildWithTail<TextBox>, false, false, true},
-    {0x25, BuildWithTail<List>},
+    {0x25, BuildWithTail<List>, false, false, false, ActionTrigger::ChosenItem},
 }};
 
 } // namespace

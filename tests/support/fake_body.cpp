@@ -11,8 +11,8 @@ constexpr size_t kLink = 13, kVariant = 15, kValue = 16, kPeriod = 17, kValueBox
 
 const std::array<BodyClass, 4> kFakeClasses = {{
     {0x10, BuildWithTail<FakeBar>},
-    {0x12, BuildWithTail<FakeAnimation>, true, true},
-    {0x20, BuildWithTail<FakeTouchArea>},
+    {0x12, BuildWithTail<FakeAnimation>, true, true, false, ActionTrigger::AnyReport},
+    {0x20, BuildWithTail<FakeTouchArea>, false, false, false, ActionTrigger::Release},
     {0x22, BuildWithTail<FakeNumberBox>},
 }};
 
