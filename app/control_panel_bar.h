@@ -1,26 +1,46 @@
 #pragma once
-// The control panel's tab pages, in their fixed order: programming, control
-// keys, number keys, control data. A page not built yet is an empty tab.
+// The control panel: the docking bar's contents, a tab control with the
+// programming, control-key, number-key and control-data pages in that order.
 
-#include <QTabWidget>
+#include <QSize>
+#include <QWidget>
 
 #include "app/dialog_runner.h"
 #include "app/edition_texts.h"
 
+class QTabWidget;
+
 namespace tavi {
 
 class CCtrlDataPage;
+class CCtrlKeyPage;
+class CDownloadPage;
+class CNumKeyPage;
+class PanelCommands;
 
-enum class PanelTab : int { Download = 0, CtrlKey = 1, NumKey = 2, CtrlData = 3 };
+// The panel's size in a main window with this client area: a quarter of the
+// width, at least 300 pixels (Chinese edition) or 315 (English), and the
+// height less 45, docked on any side or floating.
+QSize ControlPanelSize(QSize client, Edition edition);
+int ControlPanelMinWidth(Edition edition);
 
-class CControlPanelBar : public QTabWidget {
+class CControlPanelBar : public QWidget {
+    Q_OBJECT
 public:
-    CControlPanelBar(const AppLocale& locale, const DialogRunner& runner, QWidget* parent = nullptr);
+    CControlPanelBar(const AppLocale& locale, PanelCommands& commands, DialogRunner runner, QWidget* parent = nullptr);
 
+    QTabWidget& Tabs() const { return *tabs_; }
+    CDownloadPage& DownloadPage() const { return *download_; }
+    CCtrlKeyPage& CtrlKeyPage() const { return *ctrlKeys_; }
+    CNumKeyPage& NumKeyPage() const { return *numKeys_; }
     CCtrlDataPage& CtrlDataPage() const { return *ctrlData_; }
 
 private:
-    CCtrlDataPage* ctrlData_ = nullptr;
+    QTabWidget* tabs_;
+    CDownloadPage* download_;
+    CCtrlKeyPage* ctrlKeys_;
+    CNumKeyPage* numKeys_;
+    CCtrlDataPage* ctrlData_;
 };
 
 } // namespace tavi

@@ -2,7 +2,7 @@
 // The simulation view's host in the Qt program: presents through the main
 // window's view area, runs the view's timers as QTimers, shows its message
 // boxes and brings the serial link's wake-ups over to the user-interface
-// thread. The panel pages take the pushes once they exist.
+// thread. The pushes into the panel go to its pages.
 
 #include <cstdint>
 #include <functional>
@@ -43,8 +43,10 @@ public:
     void LogRawBytes(std::span<const uint8_t> bytes, bool fromMcu) override;
     void LogNote(const std::string& text) override;
     void WakeForSerialEvents() override;
-
-    // The control-data page takes its pushes (qt_view_host_panel.cpp).
+    // The pushes reach the control panel's pages (qt_view_host_panel.cpp).
+    void PanelShowHandshakeProgress(uint8_t attempt) override;
+    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override;
+    void PanelShowWriteProgress(uint32_t bytesSent) override;
     void PanelSetFileLoaded(PanelPage page, bool loaded) override;
     void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
     void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -221,14 +222,15 @@ TEST(ControlPanel, TabsInTheirOrderWithTheDataPageLast)
     };
     for (const Case& c : cases) {
         CMainFrame frame({c.edition, UiLanguage::English});
-        CControlPanelBar& tabs = frame.ControlPanel();
+        CControlPanelBar& panel = frame.ControlPanel();
+        QTabWidget& tabs = panel.Tabs();
         QStringList captions;
         for (int i = 0; i < tabs.count(); ++i)
             captions << tabs.tabText(i);
         EXPECT_EQ(captions, c.captions);
-        EXPECT_EQ(tabs.widget(3), &tabs.CtrlDataPage());
+        EXPECT_EQ(tabs.widget(3), static_cast<QWidget*>(&panel.CtrlDataPage()));
         EXPECT_EQ(tabs.currentIndex(), 0);
-        EXPECT_EQ(frame.ControlPanelDock()->widget(), &tabs);
+        EXPECT_EQ(frame.ControlPanelDock()->widget(), &panel);
     }
 }
 
