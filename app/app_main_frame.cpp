@@ -302,6 +302,12 @@ intptr_t CMainFrame::OnPanelCmd(uint32_t code, intptr_t value)
     return view_ ? view_->OnPanelCmd(code, value) : 0;
 }
 
+void CMainFrame::OnUDiskSettings(bool lock, const std::array<uint8_t, 8>& password)
+{
+    if (view_)
+        view_->OnUDiskSettings(lock, password);
+}
+
 void CMainFrame::OnResFileChanged()
 {
     if (updatePromptShown_) {

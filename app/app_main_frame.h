@@ -47,6 +47,7 @@ public:
 
     // A control-panel request, sent on to the view before this returns; 0 without a view.
     intptr_t OnPanelCmd(uint32_t code, intptr_t value);
+    void OnUDiskSettings(bool lock, const std::array<uint8_t, 8>& password);
     // The resource file changed on disk: asks, and on OK asks for a reload.
     // Notices that come while the prompt is up are ignored.
     void OnResFileChanged();

@@ -2,6 +2,7 @@
 // What the main window needs of the simulation view. The view itself lives
 // below the app; an adapter implements this, the tests fake it.
 
+#include <array>
 #include <cstdint>
 
 namespace tavi {
@@ -46,6 +47,9 @@ public:
     virtual void OnLButtonUp(int32_t x, int32_t y) { (void)x, (void)y; }
     // A PC key that stands for a module key (simulator/module_keys.h).
     virtual void OnModuleKey(uint8_t key) { (void)key; }
+    // The U-disk dialog's lock (or unlock) with its 8-byte password, which is
+    // sent on the line and never kept.
+    virtual void OnUDiskSettings(bool lock, const std::array<uint8_t, 8>& password) { (void)lock, (void)password; }
 };
 
 } // namespace tavi

@@ -14,8 +14,6 @@ constexpr uint32_t kNumberKeysOn = 5;
 constexpr uint32_t kNumberKeysOff = 6;
 constexpr uint32_t kSyncClock = 15;
 constexpr uint32_t kOpenClosePort = 103;
-constexpr uint32_t kLockUDisk = 106;
-constexpr uint32_t kUnlockUDisk = 107;
 
 // A key's value: the code, with 0x200 for a press and 0x100 for a release.
 intptr_t KeyValue(uint8_t code, PanelKeyEvent event)
@@ -55,11 +53,10 @@ void FramePanelCommands::OpenClosePort()
     frame_.OnPanelCmd(kOpenClosePort, 0);
 }
 
-// The view reads the password from the dialog through the main window.
+// The password goes with the request; nothing keeps it.
 void FramePanelCommands::UDisk(bool lock, const std::array<uint8_t, 8>& password)
 {
-    (void)password;
-    frame_.OnPanelCmd(lock ? kLockUDisk : kUnlockUDisk, 0);
+    frame_.OnUDiskSettings(lock, password);
 }
 
 void FramePanelCommands::Key(uint8_t code, PanelKeyEvent event)

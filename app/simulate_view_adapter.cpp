@@ -62,6 +62,11 @@ intptr_t SimulateViewAdapter::OnPanelCmd(uint32_t code, intptr_t value)
     }
 }
 
+void SimulateViewAdapter::OnUDiskSettings(bool lock, const std::array<uint8_t, 8>& password)
+{
+    view_.Online().SendUDiskSettings(lock, password);
+}
+
 void SimulateViewAdapter::WriteValue(uint32_t value)
 {
     OnPanelCmd(kPanelWriteValue, intptr_t(value));

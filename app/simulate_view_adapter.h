@@ -30,6 +30,7 @@ public:
     void OnLButtonUp(int32_t x, int32_t y) override { view_.OnLButtonUp(x, y); }
     // A click of the key, as the module's keys come in soft simulation.
     void OnModuleKey(uint8_t key) override;
+    void OnUDiskSettings(bool lock, const std::array<uint8_t, 8>& password) override;
 
     CTavi_SimulateView& View() { return view_; }
     QtViewHost& Host() { return host_; }

@@ -3,6 +3,7 @@
 // folder, dialog runners that drive a shown dialog instead of exec(), and fakes
 // of the document and the view.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,11 +101,16 @@ public:
     void OnMouseMove(int32_t x, int32_t y) override { Mouse("move", x, y); }
     void OnLButtonUp(int32_t x, int32_t y) override { Mouse("up", x, y); }
     void OnModuleKey(uint8_t key) override { moduleKeys.push_back(key); }
+    void OnUDiskSettings(bool lock, const std::array<uint8_t, 8>& password) override
+    {
+        uDisk.emplace_back(lock, password);
+    }
 
     int initialUpdates = 0;
     std::vector<std::string> mouse;
     std::vector<uint8_t> moduleKeys;
     std::vector<std::pair<uint32_t, intptr_t>> panelCmds;
+    std::vector<std::pair<bool, std::array<uint8_t, 8>>> uDisk;
     intptr_t panelResult = 0;
     std::vector<int> commands;
     std::map<int, CommandState> states;

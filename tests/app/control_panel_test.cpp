@@ -89,8 +89,9 @@ TEST(ControlPanel, RequestsReachTheViewAsCodeAndValue)
     commands.NumberKeys(false);
     commands.SyncClock();
     commands.OpenClosePort();
-    commands.UDisk(true, {});
-    commands.UDisk(false, {});
+    const std::array<uint8_t, 8> password{'1', '2', '3', '4', '5', '6', '7', '8'};
+    commands.UDisk(true, password);
+    commands.UDisk(false, password);
     using Cmd = std::pair<uint32_t, intptr_t>;
     EXPECT_EQ(view.panelCmds, (std::vector<Cmd>{{1, 2},
                                                 {2, 1},
@@ -102,9 +103,10 @@ TEST(ControlPanel, RequestsReachTheViewAsCodeAndValue)
                                                 {5, 0},
                                                 {6, 0},
                                                 {15, 0},
-                                                {103, 0},
-                                                {106, 0},
-                                                {107, 0}}));
+                                                {103, 0}}));
+    using UDisk = std::pair<bool, std::array<uint8_t, 8>>;
+    EXPECT_EQ(view.uDisk, (std::vector<UDisk>{{true, password}, {false, password}}))
+        << "lock and unlock carry the password with the request";
 }
 
 TEST(ControlPanel, PagesButtonsGoThroughTheMainWindow)
