@@ -13,7 +13,11 @@
 
 #include "app/app_icons.h"
 #include "app/comm_log_dlg.h"
+#include "app/control_panel_bar.h"
 #include "app/command_ids.h"
+#include "app/control_panel_bar.h"
+#include "app/download_page.h"
+#include "app/frame_panel_commands.h"
 #include "app/frame_view.h"
 #include "app/menu_table.h"
 #include "app/res_update_prompt_dlg.h"
@@ -24,9 +28,6 @@ namespace {
 
 constexpr CommandId kViewCommands[] = {kCmdSoftSimulate, kCmdSerialConfig,   kCmdOpenClosePort,
                                  kCmdOnlineDebug,  kCmdModuleUsbDebug, kCmdModuleUartDebug};
-
-constexpr int kPanelMinWidthChinese = 300;
-constexpr int kPanelMinWidthEnglish = 315;
 
 QStringList LocalFiles(const QMimeData* mime)
 {
@@ -174,9 +175,33 @@ void CMainFrame::BuildControlPanel()
     // Not closable: there is no command to bring it back.
     controlPanel_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     controlPanel_->setAllowedAreas(Qt::AllDockWidgetAreas);
-    controlPanel_->setWidget(new QWidget(controlPanel_));
+    panelCommands_ = std::make_unique<FramePanelCommands>(*this);
+    panel_ = new CControlPanelBar(locale_, *panelCommands_, runner_, controlPanel_);
+    controlPanel_->setWidget(panel_);
     controlPanel_->setMinimumWidth(ControlPanelMinWidth());
     addDockWidget(Qt::RightDockWidgetArea, controlPanel_);
+    connect(controlPanel_, &QDockWidget::topLevelChanged, this, &CMainFrame::ApplyControlPanelSize);
+    connect(controlPanel_, &QDockWidget::dockLocationChanged, this, &CMainFrame::ApplyControlPanelSize);
+}
+
+// The panel keeps its size from the window's: floating it takes it whole,
+// docked beside the view its width (the dock area gives the height).
+void CMainFrame::ApplyControlPanelSize()
+{
+    const QSize size = ControlPanelSize(this->size(), locale_.edition);
+    if (controlPanel_->isFloating()) {
+        controlPanel_->resize(size);
+        return;
+    }
+    const Qt::DockWidgetArea area = dockWidgetArea(controlPanel_);
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        resizeDocks({controlPanel_}, {size.width()}, Qt::Horizontal);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ApplyControlPanelSize();
 }
 
 // The log bar starts hidden; its close box hides it too. It never shares a
@@ -313,6 +338,7 @@ QString CMainFrame::PaneText(int pane) const
 void CMainFrame::ShowResourceSummary(const ResourceSummary& summary)
 {
     lastSummary_ = summary;
+    panel_->DownloadPage().ShowResourceSummary(summary);
 }
 
 void CMainFrame::SetRecentFiles(const QStringList& paths)
@@ -338,7 +364,7 @@ void CMainFrame::ShowMessage(const QString& text)
 
 int CMainFrame::ControlPanelMinWidth() const
 {
-    return locale_.edition == Edition::Chinese ? kPanelMinWidthChinese : kPanelMinWidthEnglish;
+    return tavi::ControlPanelMinWidth(locale_.edition);
 }
 
 bool CMainFrame::event(QEvent* event)

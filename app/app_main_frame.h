@@ -24,6 +24,8 @@ class QToolBar;
 namespace tavi {
 
 class CCommLogDlg;
+class CControlPanelBar;
+class FramePanelCommands;
 class FrameView;
 class StatusPanes;
 struct MenuRow;
@@ -55,7 +57,7 @@ public:
 
     void SetPortStatusText(const QString& text);
     QString PaneText(int pane) const;
-    // The latest summary of the document, kept for the programming page.
+    // The latest summary of the document, shown on the programming page.
     void ShowResourceSummary(const ResourceSummary& summary);
     const std::optional<ResourceSummary>& LastSummary() const { return lastSummary_; }
 
@@ -67,6 +69,8 @@ public:
     // The File menu's entries for the recent files, shown or not.
     const std::vector<QAction*>& RecentFileActions() const { return recentSlots_; }
     QDockWidget* ControlPanelDock() const { return controlPanel_; }
+    CControlPanelBar& Panel() const { return *panel_; }
+    CControlPanelBar& ControlPanel() const { return *panel_; }
     QDockWidget* LogDock() const { return logDock_; }
     CCommLogDlg& LogDlg() const { return *logDlg_; }
     QToolBar* ToolBar() const { return toolBar_; }
@@ -84,6 +88,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -96,6 +101,7 @@ private:
     void BuildAccelerators();
     void BuildDocks();
     void BuildControlPanel();
+    void ApplyControlPanelSize();
     void BuildLogDock();
     void FollowLogDockSide(Qt::DockWidgetArea area);
     void ConnectCommands();
@@ -108,7 +114,9 @@ private:
     FrameView* viewArea_;
     std::unique_ptr<StatusPanes> status_;
     QToolBar* toolBar_ = nullptr;
+    std::unique_ptr<FramePanelCommands> panelCommands_;
     QDockWidget* controlPanel_ = nullptr;
+    CControlPanelBar* panel_ = nullptr;
     QDockWidget* logDock_ = nullptr;
     CCommLogDlg* logDlg_ = nullptr;
     std::map<int, QAction*> actions_;

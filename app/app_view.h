@@ -2,6 +2,7 @@
 // What the main window needs of the simulation view. The view itself lives
 // below the app; an adapter implements this, the tests fake it.
 
+#include <array>
 #include <cstdint>
 
 #include "app/command_ids.h"

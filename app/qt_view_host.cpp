@@ -6,6 +6,9 @@
 
 #include "app/app_main_frame.h"
 #include "app/comm_log_dlg.h"
+#include "app/control_panel_bar.h"
+#include "app/download_page.h"
+#include "app/key_pages.h"
 #include "app/dialog_runner.h"
 #include "app/edition_texts.h"
 #include "app/frame_view.h"
@@ -16,7 +19,11 @@ namespace tavi {
 
 QtViewHost::QtViewHost(CMainFrame& frame) : frame_(frame) {}
 
-QtViewHost::~QtViewHost() = default;
+QtViewHost::~QtViewHost()
+{
+    if (viewOnPage_)
+        PanelSetView(nullptr);
+}
 
 void QtViewHost::PresentFrame(bool immediate)
 {

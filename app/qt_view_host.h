@@ -2,7 +2,7 @@
 // The simulation view's host in the Qt program: presents through the main
 // window's view area, runs the view's timers as QTimers, shows its message
 // boxes and brings the serial link's wake-ups over to the user-interface
-// thread. The panel pages take the pushes once they exist.
+// thread. The pushes into the panel go to its pages.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +43,18 @@ public:
     void LogRawBytes(std::span<const uint8_t> bytes, bool fromMcu) override;
     void LogNote(const std::string& text) override;
     void WakeForSerialEvents() override;
+    // The pushes reach the control panel's pages (qt_view_host_panel.cpp).
+    void PanelShowHandshakeProgress(uint8_t attempt) override;
+    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override;
+    void PanelShowWriteProgress(uint32_t bytesSent) override;
+    void PanelSetFileLoaded(PanelPage page, bool loaded) override;
+    void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
+    void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;
+    void PanelSetView(CTavi_SimulateView* view) override;
+    void PanelRefreshLists() override;
+    void PanelUpdateGuiState(uint16_t page) override;
+    void PanelRefreshValue(uint16_t id) override;
+    CtrlDataFields PanelCtrlDataFields() const override;
 
     bool IsTimerRunning(uint32_t id) const;
 
@@ -52,6 +64,7 @@ public:
 
 private:
     CMainFrame& frame_;
+    bool viewOnPage_ = false; // the data page reads the view: let go of it with the view
     std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
 };
 

@@ -1,6 +1,9 @@
 #include "app/simulate_view_adapter.h"
 
+#include "app/app_main_frame.h"
 #include "app/command_ids.h"
+#include "app/control_panel_bar.h"
+#include "app/ctrl_data_page.h"
 #include "resource/simulate_doc.h"
 #include "simulator/module_keys.h"
 
@@ -17,9 +20,10 @@ ViewOptions OptionsFor(Edition edition)
 } // namespace
 
 SimulateViewAdapter::SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition)
-    : host_(frame), view_(host_, OptionsFor(edition))
+    : frame_(frame), host_(frame), view_(host_, OptionsFor(edition))
 {
     view_.SetDocument(&document, CTavi_SimulateView::DocWatch::Yes);
+    frame_.ControlPanel().CtrlDataPage().SetRequestTarget(this);
     host_.onTimer = [this](uint32_t id) { view_.OnTimer(id); };
     host_.onSerialEvents = [this] { view_.DrainSerialEvents(); };
 }
@@ -28,6 +32,36 @@ void SimulateViewAdapter::OnModuleKey(uint8_t key)
 {
     if (view_.SimulatorMode() == kSimulatorSoft)
         view_.OnKeyMsg(key, kKeyEventClick, 0);
+}
+
+SimulateViewAdapter::~SimulateViewAdapter()
+{
+    frame_.ControlPanel().CtrlDataPage().SetRequestTarget(nullptr);
+}
+
+void SimulateViewAdapter::WriteValue(uint32_t value)
+{
+    view_.OnPanelCmd(panel::WriteValue{value});
+}
+
+void SimulateViewAdapter::Select(uint16_t id)
+{
+    view_.OnPanelCmd(panel::Select{id});
+}
+
+void SimulateViewAdapter::Deselect()
+{
+    view_.OnPanelCmd(panel::Select{kNoBody});
+}
+
+void SimulateViewAdapter::SwitchPage(uint16_t page)
+{
+    view_.OnPanelCmd(panel::SwitchPage{page});
+}
+
+void SimulateViewAdapter::ReadValue(uint16_t id)
+{
+    view_.OnPanelCmd(panel::ReadValue{id});
 }
 
 bool SimulateViewAdapter::OnCommand(CommandId id)

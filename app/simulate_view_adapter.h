@@ -3,6 +3,7 @@
 // window's view area shows its frame buffer as it lies in memory.
 
 #include "app/app_view.h"
+#include "app/ctrl_data_presenter.h"
 #include "app/qt_view_host.h"
 #include "platform/edition.h"
 #include "simulator/simulate_view.h"
@@ -12,10 +13,11 @@ namespace tavi {
 class CMainFrame;
 class CTavi_SimulateDoc;
 
-class SimulateViewAdapter : public AppView {
+class SimulateViewAdapter : public AppView, private CtrlDataRequests {
 public:
     // The document also takes the port status and is polled for changes on disk.
     SimulateViewAdapter(CMainFrame& frame, CTavi_SimulateDoc& document, Edition edition);
+    ~SimulateViewAdapter() override;
 
     void OnInitialUpdate() override { view_.OnInitialUpdate(); }
     // The panel requests and the view's menu commands arrive with their pages and modes.
@@ -33,6 +35,14 @@ public:
     QtViewHost& Host() { return host_; }
 
 private:
+    // The control-data page's requests, straight to the view.
+    void WriteValue(uint32_t value) override;
+    void Select(uint16_t id) override;
+    void Deselect() override;
+    void SwitchPage(uint16_t page) override;
+    void ReadValue(uint16_t id) override;
+
+    CMainFrame& frame_;
     QtViewHost host_; // before the view, which stops its serial thread first
     CTavi_SimulateView view_;
 };

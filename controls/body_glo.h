@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/body_event.h"
+#include "controls/body_panel_facts.h"
 #include "controls/body_value.h"
 #include "controls/body_write.h"
 
@@ -216,6 +217,8 @@ public:
         (void)write;
         return {};
     }
+    // What the control-data page shows of the control; empty facts by default.
+    virtual BodyPanelFacts PanelFacts() const { return {}; }
     // Control state operation 3: draws what was held back while covered; true when it drew.
     virtual bool DrawPending() { return false; }
 

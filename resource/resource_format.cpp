@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/byte_reader.h"
+
 namespace tavi {
 namespace {
 
@@ -46,6 +48,27 @@ HeaderBytes EncodeHeader(const ResourceFileHeader& h)
     out.U16(h.reserved28);
     out.U16(h.reserved30);
     return bytes;
+}
+
+ResourceFileHeader DecodeHeader(std::span<const uint8_t> bytes)
+{
+    ByteReader in(bytes);
+    ResourceFileHeader h;
+    h.itemCount = in.U16Le();
+    h.touchEnabled = in.U8();
+    h.resourceMode = in.U8();
+    h.width = in.U16Le();
+    h.height = in.U16Le();
+    h.reserved = in.U32Le();
+    h.pageCount = in.U16Le();
+    h.startPage = in.U16Le();
+    h.fontA = in.U16Le();
+    h.fontB = in.U16Le();
+    h.baudRate = in.U32Le();
+    h.pageDataOffset = in.U32Le();
+    h.reserved28 = in.U16Le();
+    h.reserved30 = in.U16Le();
+    return h;
 }
 
 } // namespace tavi

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace tavi {
 
@@ -101,5 +102,7 @@ struct ResourceSummary {
 
 // The header in the file's layout.
 HeaderBytes EncodeHeader(const ResourceFileHeader& header);
+// The header from the file's layout; missing bytes read as 0.
+ResourceFileHeader DecodeHeader(std::span<const uint8_t> bytes);
 
 } // namespace tavi

@@ -34,26 +34,6 @@ bool TryAllocate(std::vector<uint8_t>& block, uint64_t size)
     }
 }
 
-ResourceFileHeader ParseHeader(ByteReader& in)
-{
-    ResourceFileHeader h;
-    h.itemCount = in.U16Le();
-    h.touchEnabled = in.U8();
-    h.resourceMode = in.U8();
-    h.width = in.U16Le();
-    h.height = in.U16Le();
-    h.reserved = in.U32Le();
-    h.pageCount = in.U16Le();
-    h.startPage = in.U16Le();
-    h.fontA = in.U16Le();
-    h.fontB = in.U16Le();
-    h.baudRate = in.U32Le();
-    h.pageDataOffset = in.U32Le();
-    h.reserved28 = in.U16Le();
-    h.reserved30 = in.U16Le();
-    return h;
-}
-
 ResourceItemEntry ParseItem(ByteReader& in)
 {
     ResourceItemEntry e;
@@ -95,7 +75,7 @@ LoadError CheckHeader(const ResourceFileHeader& h)
 LoadError ParseHeaderRegion(std::span<const uint8_t> region, LoadedResource& out)
 {
     ByteReader in(region);
-    out.header = ParseHeader(in);
+    out.header = DecodeHeader(in.Bytes(kHeaderSize));
     if (LoadError e = CheckHeader(out.header); e != LoadError::None)
         return e;
     for (uint16_t i = 0; i < out.header.itemCount; ++i)

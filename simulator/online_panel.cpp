@@ -17,44 +17,47 @@ bool CTavi_SimulateView::OnPanelErase(bool cSeries)
     return online_.StartDownload(ctx_.doc->ResourcePath(), uint32_t(length), cSeries);
 }
 
-void CTavi_SimulateView::OnPanelResetGui()
+bool CTavi_SimulateView::OnPanelResetGui()
 {
-    online_.SendReset();
+    bool sent = online_.SendReset();
     OnInitialUpdate();
+    return sent;
 }
 
-void CTavi_SimulateView::OnPanelKey(uint8_t code, uint8_t event)
+bool CTavi_SimulateView::OnPanelKey(uint8_t code, uint8_t event)
 {
     OnKeyMsg(code, event, 0);
-    online_.SendKey(code, event);
+    return online_.SendKey(code, event);
 }
 
-void CTavi_SimulateView::OnPanelNumberKeys(bool on)
+bool CTavi_SimulateView::OnPanelNumberKeys(bool on)
 {
     numberKeyMode_ = on;
-    online_.SendNumberKeys(on);
+    return online_.SendNumberKeys(on);
 }
 
-void CTavi_SimulateView::OnPanelSelect(uint16_t id)
+bool CTavi_SimulateView::OnPanelSelect(uint16_t id)
 {
     SelectBody(id, 0);
-    online_.SendSelect(id);
+    return online_.SendSelect(id);
 }
 
-void CTavi_SimulateView::OnPanelSwitchPage(uint16_t page)
+bool CTavi_SimulateView::OnPanelSwitchPage(uint16_t page)
 {
-    online_.SendSwitchPage(page);
+    bool sent = online_.SendSwitchPage(page);
     GuiSwitch(page);
     PresentFrame();
+    return sent;
 }
 
 // Over USB the module's own answer is not mirrored: the log shows the
 // simulated control's answer beside the request.
-void CTavi_SimulateView::OnPanelReadValue(uint16_t id)
+bool CTavi_SimulateView::OnPanelReadValue(uint16_t id)
 {
-    online_.SendReadValue(id);
+    bool sent = online_.SendReadValue(id);
     if (serial_.SimulatorMode() == kSimulatorUsbDebug)
         ReadBodyData(id, true);
+    return sent;
 }
 
 } // namespace tavi

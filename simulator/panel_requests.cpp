@@ -1,27 +1,49 @@
-// The control panel's requests: each goes to the part of the view that
-// carries it out. The on-line requests (connect, erase, keys, select, page,
-// read, clock, U-disk) are not handled yet and answer so.
+// The control panel's requests: each goes to the room that carries it out,
+// and the on-line ones also to a real module as the connection allows.
 
 #include "simulator/simulate_view.h"
 
 namespace tavi {
+namespace {
 
+template <class... F>
+struct Overload : F... {
+    using F::operator()...;
+};
+
+PanelAnswer Handled(bool sent)
+{
+    return {true, sent};
+}
+
+} // namespace
+
+// A download's progress needs only the programming page; its end reopens
+// the port after a UART session.
 PanelAnswer CTavi_SimulateView::OnPanelCmd(const PanelRequest& request)
 {
-    if (const auto* write = std::get_if<panel::WriteValue>(&request)) {
-        return {true, serial_.OnWriteBodyValue(write->value)};
-    }
-    if (std::holds_alternative<panel::OpenClosePort>(request)) {
-        serial_.OnOpenClosePort();
-        return {true, false};
-    }
-    if (const auto* download = std::get_if<panel::Download>(&request)) {
-        if (!download->finished || serial_.SimulatorMode() != kSimulatorUartDebug)
-            return {};
-        online_.FinishUartSession();
-        return {true, false};
-    }
-    return {};
+    return std::visit(
+        Overload{
+            [this](const panel::Connect&) { OnPanelConnect(); return Handled(false); },
+            [this](const panel::Erase& r) { return Handled(OnPanelErase(r.cSeries)); },
+            [this](const panel::ResetGui&) { return Handled(OnPanelResetGui()); },
+            [this](const panel::Key& r) { return Handled(OnPanelKey(r.code, uint8_t(r.action))); },
+            [this](const panel::NumberKeys& r) { return Handled(OnPanelNumberKeys(r.on)); },
+            [this](const panel::WriteValue& r) { return Handled(serial_.OnWriteBodyValue(r.value)); },
+            [this](const panel::Select& r) { return Handled(OnPanelSelect(r.id)); },
+            [this](const panel::SwitchPage& r) { return Handled(OnPanelSwitchPage(r.page)); },
+            [this](const panel::ReadValue& r) { return Handled(OnPanelReadValue(r.id)); },
+            [this](const panel::SyncClock&) { return Handled(OnPanelSyncClock()); },
+            [this](const panel::Download& r) {
+                if (!r.finished || serial_.SimulatorMode() != kSimulatorUartDebug)
+                    return PanelAnswer{};
+                online_.FinishUartSession();
+                return Handled(false);
+            },
+            [this](const panel::OpenClosePort&) { serial_.OnOpenClosePort(); return Handled(false); },
+            [this](const panel::UDisk& r) { return Handled(online_.SendUDiskSettings(r.lock, r.password)); },
+        },
+        request);
 }
 
 } // namespace tavi

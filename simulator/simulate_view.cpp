@@ -34,6 +34,9 @@ CTavi_SimulateView::~CTavi_SimulateView()
 
 void CTavi_SimulateView::OnInitialUpdate()
 {
+    // The control-data page lets go of its selection before the controls it
+    // names are deleted; PushStateToPanel gives the view back.
+    ctx_.hosts.panel.PanelSetView(nullptr);
     reports_.ResetReportQueue();
     pages_.ClosePopupsForReload();
     TakeDocumentState();

@@ -208,14 +208,15 @@ public:
     void OnPanelConnect() { online_.Connect(); }
     bool OnPanelErase(bool cSeries);
     // The panel's requests with a local effect: each acts on the simulated
-    // module and is logged and sent to the module as the connection allows.
-    void OnPanelResetGui();
-    void OnPanelKey(uint8_t code, uint8_t event);
-    void OnPanelNumberKeys(bool on);
-    void OnPanelSelect(uint16_t id);
-    void OnPanelSwitchPage(uint16_t page);
-    void OnPanelReadValue(uint16_t id);
-    void OnPanelSyncClock() { online_.SyncClock(ctx_.clock.Now()); }
+    // module and is logged and sent to the module as the connection allows;
+    // true when the packet went to the line.
+    bool OnPanelResetGui();
+    bool OnPanelKey(uint8_t code, uint8_t event);
+    bool OnPanelNumberKeys(bool on);
+    bool OnPanelSelect(uint16_t id);
+    bool OnPanelSwitchPage(uint16_t page);
+    bool OnPanelReadValue(uint16_t id);
+    bool OnPanelSyncClock() { return online_.SyncClock(ctx_.clock.Now()); }
 
     // ---- Serial link and module commands (SerialConnection)
 

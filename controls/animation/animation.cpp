@@ -428,6 +428,11 @@ PanelWriteResult CTavi_BodyGif::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyGif::PanelFacts() const
+{
+    return {.subMode = Mode, .state = CurrentState, .integer = Frame};
+}
+
 // ---- Descriptor
 
 BodyClass AnimationClass()

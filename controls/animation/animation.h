@@ -43,6 +43,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
 
     bool InMergeMode() const override { return MergeMode == 1; }
     bool BackgroundChanged() const override { return BackgroundMark != 0; }

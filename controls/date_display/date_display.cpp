@@ -310,6 +310,11 @@ PanelWriteResult CTavi_BodyDateDis::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyDateDis::PanelFacts() const
+{
+    return {.subMode = ClockMode, .data = {Year, Month, Day}};
+}
+
 // ---- Descriptor
 
 BodyClass DateDisplayClass()

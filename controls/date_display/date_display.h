@@ -34,6 +34,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
     uint8_t FrameWidth() const override { return Look.FrameKind; }
 
     // Nothing in clock mode 0. Else a day above 31 becomes 31, a month above

@@ -245,6 +245,11 @@ PanelWriteResult CTavi_BodyDashboard::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyDashboard::PanelFacts() const
+{
+    return {.integer = GetValue(), .maximum = Maximum};
+}
+
 // ---- Descriptor
 
 BodyClass DialClass()

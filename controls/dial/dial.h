@@ -33,6 +33,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
 
     uint8_t NeedleKind = 0; // 0 line, any other value picture
     uint16_t BackPicture = kNoPicture;

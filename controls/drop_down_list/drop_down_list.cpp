@@ -455,6 +455,11 @@ PanelWriteResult CTavi_BodyComboxSel::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyComboxSel::PanelFacts() const
+{
+    return {.integer = GetSel(), .maximum = ItemCount};
+}
+
 // ---- Descriptor
 
 BodyClass DropDownListClass()

@@ -529,6 +529,11 @@ bool CTavi_BodyNumberEdit::MarkShownValueChanged()
     return true;
 }
 
+BodyPanelFacts CTavi_BodyNumberEdit::PanelFacts() const
+{
+    return {.subMode = Format, .integer = GetValueAsInt(), .real = GetValueFloat(), .decimals = Decimals};
+}
+
 // ---- Descriptor
 
 BodyClass NumberBoxClass()

@@ -96,6 +96,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
     bool ShowsFocus() const override { return EditState == kEditFocused; }
     uint8_t FrameWidth() const override { return FrameKind; }
     bool ShowValueOf(uint16_t bar) override;

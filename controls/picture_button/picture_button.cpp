@@ -470,6 +470,11 @@ PanelWriteResult CTavi_BodyBitmapButton::WritePanelValue(const PanelWrite& write
     return result;
 }
 
+BodyPanelFacts CTavi_BodyBitmapButton::PanelFacts() const
+{
+    return {.subMode = Kind, .state = GetState()};
+}
+
 // ---- Descriptor
 
 BodyClass PictureButtonClass()

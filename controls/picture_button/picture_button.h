@@ -43,6 +43,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
 
     bool ShowsFocus() const override { return PressState == kPressHeld; }
     bool InMergeMode() const override { return MergeMode == 1; }

@@ -318,6 +318,11 @@ PanelWriteResult CTavi_BodyProcess::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyProcess::PanelFacts() const
+{
+    return {.integer = value_, .maximum = maximum_};
+}
+
 // ---- Descriptor
 
 BodyClass ProgressBarClass()

@@ -34,6 +34,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
 
     uint16_t ValueShownBy() const override { return valueBox_; }
     std::optional<ColumnSpan> RepaintedColumns() const override { return repainted_; }

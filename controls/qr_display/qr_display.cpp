@@ -260,6 +260,12 @@ PanelWriteResult CTavi_BodyQRDisCtrl::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyQRDisCtrl::PanelFacts() const
+{
+    std::span<const uint8_t> text = GetText();
+    return {.subMode = SharedText, .text = {text.begin(), text.end()}};
+}
+
 // ---- Descriptor
 
 BodyClass QrDisplayClass()

@@ -40,6 +40,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
 
     BodyDirectory* View = nullptr; // not owned; none outside a view
     uint8_t LeaveMargins = 0;

@@ -406,6 +406,11 @@ PanelWriteResult CTavi_BodySliderCtrl::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodySliderCtrl::PanelFacts() const
+{
+    return {.integer = GetValue(), .maximum = maximum_};
+}
+
 // ---- Descriptor
 
 BodyClass SliderClass()

@@ -399,6 +399,12 @@ void CTavi_BodyStringEdit::DeleteLastChar()
     Changed = 1;
 }
 
+BodyPanelFacts CTavi_BodyStringEdit::PanelFacts() const
+{
+    std::span<const uint8_t> text = GetText();
+    return {.text = {text.begin(), text.end()}};
+}
+
 // ---- Descriptor
 
 BodyClass StringBoxClass()

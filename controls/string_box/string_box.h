@@ -52,6 +52,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
 
     uint8_t FrameWidth() const override { return FrameKind; }
     bool ShowValueOf(uint16_t id) override;

@@ -257,6 +257,11 @@ PanelWriteResult CTavi_BodyTimeDis::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyTimeDis::PanelFacts() const
+{
+    return {.subMode = ClockMode, .data = {Hour, Minute, Second}};
+}
+
 // ---- Descriptor
 
 BodyClass TimeDisplayClass()

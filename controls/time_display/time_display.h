@@ -33,6 +33,7 @@ public:
     std::optional<std::vector<uint8_t>> ReadValue() const override;
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
     uint8_t FrameWidth() const override { return Look.FrameKind; }
 
     // Stores the time as given (no range check); a mode-1 display redraws it

@@ -287,6 +287,11 @@ PanelWriteResult CTavi_BodyWaveForm::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
+BodyPanelFacts CTavi_BodyWaveForm::PanelFacts() const
+{
+    return {.subMode = Channels};
+}
+
 // ---- Descriptor
 
 BodyClass WaveFormClass()

@@ -29,6 +29,7 @@ public:
 
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
+    BodyPanelFacts PanelFacts() const override;
     bool DrawPending() override;
 
     // One sample per channel (samples beyond the channel count are ignored);

@@ -105,8 +105,36 @@ bool FakeDocument::Read(const std::string& path)
 
 PanelAnswer FakeView::OnPanelCmd(const PanelRequest& request)
 {
-    panelCmds.push_back(request);
+    panelRequests.push_back(request);
+    if (const auto* u = std::get_if<panel::UDisk>(&request))
+        uDisk.emplace_back(u->lock, u->password);
+    else
+        panelCmds.push_back(PanelCodeAndValue(request));
     return panelResult;
+}
+
+namespace {
+
+template <class Request>
+intptr_t ValueOf(const Request&)
+{
+    return 0;
+}
+intptr_t ValueOf(const panel::Connect& r) { return r.portMode; }
+intptr_t ValueOf(const panel::Erase& r) { return r.cSeries ? 1 : 0; }
+intptr_t ValueOf(const panel::Key& r) { return intptr_t(r.code) | intptr_t(r.action) << 8; }
+intptr_t ValueOf(const panel::WriteValue& r) { return intptr_t(r.value); }
+intptr_t ValueOf(const panel::Select& r) { return r.id == 0xFFFF ? 0 : r.id; }
+intptr_t ValueOf(const panel::SwitchPage& r) { return r.page; }
+intptr_t ValueOf(const panel::ReadValue& r) { return r.id; }
+intptr_t ValueOf(const panel::Download& r) { return r.finished ? 1 : 0; }
+
+} // namespace
+
+// A key's value is its code with 0x200 for a press and 0x100 for a release.
+std::pair<uint32_t, intptr_t> PanelCodeAndValue(const PanelRequest& request)
+{
+    return {PanelCommandOf(request), std::visit([](const auto& r) { return ValueOf(r); }, request)};
 }
 
 bool FakeView::OnCommand(CommandId id)

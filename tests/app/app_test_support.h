@@ -3,6 +3,7 @@
 // folder, dialog runners that drive a shown dialog instead of exec(), and fakes
 // of the document and the view.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,10 @@ private:
     std::string current_;
 };
 
+// A request as the panel channel numbers it: its code and the value that
+// goes with it (a key: its code, + 0x200 press, + 0x100 release).
+std::pair<uint32_t, intptr_t> PanelCodeAndValue(const PanelRequest& request);
+
 class FakeView : public AppView {
 public:
     void OnInitialUpdate() override { ++initialUpdates; }
@@ -104,7 +109,11 @@ public:
     int initialUpdates = 0;
     std::vector<std::string> mouse;
     std::vector<uint8_t> moduleKeys;
-    std::vector<PanelRequest> panelCmds;
+    // Every request as it came, and the same as the panel channel's code and
+    // value (PanelCodeAndValue); the U-disk requests with their password apart.
+    std::vector<PanelRequest> panelRequests;
+    std::vector<std::pair<uint32_t, intptr_t>> panelCmds;
+    std::vector<std::pair<bool, std::array<uint8_t, 8>>> uDisk;
     PanelAnswer panelResult;
     std::vector<int> commands;
     std::map<int, CommandState> states;

@@ -386,9 +386,9 @@ TEST(MainFramePanelCmd, ForwardedToTheViewBeforeReturning)
     view.panelResult = {true, true};
     frame.SetView(&view);
     EXPECT_EQ(frame.OnPanelCmd(panel::SwitchPage{21}), (PanelAnswer{true, true}));
-    ASSERT_EQ(view.panelCmds.size(), 1u);
-    ASSERT_TRUE(std::holds_alternative<panel::SwitchPage>(view.panelCmds[0]));
-    EXPECT_EQ(std::get<panel::SwitchPage>(view.panelCmds[0]).page, 21);
+    ASSERT_EQ(view.panelRequests.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<panel::SwitchPage>(view.panelRequests[0]));
+    EXPECT_EQ(std::get<panel::SwitchPage>(view.panelRequests[0]).page, 21);
     frame.SetView(nullptr);
 }
 

@@ -75,15 +75,22 @@ TEST_F(PanelRequests, TheDownloadsEndReopensThePortOnlyAfterAUartSession)
     EXPECT_EQ(rig.sleeper.sleeps, std::vector<uint32_t>{1000}) << "closed, a second's wait, reopened";
 }
 
-TEST_F(PanelRequests, RequestsNotHandledYetChangeNothing)
+// In soft simulation with the port closed every request acts on the
+// simulated module alone: handled, and nothing goes to the line.
+TEST_F(PanelRequests, OnlineRequestsActOnTheSimulatedModuleAndSendNothingWithThePortClosed)
 {
-    uint16_t page = rig.view->CurrentPage();
     rig.host.Clear();
-    for (const PanelRequest& r : {PanelRequest{panel::SwitchPage{2}}, PanelRequest{panel::ResetGui{}},
-                                  PanelRequest{panel::Key{0x0D}}, PanelRequest{panel::Connect{1}}})
-        EXPECT_EQ(rig.view->OnPanelCmd(r), PanelAnswer{});
-    EXPECT_EQ(rig.view->CurrentPage(), page);
-    EXPECT_TRUE(rig.host.calls.empty());
+    for (const PanelRequest& r : {PanelRequest{panel::Key{0x0D}}, PanelRequest{panel::Connect{1}},
+                                  PanelRequest{panel::Select{kValueBody}}, PanelRequest{panel::SyncClock{}},
+                                  PanelRequest{panel::UDisk{true, {}}}, PanelRequest{panel::ReadValue{kValueBody}}})
+        EXPECT_EQ(rig.view->OnPanelCmd(r), (PanelAnswer{true, false})) << "request index " << r.index();
+    EXPECT_TRUE(rig.Writes().empty());
+
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::SwitchPage{1}), (PanelAnswer{true, false}));
+    EXPECT_EQ(rig.view->CurrentPage(), 1) << "the simulated screen switches";
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::NumberKeys{true}), (PanelAnswer{true, false}));
+    EXPECT_TRUE(rig.view->NumberKeyMode());
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::Erase{false}), (PanelAnswer{true, false})) << "no connect before it";
 }
 
 } // namespace

@@ -135,6 +135,7 @@ TEST(SimulateView, TimersAndPanelPushesInTheirOrder)
         if (call.rfind("start", 0) == 0 || call.find('.') != std::string::npos)
             seen.push_back(call);
     const std::vector<std::string> expected = {
+        "CtrlData.SetView none",     // the data page lets go of the old controls
         "CtrlData.UpdateGuiState 0", // the start page's switch
         "start 0 500",
         "start 1 2000",

@@ -84,9 +84,9 @@ void FakeViewHost::PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connec
                     std::to_string(connectPhase));
 }
 
-void FakeViewHost::PanelSetView(CTavi_SimulateView*)
+void FakeViewHost::PanelSetView(CTavi_SimulateView* view)
 {
-    calls.push_back("CtrlData.SetView");
+    calls.push_back(view ? "CtrlData.SetView" : "CtrlData.SetView none");
 }
 
 void FakeViewHost::PanelRefreshLists()

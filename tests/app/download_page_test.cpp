@@ -1,0 +1,440 @@
+// The programming page, driven offscreen: the summary, the enable rules, the
+// connect sequence with what the view pushes, the capacity check, the write
+// progress and the U-disk dialog.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/download_page.h"
+#include "app/udisk_lock_dlg.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/panel_test_support.h"
+
+namespace tavi::test {
+namespace {
+
+struct PageFixture {
+    explicit PageFixture(Edition edition = Edition::English)
+        : page(LocaleOf(edition), commands, dialogs.Runner())
+    {
+        EnsureQtApp();
+        page.show();
+    }
+    // The view's order: file loaded, touch, then the port mode with the phase.
+    void Push(bool loaded, uint8_t touch, uint8_t mode, uint8_t phase = 0)
+    {
+        page.SetFileLoaded(loaded);
+        page.SetTouchMode(touch, 0);
+        page.SetPortMode(mode, phase);
+    }
+    void OpenFile(uint32_t size)
+    {
+        ResourceSummary summary;
+        summary.fileOpen = 1;
+        summary.fileSize = size;
+        page.ShowResourceSummary(summary);
+    }
+
+    RecordingPanelCommands commands;
+    DialogScript dialogs;
+    CDownloadPage page;
+};
+
+QStringList Lines(const QString& text)
+{
+    return text.split(QLatin1Char('\n'));
+}
+
+ResourceSummary SummaryOf(ResourceFileHeader header, uint32_t fileSize, uint32_t ramNeed)
+{
+    ResourceSummary summary;
+    summary.header = EncodeHeader(header);
+    summary.fileOpen = 1;
+    summary.fileSize = fileSize;
+    summary.ramNeed = ramNeed;
+    return summary;
+}
+
+ResourceFileHeader SampleHeader(uint8_t touch, uint8_t mode)
+{
+    ResourceFileHeader h;
+    h.itemCount = 12;
+    h.touchEnabled = touch;
+    h.resourceMode = mode;
+    h.width = 480;
+    h.height = 272;
+    h.pageCount = 4;
+    h.startPage = 0xFFFF;
+    h.baudRate = 115200;
+    return h;
+}
+
+// The 36-byte identification answer (little-endian), cut to `size` bytes.
+std::vector<uint8_t> Answer(uint32_t type, uint32_t capacity, size_t size = 36)
+{
+    std::vector<uint8_t> bytes(36, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(0, 0xFFFFFFFF);            // firmware version
+    put32(8, type);
+    put32(16, 480 | (272u << 16));   // width, height
+    put32(20, capacity);
+    put32(28, 65536);                // GUI RAM
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(DownloadPageSummary, EnglishLinesWithTheCSeriesCaption)
+{
+    PageFixture f;
+    f.page.ShowResourceSummary(SummaryOf(SampleHeader(1, 3), 3 * 1048576 + 5, 40960));
+    EXPECT_EQ(Lines(f.page.SummaryText()), (QStringList{
+                                               "tvr display size:480(wide)*272(high) (Pixels)",
+                                               "tvr file size:3M Bytes(3145733Bytes)",
+                                               "Resource item number:12",
+                                               "GUI interface number:4",
+                                               "Start GUI interface index by default:65535",
+                                               "Module config UART baudrate:115200bps",
+                                               "tvr GUI and Ctrl RAM need:40960Bytes",
+                                               "Touch Enable  C Series(TaviC)",
+                                           }));
+}
+
+TEST(DownloadPageSummary, ChineseLinesAndNoCaptionForMode3)
+{
+    PageFixture f(Edition::Chinese);
+    f.page.ShowResourceSummary(SummaryOf(SampleHeader(0, 3), 1048575, 0));
+    EXPECT_EQ(Lines(f.page.SummaryText()), (QStringList{
+                                               "资源定义显示尺寸:480(宽)*272(高) (像素点)",
+                                               "资源文件大小:0M Bytes(1048575Bytes)",
+                                               "资源项数量:12",
+                                               "GUI界面数量:4",
+                                               "默认启动GUI界面索引:65535",
+                                               "模块配置UART默认波特率:115200bps",
+                                               "资源GUI控件及界面RAM需求:0Bytes",
+                                               "触摸禁止",
+                                           }));
+}
+
+TEST(DownloadPageSummary, LastLineByModeAndEdition)
+{
+    struct Case {
+        Edition edition;
+        uint8_t touch, mode;
+        const char* last;
+    };
+    const Case cases[] = {
+        {Edition::Chinese, 1, 0, "触摸使能  大资源模式(Tavi)"},
+        {Edition::Chinese, 0, 1, "触摸禁止  小资源模式(TaviMini)"},
+        {Edition::Chinese, 1, 2, "触摸使能  大资源模式(TaviH)"},
+        {Edition::Chinese, 1, 7, "触摸使能"},
+        {Edition::English, 1, 0, "Touch Enable  Basic(Tavi)"},
+        {Edition::English, 0, 1, "Touch Disable  Simple(TaviMini)"},
+        {Edition::English, 0, 2, "Touch Disable  Enhanced(TaviH)"},
+        {Edition::English, 0, 7, "Touch Disable"},
+    };
+    for (const Case& c : cases) {
+        PageFixture f(c.edition);
+        f.page.ShowResourceSummary(SummaryOf(SampleHeader(c.touch, c.mode), 100, 0));
+        EXPECT_EQ(Lines(f.page.SummaryText()).last(), QString::fromUtf8(c.last)) << int(c.mode);
+    }
+}
+
+TEST(DownloadPageSummary, LargeUnsignedFieldsNeverPrintNegative)
+{
+    PageFixture f;
+    ResourceFileHeader h = SampleHeader(0, 0);
+    h.baudRate = 0x80000000;
+    f.page.ShowResourceSummary(SummaryOf(h, 3000000000u, 0x90000000u));
+    const QStringList lines = Lines(f.page.SummaryText());
+    EXPECT_EQ(lines[1], "tvr file size:2861M Bytes(3000000000Bytes)");
+    EXPECT_EQ(lines[5], "Module config UART baudrate:2147483648bps");
+    EXPECT_EQ(lines[6], "tvr GUI and Ctrl RAM need:2415919104Bytes");
+}
+
+TEST(DownloadPageSummary, NoFileOpen)
+{
+    PageFixture zh(Edition::Chinese);
+    EXPECT_EQ(zh.page.SummaryText(), "无资源文件被打开...");  // the empty document at start
+    PageFixture en;
+    en.page.ShowResourceSummary(SummaryOf(SampleHeader(1, 0), 100, 0));
+    en.page.ShowResourceSummary(ResourceSummary{});
+    EXPECT_EQ(en.page.SummaryText(), "No resource file opened...");
+}
+
+TEST(DownloadPageEnables, MatrixByFileTouchAndMode)
+{
+    struct Case {
+        bool loaded;
+        uint8_t touch, mode;
+        bool connect, reset, numKeys, online;
+    };
+    const Case cases[] = {
+        {true, 0, 0, false, false, false, false},   // soft simulation: only the port button
+        {false, 0, 0, false, false, false, false},
+        {false, 0, 1, false, false, true, true},    // USB without a file: no connect
+        {true, 0, 1, true, true, true, true},
+        {true, 1, 1, true, true, false, true},      // touch: no number-key mode
+        {false, 0, 2, true, false, true, true},     // UART connects without a file
+        {true, 1, 2, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        PageFixture f;
+        f.Push(c.loaded, c.touch, c.mode);
+        const std::string at = std::to_string(c.loaded) + "/" + std::to_string(c.touch) + "/" + std::to_string(c.mode);
+        EXPECT_EQ(f.page.Button(kBtnConnect).isEnabled(), c.connect) << at;
+        EXPECT_EQ(f.page.Button(kBtnResetGui).isEnabled(), c.reset) << at;
+        EXPECT_EQ(f.page.Button(kBtnNumKeyOn).isEnabled(), c.numKeys) << at;
+        EXPECT_EQ(f.page.Button(kBtnNumKeyOff).isEnabled(), c.numKeys) << at;
+        EXPECT_EQ(f.page.Button(kBtnSyncRtc).isEnabled(), c.online) << at;
+        EXPECT_EQ(f.page.Button(kBtnUDiskLock).isEnabled(), c.online) << at;
+        EXPECT_TRUE(f.page.Button(kBtnOpenClosePort).isEnabled()) << at;
+    }
+}
+
+TEST(DownloadPageButtons, EachSendsItsRequest)
+{
+    PageFixture f;
+    f.Push(true, 0, 1);
+    for (DownloadButton id : {kBtnResetGui, kBtnNumKeyOn, kBtnNumKeyOff, kBtnSyncRtc, kBtnOpenClosePort})
+        f.page.Button(id).click();
+    EXPECT_EQ(f.commands.sent, (std::vector<std::string>{"reset", "numkeys on", "numkeys off", "rtc", "port"}));
+}
+
+TEST(DownloadPageModes, CaptionAndHelpPerModeAndEdition)
+{
+    PageFixture en;
+    en.Push(true, 0, 2);
+    EXPECT_EQ(en.page.Button(kBtnConnect).text(), "(Module UART port) Connect and program");
+    EXPECT_EQ(Lines(en.page.HelpText()),
+              (QStringList{"This mode is only valid for TaviMini series display modules，The UART port of the module "
+                           "will be used to download the resource file to the module。",
+                           "First, power off the module, connect the computer and module (UART port of the module, "
+                           "remember TTL level), press the \"Connect and program\", and then power on the module "
+                           "within the specified time"}));
+    en.Push(true, 0, 1);
+    EXPECT_EQ(en.page.Button(kBtnConnect).text(), "(Module USB port) Connect and program");
+    EXPECT_TRUE(en.page.HelpText().startsWith("This mode is only valid for TaviMini series display modules，The USB"));
+
+    PageFixture zh(Edition::Chinese);
+    zh.Push(true, 0, 2);
+    EXPECT_EQ(zh.page.Button(kBtnConnect).text(), "(模块板载UART口)连接并下载资源文件");
+    EXPECT_TRUE(zh.page.HelpText().endsWith("按下“下载资源文件按钮”，随后在规定时间内将模块上电..."));
+    zh.Push(true, 0, 0);  // soft simulation keeps caption and help
+    EXPECT_EQ(zh.page.Button(kBtnConnect).text(), "(模块板载UART口)连接并下载资源文件");
+    EXPECT_TRUE(zh.page.HelpText().startsWith("该模式仅对TaviMini及TaviC系列显示模块有效"));
+}
+
+TEST(DownloadPageConnect, SendsTheModeAndFollowsTheHandshake)
+{
+    PageFixture f;
+    f.Push(false, 0, 2);
+    f.page.Button(kBtnConnect).click();
+    EXPECT_EQ(f.page.ProgressText(), "Send connection command...");
+    EXPECT_EQ(f.commands.sent, (std::vector<std::string>{"connect 2"}));
+    f.page.ShowHandshakeProgress(1);
+    EXPECT_EQ(f.page.ProgressText(), "Sending handshake packet check module...(50)1");
+    f.page.ShowHandshakeProgress(50);
+    EXPECT_EQ(f.page.ProgressText(), "Sending handshake packet check module...(50)50");
+    f.page.ShowHandshakeProgress(51);
+    EXPECT_EQ(f.page.ProgressText(), "Timer out, please restart...");
+
+    PageFixture zh(Edition::Chinese);
+    zh.page.ShowHandshakeProgress(7);
+    EXPECT_EQ(zh.page.ProgressText(), "发送握手数据包检测模块...(50)7");
+    zh.page.ShowHandshakeProgress(255);  // the view's time-out
+    EXPECT_EQ(zh.page.ProgressText(), "超时,请重新开始...");
+}
+
+TEST(DownloadPageAnswer, ShorterThan36BytesIsIgnored)
+{
+    PageFixture f;
+    f.OpenFile(10);
+    f.page.SetPortMode(1, 1);
+    const QString help = f.page.HelpText();
+    EXPECT_EQ(f.page.OnHandshakeAnswer(Answer(0xAAAA10CC, 1000, 35)), kNoErase);
+    EXPECT_EQ(f.page.HelpText(), help);
+    EXPECT_FALSE(f.page.LastAnswer().has_value());
+    EXPECT_TRUE(f.commands.sent.empty());
+}
+
+TEST(DownloadPageAnswer, SeriesAndModelFromTheModuleType)
+{
+    struct Case {
+        uint32_t type;
+        const char* model;
+        const char* erase;
+        uint8_t result;
+    };
+    const Case cases[] = {
+        {0xAAAA0000u | 4300, "TaviC043 ", "erase c", 1},
+        {0xBBBB0000u | 700, "TaviH007Mini ", "erase other", 0},
+        {0x12340000u | 3500, "TaviMini035 ", "erase other", 0},
+    };
+    for (const Case& c : cases) {
+        PageFixture f;
+        f.OpenFile(1000);
+        EXPECT_EQ(f.page.OnHandshakeAnswer(Answer(c.type, 1000)), c.result);
+        EXPECT_EQ(Lines(f.page.HelpText())[1], QStringLiteral("Module Type:") + c.model);
+        EXPECT_EQ(f.commands.sent, (std::vector<std::string>{c.erase}));
+    }
+}
+
+TEST(DownloadPageAnswer, IdentificationTextBothEditions)
+{
+    PageFixture en;
+    en.OpenFile(1);
+    en.page.OnHandshakeAnswer(Answer(0xAAAA0000u | 4300, 16777216));
+    EXPECT_EQ(Lines(en.page.HelpText()), (QStringList{"Module connected,communication ok...", "Module Type:TaviC043 ",
+                                                      "Soft version:Ver4294967295", "Pad Piexls:480*272",
+                                                      "Memmory:16777216 bytes", "RAM usage of graphic system:65536Bytes",
+                                                      ""}));
+    PageFixture zh(Edition::Chinese);
+    zh.OpenFile(1);
+    zh.page.OnHandshakeAnswer(Answer(0x12340000u | 3500, 3000000000u));
+    EXPECT_EQ(Lines(zh.page.HelpText()),
+              (QStringList{"模块已连接，通迅正常...", "模块型号:TaviMini035 ", "固件版本:Ver4294967295",
+                           "屏幕点数:480*272", "容量:3000000000 bytes", "GUI控件及界面RAM大小:65536Bytes", ""}));
+}
+
+TEST(DownloadPageAnswer, CapacityCheck)
+{
+    PageFixture fits;
+    fits.OpenFile(4096);
+    EXPECT_EQ(fits.page.OnHandshakeAnswer(Answer(0x12340000, 4096)), 0);
+    EXPECT_EQ(fits.page.ProgressText(), "Erase Memmory...");
+    EXPECT_EQ(fits.commands.sent, (std::vector<std::string>{"erase other"}));
+
+    PageFixture tooLarge(Edition::Chinese);
+    tooLarge.OpenFile(4097);
+    EXPECT_EQ(tooLarge.page.OnHandshakeAnswer(Answer(0xAAAA0000, 4096)), kNoErase);
+    EXPECT_EQ(tooLarge.page.ProgressText(), "资源文件大于模块容量!");
+    EXPECT_TRUE(tooLarge.commands.sent.empty());
+
+    PageFixture noFile(Edition::Chinese);
+    EXPECT_EQ(noFile.page.OnHandshakeAnswer(Answer(0xAAAA0000, 4096)), kNoErase);
+    EXPECT_EQ(noFile.page.ProgressText(), "无资源文件打开!");
+    EXPECT_TRUE(noFile.commands.sent.empty());
+}
+
+TEST(DownloadPageAnswer, HelpKeepsTheIdentificationWhileErasingAndWriting)
+{
+    PageFixture f;
+    f.OpenFile(10);
+    f.Push(true, 0, 1, 1);
+    f.page.OnHandshakeAnswer(Answer(0xBBBB0000u | 700, 100));
+    const QString identification = f.page.HelpText();
+    f.page.SetPortMode(1, 2);
+    f.page.SetPortMode(1, 3);
+    EXPECT_EQ(f.page.HelpText(), identification);
+    f.page.SetPortMode(1, 0);
+    EXPECT_TRUE(f.page.HelpText().startsWith("This mode is only valid"));
+}
+
+TEST(DownloadPageWrite, ProgressInKibibytesThenDone)
+{
+    PageFixture en;
+    en.OpenFile(5000);
+    const std::pair<uint32_t, const char*> steps[] = {
+        {0, "Data programming...0"},    {1023, "Data programming...0"}, {4096, "Data programming...4"},
+        {4999, "Data programming...4"}, {5000, "tvr file programm done"},
+    };
+    for (const auto& [written, text] : steps) {
+        en.page.ShowWriteProgress(written);
+        EXPECT_EQ(en.page.ProgressText(), text) << written;
+    }
+    PageFixture zh(Edition::Chinese);
+    zh.OpenFile(3 * 1024 + 1);
+    zh.page.ShowWriteProgress(3 * 1024);
+    EXPECT_EQ(zh.page.ProgressText(), "数据写入中...3");
+    zh.page.ShowWriteProgress(3 * 1024 + 1);
+    EXPECT_EQ(zh.page.ProgressText(), "数据写入完成");
+}
+
+struct UDiskFixture : PageFixture {
+    explicit UDiskFixture(Edition edition = Edition::English) : PageFixture(edition)
+    {
+        Push(true, 0, 1);
+        page.Button(kBtnUDiskLock).click();
+    }
+    CUDiskLockDlg& Dialog() { return *page.UDiskDlg(); }
+    void Type(const QString& text, const char* button)
+    {
+        Dialog().Entry().setText(text);
+        ClickButton(Dialog(), button);
+    }
+};
+
+TEST(UDiskLockDlg, ModelessMaskedAndEightCharactersAtMost)
+{
+    UDiskFixture f;
+    ASSERT_NE(f.page.UDiskDlg(), nullptr);
+    EXPECT_TRUE(f.Dialog().Shown());
+    EXPECT_FALSE(f.Dialog().isModal());
+    EXPECT_EQ(f.Dialog().windowTitle(), "Lock/Unlock Module U Disk");
+    EXPECT_EQ(f.Dialog().Entry().echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f.Dialog().Entry().maxLength(), 8);
+}
+
+TEST(UDiskLockDlg, PasswordCountedInGbkBytes)
+{
+    UDiskFixture f;
+    f.Type(QString::fromUtf8("密码字符"), "lock");  // 4 double-byte characters
+    f.Type("12345678", "unlock");
+    EXPECT_EQ(f.commands.sent,
+              (std::vector<std::string>{"udisk lock C3DCC2EBD7D6B7FB", "udisk unlock 3132333435363738"}));
+    const std::array<uint8_t, 9> stored{'1', '2', '3', '4', '5', '6', '7', '8', 0};
+    EXPECT_EQ(f.Dialog().Password(), stored);
+    EXPECT_TRUE(f.dialogs.runs.empty());
+
+    for (const char* refused : {"1234567", "密码字符号", ""}) {
+        f.Type(QString::fromUtf8(refused), "lock");
+        EXPECT_EQ(f.dialogs.runs.back().text, "Please enter 8 bytes of password!") << refused;
+    }
+    EXPECT_EQ(f.commands.sent.size(), 2u);
+    EXPECT_EQ(f.Dialog().Password(), stored);  // a refusal keeps the last password
+    EXPECT_TRUE(f.Dialog().Shown());
+}
+
+TEST(UDiskLockDlg, ChineseRefusal)
+{
+    UDiskFixture f(Edition::Chinese);
+    f.Type("1234567", "unlock");
+    ASSERT_EQ(f.dialogs.runs.size(), 1u);
+    EXPECT_EQ(f.dialogs.runs[0].text, "请输入8个字节密码字符!");
+    EXPECT_TRUE(f.commands.sent.empty());
+}
+
+// However the dialog was hidden, one press of the page's button shows it again.
+TEST(UDiskLockDlg, ShownFlagIsTheRealVisibility)
+{
+    UDiskFixture f;
+    f.page.Button(kBtnUDiskLock).click();
+    EXPECT_FALSE(f.Dialog().Shown());
+    f.page.Button(kBtnUDiskLock).click();
+    ASSERT_TRUE(f.Dialog().Shown());
+
+    ClickButton(f.Dialog(), "exit");
+    EXPECT_FALSE(f.Dialog().Shown());
+    f.page.Button(kBtnUDiskLock).click();
+    ASSERT_TRUE(f.Dialog().Shown());
+
+    QTest::keyClick(&f.Dialog(), Qt::Key_Escape);
+    EXPECT_FALSE(f.Dialog().Shown());
+    f.page.Button(kBtnUDiskLock).click();
+    ASSERT_TRUE(f.Dialog().Shown());
+
+    f.Dialog().close();  // the close box
+    EXPECT_FALSE(f.Dialog().Shown());
+    f.page.Button(kBtnUDiskLock).click();
+    EXPECT_TRUE(f.Dialog().Shown());
+}
+
+} // namespace
+} // namespace tavi::test
