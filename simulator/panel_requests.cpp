@@ -10,6 +10,8 @@ template <class... F>
 struct Overload : F... {
     using F::operator()...;
 };
+template <class... F>
+Overload(F...) -> Overload<F...>;
 
 PanelAnswer Handled(bool sent)
 {
