@@ -56,6 +56,25 @@ void AppendFrame(std::string& line, uint8_t cmd, std::span<const uint8_t> data)
     }
 }
 
+// A stray run can hold a U-disk packet the scanner did not take (a wrong sum
+// or end byte): 0x55, a one-byte length, 0xF8 or 0xF9, then 'U' 'O'. Its
+// password bytes and the byte after them (the sum) are hidden as in a frame.
+std::vector<bool> SecretRawBytes(std::span<const uint8_t> bytes)
+{
+    std::vector<bool> secret(bytes.size(), false);
+    constexpr size_t kCmdAt = 2;
+    for (size_t start = 0; start + kCmdAt + 2 < bytes.size(); ++start) {
+        const uint8_t cmd = bytes[start + kCmdAt];
+        if (bytes[start] != kFrameStart || (cmd != kUdiskLockCommand && cmd != kUdiskUnlockCommand) ||
+            bytes[start + kCmdAt + 1] != 'U' || bytes[start + kCmdAt + 2] != 'O')
+            continue;
+        const size_t first = start + kCmdAt + 1 + kPasswordOffset;
+        for (size_t k = first; k <= first + kPasswordLength && k < bytes.size(); ++k)
+            secret[k] = true;
+    }
+    return secret;
+}
+
 std::string Finish(std::string line, const std::string& comment)
 {
     line += '\t';
@@ -80,8 +99,13 @@ std::string FormatRawLine(Edition edition, LogDirection direction, std::span<con
 {
     std::string line(Prefix(direction));
     line.reserve(line.size() + bytes.size() * 5 + 32);
-    for (uint8_t byte : bytes)
-        AppendHex(line, byte);
+    std::vector<bool> secret = SecretRawBytes(bytes);
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        if (secret[k])
+            line += kMasked;
+        else
+            AppendHex(line, bytes[k]);
+    }
     return Finish(std::move(line), UnrecognizedComment(edition));
 }
 
