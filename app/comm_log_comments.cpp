@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/byte_reader.h"
+#include "simulator/online_protocol.h"
 
 namespace tavi {
 namespace {
@@ -97,9 +98,9 @@ constexpr ReceivedRow kReceived[] = {
      {"//控件选择指令数据包 取消所有选择", "//Ctrl select CMD package   Cancel all selections"}},
     {0xEC, 0xEC, When::Always, Args::Id, {"//控件选择指令数据包 TarBodyID:%d", "//Ctrl select CMD package TarBodyID:%d"}},
     // The password never shows: eight asterisks stand for it, whatever it is.
-    {kUdiskLockCommand, kUdiskLockCommand, When::Always, Args::None,
+    {kCmdUDiskLock, kCmdUDiskLock, When::Always, Args::None,
      {"//锁定模块U盘功能指令 Password:********", "//Lock Module UDisk CMD package  Password:********"}},
-    {kUdiskUnlockCommand, kUdiskUnlockCommand, When::Always, Args::None,
+    {kCmdUDiskUnlock, kCmdUDiskUnlock, When::Always, Args::None,
      {"//解锁模块U盘功能指令 Password:********", "//UnLock Module UDisk CMD package  Password:********"}},
 };
 

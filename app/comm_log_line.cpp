@@ -4,10 +4,12 @@
 
 #include "app/comm_log_comments.h"
 #include "resource/module_packet.h"
+#include "simulator/online_protocol.h"
 
 namespace tavi {
 namespace {
 
+constexpr size_t kUDiskPasswordLength = std::tuple_size_v<UDiskPassword>;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kMasked = "0x** ";
 
@@ -33,10 +35,10 @@ void AppendHex(std::string& line, uint8_t byte)
 std::vector<bool> SecretBytes(uint8_t cmd, size_t frameSize, size_t dataSize)
 {
     std::vector<bool> secret(frameSize, false);
-    if ((cmd != kUdiskLockCommand && cmd != kUdiskUnlockCommand) || frameSize < dataSize + 2)
+    if ((cmd != kCmdUDiskLock && cmd != kCmdUDiskUnlock) || frameSize < dataSize + 2)
         return secret;
     size_t dataStart = frameSize - 2 - dataSize;
-    for (size_t k = kPasswordOffset; k < kPasswordOffset + kPasswordLength && k < dataSize; ++k)
+    for (size_t k = kUDiskPasswordOffset; k < kUDiskPasswordOffset + kUDiskPasswordLength && k < dataSize; ++k)
         secret[dataStart + k] = true;
     secret[frameSize - 2] = true;
     return secret;
@@ -65,11 +67,11 @@ std::vector<bool> SecretRawBytes(std::span<const uint8_t> bytes)
     constexpr size_t kCmdAt = 2;
     for (size_t start = 0; start + kCmdAt + 2 < bytes.size(); ++start) {
         const uint8_t cmd = bytes[start + kCmdAt];
-        if (bytes[start] != kFrameStart || (cmd != kUdiskLockCommand && cmd != kUdiskUnlockCommand) ||
+        if (bytes[start] != kFrameStart || (cmd != kCmdUDiskLock && cmd != kCmdUDiskUnlock) ||
             bytes[start + kCmdAt + 1] != 'U' || bytes[start + kCmdAt + 2] != 'O')
             continue;
-        const size_t first = start + kCmdAt + 1 + kPasswordOffset;
-        for (size_t k = first; k <= first + kPasswordLength && k < bytes.size(); ++k)
+        const size_t first = start + kCmdAt + 1 + kUDiskPasswordOffset;
+        for (size_t k = first; k <= first + kUDiskPasswordLength && k < bytes.size(); ++k)
             secret[k] = true;
     }
     return secret;
