@@ -88,6 +88,8 @@ const LineCase kComments[] = {
      "//模块GUI消息数据包 BodyID:5 数值控件", "//Module GUI service MSG   BodyID:5 NumberEdit Ctrl"},
     {"string-box report", LogDirection::FromModule, 0xEB, {0x00, 0x64, 0x23, 0, 0, 0, 0},
      "//模块GUI消息数据包 BodyID:100 字符串控件", "//Module GUI service MSG   BodyID:100 StringEdit Ctrl"},
+    {"QR display report", LogDirection::FromModule, 0xEB, {0x00, 0x07, 0x17, 0, 0, 0, 0},
+     "//模块GUI消息数据包 BodyID:7 二维码显示控件", "//Module GUI service MSG   BodyID:7 QRDis Ctrl"},
     {"number input report", LogDirection::FromModule, 0xEB, {0x00, 0x64, 0xE0, 0, 0, 0, 0},
      "//模块GUI消息数据包 BodyID:100 数值输入框通用控件", "//Module GUI service MSG   BodyID:100 Number input dialog"},
     {"report of a type without a name", LogDirection::FromModule, 0xEB, {0x00, 0x64, 0x30, 0, 0, 0, 0},
