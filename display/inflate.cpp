@@ -29,7 +29,7 @@ constexpr size_t kDistTableSize = 1280;
 constexpr size_t kCodeLengthTableSize = 128;
 
 constexpr size_t kMaxMatch = 258;
-constexpr size_t kCopySlack = 16; // the wide match copy may write this far past a match
+constexpr size_t kCopySlack = 40; // the wide match copy may write this far past a match
 // Room the fast loop needs ahead: three literal entries (two bytes each, one
 // stored past the last) and then a longest match with its copy slack.
 constexpr size_t kFastOutput = 8 + kMaxMatch + kCopySlack;
@@ -192,31 +192,24 @@ void Copy8(uint8_t* out, const uint8_t* src)
     std::memcpy(out, &v, 8);
 }
 
-void Copy16(uint8_t* out, const uint8_t* src)
-{
-    uint8_t v[16];
-    std::memcpy(v, src, 16);
-    std::memcpy(out, v, 16);
-}
-
-// Copies a match of `length` bytes from `distance` bytes back in wide moves,
-// writing up to 15 bytes past the match. Closer than 8 bytes back, moves of
-// `distance` bytes repeat the pattern until 8 bytes of it are in place; from
-// there 8-byte moves copy from the start of the match, a whole number of
-// periods back.
+// Copies a match of `length` bytes from `distance` bytes back in 8-byte moves,
+// writing up to kCopySlack bytes past the match. Five moves go first whatever
+// the length (most matches are short), so that the common case has no branch.
+// Closer than 8 bytes back, moves of `distance` bytes repeat the pattern until
+// 8 bytes of it are in place; from there 8-byte moves copy from the start of
+// the match, a whole number of periods back.
 inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* src = out - distance;
     uint8_t* stop = out + length;
-    if (distance >= 16) {
-        Copy16(out, src);
-        if (length <= 16)
-            return;
-        do {
-            out += 16;
-            src += 16;
-            Copy16(out, src);
-        } while (out + 16 < stop);
+    if (distance >= 8) {
+        Copy8(out, src);
+        Copy8(out + 8, src + 8);
+        Copy8(out + 16, src + 16);
+        Copy8(out + 24, src + 24);
+        Copy8(out + 32, src + 32);
+        for (out += 40, src += 40; out < stop; out += 8, src += 8)
+            Copy8(out, src);
         return;
     }
     if (distance == 1) {
@@ -228,16 +221,13 @@ inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
         } while (out < stop);
         return;
     }
-    if (distance < 8) {
-        uint8_t* begin = out;
-        do {
-            Copy8(out, src);
-            out += distance;
-            src += distance;
-        } while (out < begin + 8 && out < stop);
-        src = begin;
-    }
-    for (; out < stop; out += 8, src += 8)
+    uint8_t* begin = out;
+    do {
+        Copy8(out, src);
+        out += distance;
+        src += distance;
+    } while (out < begin + 8 && out < stop);
+    for (src = begin; out < stop; out += 8, src += 8)
         Copy8(out, src);
 }
 
