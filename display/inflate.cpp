@@ -242,6 +242,22 @@ inline uint8_t* PutLiterals(uint8_t* out, uint32_t e)
     return out + 1 + ((e & kPair) != 0);
 }
 
+// BasePlusExtra with the mask taken by bzhi, whose index is the entry's low
+// byte. Written as asm: the loop that uses it is built for BMI2 only where it
+// is inlined into its BMI2 caller, too late for the intrinsic's target check.
+template <bool kBmi2>
+[[gnu::always_inline]] inline uint32_t FastBasePlusExtra(uint32_t e, uint64_t bitsBefore)
+{
+#if defined(TAVI_INFLATE_BMI2)
+    if constexpr (kBmi2) {
+        uint64_t low;
+        asm("bzhi %2, %1, %0" : "=r"(low) : "r"(bitsBefore), "r"(uint64_t(e)));
+        return Value(e) + uint32_t(low >> CodeLength(e));
+    }
+#endif
+    return BasePlusExtra(e, bitsBefore);
+}
+
 class Inflater {
 public:
     Inflater(InflateSource& source, std::span<uint8_t> out)
@@ -449,6 +465,7 @@ private:
     // refill (after literals) or the copy (after a match), which then overlap
     // with it. Only the low 6 bits of `count` are kept exact: the entry is
     // subtracted whole.
+    template <bool kBmi2>
     [[gnu::always_inline]] inline InflateStatus DecodeFastLoop(bool& endOfBlock)
     {
         if (in_.end - in_.in < kFastInput || size_t(end_ - out_) < kFastOutput)
@@ -462,6 +479,7 @@ private:
         InflateStatus status = InflateStatus::Ok;
         const uint32_t* lit = lit_.data();
         const uint32_t* dist = dist_.data();
+        const uint8_t* start = start_;
         auto refill = [&] {
             bits |= Load64(in) << (count & 63);
             in += 7 - ((count >> 3) & 7);
@@ -503,7 +521,7 @@ private:
             }
             uint64_t before = bits;
             consume(e);
-            size_t length = BasePlusExtra(e, before);
+            size_t length = FastBasePlusExtra<kBmi2>(e, before);
             uint32_t d = Lookup(dist, kDistRootBits, bits);
             if (d & kExceptional) [[unlikely]] {
                 status = InflateStatus::BadSymbol;
@@ -511,10 +529,10 @@ private:
             }
             before = bits;
             consume(d);
-            size_t distance = BasePlusExtra(d, before);
+            size_t distance = FastBasePlusExtra<kBmi2>(d, before);
             refill();
             e = lit[bits & LowBits(kLitRootBits)];
-            if (distance > size_t(out - start_)) [[unlikely]] {
+            if (distance > size_t(out - start)) [[unlikely]] {
                 status = InflateStatus::DistanceTooFar;
                 break;
             }
@@ -531,9 +549,12 @@ private:
     // The same loop built twice: with BMI2 shifts take their count from any
     // register and leave the flags alone, which shortens the chain from one
     // table entry to the next.
-    InflateStatus DecodeFastPlain(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+    InflateStatus DecodeFastPlain(bool& endOfBlock) { return DecodeFastLoop<false>(endOfBlock); }
 #if defined(TAVI_INFLATE_BMI2)
-    [[gnu::target("bmi2")]] InflateStatus DecodeFastBmi2(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+    [[gnu::target("bmi2")]] InflateStatus DecodeFastBmi2(bool& endOfBlock)
+    {
+        return DecodeFastLoop<true>(endOfBlock);
+    }
 #endif
 
     InflateStatus DecodeFast(bool& endOfBlock)
