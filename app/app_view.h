@@ -48,7 +48,7 @@ public:
     virtual void OnLButtonDown(int32_t x, int32_t y) { (void)x, (void)y; }
     virtual void OnMouseMove(int32_t x, int32_t y) { (void)x, (void)y; }
     virtual void OnLButtonUp(int32_t x, int32_t y) { (void)x, (void)y; }
-    // A PC key that stands for a module key (simulator/module_keys.h).
+    // A PC key that stands for a module key (controls/module_keys.h).
     virtual void OnModuleKey(uint8_t key) { (void)key; }
 };
 

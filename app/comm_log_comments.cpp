@@ -7,7 +7,10 @@
 #include <array>
 #include <cstdio>
 
+#include "controls/body_glo.h"
+#include "controls/body_report.h"
 #include "platform/byte_reader.h"
+#include "simulator/online_protocol.h"
 
 namespace tavi {
 namespace {
@@ -97,18 +100,15 @@ constexpr ReceivedRow kReceived[] = {
      {"//控件选择指令数据包 取消所有选择", "//Ctrl select CMD package   Cancel all selections"}},
     {0xEC, 0xEC, When::Always, Args::Id, {"//控件选择指令数据包 TarBodyID:%d", "//Ctrl select CMD package TarBodyID:%d"}},
     // The password never shows: eight asterisks stand for it, whatever it is.
-    {kUdiskLockCommand, kUdiskLockCommand, When::Always, Args::None,
+    {kCmdUDiskLock, kCmdUDiskLock, When::Always, Args::None,
      {"//锁定模块U盘功能指令 Password:********", "//Lock Module UDisk CMD package  Password:********"}},
-    {kUdiskUnlockCommand, kUdiskUnlockCommand, When::Always, Args::None,
+    {kCmdUDiskUnlock, kCmdUDiskUnlock, When::Always, Args::None,
      {"//解锁模块U盘功能指令 Password:********", "//UnLock Module UDisk CMD package  Password:********"}},
 };
 
 constexpr EditionText kUnrecognized = {"//无法识别的数据包!!", "//Unrecognized package"};
 
-constexpr uint8_t kReportCommand = 0xEB;
-constexpr uint8_t kReadAnswerCommand = 0xE0;
-constexpr uint8_t kPageSwitchType = 0xFF;
-constexpr uint16_t kNoBody = 0xFFFF;
+constexpr uint8_t kReadAnswerCommand = kCmdReadValue;
 
 constexpr EditionText kPageSwitchReport = {"//模块GUI服务引擎消息数据包 切换界面",
                                            "//Module GUI service MSG   Switching GUI"};
@@ -121,21 +121,26 @@ struct TypeName {
     EditionText name;
 };
 
+// The module's own input dialogs report under these type codes.
+constexpr uint8_t kNumberInputReport = 0xE0;
+constexpr uint8_t kStringInputReport = 0xE2;
+
 constexpr TypeName kTypeNames[] = {
-    {0x10, {" 进度条控件", " Progress Ctrl"}},
-    {0x11, {" 波形控件", " WaveForm Ctrl"}},
-    {0x12, {" 位图动画控件", " GIF Ctrl"}},
-    {0x13, {" 时间显示控件", " TimeDis Ctrl"}},
-    {0x14, {" 日期显示控件", " DateDis Ctrl"}},
-    {0x15, {" 表盘控件", " Dashboard Ctrl"}},
-    {0x16, {" 滑动条控件", " Slider Ctrl"}},
-    {0x20, {" 区域按钮控件", " TouchArea Ctrl"}},
-    {0x21, {" 位图按钮控件", " BitmapButton Ctrl"}},
-    {0x22, {" 数值控件", " NumberEdit Ctrl"}},
-    {0x23, {" 字符串控件", " StringEdit Ctrl"}},
-    {0x25, {" 下拉选择控件", " ComboxSel Ctrl"}},
-    {0xE0, {" 数值输入框通用控件", " Number input dialog"}},
-    {0xE2, {" 字符串输入框通用控件", " String input dialog"}},
+    {kBodyProgressBar, {" 进度条控件", " Progress Ctrl"}},
+    {kBodyWaveForm, {" 波形控件", " WaveForm Ctrl"}},
+    {kBodyAnimation, {" 位图动画控件", " GIF Ctrl"}},
+    {kBodyTimeDisplay, {" 时间显示控件", " TimeDis Ctrl"}},
+    {kBodyDateDisplay, {" 日期显示控件", " DateDis Ctrl"}},
+    {kBodyDial, {" 表盘控件", " Dashboard Ctrl"}},
+    {kBodySlider, {" 滑动条控件", " Slider Ctrl"}},
+    {kBodyQrDisplay, {" 二维码显示控件", " QRDis Ctrl"}},
+    {kBodyTouchArea, {" 区域按钮控件", " TouchArea Ctrl"}},
+    {kBodyPictureButton, {" 位图按钮控件", " BitmapButton Ctrl"}},
+    {kBodyNumberBox, {" 数值控件", " NumberEdit Ctrl"}},
+    {kBodyStringBox, {" 字符串控件", " StringEdit Ctrl"}},
+    {kBodyDropDownList, {" 下拉选择控件", " ComboxSel Ctrl"}},
+    {kNumberInputReport, {" 数值输入框通用控件", " Number input dialog"}},
+    {kStringInputReport, {" 字符串输入框通用控件", " String input dialog"}},
 };
 
 bool Holds(When when, const ByteReader& data)
@@ -196,7 +201,7 @@ std::string TypeNameOf(Edition edition, uint8_t type)
 std::string ReportComment(Edition edition, const ByteReader& data)
 {
     uint8_t type = data.U8At(2);
-    if (type == kPageSwitchType)
+    if (type == kReportPageSwitch)
         return Pick(edition, kPageSwitchReport);
     return Format(Pick(edition, kBodyReport), {data.U16BeAt(0)}) + TypeNameOf(edition, type);
 }

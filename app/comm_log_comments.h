@@ -20,10 +20,4 @@ std::string ReceivedPacketComment(Edition edition, uint8_t cmd, std::span<const 
 // A run of received bytes that belongs to no frame.
 std::string UnrecognizedComment(Edition edition);
 
-// The U-disk lock and unlock packets carry a password in these data bytes.
-inline constexpr uint8_t kUdiskLockCommand = 0xF8;
-inline constexpr uint8_t kUdiskUnlockCommand = 0xF9;
-inline constexpr size_t kPasswordOffset = 3;
-inline constexpr size_t kPasswordLength = 8;
-
 } // namespace tavi

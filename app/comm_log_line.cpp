@@ -4,10 +4,12 @@
 
 #include "app/comm_log_comments.h"
 #include "resource/module_packet.h"
+#include "simulator/online_protocol.h"
 
 namespace tavi {
 namespace {
 
+constexpr size_t kUDiskPasswordLength = std::tuple_size_v<UDiskPassword>;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kMasked = "0x** ";
 
@@ -33,10 +35,10 @@ void AppendHex(std::string& line, uint8_t byte)
 std::vector<bool> SecretBytes(uint8_t cmd, size_t frameSize, size_t dataSize)
 {
     std::vector<bool> secret(frameSize, false);
-    if ((cmd != kUdiskLockCommand && cmd != kUdiskUnlockCommand) || frameSize < dataSize + 2)
+    if ((cmd != kCmdUDiskLock && cmd != kCmdUDiskUnlock) || frameSize < dataSize + 2)
         return secret;
     size_t dataStart = frameSize - 2 - dataSize;
-    for (size_t k = kPasswordOffset; k < kPasswordOffset + kPasswordLength && k < dataSize; ++k)
+    for (size_t k = kUDiskPasswordOffset; k < kUDiskPasswordOffset + kUDiskPasswordLength && k < dataSize; ++k)
         secret[dataStart + k] = true;
     secret[frameSize - 2] = true;
     return secret;
@@ -54,6 +56,25 @@ void AppendFrame(std::string& line, uint8_t cmd, std::span<const uint8_t> data)
         else
             AppendHex(line, frame[k]);
     }
+}
+
+// A stray run can hold a U-disk packet the scanner did not take (a wrong sum
+// or end byte): 0x55, a one-byte length, 0xF8 or 0xF9, then 'U' 'O'. Its
+// password bytes and the byte after them (the sum) are hidden as in a frame.
+std::vector<bool> SecretRawBytes(std::span<const uint8_t> bytes)
+{
+    std::vector<bool> secret(bytes.size(), false);
+    constexpr size_t kCmdAt = 2;
+    for (size_t start = 0; start + kCmdAt + 2 < bytes.size(); ++start) {
+        const uint8_t cmd = bytes[start + kCmdAt];
+        if (bytes[start] != kFrameStart || (cmd != kCmdUDiskLock && cmd != kCmdUDiskUnlock) ||
+            bytes[start + kCmdAt + 1] != 'U' || bytes[start + kCmdAt + 2] != 'O')
+            continue;
+        const size_t first = start + kCmdAt + 1 + kUDiskPasswordOffset;
+        for (size_t k = first; k <= first + kUDiskPasswordLength && k < bytes.size(); ++k)
+            secret[k] = true;
+    }
+    return secret;
 }
 
 std::string Finish(std::string line, const std::string& comment)
@@ -80,8 +101,13 @@ std::string FormatRawLine(Edition edition, LogDirection direction, std::span<con
 {
     std::string line(Prefix(direction));
     line.reserve(line.size() + bytes.size() * 5 + 32);
-    for (uint8_t byte : bytes)
-        AppendHex(line, byte);
+    std::vector<bool> secret = SecretRawBytes(bytes);
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        if (secret[k])
+            line += kMasked;
+        else
+            AppendHex(line, bytes[k]);
+    }
     return Finish(std::move(line), UnrecognizedComment(edition));
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/ctrl_data_texts.h"
 #include "controls/body_glo.h"
+#include "controls/drop_down_list/drop_down_list.h"
 #include "platform/text_codec.h"
 
 namespace tavi {
@@ -33,7 +34,6 @@ constexpr uint8_t kButtonRadioKind = 4;
 constexpr uint8_t kAnimationRunning = 0;   // mode 0's current state while it runs
 constexpr uint8_t kAnimationDynamic = 1;   // mode 1's current state while it moves
 constexpr uint8_t kAnimationAnimating = 255; // mode 3's current state while it moves
-constexpr uint32_t kNoDropDownItem = 255;
 
 bool IsIntegerNumberFormat(uint8_t format)
 {
@@ -458,7 +458,9 @@ std::optional<uint32_t> CtrlDataPresenter::ValueToWrite(const BodySnapshot& body
             v = int32_t(uint16_t(f.maximum));
         return uint32_t(v);
     case kBodyDropDownList:
-        if (uint32_t(v) != kNoDropDownItem && int64_t(v) >= int64_t(f.maximum))
+        if (v < 0 || f.maximum == 0)
+            v = kComboNoSelection;
+        else if (v != kComboNoSelection && int64_t(v) >= int64_t(f.maximum))
             v = int32_t(f.maximum) - 1;
         return uint32_t(v);
     case kBodyAnimation:

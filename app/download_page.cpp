@@ -206,6 +206,13 @@ void CDownloadPage::ShowWriteProgress(uint32_t written)
                                   unsigned(written / kKibibyte)));
 }
 
+// A write that failed stops the download: the page says so, with the KiB sent.
+void CDownloadPage::ShowDownloadFailed(uint32_t written)
+{
+    SetProgress(QString::asprintf(PanelCodeText(locale_.edition, PanelText::WriteFailed).toUtf8().constData(),
+                                  unsigned(written / kKibibyte)));
+}
+
 // The dialog is made on the first press; each press then shows a hidden one
 // centred over the main window, or hides a shown one.
 void CDownloadPage::OnUDiskLock()

@@ -58,6 +58,7 @@ public:
     // Attempt 1-50 of the identification request; above 50 the time-out.
     void ShowHandshakeProgress(uint8_t attempt);
     void ShowWriteProgress(uint32_t written);
+    void ShowDownloadFailed(uint32_t written);
 
     QString HelpText() const;
     QString ProgressText() const;

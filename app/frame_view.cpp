@@ -12,9 +12,9 @@ namespace tavi {
 
 // Paints the bottom-up B-G-R rows as they lie in memory: the image wraps the
 // buffer without copying and the painter flips it upright.
-class FrameCanvas : public QWidget {
+class FrameViewCanvas : public QWidget {
 public:
-    explicit FrameCanvas(QWidget* parent) : QWidget(parent)
+    explicit FrameViewCanvas(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
@@ -107,7 +107,7 @@ private:
     AppView* view_ = nullptr;
 };
 
-FrameView::FrameView(QWidget* parent) : QScrollArea(parent), canvas_(new FrameCanvas(this))
+FrameView::FrameView(QWidget* parent) : QScrollArea(parent), canvas_(new FrameViewCanvas(this))
 {
     setWidget(canvas_);
     setWidgetResizable(false);

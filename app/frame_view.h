@@ -10,7 +10,7 @@
 
 namespace tavi {
 
-class FrameCanvas;
+class FrameViewCanvas;
 
 class FrameView : public QScrollArea {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     QWidget* Canvas() const;
 
 private:
-    FrameCanvas* canvas_;
+    FrameViewCanvas* canvas_;
 };
 
 } // namespace tavi

@@ -10,6 +10,7 @@
 #include "app/key_down_button.h"
 #include "app/panel_commands.h"
 #include "app/panel_texts.h"
+#include "controls/module_keys.h"
 
 namespace tavi {
 namespace {
@@ -23,17 +24,23 @@ struct KeyButtonRow {
 };
 
 constexpr KeyButtonRow kCtrlKeys[] = {
-    {1021, PanelText::KeyTab, 0x0D},  {1022, PanelText::KeyUp, 0x75},        {1023, PanelText::KeyEnter, 0x5A},
-    {1024, PanelText::KeyLeft, 0x6B}, {1025, PanelText::KeyDown, 0x72},      {1026, PanelText::KeyRight, 0x74},
-    {1028, PanelText::KeyBackspace, 0x66}, {1029, PanelText::KeyDel, 0x71}, {1030, PanelText::KeyClr, 0x0C},
-    {1031, PanelText::KeyEsc, 0x1B},
+    {1021, PanelText::KeyTab, kModuleKeyTab},
+    {1022, PanelText::KeyUp, kModuleKeyUp},
+    {1023, PanelText::KeyEnter, kModuleKeyEnter},
+    {1024, PanelText::KeyLeft, kModuleKeyLeft},
+    {1025, PanelText::KeyDown, kModuleKeyDown},
+    {1026, PanelText::KeyRight, kModuleKeyRight},
+    {1028, PanelText::KeyBackspace, kModuleKeyBackspace},
+    {1029, PanelText::KeyDel, kModuleKeyDel},
+    {1030, PanelText::KeyClr, kModuleKeyClr},
+    {1031, PanelText::KeyEsc, kModuleKeyEsc},
 };
 
 constexpr KeyButtonRow kNumKeys[] = {
     {1028, PanelText::Count, '1'}, {1029, PanelText::Count, '2'}, {1030, PanelText::Count, '3'},
     {1031, PanelText::Count, '4'}, {1032, PanelText::Count, '5'}, {1033, PanelText::Count, '6'},
     {1034, PanelText::Count, '7'}, {1035, PanelText::Count, '8'}, {1036, PanelText::Count, '9'},
-    {1037, PanelText::Count, '0'}, {1038, PanelText::KeyPoint, '.'}, {1039, PanelText::KeyMinus, '-'},
+    {1037, PanelText::Count, '0'}, {1038, PanelText::KeyPoint, kModuleKeyPoint}, {1039, PanelText::KeyMinus, kModuleKeyMinus},
 };
 
 constexpr int kColumns = 3;

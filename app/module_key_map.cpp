@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "simulator/module_keys.h"
+#include "controls/module_keys.h"
 
 namespace tavi {
 namespace {

@@ -47,6 +47,7 @@ constexpr PanelTextRow kPanelTexts[] = {
     {PanelText::NoFileOpen, "无资源文件打开!", "No resource file opened!"},
     {PanelText::WriteProgress, "数据写入中...%u", "Data programming...%u"},
     {PanelText::WriteDone, "数据写入完成", "tvr file programm done"},
+    {PanelText::WriteFailed, "数据写入失败...%u", "Data programming failed...%u"},
 
     {PanelText::NoFileOpened, "无资源文件被打开...", "No resource file opened..."},
     {PanelText::SummarySize, "资源定义显示尺寸:%d(宽)*%d(高) (像素点)\r\n", "tvr display size:%d(wide)*%d(high) (Pixels)\r\n"},

@@ -47,6 +47,7 @@ public:
     void PanelShowHandshakeProgress(uint8_t attempt) override;
     void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override;
     void PanelShowWriteProgress(uint32_t bytesSent) override;
+    void PanelShowDownloadFailed(uint32_t bytesSent) override;
     void PanelSetFileLoaded(PanelPage page, bool loaded) override;
     void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
     void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;

@@ -63,6 +63,11 @@ void QtViewHost::PanelShowWriteProgress(uint32_t bytesSent)
     frame_.Panel().DownloadPage().ShowWriteProgress(bytesSent);
 }
 
+void QtViewHost::PanelShowDownloadFailed(uint32_t bytesSent)
+{
+    frame_.Panel().DownloadPage().ShowDownloadFailed(bytesSent);
+}
+
 void QtViewHost::PanelSetView(CTavi_SimulateView* view)
 {
     viewOnPage_ = view != nullptr;

@@ -4,8 +4,9 @@
 #include "app/command_ids.h"
 #include "app/control_panel_bar.h"
 #include "app/ctrl_data_page.h"
+#include "controls/module_keys.h"
+#include "controls/press_state.h"
 #include "resource/simulate_doc.h"
-#include "simulator/module_keys.h"
 
 namespace tavi {
 namespace {

@@ -15,7 +15,7 @@
 namespace tavi {
 namespace {
 
-constexpr int kPasswordBytes = 8;
+constexpr int kPasswordBytes = int(std::tuple_size_v<UDiskPassword>);
 
 QPushButton* AddButton(QHBoxLayout& row, const QString& caption, const char* name)
 {
@@ -59,28 +59,36 @@ void CUDiskLockDlg::OnUnlockUDisk()
     SendRequest(false);
 }
 
+// The password lives only for the hand-over, then its bytes are wiped.
 void CUDiskLockDlg::SendRequest(bool lock)
 {
-    if (!TakePassword())
-        return;
-    std::array<uint8_t, kPasswordBytes> password{};
-    std::copy_n(password_.begin(), kPasswordBytes, password.begin());
-    commands_.UDisk(lock, password);
+    UDiskPassword password{};
+    if (TakePassword(password))
+        commands_.UDisk(lock, password);
+    std::fill(password.begin(), password.end(), uint8_t(0));
+}
+
+// setText, unlike clear, also drops the entry's undo history.
+void CUDiskLockDlg::hideEvent(QHideEvent* event)
+{
+    entry_->setText(QString());
+    QDialog::hideEvent(event);
 }
 
 // The module counts the password in GBK bytes: 8 ASCII characters or 4
 // double-byte ones. A character GBK cannot hold is refused like a wrong length.
-bool CUDiskLockDlg::TakePassword()
+bool CUDiskLockDlg::TakePassword(UDiskPassword& password)
 {
-    const std::optional<std::vector<uint8_t>> bytes = Utf8ToGbk(entry_->text().toStdString());
-    if (!bytes || bytes->size() != kPasswordBytes) {
+    std::optional<std::vector<uint8_t>> bytes = Utf8ToGbk(entry_->text().toStdString());
+    const bool fits = bytes && bytes->size() == password.size();
+    if (fits)
+        std::copy(bytes->begin(), bytes->end(), password.begin());
+    if (bytes)
+        std::fill(bytes->begin(), bytes->end(), uint8_t(0));
+    if (!fits)
         ShowMessageBox(runner_, this, DocumentField(locale_, kDocTitle),
                        PanelCodeText(locale_.edition, PanelText::UDiskNeed8Bytes), ResText(locale_, TextId::ButtonOk));
-        return false;
-    }
-    std::copy(bytes->begin(), bytes->end(), password_.begin());
-    password_[kPasswordBytes] = 0;
-    return true;
+    return fits;
 }
 
 } // namespace tavi

@@ -1,15 +1,14 @@
 #pragma once
 // The modeless U-disk dialog of the programming page: an 8-byte password
 // entry (masked) and the lock and unlock requests. Exit and the close box
-// only hide it.
-
-#include <array>
-#include <cstdint>
+// only hide it; hiding clears the entry, and the password is held only while
+// a request is handed on.
 
 #include <QDialog>
 
 #include "app/dialog_runner.h"
 #include "app/edition_texts.h"
+#include "simulator/online_protocol.h"
 
 class QLineEdit;
 
@@ -24,22 +23,22 @@ public:
 
     // Whether the dialog is on the screen, however it was last hidden.
     bool Shown() const { return isVisible(); }
-    // The 8 bytes last confirmed (GBK), then a 0.
-    const std::array<uint8_t, 9>& Password() const { return password_; }
     QLineEdit& Entry() const { return *entry_; }
 
     void OnLockUDisk();
     void OnUnlockUDisk();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void SendRequest(bool lock);
-    bool TakePassword();
+    bool TakePassword(UDiskPassword& password);
 
     AppLocale locale_;
     PanelCommands& commands_;
     DialogRunner runner_;
     QLineEdit* entry_;
-    std::array<uint8_t, 9> password_{};
 };
 
 } // namespace tavi

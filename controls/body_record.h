@@ -15,8 +15,6 @@
 
 namespace tavi {
 
-inline constexpr uint8_t kBodyRecordCommand = 0xE0;
-
 // Payload offsets of the common fields (big-endian).
 inline constexpr size_t kRecordType = 0;
 inline constexpr size_t kRecordBodyId = 1;

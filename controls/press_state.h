@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controls/body_glo.h"
+#include "controls/module_keys.h"
 
 namespace tavi {
 
@@ -13,8 +14,6 @@ inline constexpr uint8_t kPressHeld = 1;      // pressed by touch, or holding th
 inline constexpr uint8_t kPressEnterHeld = 2;
 inline constexpr uint8_t kPressClicked = 5;   // Enter clicked: the key timer releases it
 
-// The module's Enter key (ModuleKeyCode).
-inline constexpr uint8_t kModuleKeyEnter = 0x5A;
 // KeyInput::event values.
 inline constexpr uint8_t kKeyEventClick = 0;
 inline constexpr uint8_t kKeyEventRelease = 1;

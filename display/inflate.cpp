@@ -29,7 +29,7 @@ constexpr size_t kDistTableSize = 1280;
 constexpr size_t kCodeLengthTableSize = 128;
 
 constexpr size_t kMaxMatch = 258;
-constexpr size_t kCopySlack = 16; // the wide match copy may write this far past a match
+constexpr size_t kCopySlack = 40; // the wide match copy may write this far past a match
 // Room the fast loop needs ahead: three literal entries (two bytes each, one
 // stored past the last) and then a longest match with its copy slack.
 constexpr size_t kFastOutput = 8 + kMaxMatch + kCopySlack;
@@ -192,31 +192,24 @@ void Copy8(uint8_t* out, const uint8_t* src)
     std::memcpy(out, &v, 8);
 }
 
-void Copy16(uint8_t* out, const uint8_t* src)
-{
-    uint8_t v[16];
-    std::memcpy(v, src, 16);
-    std::memcpy(out, v, 16);
-}
-
-// Copies a match of `length` bytes from `distance` bytes back in wide moves,
-// writing up to 15 bytes past the match. Closer than 8 bytes back, moves of
-// `distance` bytes repeat the pattern until 8 bytes of it are in place; from
-// there 8-byte moves copy from the start of the match, a whole number of
-// periods back.
+// Copies a match of `length` bytes from `distance` bytes back in 8-byte moves,
+// writing up to kCopySlack bytes past the match. Five moves go first whatever
+// the length (most matches are short), so that the common case has no branch.
+// Closer than 8 bytes back, moves of `distance` bytes repeat the pattern until
+// 8 bytes of it are in place; from there 8-byte moves copy from the start of
+// the match, a whole number of periods back.
 inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* src = out - distance;
     uint8_t* stop = out + length;
-    if (distance >= 16) {
-        Copy16(out, src);
-        if (length <= 16)
-            return;
-        do {
-            out += 16;
-            src += 16;
-            Copy16(out, src);
-        } while (out + 16 < stop);
+    if (distance >= 8) {
+        Copy8(out, src);
+        Copy8(out + 8, src + 8);
+        Copy8(out + 16, src + 16);
+        Copy8(out + 24, src + 24);
+        Copy8(out + 32, src + 32);
+        for (out += 40, src += 40; out < stop; out += 8, src += 8)
+            Copy8(out, src);
         return;
     }
     if (distance == 1) {
@@ -228,16 +221,13 @@ inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
         } while (out < stop);
         return;
     }
-    if (distance < 8) {
-        uint8_t* begin = out;
-        do {
-            Copy8(out, src);
-            out += distance;
-            src += distance;
-        } while (out < begin + 8 && out < stop);
-        src = begin;
-    }
-    for (; out < stop; out += 8, src += 8)
+    uint8_t* begin = out;
+    do {
+        Copy8(out, src);
+        out += distance;
+        src += distance;
+    } while (out < begin + 8 && out < stop);
+    for (src = begin; out < stop; out += 8, src += 8)
         Copy8(out, src);
 }
 
@@ -250,6 +240,22 @@ inline uint8_t* PutLiterals(uint8_t* out, uint32_t e)
         pair = uint16_t(pair << 8 | pair >> 8);
     std::memcpy(out, &pair, 2);
     return out + 1 + ((e & kPair) != 0);
+}
+
+// BasePlusExtra with the mask taken by bzhi, whose index is the entry's low
+// byte. Written as asm: the loop that uses it is built for BMI2 only where it
+// is inlined into its BMI2 caller, too late for the intrinsic's target check.
+template <bool kBmi2>
+[[gnu::always_inline]] inline uint32_t FastBasePlusExtra(uint32_t e, uint64_t bitsBefore)
+{
+#if defined(TAVI_INFLATE_BMI2)
+    if constexpr (kBmi2) {
+        uint64_t low;
+        asm("bzhi %2, %1, %0" : "=r"(low) : "r"(bitsBefore), "r"(uint64_t(e)));
+        return Value(e) + uint32_t(low >> CodeLength(e));
+    }
+#endif
+    return BasePlusExtra(e, bitsBefore);
 }
 
 class Inflater {
@@ -459,6 +465,7 @@ private:
     // refill (after literals) or the copy (after a match), which then overlap
     // with it. Only the low 6 bits of `count` are kept exact: the entry is
     // subtracted whole.
+    template <bool kBmi2>
     [[gnu::always_inline]] inline InflateStatus DecodeFastLoop(bool& endOfBlock)
     {
         if (in_.end - in_.in < kFastInput || size_t(end_ - out_) < kFastOutput)
@@ -472,6 +479,7 @@ private:
         InflateStatus status = InflateStatus::Ok;
         const uint32_t* lit = lit_.data();
         const uint32_t* dist = dist_.data();
+        const uint8_t* start = start_;
         auto refill = [&] {
             bits |= Load64(in) << (count & 63);
             in += 7 - ((count >> 3) & 7);
@@ -513,7 +521,7 @@ private:
             }
             uint64_t before = bits;
             consume(e);
-            size_t length = BasePlusExtra(e, before);
+            size_t length = FastBasePlusExtra<kBmi2>(e, before);
             uint32_t d = Lookup(dist, kDistRootBits, bits);
             if (d & kExceptional) [[unlikely]] {
                 status = InflateStatus::BadSymbol;
@@ -521,10 +529,10 @@ private:
             }
             before = bits;
             consume(d);
-            size_t distance = BasePlusExtra(d, before);
+            size_t distance = FastBasePlusExtra<kBmi2>(d, before);
             refill();
             e = lit[bits & LowBits(kLitRootBits)];
-            if (distance > size_t(out - start_)) [[unlikely]] {
+            if (distance > size_t(out - start)) [[unlikely]] {
                 status = InflateStatus::DistanceTooFar;
                 break;
             }
@@ -541,9 +549,12 @@ private:
     // The same loop built twice: with BMI2 shifts take their count from any
     // register and leave the flags alone, which shortens the chain from one
     // table entry to the next.
-    InflateStatus DecodeFastPlain(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+    InflateStatus DecodeFastPlain(bool& endOfBlock) { return DecodeFastLoop<false>(endOfBlock); }
 #if defined(TAVI_INFLATE_BMI2)
-    [[gnu::target("bmi2")]] InflateStatus DecodeFastBmi2(bool& endOfBlock) { return DecodeFastLoop(endOfBlock); }
+    [[gnu::target("bmi2")]] InflateStatus DecodeFastBmi2(bool& endOfBlock)
+    {
+        return DecodeFastLoop<true>(endOfBlock);
+    }
 #endif
 
     InflateStatus DecodeFast(bool& endOfBlock)

@@ -38,7 +38,7 @@ protected:
 };
 
 // Decodes a whole zlib stream into `out`. The Adler-32 trailer is skipped, not
-// checked, and may be missing. Of the output past `written`, up to 16 bytes
+// checked, and may be missing. Of the output past `written`, up to 40 bytes
 // right after it are cleared (the wide match copy uses them as scratch) and
 // the rest is left as it was.
 // The status in words, for the log.

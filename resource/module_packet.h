@@ -20,6 +20,8 @@ inline constexpr size_t kShortFrameMaxData = kShortLenMax - 1; // 123
 inline constexpr uint16_t kLongLenLimit = 0x800;               // a long LEN is below this
 inline constexpr size_t kMaxFrameData = kLongLenLimit - 2;     // 2046
 inline constexpr uint16_t kLineLongLenMax = 2042;              // the whole frame fits a 2048-byte ring
+// The command of a control definition record in the page data.
+inline constexpr uint8_t kBodyRecordCommand = 0xE0;
 
 uint8_t FrameSum(uint8_t cmd, std::span<const uint8_t> data);
 

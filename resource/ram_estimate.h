@@ -9,8 +9,6 @@
 
 namespace tavi {
 
-inline constexpr uint8_t kBodyRecordCommand = 0xE0;
-
 // The bytes one control definition needs; `len` is the frame's length value and
 // `record` the data after the command (the type byte first).
 uint32_t ControlRamBytes(uint16_t len, std::span<const uint8_t> record);

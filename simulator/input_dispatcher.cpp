@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "simulator/module_keys.h"
+#include "controls/module_keys.h"
+#include "controls/press_state.h"
 #include "simulator/simulator_modes.h"
 
 namespace tavi {

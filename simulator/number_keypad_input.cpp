@@ -2,6 +2,7 @@
 // a number box's tap opens it beside the box (or binds a keypad the page
 // placed), and its touches commit, close or send module keys.
 
+#include "controls/module_keys.h"
 #include "display/frame_canvas.h"
 #include "simulator/page_engine.h"
 
@@ -9,17 +10,14 @@ namespace tavi {
 namespace {
 
 constexpr uint16_t kKeypadElementId = 0xF001;
-constexpr uint8_t kModuleEnter = 0x5A;
-constexpr uint8_t kModuleEsc = 0x1B;
-constexpr uint8_t kModuleBackspace = 0x66;
 
 // A placed keypad's commit and backspace are the module's Enter and BSP; its
 // other codes (Clr, Esc, '-', '.', the digits) are module keys already.
 uint8_t PlacedKeyToModuleKey(uint8_t code)
 {
     switch (code) {
-    case kKeypadCommit: return kModuleEnter;
-    case kKeypadBackspace: return kModuleBackspace;
+    case kKeypadCommit: return kModuleKeyEnter;
+    case kKeypadBackspace: return kModuleKeyBackspace;
     default: return code;
     }
 }
@@ -53,10 +51,10 @@ void PageEngine::OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode)
     // A placed keypad works the focused box: Enter ends the edit of the box
     // it was bound to, then the tapped box takes the focus and starts one.
     if (opened == kKeypadRebound)
-        touchKeySteps_.push_back({TouchKeyStep::Kind::Key, kModuleEnter});
+        touchKeySteps_.push_back({TouchKeyStep::Kind::Key, kModuleKeyEnter});
     touchKeySteps_.push_back({TouchKeyStep::Kind::Settle, id});
     touchKeySteps_.push_back({TouchKeyStep::Kind::Select, id});
-    touchKeySteps_.push_back({TouchKeyStep::Kind::Key, kModuleEnter});
+    touchKeySteps_.push_back({TouchKeyStep::Kind::Key, kModuleKeyEnter});
 }
 
 uint8_t PageEngine::OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y)
@@ -78,7 +76,7 @@ void PageEngine::SendPlacedKeypadKey(uint8_t code)
 {
     const uint8_t key = PlacedKeyToModuleKey(code);
     touchKeySteps_.push_back({TouchKeyStep::Kind::Key, key});
-    if (key == kModuleEnter || key == kModuleEsc)
+    if (key == kModuleKeyEnter || key == kModuleKeyEsc)
         touchKeySteps_.push_back({TouchKeyStep::Kind::Select, kNoBody});
     ctx_.PresentFrame();
 }

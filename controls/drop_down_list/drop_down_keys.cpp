@@ -3,19 +3,12 @@
 // Enter to confirm and Esc to cancel.
 
 #include "controls/drop_down_list/drop_down_list.h"
+#include "controls/module_keys.h"
 #include "display/back_bmp_driver.h"
 
 namespace tavi {
 namespace {
 
-constexpr uint8_t kKeyEnter = 0x5A;
-constexpr uint8_t kKeyEsc = 0x1B;
-constexpr uint8_t kKeyLeft = 0x6B;
-constexpr uint8_t kKeyDown = 0x72;
-constexpr uint8_t kKeyRight = 0x74;
-constexpr uint8_t kKeyUp = 0x75;
-constexpr uint8_t kKeyDigit0 = 0x30;
-constexpr uint8_t kKeyDigit9 = 0x39;
 constexpr uint8_t kKeyPressEvent = 2;
 
 constexpr uint16_t kKeyNotMine = 0x0000;
@@ -68,13 +61,13 @@ uint16_t CTavi_BodyComboxSel::OnKey(const KeyInput& key)
 {
     if ((TouchLook & 0x0F) == 0)
         return kKeyNotMine;
-    if (key.key == kKeyEnter && key.event == kKeyPressEvent)
+    if (key.key == kModuleKeyEnter && key.event == kKeyPressEvent)
         return kComboKeyTaken;
     if (EditState == kComboIdle)
         return kComboKeyTaken;
     if (EditState == kComboChoosing)
         return ChoosingKey(key.key);
-    if (key.key != kKeyEnter)
+    if (key.key != kModuleKeyEnter)
         return kKeyNotMine;
     EditState = kComboChoosing;
     XorChoice();
@@ -86,25 +79,25 @@ uint16_t CTavi_BodyComboxSel::OnKey(const KeyInput& key)
 // both wrapping; a digit goes to that item.
 uint16_t CTavi_BodyComboxSel::ChoosingKey(uint8_t key)
 {
-    if (key == kKeyEsc) {
+    if (key == kModuleKeyEsc) {
         XorChoice();
         ShownText = SelectedText();
         Changed = 1;
         EditState = kComboFocused;
         return kKeyRedrawn;
     }
-    if (key == kKeyEnter) {
+    if (key == kModuleKeyEnter) {
         Selection = Highlight;
         XorChoice();
         EditState = kComboFocused;
         return kKeyConfirmed;
     }
-    if (key >= kKeyDigit0 && key <= kKeyDigit9) {
-        uint8_t d = uint8_t(key - kKeyDigit0);
+    if (key >= kModuleKeyZero && key <= kModuleKeyNine) {
+        uint8_t d = uint8_t(key - kModuleKeyZero);
         return d != Highlight && d < ItemCount ? ShowChoice(d) : kComboKeyTaken;
     }
-    bool next = key == kKeyLeft || key == kKeyDown;
-    bool previous = key == kKeyRight || key == kKeyUp;
+    bool next = key == kModuleKeyLeft || key == kModuleKeyDown;
+    bool previous = key == kModuleKeyRight || key == kModuleKeyUp;
     if (ItemCount == 0 || !(next || previous))
         return kComboKeyTaken;
     uint8_t last = uint8_t(ItemCount - 1);

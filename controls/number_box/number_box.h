@@ -17,6 +17,7 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
+#include "controls/module_keys.h"
 #include "display/text_state.h"
 
 namespace tavi {
@@ -50,17 +51,6 @@ inline constexpr uint32_t kNumberBlinkMs = 500;
 inline constexpr uint16_t kFocusDrew = 0x01;
 inline constexpr uint16_t kFocusStopTimer = 0x40;
 inline constexpr uint16_t kFocusUpdatePass = 0x80;
-
-// Module key codes the box reads.
-inline constexpr uint8_t kKeyEnter = 0x5A;
-inline constexpr uint8_t kKeyEsc = 0x1B;
-inline constexpr uint8_t kKeyUp = 0x75;
-inline constexpr uint8_t kKeyDown = 0x72;
-inline constexpr uint8_t kKeyLeft = 0x6B;
-inline constexpr uint8_t kKeyRight = 0x74;
-inline constexpr uint8_t kKeyBackspace = 0x66;
-inline constexpr uint8_t kKeyDelete = 0x71;
-inline constexpr uint8_t kKeyClear = 0x0C;
 
 // Key events.
 inline constexpr uint8_t kKeyClick = 0;

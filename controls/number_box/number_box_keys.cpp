@@ -24,10 +24,10 @@ uint16_t CTavi_BodyNumberEdit::OnKey(const KeyInput& key)
 {
     if ((TouchLook & 0x0F) == 0)
         return 0;
-    if (key.key == kKeyEnter && key.event == kKeyPress)
+    if (key.key == kModuleKeyEnter && key.event == kKeyPress)
         return kNumberKeyUsed;
     if (EditState == kEditFocused)
-        return key.key == kKeyEnter && Driver ? StartEdit(key.numberKeyMode) : 0;
+        return key.key == kModuleKeyEnter && Driver ? StartEdit(key.numberKeyMode) : 0;
     if (EditState == kEditEditing && Driver)
         return EditKey(key.key);
     return kNumberKeyUsed;
@@ -52,9 +52,9 @@ uint16_t CTavi_BodyNumberEdit::StartEdit(uint8_t mode)
 
 uint16_t CTavi_BodyNumberEdit::EditKey(uint8_t key)
 {
-    if (key == kKeyEnter)
+    if (key == kModuleKeyEnter)
         return Commit();
-    if (key == kKeyEsc)
+    if (key == kModuleKeyEsc)
         return CancelEdit();
     NumberEditRules rules{Kind(), Decimals, MinValue, MaxValue};
     Area before = CaretArea();
@@ -63,7 +63,7 @@ uint16_t CTavi_BodyNumberEdit::EditKey(uint8_t key)
     if (step == EditStep::Refused)
         return kNumberKeyUsed;
     // A selection, and in spin mode the highlight that LEFT and RIGHT move, go first.
-    bool hides = CaretShown && (KeyMode ? selected : key == kKeyLeft || key == kKeyRight);
+    bool hides = CaretShown && (KeyMode ? selected : key == kModuleKeyLeft || key == kModuleKeyRight);
     if (hides) {
         XorArea(before);
         CaretShown = 0;

@@ -342,13 +342,13 @@ EditStep SpinNumberKey(std::string& text, uint8_t& caret, uint8_t key, const Num
     switch (key) {
     case '-': return SpinMinus(text, caret, s);
     case '.': return SpinPoint(text, caret, rules, s);
-    case kKeyUp: return SpinStep(text, caret, true, rules, s);
-    case kKeyDown: return SpinStep(text, caret, false, rules, s);
-    case kKeyLeft: return SpinLeft(text, caret, rules, s);
-    case kKeyRight: return SpinRight(text, caret, rules, s);
-    case kKeyBackspace: return SpinBackspace(text, caret, rules);
-    case kKeyDelete: return SpinDelete(text, caret, rules);
-    case kKeyClear: return SpinClear(text, caret, rules);
+    case kModuleKeyUp: return SpinStep(text, caret, true, rules, s);
+    case kModuleKeyDown: return SpinStep(text, caret, false, rules, s);
+    case kModuleKeyLeft: return SpinLeft(text, caret, rules, s);
+    case kModuleKeyRight: return SpinRight(text, caret, rules, s);
+    case kModuleKeyBackspace: return SpinBackspace(text, caret, rules);
+    case kModuleKeyDel: return SpinDelete(text, caret, rules);
+    case kModuleKeyClr: return SpinClear(text, caret, rules);
     default: return EditStep::Refused;
     }
 }

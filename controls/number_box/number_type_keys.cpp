@@ -140,11 +140,11 @@ EditStep TypeNumberKey(std::string& text, uint8_t& caret, uint8_t key, const Num
     switch (key) {
     case '-': return TypeMinus(text, caret, rules);
     case '.': return TypePoint(text, caret, rules);
-    case kKeyLeft: return MoveLeft(text, caret);
-    case kKeyRight: return MoveRight(text, caret);
-    case kKeyBackspace: return Backspace(text, caret);
-    case kKeyDelete: return Delete(text, caret);
-    case kKeyClear: return Clear(text, caret);
+    case kModuleKeyLeft: return MoveLeft(text, caret);
+    case kModuleKeyRight: return MoveRight(text, caret);
+    case kModuleKeyBackspace: return Backspace(text, caret);
+    case kModuleKeyDel: return Delete(text, caret);
+    case kModuleKeyClr: return Clear(text, caret);
     default: return EditStep::Refused;
     }
 }

@@ -89,6 +89,7 @@ bool CTavi_NumberInputBox::ReadDefinition(uint16_t item)
     }
     PictureFormat = def.U8At(kDefKeys + size_t(keyCount) * kDefKeySize);
     PictureOffset = uint32_t(picture);
+    PictureBytes = uint32_t(entry.length - defLength);
     return true;
 }
 
@@ -134,11 +135,13 @@ void CTavi_NumberInputBox::Position(uint16_t x, uint16_t y)
     Top = uint16_t(ny);
 }
 
+// Only the rows the item holds: a short picture never draws the bytes of the
+// items after it.
 void CTavi_NumberInputBox::DrawPicture()
 {
     const uint64_t size = uint64_t(Width) * Height * 2;
     driver_.DrawRawPicture(Left, Top, Width, Height, PictureOffset,
-                           uint32_t(std::min<uint64_t>(size, std::numeric_limits<uint32_t>::max())), PictureFormat);
+                           uint32_t(std::min<uint64_t>(size, PictureBytes)), PictureFormat);
 }
 
 // ---- Open, show, hide, close

@@ -85,6 +85,7 @@ public:
     uint16_t BoxWidth = 0, BoxHeight = 0;
     uint16_t ItemIndex = 0;
     uint32_t PictureOffset = 0; // in the resource data area
+    uint32_t PictureBytes = 0;  // what the item holds after the definition
     uint16_t BoxColor = 0;
     uint16_t TextColor = 0;
     uint8_t PictureFormat = 0;

@@ -26,6 +26,8 @@ bool IsPassword(uint8_t type)
 void CTavi_StringInputBox::RedrawEditLine()
 {
     driver_->EnableTextCursor(0);
+    if (EditLine.Empty())
+        return;
     SelectEditFonts();
     uint16_t x = uint16_t(Left + EditLine.left), y = uint16_t(Top + EditLine.top);
     driver_->FillRect565(x, y, uint16_t(x + EditLine.width - 1), uint16_t(y + EditLine.height - 1),
@@ -44,6 +46,8 @@ void CTavi_StringInputBox::RedrawEditLine()
 // Behind the characters before the caret, centred in the line's height.
 void CTavi_StringInputBox::MoveCursor()
 {
+    if (EditLine.Empty())
+        return;
     SelectEditFonts();
     uint32_t x = uint32_t(Left) + EditLine.left;
     size_t character = 0;
@@ -65,6 +69,9 @@ void CTavi_StringInputBox::MoveCursor()
 
 void CTavi_StringInputBox::RedrawCandidateLine()
 {
+    Slots = {};
+    if (CandidateLine.Empty())
+        return;
     SelectCandidateFonts();
     uint16_t x = uint16_t(Left + CandidateLine.left), y = uint16_t(Top + CandidateLine.top);
     uint16_t bottom = uint16_t(y + CandidateLine.height - 1);

@@ -62,13 +62,26 @@ KeyEntry ReadKey(const ByteReader& r, size_t at)
     return {r.U8At(at), r.U16LeAt(at + 1), r.U16LeAt(at + 3), r.U16LeAt(at + 5), r.U16LeAt(at + 7)};
 }
 
-KeyboardLine ReadLine(const ByteReader& r, size_t at, size_t background)
+// The span first..last (edges included) cut to 0..size-1; 0 when reversed or
+// outside.
+uint16_t SpanInside(uint16_t first, uint16_t last, uint16_t size)
+{
+    if (last < first || first >= size)
+        return 0;
+    return uint16_t(std::min<uint32_t>(last, size - 1u) - first + 1);
+}
+
+// Cut to the keyboard, so that redrawing a line never reaches past the
+// pixels the keyboard saved; a reversed or outside line is empty.
+KeyboardLine ReadLine(const ByteReader& r, size_t at, size_t background, uint16_t width, uint16_t height)
 {
     KeyboardLine line;
     line.left = r.U16LeAt(at);
     line.top = r.U16LeAt(at + 2);
-    line.width = uint16_t(r.U16LeAt(at + 4) - line.left + 1);
-    line.height = uint16_t(r.U16LeAt(at + 6) - line.top + 1);
+    line.width = SpanInside(line.left, r.U16LeAt(at + 4), width);
+    line.height = SpanInside(line.top, r.U16LeAt(at + 6), height);
+    if (line.width == 0 || line.height == 0)
+        line.left = line.top = line.width = line.height = 0;
     line.background = r.U16LeAt(background);
     return line;
 }
@@ -150,8 +163,8 @@ bool CTavi_StringInputBox::ReadDefinition(std::span<const uint8_t> header, uint3
                                            r.U16LeAt(at + kBlockWidth), r.U16LeAt(at + kBlockHeight),
                                            r.U8At(at + kBlockFormat), 0};
     }
-    EditLine = ReadLine(r, kEditLine, kEditBackground);
-    CandidateLine = ReadLine(r, kCandidateLine, kCandidateBackground);
+    EditLine = ReadLine(r, kEditLine, kEditBackground, Width, Height);
+    CandidateLine = ReadLine(r, kCandidateLine, kCandidateBackground, Width, Height);
     for (size_t k = 0; k < PagingKeys.size(); ++k)
         PagingKeys[k] = ReadKey(r, kPagingKeys + k * kKeyEntrySize);
     return true;

@@ -51,8 +51,10 @@ struct KeyboardPicture {
 };
 
 struct KeyboardLine {
-    uint16_t left = 0, top = 0, width = 0, height = 0; // relative to the keyboard
+    uint16_t left = 0, top = 0, width = 0, height = 0; // relative to the keyboard, inside it
     uint16_t background = 0;
+
+    bool Empty() const { return width == 0 || height == 0; }
 };
 
 class CTavi_StringInputBox {

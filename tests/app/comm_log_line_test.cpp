@@ -88,6 +88,8 @@ const LineCase kComments[] = {
      "//模块GUI消息数据包 BodyID:5 数值控件", "//Module GUI service MSG   BodyID:5 NumberEdit Ctrl"},
     {"string-box report", LogDirection::FromModule, 0xEB, {0x00, 0x64, 0x23, 0, 0, 0, 0},
      "//模块GUI消息数据包 BodyID:100 字符串控件", "//Module GUI service MSG   BodyID:100 StringEdit Ctrl"},
+    {"QR display report", LogDirection::FromModule, 0xEB, {0x00, 0x07, 0x17, 0, 0, 0, 0},
+     "//模块GUI消息数据包 BodyID:7 二维码显示控件", "//Module GUI service MSG   BodyID:7 QRDis Ctrl"},
     {"number input report", LogDirection::FromModule, 0xEB, {0x00, 0x64, 0xE0, 0, 0, 0, 0},
      "//模块GUI消息数据包 BodyID:100 数值输入框通用控件", "//Module GUI service MSG   BodyID:100 Number input dialog"},
     {"report of a type without a name", LogDirection::FromModule, 0xEB, {0x00, 0x64, 0x30, 0, 0, 0, 0},
@@ -205,6 +207,30 @@ TEST(CommLogLine, UdiskPasswordAndSumAreMasked)
         for (const char* secret : {"0xA1", "0xB2", "0xC3", "0xD4", "0xE5", "0xF6", "0x07", "0x18"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
+}
+
+// A U-disk packet the scanner did not take (here a wrong end byte) is logged
+// as stray bytes: its password and sum stay hidden there too, wherever it
+// starts in the run and however much of it the run holds.
+TEST(CommLogLine, UdiskPasswordIsMaskedInStrayRuns)
+{
+    struct Raw {
+        Bytes bytes;
+        const char* hex;
+    };
+    const Raw cases[] = {
+        {{0x55, 0x0C, 0xF8, 'U', 'O', 'F', 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x07, 0x18, 0x99, 0x00},
+         "0x55 0x0C 0xF8 0x55 0x4F 0x46 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x** 0x00 "},
+        {{0x12, 0x55, 0x0C, 0xF9, 'U', 'O', 'N', 0xA1, 0xB2},
+         "0x12 0x55 0x0C 0xF9 0x55 0x4F 0x4E 0x** 0x** "},
+        {{0x55, 0x0C, 0xF9, 'U', 'O'}, "0x55 0x0C 0xF9 0x55 0x4F "},
+        // Not the pattern: another command, or no 'U' 'O' after it.
+        {{0x55, 0x0C, 0xF7, 'U', 'O', 'F', 0xA1}, "0x55 0x0C 0xF7 0x55 0x4F 0x46 0xA1 "},
+        {{0x55, 0x0C, 0xF8, 'U', 'X', 'F', 0xA1}, "0x55 0x0C 0xF8 0x55 0x58 0x46 0xA1 "},
+    };
+    for (const Raw& c : cases)
+        EXPECT_EQ(FormatRawLine(Edition::English, LogDirection::ToModule, c.bytes),
+                  std::string("SMCU->:") + c.hex + "\t//Unrecognized package\r\n");
 }
 
 TEST(CommLogLine, NotesEndTheirLine)

@@ -147,6 +147,22 @@ TEST(ControlPanel, ViewPushesReachThePages)
 
     host.PanelShowHandshakeProgress(3);
     EXPECT_EQ(panel.DownloadPage().ProgressText(), "Sending handshake packet check module...(50)3");
+
+    // The on-line connection's pushes: the module's answer, progress, a failed write.
+    ResourceSummary summary;
+    summary.fileOpen = 1;
+    summary.fileSize = 8192;
+    frame.ShowResourceSummary(summary);
+    HandshakeAnswer answer;
+    answer.moduleType = 0xBBBB0000u | 700;
+    answer.capacity = 1 << 20;
+    host.PanelOnHandshakeAnswer(answer);
+    EXPECT_TRUE(panel.DownloadPage().LastAnswer().has_value());
+    EXPECT_EQ(panel.DownloadPage().LastAnswer()->ModelNumber(), 7);
+    host.PanelShowWriteProgress(2048);
+    EXPECT_EQ(panel.DownloadPage().ProgressText(), "Data programming...2");
+    host.PanelShowDownloadFailed(3072);
+    EXPECT_EQ(panel.DownloadPage().ProgressText(), "Data programming failed...3");
 }
 
 TEST(ControlPanel, DocumentSummaryReachesTheProgrammingPage)

@@ -2,6 +2,8 @@
 // connect sequence with what the view pushes, the capacity check, the write
 // progress and the U-disk dialog.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -389,17 +391,38 @@ TEST(UDiskLockDlg, PasswordCountedInGbkBytes)
     f.Type("12345678", "unlock");
     EXPECT_EQ(f.commands.sent,
               (std::vector<std::string>{"udisk lock C3DCC2EBD7D6B7FB", "udisk unlock 3132333435363738"}));
-    const std::array<uint8_t, 9> stored{'1', '2', '3', '4', '5', '6', '7', '8', 0};
-    EXPECT_EQ(f.Dialog().Password(), stored);
     EXPECT_TRUE(f.dialogs.runs.empty());
 
     for (const char* refused : {"1234567", "密码字符号", ""}) {
         f.Type(QString::fromUtf8(refused), "lock");
         EXPECT_EQ(f.dialogs.runs.back().text, "Please enter 8 bytes of password!") << refused;
     }
-    EXPECT_EQ(f.commands.sent.size(), 2u);
-    EXPECT_EQ(f.Dialog().Password(), stored);  // a refusal keeps the last password
+    EXPECT_EQ(f.commands.sent.size(), 2u);  // a refusal sends no earlier password
     EXPECT_TRUE(f.Dialog().Shown());
+}
+
+// The typed password does not outlive the dialog on the screen, whichever way
+// it is hidden.
+TEST(UDiskLockDlg, HidingClearsThePassword)
+{
+    UDiskFixture f;
+    const std::function<void()> hides[] = {
+        [&] { ClickButton(f.Dialog(), "exit"); },
+        [&] { QTest::keyClick(&f.Dialog(), Qt::Key_Escape); },
+        [&] { f.Dialog().close(); },
+        [&] { f.page.Button(kBtnUDiskLock).click(); },
+    };
+    for (size_t k = 0; k < std::size(hides); ++k) {
+        f.Type("12345678", "lock");
+        ASSERT_TRUE(f.Dialog().Shown());
+        EXPECT_EQ(f.Dialog().Entry().text(), "12345678") << k;  // kept while shown, for a retry
+        hides[k]();
+        ASSERT_FALSE(f.Dialog().Shown()) << k;
+        EXPECT_TRUE(f.Dialog().Entry().text().isEmpty()) << k;
+        f.page.Button(kBtnUDiskLock).click();
+        EXPECT_TRUE(f.Dialog().Entry().text().isEmpty()) << k;
+    }
+    EXPECT_EQ(f.commands.sent.size(), std::size(hides));
 }
 
 TEST(UDiskLockDlg, ChineseRefusal)

@@ -441,7 +441,7 @@ TEST(NumberBoxFocus, FocusBitsByState)
         EXPECT_EQ(box.screen.Px(0, 0), (Rgb{0, 252, 248})) << "the focus frame, 2 wide around (2, 2)";
         EXPECT_EQ(box->SetFocus(true, c.keyMode), 0) << "already focused";
         if (c.editing)
-            box->OnKey({kKeyEnter, kKeyClick, c.keyMode});
+            box->OnKey({kModuleKeyEnter, kKeyClick, c.keyMode});
         EXPECT_EQ(box->SetFocus(false, c.keyMode), c.off);
         EXPECT_EQ(box->EditState, kEditIdle);
         EXPECT_EQ(box.screen.Px(0, 0), (Rgb{0, 0, 0}));
@@ -512,7 +512,7 @@ TEST(NumberBoxDraw, UpdateRedrawsOnlyAChangedValueAndNotDuringAnEdit)
     EXPECT_EQ(box->Update(), kUpdateDrawn);
     EXPECT_EQ(box->Changed, 0);
     box->SetFocus(true, 1);
-    box->OnKey({kKeyEnter, kKeyClick, 1});
+    box->OnKey({kModuleKeyEnter, kKeyClick, 1});
     box->SetValueUInt(6);
     EXPECT_EQ(box->Update(), 0) << "a key edit is not redrawn";
     EXPECT_EQ(box->Changed, 1) << "the mark stays";
@@ -538,9 +538,9 @@ TEST(NumberBoxKeys, EnterSelectsAllThenADigitReplacesIt)
 {
     KeyBox box(Wide(kNumberUnsigned, 0, 999), 1);
     box->SetValueUInt(123);
-    EXPECT_EQ(box.Key(kKeyEnter, kKeyPress), kNumberKeyUsed) << "an Enter press does nothing";
+    EXPECT_EQ(box.Key(kModuleKeyEnter, kKeyPress), kNumberKeyUsed) << "an Enter press does nothing";
     EXPECT_EQ(box->EditState, kEditFocused);
-    EXPECT_EQ(box.Key(kKeyEnter, kKeyRelease), kNumberKeyUsed | kNumberKeyDrew);
+    EXPECT_EQ(box.Key(kModuleKeyEnter, kKeyRelease), kNumberKeyUsed | kNumberKeyDrew);
     EXPECT_EQ(box->EditState, kEditEditing);
     EXPECT_EQ(box->EditText, "123");
     EXPECT_EQ(box->Caret, 255);
@@ -554,7 +554,7 @@ TEST(NumberBoxKeys, EnterSelectsAllThenADigitReplacesIt)
     EXPECT_EQ(box->EditText, "788") << "a press and its release each type";
     EXPECT_EQ(box.Key('9'), kNumberKeyUsed) << "three digits reach the maximum's digit count";
 
-    uint16_t commit = box.Key(kKeyEnter, kKeyRelease);
+    uint16_t commit = box.Key(kModuleKeyEnter, kKeyRelease);
     EXPECT_EQ(commit, kNumberKeyCommitted | kNumberKeyDrew);
     EXPECT_EQ(box->Value, 788u);
     EXPECT_EQ(box->EditState, kEditFocused);
@@ -608,12 +608,12 @@ TEST(NumberBoxKeys, TypedKeysPerFormatTable)
         {"no digit before a leading '-'", 1, -99, 99, 0, "-5", 0, {'3'}, "-5", 0},
         {"decimals limit the digits after the point", 2, 0, 999, 2, "1.", 2, {'2', '3', '4', '5'}, "1.23", 4},
         {"'.' only with at most Decimals characters behind", 3, -9, 999, 1, "123", 0, {'.'}, "123", 0},
-        {"LEFT from 0 wraps to the end", 0, 0, 999, 0, "12", 0, {kKeyLeft}, "12", 2},
-        {"RIGHT at the end wraps to 0", 0, 0, 999, 0, "12", 2, {kKeyRight}, "12", 0},
-        {"BSP at 0 deletes the last", 0, 0, 999, 0, "123", 0, {kKeyBackspace}, "12", 2},
-        {"Del behind the caret", 0, 0, 999, 0, "123", 1, {kKeyDelete}, "13", 1},
-        {"Clr empties", 0, 0, 999, 0, "123", 1, {kKeyClear}, "", 0},
-        {"BSP on a selection empties", 0, 0, 999, 0, "123", 255, {kKeyBackspace}, "", 0},
+        {"LEFT from 0 wraps to the end", 0, 0, 999, 0, "12", 0, {kModuleKeyLeft}, "12", 2},
+        {"RIGHT at the end wraps to 0", 0, 0, 999, 0, "12", 2, {kModuleKeyRight}, "12", 0},
+        {"BSP at 0 deletes the last", 0, 0, 999, 0, "123", 0, {kModuleKeyBackspace}, "12", 2},
+        {"Del behind the caret", 0, 0, 999, 0, "123", 1, {kModuleKeyDel}, "13", 1},
+        {"Clr empties", 0, 0, 999, 0, "123", 1, {kModuleKeyClr}, "", 0},
+        {"BSP on a selection empties", 0, 0, 999, 0, "123", 255, {kModuleKeyBackspace}, "", 0},
     };
     RunEditCases(cases, TypeNumberKey);
 }
@@ -621,11 +621,11 @@ TEST(NumberBoxKeys, TypedKeysPerFormatTable)
 TEST(NumberBoxKeys, FixedPointCommitStoresTheTypedNumber)
 {
     KeyBox box(Wide(kNumberFixedPoint, 0, 100, 2), 1);
-    box.Key(kKeyEnter);
+    box.Key(kModuleKeyEnter);
     for (char k : std::string("12.34"))
         box.Key(uint8_t(k));
     EXPECT_EQ(box->EditText, "12.34");
-    uint16_t r = box.Key(kKeyEnter);
+    uint16_t r = box.Key(kModuleKeyEnter);
     EXPECT_EQ(Low(r), kNumberKeyCommitted);
     EXPECT_EQ(box->Value, Bits(12.34f));
     EXPECT_EQ(box->ReadValue(), (std::vector<uint8_t>{0, 0, 0x04, 0xD2}));
@@ -640,9 +640,9 @@ TEST(NumberBoxKeys, OutOfRangeCommitKeepsTheOldValueAndStillReports)
 {
     KeyBox box(Wide(kNumberUnsigned, 10, 500), 1);
     box->SetValueUInt(42);
-    box.Key(kKeyEnter);
+    box.Key(kModuleKeyEnter);
     box.Key('7');
-    uint16_t r = box.Key(kKeyEnter);
+    uint16_t r = box.Key(kModuleKeyEnter);
     EXPECT_EQ(Low(r), kNumberKeyCommitted);
     EXPECT_EQ(box->Value, 42u);
     EXPECT_EQ(box->EditText, "42") << "the edit text shows the stored value again";
@@ -654,11 +654,11 @@ TEST(NumberBoxKeys, EscCancelsAnEditAndIsNotUsedOnAFocusedBox)
     KeyBox box(Wide(kNumberUnsigned, 0, 999), 1);
     box->SetValueUInt(5);
     box->Changed = 0;
-    EXPECT_EQ(box.Key(kKeyEsc), 0) << "focused, not editing: the view takes the focus away";
+    EXPECT_EQ(box.Key(kModuleKeyEsc), 0) << "focused, not editing: the view takes the focus away";
     EXPECT_FALSE(box->KeyResult(0).taken);
-    box.Key(kKeyEnter);
+    box.Key(kModuleKeyEnter);
     box.Key('7');
-    uint16_t r = box.Key(kKeyEsc);
+    uint16_t r = box.Key(kModuleKeyEsc);
     EXPECT_EQ(Low(r), 0xFF);
     EXPECT_EQ(box->EditState, kEditFocused);
     EXPECT_EQ(box->Changed, 1);
@@ -674,50 +674,50 @@ TEST(NumberBoxSpin, RightOpensABlankUpFillsItLeftWraps)
 {
     KeyBox box(Wide(kNumberUnsigned, 0, 99), 0);
     box->SetValueUInt(5);
-    uint16_t start = box.Key(kKeyEnter);
+    uint16_t start = box.Key(kModuleKeyEnter);
     EXPECT_EQ(start, kNumberKeyUsed | kNumberKeyDrew | kNumberKeyStartBlink);
     EXPECT_EQ(box->KeyResult(start).timer, BodyTimer::Start);
     EXPECT_EQ(box->KeyResult(start).timerPeriodMs, 500u);
     EXPECT_EQ(box->Caret, 0);
-    box.Key(kKeyRight);
+    box.Key(kModuleKeyRight);
     EXPECT_EQ(box->EditText, "5 ");
     EXPECT_EQ(box->Caret, 1);
-    box.Key(kKeyUp);
+    box.Key(kModuleKeyUp);
     EXPECT_EQ(box->EditText, "50");
-    box.Key(kKeyLeft);
+    box.Key(kModuleKeyLeft);
     EXPECT_EQ(box->Caret, 0);
-    box.Key(kKeyLeft);
+    box.Key(kModuleKeyLeft);
     EXPECT_EQ(box->EditText, "50") << "two digits already fill a maximum of 99";
     EXPECT_EQ(box->Caret, 1) << "the caret wraps to the last character";
-    EXPECT_EQ(Low(box.Key(kKeyEnter)), kNumberKeyCommitted);
+    EXPECT_EQ(Low(box.Key(kModuleKeyEnter)), kNumberKeyCommitted);
     EXPECT_EQ(box->Value, 50u);
 }
 
 TEST(NumberBoxSpin, SpinKeysTable)
 {
     const std::vector<EditCase> cases = {
-        {"DOWN on a leading 0 gives a blank", 0, 0, 99, 0, "05", 0, {kKeyDown}, " 5", 0},
-        {"DOWN again: '9' with a minimum >= 0", 0, 0, 99, 0, "05", 0, {kKeyDown, kKeyDown}, "95", 0},
-        {"DOWN again: '-' with a negative minimum", 1, -9, 99, 0, "05", 0, {kKeyDown, kKeyDown}, "-5", 0},
-        {"one character: blank replaced by '9'", 0, 0, 99, 0, "0", 0, {kKeyDown}, "9", 0},
-        {"one character: blank replaced by '-'", 1, -9, 99, 0, "0", 0, {kKeyDown}, "-", 0},
-        {"UP counts a digit up", 0, 0, 99, 0, "15", 1, {kKeyUp}, "16", 1},
-        {"UP on the last 9 of an integer gives a blank", 0, 0, 99, 0, "19", 1, {kKeyUp}, "1 ", 1},
-        {"UP on the last 9 of a float without point gives '.'", 2, 0, 99, 1, "19", 1, {kKeyUp}, "1.", 1},
-        {"format 4 wraps 9 to 0", 4, 0, 999, 3, "009", 2, {kKeyUp}, "000", 2},
-        {"format 4 DOWN wraps 0 to 9", 4, 0, 999, 3, "000", 0, {kKeyDown}, "900", 0},
+        {"DOWN on a leading 0 gives a blank", 0, 0, 99, 0, "05", 0, {kModuleKeyDown}, " 5", 0},
+        {"DOWN again: '9' with a minimum >= 0", 0, 0, 99, 0, "05", 0, {kModuleKeyDown, kModuleKeyDown}, "95", 0},
+        {"DOWN again: '-' with a negative minimum", 1, -9, 99, 0, "05", 0, {kModuleKeyDown, kModuleKeyDown}, "-5", 0},
+        {"one character: blank replaced by '9'", 0, 0, 99, 0, "0", 0, {kModuleKeyDown}, "9", 0},
+        {"one character: blank replaced by '-'", 1, -9, 99, 0, "0", 0, {kModuleKeyDown}, "-", 0},
+        {"UP counts a digit up", 0, 0, 99, 0, "15", 1, {kModuleKeyUp}, "16", 1},
+        {"UP on the last 9 of an integer gives a blank", 0, 0, 99, 0, "19", 1, {kModuleKeyUp}, "1 ", 1},
+        {"UP on the last 9 of a float without point gives '.'", 2, 0, 99, 1, "19", 1, {kModuleKeyUp}, "1.", 1},
+        {"format 4 wraps 9 to 0", 4, 0, 999, 3, "009", 2, {kModuleKeyUp}, "000", 2},
+        {"format 4 DOWN wraps 0 to 9", 4, 0, 999, 3, "000", 0, {kModuleKeyDown}, "900", 0},
         {"'-' at 0 with a negative minimum", 1, -9, 99, 0, " 5", 0, {'-'}, "-5", 0},
         {"'-' at 0 becomes a blank", 1, -9, 99, 0, "-5", 0, {'-'}, " 5", 0},
         {"a digit replaces the character", 0, 0, 99, 0, "15", 0, {'7'}, "75", 0},
-        {"BSP deletes and moves left from 0 to the end", 0, 0, 999, 0, "123", 0, {kKeyBackspace}, "23", 1},
-        {"Del on one character gives 0", 0, 0, 999, 0, "7", 0, {kKeyDelete}, "0", 0},
-        {"Clr gives 0", 0, 0, 999, 0, "123", 2, {kKeyClear}, "0", 0},
-        {"format 4 Clr zeroes every digit", 4, 0, 999, 3, "123", 2, {kKeyClear}, "000", 2},
-        {"RIGHT on a trailing blank moves it to the front", 0, 0, 999, 0, "5 ", 1, {kKeyRight}, " 5", 0},
-        {"RIGHT from a leading blank removes it", 0, 0, 999, 0, " 5", 0, {kKeyRight}, "5", 0},
-        {"LEFT on a trailing blank removes it", 0, 0, 999, 0, "5 ", 1, {kKeyLeft}, "5", 0},
-        {"LEFT at 0 opens a place in front", 0, 0, 999, 0, "5", 0, {kKeyLeft}, " 5", 0},
-        {"a float with point opens a decimal place", 2, 0, 9, 2, "1.5", 2, {kKeyRight}, "1.5 ", 3},
+        {"BSP deletes and moves left from 0 to the end", 0, 0, 999, 0, "123", 0, {kModuleKeyBackspace}, "23", 1},
+        {"Del on one character gives 0", 0, 0, 999, 0, "7", 0, {kModuleKeyDel}, "0", 0},
+        {"Clr gives 0", 0, 0, 999, 0, "123", 2, {kModuleKeyClr}, "0", 0},
+        {"format 4 Clr zeroes every digit", 4, 0, 999, 3, "123", 2, {kModuleKeyClr}, "000", 2},
+        {"RIGHT on a trailing blank moves it to the front", 0, 0, 999, 0, "5 ", 1, {kModuleKeyRight}, " 5", 0},
+        {"RIGHT from a leading blank removes it", 0, 0, 999, 0, " 5", 0, {kModuleKeyRight}, "5", 0},
+        {"LEFT on a trailing blank removes it", 0, 0, 999, 0, "5 ", 1, {kModuleKeyLeft}, "5", 0},
+        {"LEFT at 0 opens a place in front", 0, 0, 999, 0, "5", 0, {kModuleKeyLeft}, " 5", 0},
+        {"a float with point opens a decimal place", 2, 0, 9, 2, "1.5", 2, {kModuleKeyRight}, "1.5 ", 3},
         {"'.' in a float without point", 2, 0, 999, 2, "123", 1, {'.'}, "1.3", 1},
     };
     RunEditCases(cases, SpinNumberKey);
@@ -733,7 +733,7 @@ TEST(NumberBoxSpin, BlinkXorsTheCaretWith0xFFE0)
     // "5" left-aligned at the top of the inset box (11, 11): the highlight is its 8 x 16 cell.
     auto xored = [](Rgb p) { return Rgb{p.b, uint8_t(p.g ^ 252), uint8_t(p.r ^ 248)}; };
     const Rgb corner = box.screen.Px(18, 26), right = box.screen.Px(19, 26), below = box.screen.Px(18, 27);
-    box.Key(kKeyEnter);
+    box.Key(kModuleKeyEnter);
     EXPECT_EQ(box->CaretShown, 1);
     EXPECT_EQ(box.screen.Px(18, 26), xored(corner));
     EXPECT_EQ(box.screen.Px(19, 26), right) << "one character wide";

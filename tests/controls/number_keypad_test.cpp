@@ -164,6 +164,30 @@ TEST(NumberKeypadLoad, TwentyKeysKeepFifteenAndFindThePictureBehindAll)
     EXPECT_EQ(p.screen.Px(60, 55), kBlue);
 }
 
+// A picture shorter than the keypad draws the rows it holds; the rest keeps
+// the screen, never the next item's bytes (here a green picture).
+TEST(NumberKeypadLoad, AShortPictureDrawsOnlyWhatTheItemHolds)
+{
+    NumberKeypadDef cut = SmallKeypad();
+    cut.cutAt = 18 + 5 * 10 + 40 * 2 * 2 + 20; // two whole rows and a part
+    TvrWriter writer;
+    writer.AddItem(SolidItem565(2, 2, 0));
+    writer.AddItem(NumberKeypadItem(cut));
+    writer.AddItem(SolidItem565(40, 40, 0x07E0));
+    PictureDoc doc;
+    ASSERT_TRUE(doc.Open(writer));
+    TestScreen screen(200, 150);
+    screen.driver.SetDocument(&doc.doc());
+    screen.Fill(Rgb{1, 2, 3});
+    CTavi_NumberInputBox keypad{screen.driver};
+    ASSERT_EQ(keypad.Load(0xF001, 1, 0), 1);
+    ASSERT_EQ(keypad.OpenAt(1, 50, 50), kKeypadOpened);
+    EXPECT_EQ(screen.Px(50, 50), kRed);
+    EXPECT_EQ(screen.Px(89, 51), kRed);
+    for (int y = 52; y < 80; y += 3)
+        EXPECT_EQ(screen.Px(60, y), (Rgb{1, 2, 3})) << y;
+}
+
 // ---- Placing, opening and closing
 
 TEST(NumberKeypadOpen, PlacedFlushInsideTheScreen)

@@ -586,7 +586,7 @@ TEST(ProgressBarOnPage, AStripReachingTheBoxRedrawsItOverTheFill)
     EXPECT_EQ(p.rig->Px(59, 19), Widened(0xFFFF));
 }
 
-// The spec'd exchange: 55 03 E0 00 64 .. for value 30 of 200 answers
+// The module's exchange: 55 03 E0 00 64 .. for value 30 of 200 answers
 // 55 08 E0 00 64 10 00 1E 00 C8 3A AA.
 TEST(ProgressBarOnPage, ReadAnswersValueAndMaximum)
 {

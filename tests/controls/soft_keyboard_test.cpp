@@ -306,6 +306,41 @@ TEST(SoftKeyboard, CommitAndCloseRestoreTheCoveredPixels)
     EXPECT_EQ(rig.Screen(), before) << "a second close changes nothing";
 }
 
+// An edit or candidate line reversed, or reaching past the keyboard, is cut
+// to the keyboard (or left empty) at load: typing, paging and closing leave
+// no mark outside the pixels the keyboard saved.
+TEST(SoftKeyboard, LinesPastTheKeyboardLeaveNoMarkAfterClose)
+{
+    using Line = std::array<uint16_t, 4>; // left, top, right, bottom
+    struct Case {
+        const char* name;
+        Line edit, candidate;
+        uint16_t editWidth, candidateHeight;
+    };
+    const Case cases[] = {
+        {"right before left", {200, 4, 100, 27}, {4, 30, 295, 49}, 0, 20},
+        {"bottom above top", {4, 4, 295, 27}, {4, 49, 295, 30}, 292, 0},
+        {"past the right and bottom", {4, 4, 5000, 27}, {4, 130, 295, 9000}, 296, 30},
+        {"starting outside", {300, 4, 310, 27}, {4, 160, 295, 170}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardDef def = FullKeyboard();
+        def.editLine = c.edit;
+        def.candidateLine = c.candidate;
+        KeyboardRig rig(def);
+        ASSERT_TRUE(rig.loaded);
+        EXPECT_EQ(rig.kb.EditLine.width, c.editWidth);
+        EXPECT_EQ(rig.kb.CandidateLine.height, c.candidateHeight);
+        Bytes before = rig.Screen();
+        rig.Open(3, "ab");
+        rig.Type("zhong");
+        rig.Tap(150); // the next candidates
+        rig.kb.Close();
+        EXPECT_EQ(rig.Screen(), before);
+    }
+}
+
 TEST(SoftKeyboard, TouchesOffTheKeysAreConsumedInsideOnly)
 {
     KeyboardRig rig;

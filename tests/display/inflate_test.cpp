@@ -237,6 +237,51 @@ TEST(Inflate, OverlappingMatchRepeatsItsPattern)
     EXPECT_EQ(std::string(out.begin(), out.end()), "abababababab");
 }
 
+// A match of `length` bytes `distance` back in the fixed code, with the extra
+// bits of RFC 1951 section 3.2.5.
+void FixedMatch(BitWriter& w, unsigned length, unsigned distance)
+{
+    static constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr uint16_t kDistanceBase[16] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193};
+    unsigned l = 28;
+    while (kLengthBase[l] > length)
+        l--;
+    FixedLiteral(w, 257 + l);
+    w.Bits(length - kLengthBase[l], l < 8 || l == 28 ? 0 : (l - 4) / 4);
+    unsigned d = 15;
+    while (kDistanceBase[d] > distance)
+        d--;
+    w.Code(d, 5).Bits(distance - kDistanceBase[d], d < 4 ? 0 : (d - 2) / 2);
+}
+
+TEST(Inflate, MatchesOfEveryCopyWidthRepeatTheirSource)
+{
+    // Distances and lengths on both sides of the 8-byte moves and of the five
+    // moves made whatever the length; the literals after each match overwrite
+    // what the copy wrote past it, and must be what stays.
+    for (unsigned distance : {1u, 2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 39u, 40u, 41u, 200u}) {
+        for (unsigned length : {3u, 7u, 8u, 9u, 39u, 40u, 41u, 100u, 258u}) {
+            BitWriter w = FixedBlockStart();
+            Bytes expected;
+            for (unsigned i = 0; i < distance + 400; i++) {
+                if (i == distance) {
+                    FixedMatch(w, length, distance);
+                    for (unsigned k = 0; k < length; k++)
+                        expected.push_back(expected[expected.size() - distance]);
+                }
+                expected.push_back(uint8_t(i < distance ? 'A' + i % 26 : 'a' + i % 7));
+                FixedLiteral(w, expected.back());
+            }
+            FixedLiteral(w, 256);
+            Bytes out(expected.size());
+            InflateResult r = Inflate(w.Done(), out);
+            ASSERT_EQ(r.status, InflateStatus::Ok) << "distance " << distance << ", length " << length;
+            EXPECT_EQ(out, expected) << "distance " << distance << ", length " << length;
+        }
+    }
+}
+
 struct CorruptCase {
     const char* name;
     Bytes stream;

@@ -112,16 +112,16 @@ struct ModuleSpec {
 // Page 0 (the start page) holds the frames; page 1 is plain. Item 0 is the
 // keyboard, item 1 the keypad. The log is cleared after the start.
 struct InputRig {
-    explicit InputRig(const ModuleSpec& spec)
+    explicit InputRig(const ModuleSpec& module)
     {
         TvrWriter w;
-        w.header.touchEnabled = spec.touch;
+        w.header.touchEnabled = module.touch;
         w.header.startPage = 0;
         w.AddItem(SoftKeyboardItem(SmallKeyboard()));
         w.AddItem(NumberKeypadItem(SmallKeypad()));
-        if (spec.pages) {
+        if (module.pages) {
             TvrPage zero = FilledPage(0x0000);
-            zero.frames.insert(zero.frames.end(), spec.frames.begin(), spec.frames.end());
+            zero.frames.insert(zero.frames.end(), module.frames.begin(), module.frames.end());
             w.AddPage(zero);
             w.AddPage(FilledPage(0x001F));
         }

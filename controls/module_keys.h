@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include "controls/press_state.h" // kModuleKeyEnter (0x5A)
-
 namespace tavi {
 
+inline constexpr uint8_t kModuleKeyEnter = 0x5A;
 inline constexpr uint8_t kModuleKeyTab = 0x0D;
 inline constexpr uint8_t kModuleKeyUp = 0x75;
 inline constexpr uint8_t kModuleKeyLeft = 0x6B;
@@ -18,6 +17,7 @@ inline constexpr uint8_t kModuleKeyDel = 0x71;
 inline constexpr uint8_t kModuleKeyClr = 0x0C;
 inline constexpr uint8_t kModuleKeyEsc = 0x1B;
 inline constexpr uint8_t kModuleKeyZero = 0x30; // '0'..'9' are 0x30-0x39
+inline constexpr uint8_t kModuleKeyNine = 0x39;
 inline constexpr uint8_t kModuleKeyPoint = 0x2E;
 inline constexpr uint8_t kModuleKeyMinus = 0x2D;
 
