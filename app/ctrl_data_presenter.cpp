@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ctrl_data_rows.h"
 #include "app/ctrl_data_texts.h"
-#include "controls/body_glo.h"
 #include "controls/drop_down_list/drop_down_list.h"
 #include "platform/text_codec.h"
 
@@ -15,99 +15,9 @@ namespace {
 
 namespace text = ctrl_data_text;
 
-// The field a kind of control shows its value in.
-enum class ValueField : uint8_t { None, Radios, Integer, Real, Text, Clock, Wave };
-
-// One row of the page's kind table: texts, value field and buttons.
-struct KindRow {
-    const EditionText* kind = nullptr;
-    const EditionText* radio0 = &text::kStatus0;
-    const EditionText* radio1 = &text::kStatus1;
-    ValueField field = ValueField::None;
-    bool selectable = false; // Select enabled off touch
-    bool settable = false;   // Set
-    bool readable = false;   // Read
-};
-
-constexpr uint8_t kButtonToggleKind = 0;
-constexpr uint8_t kButtonRadioKind = 4;
 constexpr uint8_t kAnimationRunning = 0;   // mode 0's current state while it runs
 constexpr uint8_t kAnimationDynamic = 1;   // mode 1's current state while it moves
 constexpr uint8_t kAnimationAnimating = 255; // mode 3's current state while it moves
-
-bool IsIntegerNumberFormat(uint8_t format)
-{
-    return format == 0 || format == 1 || format == 4;
-}
-
-bool IsToggleKind(uint8_t kind)
-{
-    return kind == kButtonToggleKind || kind == kButtonRadioKind;
-}
-
-KindRow ValueRow(const EditionText& kind, ValueField field, bool selectable = false)
-{
-    return {.kind = &kind, .field = field, .selectable = selectable, .settable = true, .readable = true};
-}
-
-KindRow AnimationRow(uint8_t mode)
-{
-    switch (mode) {
-    case 0: {
-        KindRow row = ValueRow(text::kAnimationAuto, ValueField::Radios);
-        row.radio0 = &text::kAnimationShow, row.radio1 = &text::kAnimationStop;
-        return row;
-    }
-    case 1: {
-        KindRow row = ValueRow(text::kAnimationStatic, ValueField::Radios);
-        row.radio0 = &text::kStaticShow, row.radio1 = &text::kDynamicShow;
-        return row;
-    }
-    case 2: return ValueRow(text::kAnimationUser, ValueField::Integer);
-    case 3: return ValueRow(text::kAnimationExternal, ValueField::Integer);
-    default: return {};
-    }
-}
-
-KindRow ClockRow(uint8_t clockMode, const EditionText& system, const EditionText& user)
-{
-    if (clockMode == 0)
-        return {.kind = &system};
-    return ValueRow(user, ValueField::Clock);
-}
-
-KindRow ButtonRow(uint8_t kind)
-{
-    if (kind == kButtonToggleKind)
-        return ValueRow(text::kButtonToggle, ValueField::Radios, true);
-    if (kind == kButtonRadioKind)
-        return ValueRow(text::kButtonRadio, ValueField::Radios, true);
-    return {.kind = &text::kButtonPush, .selectable = true};
-}
-
-KindRow RowFor(uint8_t type, uint8_t subMode)
-{
-    switch (type) {
-    case kBodyProgressBar: return ValueRow(text::kProgressBar, ValueField::Integer);
-    case kBodyWaveForm: return {.kind = &text::kWaveform, .field = ValueField::Wave, .settable = true};
-    case kBodyAnimation: return AnimationRow(subMode);
-    case kBodyTimeDisplay: return ClockRow(subMode, text::kTimeSystem, text::kTimeUser);
-    case kBodyDateDisplay: return ClockRow(subMode, text::kDateSystem, text::kDateUser);
-    case kBodyDial: return ValueRow(text::kDial, ValueField::Integer, true);
-    case kBodySlider: return ValueRow(text::kSlider, ValueField::Integer, true);
-    case kBodyQrDisplay:
-        return subMode ? KindRow{.kind = &text::kQrShared} : ValueRow(text::kQrOwn, ValueField::Text);
-    case kBodyTouchArea: return {.kind = &text::kTouchArea, .selectable = true};
-    case kBodyPictureButton: return ButtonRow(subMode);
-    case kBodyNumberBox:
-        if (IsIntegerNumberFormat(subMode))
-            return ValueRow(text::kNumberInteger, ValueField::Integer, true);
-        return ValueRow(text::kNumberFloat, ValueField::Real, true);
-    case kBodyStringBox: return ValueRow(text::kStringBox, ValueField::Text);
-    case kBodyDropDownList: return ValueRow(text::kDropDown, ValueField::Integer, true);
-    default: return {};
-    }
-}
 
 std::string KindText(Edition edition, const KindRow& row, uint8_t subMode)
 {
@@ -247,7 +157,7 @@ void CtrlDataPresenter::ChooseControl(int index)
     }
     selection_ = Selection{size_t(index), body->id, body->type, body->facts.subMode};
     PlaceOnPage();
-    kindText_ = KindText(edition_, RowFor(body->type, body->facts.subMode), body->facts.subMode);
+    kindText_ = KindText(edition_, CtrlDataRowFor(body->type, body->facts.subMode), body->facts.subMode);
     LoadValues(*body, true);
 }
 
@@ -304,40 +214,39 @@ std::optional<BodySnapshot> CtrlDataPresenter::SelectedSnapshot() const
 void CtrlDataPresenter::LoadValues(const BodySnapshot& body, bool truncateFloat)
 {
     const BodyPanelFacts& f = body.facts;
-    switch (body.type) {
-    case kBodyProgressBar:
-    case kBodyDial:
-    case kBodySlider:
-    case kBodyDropDownList: values_.integer = int32_t(f.integer); break;
-    case kBodyAnimation:
-        if (f.subMode == 0)
-            values_.stateChoice = f.state == kAnimationRunning ? 0 : 1;
-        else if (f.subMode == 1)
-            values_.stateChoice = f.state == kAnimationDynamic ? 1 : 0;
-        else if (f.subMode == 2)
-            values_.integer = int32_t(f.integer);
-        else if (f.subMode == 3)
-            values_.integer = f.state == kAnimationAnimating ? kAnimationAnimating : int32_t(f.integer);
-        break;
-    case kBodyTimeDisplay:
-    case kBodyDateDisplay:
+    switch (CtrlDataRulesFor(body.type).load) {
+    case LoadRule::Integer: values_.integer = int32_t(f.integer); break;
+    case LoadRule::AnimationMode: LoadAnimation(f); break;
+    case LoadRule::UserClock:
         if (f.subMode != 0)
             values_.data = {f.data[0], f.data[1], f.data[2], values_.data[3]};
         break;
-    case kBodyQrDisplay: values_.text = f.subMode ? std::vector<uint8_t>{} : f.text; break;
-    case kBodyPictureButton:
-        if (IsToggleKind(f.subMode))
+    case LoadRule::OwnQrText: values_.text = f.subMode ? std::vector<uint8_t>{} : f.text; break;
+    case LoadRule::ToggleState:
+        if (IsToggleButtonKind(f.subMode))
             values_.stateChoice = f.state;
         break;
-    case kBodyNumberBox:
+    case LoadRule::NumberFormat:
         if (IsIntegerNumberFormat(f.subMode))
             values_.integer = int32_t(f.integer);
         else
             values_.real = truncateFloat ? TruncateDecimals(f.real, f.decimals) : f.real;
         break;
-    case kBodyStringBox: values_.text = f.text; break;
-    default: break;
+    case LoadRule::Text: values_.text = f.text; break;
+    case LoadRule::None: break;
     }
+}
+
+void CtrlDataPresenter::LoadAnimation(const BodyPanelFacts& f)
+{
+    if (f.subMode == 0)
+        values_.stateChoice = f.state == kAnimationRunning ? 0 : 1;
+    else if (f.subMode == 1)
+        values_.stateChoice = f.state == kAnimationDynamic ? 1 : 0;
+    else if (f.subMode == 2)
+        values_.integer = int32_t(f.integer);
+    else if (f.subMode == 3)
+        values_.integer = f.state == kAnimationAnimating ? kAnimationAnimating : int32_t(f.integer);
 }
 
 // ---- Enables
@@ -351,7 +260,7 @@ CtrlDataEnables CtrlDataPresenter::Enables() const
     if (!selection_)
         return on;
     bool free = touch_ == 0;
-    KindRow row = RowFor(selection_->type, selection_->subMode);
+    KindRow row = CtrlDataRowFor(selection_->type, selection_->subMode);
     on.select = row.selectable && free;
     on.deselect = free;
     on.set = row.settable;
@@ -375,7 +284,7 @@ CtrlDataShown CtrlDataPresenter::Shown() const
     CtrlDataShown shown;
     shown.kindText = kindText_;
     shown.pageStateText = pageStateText_;
-    KindRow row = selection_ ? RowFor(selection_->type, selection_->subMode) : KindRow{};
+    KindRow row = selection_ ? CtrlDataRowFor(selection_->type, selection_->subMode) : KindRow{};
     shown.radio0 = Pick(edition_, *row.radio0);
     shown.radio1 = Pick(edition_, *row.radio1);
     shown.stateChoice = values_.stateChoice;
@@ -447,42 +356,42 @@ std::optional<uint32_t> CtrlDataPresenter::ValueToWrite(const BodySnapshot& body
 {
     const BodyPanelFacts& f = body.facts;
     int32_t& v = values_.integer;
-    switch (body.type) {
-    case kBodyProgressBar:
-    case kBodySlider:
+    switch (CtrlDataRulesFor(body.type).write) {
+    case WriteRule::ClampToMaximum:
         if (uint32_t(v) > f.maximum)
             v = int32_t(f.maximum);
         return uint32_t(v);
-    case kBodyDial:
+    case WriteRule::ClampToMaximum16:
         if (int64_t(v) > int64_t(uint16_t(f.maximum)))
             v = int32_t(uint16_t(f.maximum));
         return uint32_t(v);
-    case kBodyDropDownList:
+    case WriteRule::ClampToItems:
         if (v < 0 || f.maximum == 0)
             v = kComboNoSelection;
         else if (v != kComboNoSelection && int64_t(v) >= int64_t(f.maximum))
             v = int32_t(f.maximum) - 1;
         return uint32_t(v);
-    case kBodyAnimation:
-        if (f.subMode == 0)
-            return values_.stateChoice == 0 ? 1u : 0u;
-        if (f.subMode == 1)
-            return uint32_t(values_.stateChoice) & 0xFF;
-        if (f.subMode == 2 || f.subMode == 3)
-            return uint32_t(v);
-        return std::nullopt;
-    case kBodyPictureButton:
-        if (IsToggleKind(f.subMode))
+    case WriteRule::AnimationMode: return AnimationValue(f);
+    case WriteRule::ToggleState:
+        if (IsToggleButtonKind(f.subMode))
             return uint32_t(values_.stateChoice);
         return std::nullopt;
-    case kBodyNumberBox: return IsIntegerNumberFormat(f.subMode) ? uint32_t(v) : 0u;
-    case kBodyWaveForm:
-    case kBodyTimeDisplay:
-    case kBodyDateDisplay:
-    case kBodyQrDisplay:
-    case kBodyStringBox: return 0u;
-    default: return std::nullopt;
+    case WriteRule::NumberFormat: return IsIntegerNumberFormat(f.subMode) ? uint32_t(v) : 0u;
+    case WriteRule::FieldsOnly: return 0u;
+    case WriteRule::None: return std::nullopt;
     }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> CtrlDataPresenter::AnimationValue(const BodyPanelFacts& f) const
+{
+    if (f.subMode == 0)
+        return values_.stateChoice == 0 ? 1u : 0u;
+    if (f.subMode == 1)
+        return uint32_t(values_.stateChoice) & 0xFF;
+    if (f.subMode == 2 || f.subMode == 3)
+        return uint32_t(values_.integer);
+    return std::nullopt;
 }
 
 void CtrlDataPresenter::OnSelect()

@@ -125,9 +125,11 @@ private:
     void PlaceOnPage();
     std::optional<BodySnapshot> SelectedSnapshot() const;
     void LoadValues(const BodySnapshot& body, bool truncateFloat);
+    void LoadAnimation(const BodyPanelFacts& f);
     CtrlDataEnables Enables() const;
     std::optional<std::string> ReadEntries(const CtrlDataEntries& entries);
     std::optional<uint32_t> ValueToWrite(const BodySnapshot& body);
+    std::optional<uint32_t> AnimationValue(const BodyPanelFacts& f) const;
 
     Edition edition_;
     CtrlDataRequests& requests_;
