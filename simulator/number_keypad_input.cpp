@@ -41,8 +41,7 @@ void PageEngine::OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode)
     keypad_.SetMode(mode);
     const uint8_t opened = keypad_.OpenAt(id, ToCoord(box.X1), ToCoord(box.Y1));
     if (opened == kKeypadOpened) {
-        SetPopupOwner(id, keypad_.Left, keypad_.Top, ToCoord(keypad_.Right()), ToCoord(keypad_.Bottom()),
-                      kBodyNumberBox);
+        SetPopupOwner(id, keypad_.Left, keypad_.Top, ToCoord(keypad_.Right()), ToCoord(keypad_.Bottom()), box.Type);
         ctx_.PresentFrame();
         return;
     }

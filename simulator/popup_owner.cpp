@@ -86,12 +86,16 @@ void PageEngine::OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& r
 uint8_t PageEngine::KeyboardTouch(const TouchEvent& touch)
 {
     uint8_t k = keyboard_.OnTouch(touch.kind, touch.x, touch.y);
+    if (k == kKeyboardClosed)
+        ClosePopupInput(); // the box leaves its editing state; controls under it are uncovered
     if (k != kKeyboardCommitted)
         return k;
     uint16_t id = keyboard_.BoundBodyID;
     CTavi_BodyGlo* box = FindBody(id);
-    if (!box)
+    if (!box) {
+        ClosePopupInput();
         return k;
+    }
     std::vector<uint8_t> text = keyboard_.GetText();
     box->ApplyOp(kOpSet, BodyValue::Text(std::string(text.begin(), text.end())));
     ClosePopupInput();

@@ -698,6 +698,19 @@ TEST(SoftKeyboard, TheViewOpensItForABoxAndCommitsIntoTheBox)
     EXPECT_EQ(v.Screen(), before) << "the keyboard's pixels are back; the box redraws at the update";
 }
 
+TEST(SoftKeyboard, ItsCloseKeyFreesTheBoxAndUncoversThePage)
+{
+    KeyboardView v;
+    Bytes before = v.Screen();
+    v.TapBox();
+    ASSERT_TRUE(v.rig->view->Keyboard().IsShown());
+    EXPECT_EQ(v.TapKey(27), kKeyboardClosed);
+    EXPECT_FALSE(v.rig->view->Keyboard().IsShown());
+    EXPECT_EQ(v.rig->view->PopupOwner(), kNoBody) << "controls under the keyboard take touches again";
+    EXPECT_EQ(v.Box().EditState, kStringIdle);
+    EXPECT_EQ(v.Screen(), before);
+}
+
 TEST(SoftKeyboard, ClosingThePopupsPutsTheScreenBackAndFreesTheBox)
 {
     KeyboardView v;
