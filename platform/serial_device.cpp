@@ -53,7 +53,8 @@ public:
     SerialOpenResult Open(const std::string& path, const SerialSettings& settings) override;
     void Close() override;
     bool IsOpen() const override { return fd_ >= 0; }
-    bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIOFLUSH) == 0; }
+    // TCOFLUSH would drop the tail of a download written just before a reopen.
+    bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIFLUSH) == 0; }
     SerialWaitResult Wait(int timeoutMs, bool watchDevice) override;
     void Wake() override;
     SerialIo Read(std::span<uint8_t> dest) override;

@@ -60,7 +60,9 @@ public:
     virtual SerialOpenResult Open(const std::string& path, const SerialSettings& settings) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
-    // Drops what is queued in both directions; false when the call failed.
+    // Drops the stale bytes queued in; false when the call failed. What is
+    // queued out is left to go: after a reopen it can only be the tail of
+    // what this program wrote before the close, still on its way.
     virtual bool Purge() = 0;
     // Waits at most timeoutMs for bytes or a wake-up; with watchDevice false
     // only the wake-up is watched (used to back off after a read failure).
