@@ -11,21 +11,19 @@
 #include <memory>
 #include <vector>
 
+#include "bench/control_bench_rig.h"
 #include "controls/animation/animation.h"
 #include "controls/waveform/waveform.h"
-#include "display/frame_layout.h"
-#include "tests/support/picture_doc.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/records/animation_record.h"
 #include "tests/support/records/waveform_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
-constexpr uint16_t kW = 800, kH = 480;
 constexpr uint16_t kFrameSize = 64;
 constexpr uint16_t kFrames = 8;
 
@@ -59,11 +57,6 @@ TvrWriter SpinnerItems()
     return w;
 }
 
-BodyRecord RecordOf(const std::vector<uint8_t>& frame)
-{
-    return *ReadBodyRecord(frame);
-}
-
 AnimationRecord BusiestAnimation(uint16_t id, uint16_t x, uint16_t y)
 {
     return {.id = id, .rect = {x, y, uint16_t(x + kFrameSize - 1), uint16_t(y + kFrameSize - 1)}, .mode = 0,
@@ -85,36 +78,28 @@ WaveSample SampleAt(uint32_t k, uint16_t height)
     return s;
 }
 
-struct Screen {
-    Screen() : memory(FrameBytes(kW, kH))
+// The screen with the spinner's frames; every control built on it is shown.
+struct Screen : ControlScreen {
+    Screen()
     {
-        driver.AttachScreen(kW, kH, memory);
-        driver.AllocBackupBuffer();
-        driver.FillRect565(0, 0, kW - 1, kH - 1, 0x2104);
-        driver.SaveToBackup();
-        opened = doc.Open(SpinnerItems());
-        driver.SetDocument(&doc.doc());
+        PaintPage(0x2104);
+        opened = OpenPictures(SpinnerItems());
     }
     template <class T>
     std::unique_ptr<T> Build(const BodyClass& cls, const std::vector<uint8_t>& frame)
     {
-        auto body = BuildBody(std::span(&cls, 1), RecordOf(frame), {&driver, 0, 0, 1});
+        auto body = ControlScreen::Build<T>(cls, frame);
         body->OnScreen = 1;
-        return std::unique_ptr<T>(static_cast<T*>(body.release()));
+        return body;
     }
-    std::vector<uint8_t> memory;
-    CTavi_BackBMPDriver driver;
-    PictureDoc doc;
     bool opened = false;
 };
 
 void BM_AnimationBuildDraw(benchmark::State& state)
 {
     Screen s;
-    if (!s.opened) {
-        state.SkipWithError("cannot write the picture file");
+    if (!OpenedOrSkipped(state, s.opened, "cannot write the picture file"))
         return;
-    }
     const BodyClass cls = AnimationClass();
     std::vector<uint8_t> frame = AnimationRecordFrame(BusiestAnimation(100, 300, 200));
     for (auto _ : state) {
@@ -128,10 +113,8 @@ BENCHMARK(BM_AnimationBuildDraw)->Unit(benchmark::kMicrosecond);
 void BM_AnimationTimerStep(benchmark::State& state)
 {
     Screen s;
-    if (!s.opened) {
-        state.SkipWithError("cannot write the picture file");
+    if (!OpenedOrSkipped(state, s.opened, "cannot write the picture file"))
         return;
-    }
     auto body = s.Build<CTavi_BodyGif>(AnimationClass(), AnimationRecordFrame(BusiestAnimation(100, 300, 200)));
     body->Draw();
     for (auto _ : state)
@@ -143,10 +126,8 @@ BENCHMARK(BM_AnimationTimerStep)->Unit(benchmark::kMicrosecond);
 void BM_AnimationWriteUpdate(benchmark::State& state)
 {
     Screen s;
-    if (!s.opened) {
-        state.SkipWithError("cannot write the picture file");
+    if (!OpenedOrSkipped(state, s.opened, "cannot write the picture file"))
         return;
-    }
     AnimationRecord r = BusiestAnimation(100, 300, 200);
     r.mode = 2;
     auto body = s.Build<CTavi_BodyGif>(AnimationClass(), AnimationRecordFrame(r));
@@ -213,28 +194,20 @@ void BM_PageFullOfAnimations(benchmark::State& state)
             WaveFormRecordFrame(BusiestChart(uint16_t(200 + i), {x, y, uint16_t(x + 251), uint16_t(y + 149)})));
     }
     w.AddPage(page);
-    ViewOptions options;
     static const BodyClass classes[] = {AnimationClass(), WaveFormClass()};
-    options.bodyClasses = classes;
-    ViewRig rig(&w, std::move(options));
-    if (!rig.opened) {
-        state.SkipWithError("cannot open the resource file");
+    OpenedView shown(std::move(w), ClassOptions(classes));
+    if (!OpenedOrSkipped(state, shown.rig.opened))
         return;
-    }
-    rig.view->OnInitialUpdate();
     for (uint16_t i = 0; i < 6; ++i) {
         for (uint32_t k = 0; k < 126; ++k) {
             WaveSample sample = SampleAt(k, 150);
             std::vector<uint8_t> data{0, uint8_t(200 + i)};
             for (uint16_t v : sample)
                 data.push_back(uint8_t(v >> 8)), data.push_back(uint8_t(v));
-            rig.view->SetBodyData(data, false);
+            shown.View().SetBodyData(data, false);
         }
     }
-    for (auto _ : state) {
-        rig.view->GuiSwitch(0);
-        benchmark::DoNotOptimize(rig.view->FrameBits().data());
-    }
+    TimePageSwitch(state, shown.View());
 }
 BENCHMARK(BM_PageFullOfAnimations)->Unit(benchmark::kMillisecond);
 

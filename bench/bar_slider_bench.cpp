@@ -8,19 +8,18 @@
 #include <memory>
 #include <vector>
 
+#include "bench/control_bench_rig.h"
 #include "controls/progress_bar/progress_bar.h"
 #include "controls/slider/slider.h"
-#include "tests/display/driver_test_screen.h"
-#include "tests/support/picture_doc.h"
 #include "tests/support/picture_items.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/records/progress_bar_record.h"
 #include "tests/support/records/slider_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
 // An anti-aliased disc on a gradient, half translucent at its edge.
@@ -47,27 +46,16 @@ TvrItem Gradient565(uint16_t w, uint16_t h)
 }
 
 // Items: 0 a 600 x 60 gradient, 1 a 600 x 60 PNG, 2 a 40 x 40 PNG thumb.
-struct Screen {
-    Screen()
+struct Screen : ControlScreen {
+    Screen() : ControlScreen(Layers::kAllocated)
     {
         TvrWriter w;
         w.AddItem(Gradient565(600, 60));
         w.AddItem(Badge(600, 60));
         w.AddItem(Badge(40, 40));
-        doc.Open(w);
-        screen.driver.SetDocument(&doc.doc());
+        OpenPictures(w);
     }
-    PictureDoc doc;
-    TestScreen screen{800, 480};
 };
-
-template <class T>
-std::unique_ptr<T> Build(const std::vector<uint8_t>& frame, const BodyClass& cls, CTavi_BackBMPDriver& driver)
-{
-    std::optional<BodyRecord> record = ReadBodyRecord(frame);
-    std::unique_ptr<CTavi_BodyGlo> body = BuildBody(std::span(&cls, 1), *record, {&driver, 0, 0, 1});
-    return std::unique_ptr<T>(static_cast<T*>(body.release()));
-}
 
 const std::vector<uint8_t> kBarFrame = ProgressBarRecordFrame(
     {.id = 100, .rect = {100, 200, 699, 259}, .style = 10, .background = 0, .fill = 1, .max = 1000});
@@ -76,59 +64,55 @@ const std::vector<uint8_t> kSliderFrame = SliderRecordFrame(
      .pictureThumbWidth = 40, .pictureThumbHeight = 40, .startMargin = 20, .endMargin = 20, .trackHeight = 60,
      .max = 1000});
 
-void BM_ProgressBarBuildAndDraw(benchmark::State& state)
+// A bar or slider built and drawn at 700 each time.
+template <class T>
+void BuildAndDraw(benchmark::State& state, const std::vector<uint8_t>& frame, const BodyClass& cls)
 {
     Screen s;
-    const BodyClass cls = ProgressBarClass();
     for (auto _ : state) {
-        auto bar = Build<CTavi_BodyProcess>(kBarFrame, cls, s.screen.driver);
-        bar->SetValue(700);
-        bar->Draw();
-        benchmark::DoNotOptimize(s.screen.main.data());
+        auto control = s.Build<T>(cls, frame);
+        control->SetValue(700);
+        control->Draw();
+        benchmark::DoNotOptimize(s.memory.data());
     }
+}
+
+// A drawn bar or slider moved between 300 and 700, each move drawn by its update.
+template <class T>
+void WriteAndUpdate(benchmark::State& state, const std::vector<uint8_t>& frame, const BodyClass& cls)
+{
+    Screen s;
+    auto control = s.Build<T>(cls, frame);
+    control->Draw();
+    uint32_t v = 0;
+    for (auto _ : state) {
+        v = v == 300 ? 700 : 300;
+        control->SetValue(v);
+        benchmark::DoNotOptimize(control->Update());
+    }
+}
+
+void BM_ProgressBarBuildAndDraw(benchmark::State& state)
+{
+    BuildAndDraw<CTavi_BodyProcess>(state, kBarFrame, ProgressBarClass());
 }
 BENCHMARK(BM_ProgressBarBuildAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgressBarWriteAndUpdate(benchmark::State& state)
 {
-    Screen s;
-    const BodyClass cls = ProgressBarClass();
-    auto bar = Build<CTavi_BodyProcess>(kBarFrame, cls, s.screen.driver);
-    bar->Draw();
-    uint32_t v = 0;
-    for (auto _ : state) {
-        v = v == 300 ? 700 : 300;
-        bar->SetValue(v);
-        benchmark::DoNotOptimize(bar->Update());
-    }
+    WriteAndUpdate<CTavi_BodyProcess>(state, kBarFrame, ProgressBarClass());
 }
 BENCHMARK(BM_ProgressBarWriteAndUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_SliderBuildAndDraw(benchmark::State& state)
 {
-    Screen s;
-    const BodyClass cls = SliderClass();
-    for (auto _ : state) {
-        auto slider = Build<CTavi_BodySliderCtrl>(kSliderFrame, cls, s.screen.driver);
-        slider->SetValue(700);
-        slider->Draw();
-        benchmark::DoNotOptimize(s.screen.main.data());
-    }
+    BuildAndDraw<CTavi_BodySliderCtrl>(state, kSliderFrame, SliderClass());
 }
 BENCHMARK(BM_SliderBuildAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_SliderWriteAndUpdate(benchmark::State& state)
 {
-    Screen s;
-    const BodyClass cls = SliderClass();
-    auto slider = Build<CTavi_BodySliderCtrl>(kSliderFrame, cls, s.screen.driver);
-    slider->Draw();
-    uint32_t v = 0;
-    for (auto _ : state) {
-        v = v == 300 ? 700 : 300;
-        slider->SetValue(v);
-        benchmark::DoNotOptimize(slider->Update());
-    }
+    WriteAndUpdate<CTavi_BodySliderCtrl>(state, kSliderFrame, SliderClass());
 }
 BENCHMARK(BM_SliderWriteAndUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -170,18 +154,11 @@ TvrWriter FullPageWriter()
 
 void BM_PageFullOfBarsAndSliders(benchmark::State& state)
 {
-    TvrWriter writer = FullPageWriter();
-    ViewRig rig(&writer, ViewOptions{}); // the program's own control classes
-    if (!rig.opened) {
-        state.SkipWithError("the resource file did not open");
+    OpenedView shown(FullPageWriter(), ViewOptions{}); // the program's own control classes
+    if (!OpenedOrSkipped(state, shown.rig.opened))
         return;
-    }
-    rig.view->OnInitialUpdate();
-    for (auto _ : state) {
-        rig.view->GuiSwitch(0);
-        benchmark::DoNotOptimize(rig.view->FrameBits().data());
-    }
-    state.counters["controls"] = rig.view->BodyCount();
+    TimePageSwitch(state, shown.View());
+    state.counters["controls"] = shown.View().BodyCount();
 }
 BENCHMARK(BM_PageFullOfBarsAndSliders)->Unit(benchmark::kMillisecond);
 

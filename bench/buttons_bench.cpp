@@ -10,21 +10,19 @@
 #include <memory>
 #include <vector>
 
+#include "bench/control_bench_rig.h"
 #include "controls/picture_button/picture_button.h"
 #include "controls/touch_area/touch_area.h"
-#include "display/frame_layout.h"
-#include "tests/support/picture_doc.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/records/picture_button_record.h"
 #include "tests/support/records/touch_area_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
-constexpr uint16_t kW = 800, kH = 480;
 constexpr uint16_t kFaceW = 120, kFaceH = 44;
 
 // A rounded button face with a vertical gradient and anti-aliased corners.
@@ -51,21 +49,9 @@ TvrWriter FaceItems()
     return w;
 }
 
-BodyRecord RecordOf(const std::vector<uint8_t>& frame)
-{
-    return *ReadBodyRecord(frame);
-}
-
-struct Screen {
-    Screen() : memory(FrameBytes(kW, kH))
-    {
-        driver.AttachScreen(kW, kH, memory);
-        driver.AllocBackupBuffer();
-        driver.FillRect565(0, 0, kW - 1, kH - 1, 0x2104);
-        driver.SaveToBackup();
-    }
-    std::vector<uint8_t> memory;
-    CTavi_BackBMPDriver driver;
+// The screen painted with the page colour.
+struct Screen : ControlScreen {
+    Screen() { PaintPage(0x2104); }
 };
 
 TouchAreaRecord BusiestArea(uint16_t id, RecordRect rect)
@@ -86,8 +72,7 @@ void BM_TouchAreaBuildDraw(benchmark::State& state)
     const BodyClass cls = TouchAreaClass();
     std::vector<uint8_t> frame = TouchAreaRecordFrame(BusiestArea(100, {300, 200, 499, 259}));
     for (auto _ : state) {
-        auto body = BuildBody(std::span(&cls, 1), RecordOf(frame), {&s.driver, 0, 0, 1});
-        body->Draw();
+        s.Build(cls, frame)->Draw();
         benchmark::DoNotOptimize(s.memory.data());
     }
 }
@@ -95,16 +80,8 @@ BENCHMARK(BM_TouchAreaBuildDraw)->Unit(benchmark::kMicrosecond);
 
 // The screen with the two faces' document.
 struct ButtonScreen : Screen {
-    ButtonScreen()
-    {
-        opened = doc.Open(FaceItems());
-        driver.SetDocument(&doc.doc());
-    }
-    std::unique_ptr<CTavi_BodyGlo> Build()
-    {
-        return BuildBody(std::span(&cls, 1), RecordOf(frame), {&driver, 0, 0, 1});
-    }
-    PictureDoc doc;
+    ButtonScreen() { opened = OpenPictures(FaceItems()); }
+    std::unique_ptr<CTavi_BodyGlo> Build() { return ControlScreen::Build(cls, frame); }
     bool opened = false;
     const BodyClass cls = PictureButtonClass();
     std::vector<uint8_t> frame = PictureButtonRecordFrame(BusiestButton(100, {300, 200, 419, 243}));
@@ -113,10 +90,8 @@ struct ButtonScreen : Screen {
 void BM_PictureButtonBuildDraw(benchmark::State& state)
 {
     ButtonScreen s;
-    if (!s.opened) {
-        state.SkipWithError("cannot write the picture file");
+    if (!OpenedOrSkipped(state, s.opened, "cannot write the picture file"))
         return;
-    }
     for (auto _ : state) {
         s.Build()->Draw();
         benchmark::DoNotOptimize(s.memory.data());
@@ -128,10 +103,8 @@ BENCHMARK(BM_PictureButtonBuildDraw)->Unit(benchmark::kMicrosecond);
 void BM_PictureButtonWriteUpdate(benchmark::State& state)
 {
     ButtonScreen s;
-    if (!s.opened) {
-        state.SkipWithError("cannot write the picture file");
+    if (!OpenedOrSkipped(state, s.opened, "cannot write the picture file"))
         return;
-    }
     auto body = s.Build();
     body->Draw();
     uint8_t value = 0;
@@ -157,19 +130,10 @@ void BM_PageFullOfButtons(benchmark::State& state)
             BusiestArea(uint16_t(200 + i), {x, uint16_t(y + 50), uint16_t(x + 119), uint16_t(y + 99)})));
     }
     w.AddPage(page);
-    ViewOptions options;
     static const BodyClass classes[] = {TouchAreaClass(), PictureButtonClass()};
-    options.bodyClasses = classes;
-    ViewRig rig(&w, std::move(options));
-    if (!rig.opened) {
-        state.SkipWithError("cannot open the resource file");
-        return;
-    }
-    rig.view->OnInitialUpdate();
-    for (auto _ : state) {
-        rig.view->GuiSwitch(0);
-        benchmark::DoNotOptimize(rig.view->FrameBits().data());
-    }
+    OpenedView shown(std::move(w), ClassOptions(classes));
+    if (OpenedOrSkipped(state, shown.rig.opened))
+        TimePageSwitch(state, shown.View());
 }
 BENCHMARK(BM_PageFullOfButtons)->Unit(benchmark::kMillisecond);
 

@@ -4,18 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "controls/body_class.h"
+#include "bench/control_bench_rig.h"
 #include "controls/date_display/date_display.h"
 #include "controls/time_display/time_display.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/records/date_display_record.h"
 #include "tests/support/records/time_display_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
 struct Bench {
@@ -82,18 +82,15 @@ void BM_ClockPageShow(benchmark::State& state)
     auto clock = std::make_unique<FakeClock>();
     clock->now = {2015, 1, 30, 5, 21, 5, 9};
     options.clock = std::move(clock);
-    ViewRig rig(&w, std::move(options));
-    if (!rig.opened) {
-        state.SkipWithError("the resource file did not open");
+    OpenedView shown(std::move(w), std::move(options));
+    if (!OpenedOrSkipped(state, shown.rig.opened))
         return;
-    }
-    rig.view->OnInitialUpdate();
     for (auto _ : state) {
         state.PauseTiming();
-        rig.view->GuiSwitch(1);
+        shown.View().GuiSwitch(1);
         state.ResumeTiming();
-        rig.view->GuiSwitch(0);
-        benchmark::DoNotOptimize(rig.view->FrameBits().data());
+        shown.View().GuiSwitch(0);
+        benchmark::DoNotOptimize(shown.View().FrameBits().data());
     }
 }
 BENCHMARK(BM_ClockPageShow);

@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "controls/body_class.h"
+#include "bench/control_bench_rig.h"
 #include "controls/dial/dial.h"
 #include "tests/support/picture_items.h"
 #include "tests/support/records/dial_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
 const BodyClass kClasses[] = {DialClass()};
@@ -49,17 +49,10 @@ TvrWriter DialWriter()
     return w;
 }
 
-struct DialRig {
-    DialRig() : rig(&writer, Options()) { rig.view->OnInitialUpdate(); }
-    static ViewOptions Options()
-    {
-        ViewOptions o;
-        o.bodyClasses = kClasses;
-        return o;
-    }
-    CTavi_BodyDashboard& First() { return static_cast<CTavi_BodyDashboard&>(*rig.view->FindBody(100)); }
-    TvrWriter writer = DialWriter();
-    ViewRig rig;
+// The file opened with its first page shown.
+struct DialRig : OpenedView {
+    DialRig() : OpenedView(DialWriter(), ClassOptions(kClasses)) {}
+    CTavi_BodyDashboard& First() { return static_cast<CTavi_BodyDashboard&>(*View().FindBody(100)); }
 };
 
 void BM_DialDraw(benchmark::State& state)
@@ -90,11 +83,7 @@ BENCHMARK(BM_DialWriteAndUpdate);
 void BM_DialPageShow(benchmark::State& state)
 {
     DialRig r;
-    uint16_t page = 0;
-    for (auto _ : state) {
-        page ^= 1;
-        r.rig.view->GuiSwitch(page);
-    }
+    TimePageToggle(state, r.View());
 }
 BENCHMARK(BM_DialPageShow)->Unit(benchmark::kMillisecond);
 

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/body_class.h"
+#include "bench/control_bench_rig.h"
 #include "controls/drop_down_list/drop_down_list.h"
-#include "tests/display/driver_test_screen.h"
 #include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
 std::vector<std::string> LongItems()
@@ -38,14 +37,13 @@ DropDownListRecord Busiest(uint16_t id, uint16_t x, uint16_t y)
 
 void BM_BuildAndDraw(benchmark::State& state)
 {
-    TestScreen screen(800, 480);
+    ControlScreen screen(ControlScreen::Layers::kAllocated);
     const BodyClass cls = DropDownListClass();
     std::vector<uint8_t> frame = DropDownListRecordFrame(Busiest(100, 300, 200));
     BodyRecord record = *ReadBodyRecord(frame);
     for (auto _ : state) {
-        auto body = BuildBody(std::span(&cls, 1), record, {&screen.driver, 0, 0, 1});
-        body->Draw();
-        benchmark::DoNotOptimize(screen.main.data());
+        screen.Build(cls, record, screen.Context())->Draw();
+        benchmark::DoNotOptimize(screen.memory.data());
     }
 }
 BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMicrosecond);
@@ -54,13 +52,12 @@ BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMicrosecond);
 struct DrawnList {
     explicit DrawnList(uint16_t y)
     {
-        const BodyClass cls = DropDownListClass();
-        std::vector<uint8_t> frame = DropDownListRecordFrame(Busiest(100, 300, y));
-        body = BuildBody(std::span(&cls, 1), *ReadBodyRecord(frame), {&screen.driver, 0, 0, 1});
+        body = screen.Build(cls, DropDownListRecordFrame(Busiest(100, 300, y)));
         body->Draw();
     }
     CTavi_BodyComboxSel& List() { return static_cast<CTavi_BodyComboxSel&>(*body); }
-    TestScreen screen{800, 480};
+    const BodyClass cls = DropDownListClass(); // the control keeps a pointer to its class
+    ControlScreen screen{ControlScreen::Layers::kAllocated};
     std::unique_ptr<CTavi_BodyGlo> body;
 };
 
@@ -95,17 +92,10 @@ void BM_PageFullOfDropDownLists(benchmark::State& state)
             Busiest(uint16_t(100 + b), uint16_t(10 + (b % 6) * 130), uint16_t(10 + (b / 6) * 46))));
     TvrWriter w;
     w.AddPage(page);
-    ViewOptions options;
     const std::array<BodyClass, 1> classes = {DropDownListClass()};
-    options.bodyClasses = classes;
-    ViewRig rig(&w, std::move(options));
-    if (!rig.opened) {
-        state.SkipWithError("the resource file did not open");
-        return;
-    }
-    rig.view->OnInitialUpdate();
-    for (auto _ : state)
-        rig.view->GuiSwitch(0);
+    OpenedView shown(std::move(w), ClassOptions(classes));
+    if (OpenedOrSkipped(state, shown.rig.opened))
+        TimePageSwitch(state, shown.View());
 }
 BENCHMARK(BM_PageFullOfDropDownLists)->Unit(benchmark::kMillisecond);
 

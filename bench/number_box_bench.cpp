@@ -7,15 +7,14 @@
 #include <array>
 #include <vector>
 
-#include "controls/body_class.h"
+#include "bench/control_bench_rig.h"
 #include "controls/number_box/number_box.h"
-#include "tests/display/driver_test_screen.h"
 #include "tests/support/records/number_box_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
 NumberBoxRecord Busiest(uint16_t id, uint16_t x, uint16_t y)
@@ -27,26 +26,24 @@ NumberBoxRecord Busiest(uint16_t id, uint16_t x, uint16_t y)
 
 void BM_BuildAndDraw(benchmark::State& state)
 {
-    TestScreen screen(800, 480);
+    ControlScreen screen(ControlScreen::Layers::kAllocated);
     const BodyClass cls = NumberBoxClass();
     std::vector<uint8_t> frame = NumberBoxRecordFrame(Busiest(100, 300, 200));
     BodyRecord record = *ReadBodyRecord(frame);
     for (auto _ : state) {
-        auto body = BuildBody(std::span(&cls, 1), record, {&screen.driver, 0, 0, 0});
-        auto& box = static_cast<CTavi_BodyNumberEdit&>(*body);
-        box.SetValueFloat(-12345.678f);
-        box.Draw();
-        benchmark::DoNotOptimize(screen.main.data());
+        auto box = screen.Build<CTavi_BodyNumberEdit>(cls, record, screen.Context(0, 0));
+        box->SetValueFloat(-12345.678f);
+        box->Draw();
+        benchmark::DoNotOptimize(screen.memory.data());
     }
 }
 BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteAndUpdate(benchmark::State& state)
 {
-    TestScreen screen(800, 480);
+    ControlScreen screen(ControlScreen::Layers::kAllocated);
     const BodyClass cls = NumberBoxClass();
-    std::vector<uint8_t> frame = NumberBoxRecordFrame(Busiest(100, 300, 200));
-    auto body = BuildBody(std::span(&cls, 1), *ReadBodyRecord(frame), {&screen.driver, 0, 0, 0});
+    auto body = screen.Build(cls, NumberBoxRecordFrame(Busiest(100, 300, 200)), screen.Context(0, 0));
     body->Draw();
     std::array<std::array<uint8_t, 4>, 2> values = {{{0x00, 0x03, 0x01, 0x0B}, {0xFF, 0xFF, 0xFF, 0x85}}};
     size_t i = 0;
@@ -66,19 +63,13 @@ void BM_PageFullOfNumberBoxes(benchmark::State& state)
                                                            uint16_t(10 + (b / 6) * 46))));
     TvrWriter w;
     w.AddPage(page);
-    ViewOptions options;
     const std::array<BodyClass, 1> classes = {NumberBoxClass()};
-    options.bodyClasses = classes;
-    ViewRig rig(&w, std::move(options));
-    if (!rig.opened) {
-        state.SkipWithError("the resource file did not open");
+    OpenedView shown(std::move(w), ClassOptions(classes));
+    if (!OpenedOrSkipped(state, shown.rig.opened))
         return;
-    }
-    rig.view->OnInitialUpdate();
     for (uint16_t b = 0; b < 60; ++b)
-        static_cast<CTavi_BodyNumberEdit*>(rig.view->FindBody(uint16_t(100 + b)))->SetValueFloat(-1234.5f + b);
-    for (auto _ : state)
-        rig.view->GuiSwitch(0);
+        static_cast<CTavi_BodyNumberEdit*>(shown.View().FindBody(uint16_t(100 + b)))->SetValueFloat(-1234.5f + b);
+    TimePageSwitch(state, shown.View());
 }
 BENCHMARK(BM_PageFullOfNumberBoxes)->Unit(benchmark::kMillisecond);
 

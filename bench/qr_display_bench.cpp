@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/body_class.h"
+#include "bench/control_bench_rig.h"
 #include "controls/qr_display/qr_display.h"
 #include "tests/support/records/qr_display_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
 const BodyClass kClasses[] = {QrDisplayClass()};
@@ -44,17 +44,10 @@ TvrWriter QrWriter()
     return w;
 }
 
-struct QrRig {
-    QrRig() : rig(&writer, Options()) { rig.view->OnInitialUpdate(); }
-    static ViewOptions Options()
-    {
-        ViewOptions o;
-        o.bodyClasses = kClasses;
-        return o;
-    }
-    CTavi_BodyQRDisCtrl& First() { return static_cast<CTavi_BodyQRDisCtrl&>(*rig.view->FindBody(100)); }
-    TvrWriter writer = QrWriter();
-    ViewRig rig;
+// The file opened with its first page shown.
+struct QrRig : OpenedView {
+    QrRig() : OpenedView(QrWriter(), ClassOptions(kClasses)) {}
+    CTavi_BodyQRDisCtrl& First() { return static_cast<CTavi_BodyQRDisCtrl&>(*View().FindBody(100)); }
 };
 
 void BM_QrDisplayDraw(benchmark::State& state)
@@ -84,11 +77,7 @@ BENCHMARK(BM_QrDisplayWriteAndUpdate);
 void BM_QrDisplayPageShow(benchmark::State& state)
 {
     QrRig r;
-    uint16_t page = 0;
-    for (auto _ : state) {
-        page ^= 1;
-        r.rig.view->GuiSwitch(page);
-    }
+    TimePageToggle(state, r.View());
 }
 BENCHMARK(BM_QrDisplayPageShow)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 # The string box: build and draw, a value write with its update, a page full of them.
 if(TARGET tavi_test_support)
   tavi_bench(bench_string_box ${CMAKE_CURRENT_LIST_DIR}/string_box_bench.cpp tavi_simulator tavi_test_support)
+  target_sources(bench_string_box PRIVATE ${TAVI_CONTROL_BENCH_RIG})
 endif()

@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "controls/body_record.h"
+#include "bench/control_bench_rig.h"
 #include "controls/string_box/string_box.h"
-#include "display/back_bmp_driver.h"
-#include "display/frame_layout.h"
 #include "tests/support/records/string_box_record.h"
-#include "tests/support/view_rig.h"
 
 namespace {
 
 using namespace tavi;
+using namespace tavi::bench;
 using namespace tavi::test;
 
-constexpr uint16_t kW = 800, kH = 480;
 constexpr uint16_t kBoxesPerRow = 8, kRows = 12;
 
 StringBoxRecord BusyBox(uint16_t id, RecordRect rect)
@@ -32,20 +29,16 @@ StringBoxRecord BusyBox(uint16_t id, RecordRect rect)
 
 void BM_BuildAndDrawBusiestLook(benchmark::State& state)
 {
-    std::vector<uint8_t> memory(FrameBytes(kW, kH));
-    CTavi_BackBMPDriver driver;
-    driver.AttachScreen(kW, kH, memory);
-    driver.AllocBackupBuffer();
+    ControlScreen screen;
     std::vector<uint8_t> frame = StringBoxRecordFrame(BusyBox(100, {0, 200, 799, 260}));
     BodyRecord record = *ReadBodyRecord(frame);
     BodyClass cls = StringBoxClass();
     std::string text(128, 'W');
     for (auto _ : state) {
-        auto body = BuildBody(std::span(&cls, 1), record, BodyContext{&driver, 0, 1, 1});
-        auto& box = static_cast<CTavi_BodyStringEdit&>(*body);
-        box.SetText(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-        box.Draw();
-        benchmark::DoNotOptimize(memory.data());
+        auto box = screen.Build<CTavi_BodyStringEdit>(cls, record, screen.Context(1));
+        box->SetText(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        box->Draw();
+        benchmark::DoNotOptimize(screen.memory.data());
     }
 }
 BENCHMARK(BM_BuildAndDrawBusiestLook)->Unit(benchmark::kMicrosecond);
@@ -66,13 +59,12 @@ TvrWriter FullPageWriter()
     return w;
 }
 
-struct BoxPage {
-    BoxPage() : writer(FullPageWriter())
+const BodyClass kClasses[] = {StringBoxClass()};
+
+// The file open, every box given a text; page 1 holds the boxes.
+struct BoxPage : OpenedView {
+    BoxPage() : OpenedView(FullPageWriter(), ClassOptions(kClasses))
     {
-        ViewOptions options;
-        options.bodyClasses = classes;
-        rig = std::make_unique<ViewRig>(&writer, std::move(options));
-        rig->view->OnInitialUpdate();
         for (uint16_t b = 0; b < kBoxesPerRow * kRows; ++b)
             Write(uint16_t(100 + b), "Text 12345");
     }
@@ -80,17 +72,14 @@ struct BoxPage {
     {
         std::vector<uint8_t> data{uint8_t(id >> 8), uint8_t(id)};
         data.insert(data.end(), text.begin(), text.end());
-        rig->view->SetBodyData(data, false);
+        View().SetBodyData(data, false);
     }
-    std::array<BodyClass, 1> classes{StringBoxClass()};
-    TvrWriter writer;
-    std::unique_ptr<ViewRig> rig;
 };
 
 void BM_ValueWriteAndUpdate(benchmark::State& state)
 {
     BoxPage page;
-    page.rig->view->GuiSwitch(1);
+    page.View().GuiSwitch(1);
     int n = 0;
     for (auto _ : state)
         page.Write(100, (n++ & 1) ? "odd text" : "even text 0123");
@@ -100,10 +89,7 @@ BENCHMARK(BM_ValueWriteAndUpdate)->Unit(benchmark::kMicrosecond);
 void BM_ShowPageOf96Boxes(benchmark::State& state)
 {
     BoxPage page;
-    for (auto _ : state) {
-        page.rig->view->GuiSwitch(1);
-        benchmark::DoNotOptimize(page.rig->view->FrameBits().data());
-    }
+    TimePageSwitch(state, page.View(), 1);
 }
 BENCHMARK(BM_ShowPageOf96Boxes)->Unit(benchmark::kMillisecond);
 
