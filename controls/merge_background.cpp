@@ -34,4 +34,19 @@ bool RestorePageUnder(CTavi_BackBMPDriver& driver, const ClippedRect& rect, std:
     return true;
 }
 
+uint8_t RestoreMergedPage(bool inMergeMode, CTavi_BackBMPDriver* driver, const ClippedRect& rect,
+                          std::span<const uint8_t> saved, uint8_t& mark)
+{
+    if (!inMergeMode || !driver || !RestorePageUnder(*driver, rect, saved))
+        return 0;
+    mark = 1;
+    return 1;
+}
+
+void FreeMergedPage(std::vector<uint8_t>& saved, uint8_t& mark)
+{
+    std::vector<uint8_t>().swap(saved);
+    mark = 0;
+}
+
 } // namespace tavi

@@ -25,4 +25,11 @@ void CopyIntoPage(CTavi_BackBMPDriver& driver, const ClippedRect& rect);
 // Hide: the kept page back on the screen and in buffer 255; false without one.
 bool RestorePageUnder(CTavi_BackBMPDriver& driver, const ClippedRect& rect, std::span<const uint8_t> saved);
 
+// A merge-mode control's RestoreBackground: 1 and the mark set when the kept
+// page went back; 0 outside merge mode, without a driver or without a page.
+uint8_t RestoreMergedPage(bool inMergeMode, CTavi_BackBMPDriver* driver, const ClippedRect& rect,
+                          std::span<const uint8_t> saved, uint8_t& mark);
+// A merge-mode control's FreeBackground: the kept page and the mark dropped.
+void FreeMergedPage(std::vector<uint8_t>& saved, uint8_t& mark);
+
 } // namespace tavi

@@ -312,16 +312,12 @@ BodyEvent CTavi_BodyGif::TimerStep(bool covered)
 
 uint8_t CTavi_BodyGif::RestoreBackground()
 {
-    if (!InMergeMode() || !RestorePageUnder(*Driver, ScreenRect(), SavedPixels))
-        return 0;
-    BackgroundMark = 1;
-    return 1;
+    return RestoreMergedPage(InMergeMode(), Driver, ScreenRect(), SavedPixels, BackgroundMark);
 }
 
 void CTavi_BodyGif::FreeBackground()
 {
-    std::vector<uint8_t>().swap(SavedPixels);
-    BackgroundMark = 0;
+    FreeMergedPage(SavedPixels, BackgroundMark);
 }
 
 // ---- Value operations

@@ -358,16 +358,12 @@ BodyEvent CTavi_BodyBitmapButton::TimerStep(bool covered)
 
 uint8_t CTavi_BodyBitmapButton::RestoreBackground()
 {
-    if (!InMergeMode() || !RestorePageUnder(*Driver, ScreenRect(), SavedPixels))
-        return 0;
-    BackgroundMark = 1;
-    return 1;
+    return RestoreMergedPage(InMergeMode(), Driver, ScreenRect(), SavedPixels, BackgroundMark);
 }
 
 void CTavi_BodyBitmapButton::FreeBackground()
 {
-    std::vector<uint8_t>().swap(SavedPixels);
-    BackgroundMark = 0;
+    FreeMergedPage(SavedPixels, BackgroundMark);
 }
 
 // Only a button on the screen draws: one of a page not shown keeps its new
