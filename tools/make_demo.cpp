@@ -256,7 +256,7 @@ TvrPage StartPage()
     page.frames.push_back(Font(kFontLarge, kWhite));
     page.frames.push_back(Text(490, 362, 270, 20, 0x00, "Built-in 10 x 20"));
     page.frames.push_back(Font(kFontMedium, kYellow));
-    page.frames.push_back(Text(20, 420, 760, 40, 0x11, "Pages 1-5: fade, column blinds, row blinds, random blocks, copy"));
+    page.frames.push_back(Text(20, 400, 760, 20, 0x11, "Pages 1-5: fade, column blinds, row blinds, random blocks, copy; then a page per control"));
     return page;
 }
 
