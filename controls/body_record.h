@@ -29,6 +29,8 @@ struct BodyRecord {
     uint16_t len = 0;                 // LEN as the frame gives it; tail fields test it
 
     ByteReader Reader() const { return ByteReader(payload); }
+    // The record holds the field of width bytes at offset (optional tail fields).
+    bool Has(size_t offset, size_t width) const { return payload.size() >= offset + width; }
     uint8_t Type() const { return Reader().U8At(kRecordType); }
     uint16_t Id() const { return Reader().U16BeAt(kRecordBodyId); }
     int32_t X0() const { return Reader().U16BeAt(kRecordX0); }

@@ -30,11 +30,6 @@ constexpr size_t kStem = 27;
 constexpr uint16_t kFirstFile = 1;
 constexpr uint16_t kLastFile = 256;
 
-bool Has(const BodyRecord& record, size_t offset, size_t width)
-{
-    return record.payload.size() >= offset + width;
-}
-
 // The picture types whose size the rectangle takes at build.
 bool FitsRectangleToPicture(uint8_t type)
 {
@@ -71,13 +66,13 @@ bool CTavi_BodyGif::ReadTail(const BodyRecord& record)
     LastPicture = r.U16BeAt(kLastPicture);
     Interval = r.U16BeAt(kInterval);
     Loops = r.U8At(kLoops);
-    FileFrames = Has(record, kStemLength, 1) ? r.U8At(kFileFrames) : 0; // LEN 28: the stem length is there
+    FileFrames = record.Has(kStemLength, 1) ? r.U8At(kFileFrames) : 0; // LEN 28: the stem length is there
     Init();
-    if (Has(record, kReportToMcu, 1))
+    if (record.Has(kReportToMcu, 1))
         ReportToMcu = r.U8At(kReportToMcu);
     Transparent = r.U8At(kTransparent);
     MergeMode = r.U8At(kMergeMode);
-    if (Has(record, kLink, 2))
+    if (record.Has(kLink, 2))
         LinkBodyID = r.U16BeAt(kLink);
     if (FileFrames)
         FileStem = ReadStem(record);

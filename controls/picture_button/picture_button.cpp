@@ -33,11 +33,6 @@ constexpr uint8_t kItemJpeg = 0x20;
 constexpr uint8_t kItemPng = 0x21;
 constexpr uint8_t kItemBgra = 0x22;
 
-bool Has(const BodyRecord& record, size_t offset, size_t width)
-{
-    return record.payload.size() >= offset + width;
-}
-
 // The picture types a disabled picture may have (palette 4 and 8 bits,
 // RGB565, run-length, JPEG, PNG, raw BGRA); a 1-bit picture is not one.
 bool IsDisabledPictureType(uint8_t type)
@@ -61,12 +56,12 @@ bool CTavi_BodyBitmapButton::ReadTail(const BodyRecord& record)
     DownPicture = r.U16BeAt(kDownPicture);
     ToggleValue = r.U8At(kToggleState);
     Init();
-    if (Has(record, kReportToMcu, 1))
+    if (record.Has(kReportToMcu, 1))
         ReportToMcu = r.U8At(kReportToMcu);
-    DisabledPicture = Has(record, kDisabledPicture, 2) ? r.U16BeAt(kDisabledPicture) : kNoPicture;
+    DisabledPicture = record.Has(kDisabledPicture, 2) ? r.U16BeAt(kDisabledPicture) : kNoPicture;
     Transparent = r.U8At(kTransparent);
     MergeMode = r.U8At(kMergeMode);
-    if (!IsPushButton() && Has(record, kLink, 2))
+    if (!IsPushButton() && record.Has(kLink, 2))
         LinkBodyID = r.U16BeAt(kLink);
     return true;
 }

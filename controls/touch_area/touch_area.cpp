@@ -41,11 +41,6 @@ constexpr uint8_t kMaskBlend = 0;
 constexpr uint8_t kMaskInvert = 1;
 constexpr uint8_t kMaskPercent = 2;
 
-bool Has(const BodyRecord& record, size_t offset, size_t width)
-{
-    return record.payload.size() >= offset + width;
-}
-
 } // namespace
 
 // ---- Build
@@ -68,13 +63,13 @@ bool CTavi_BodyTouchArea::ReadTail(const BodyRecord& record)
     for (size_t i = 0; i < CaptionLength; ++i)
         CaptionText[i] = r.U8At(kCaption + i);
     CaptionText[CaptionLength] = 0;
-    bool extended = Has(record, n + kRadiusAfter, 1);
+    bool extended = record.Has(n + kRadiusAfter, 1);
     if (extended && r.U8At(n + kVectorFlagAfter))
         VectorSize = r.U16BeAt(n + kVectorSizeAfter);
     if (extended && r.U8At(n + kRadiusFlagAfter))
         CornerRadius = r.U8At(n + kRadiusAfter);
     Init();
-    if (Has(record, n + kReportToMcuAfter, 1))
+    if (record.Has(n + kReportToMcuAfter, 1))
         ReportToMcu = r.U8At(n + kReportToMcuAfter);
     return true;
 }

@@ -22,11 +22,6 @@ constexpr size_t kSeeThrough = 29;
 constexpr size_t kColumnWidth = 30;
 constexpr size_t kColumnPitch = 31;
 
-bool Has(const BodyRecord& record, size_t offset, size_t width)
-{
-    return record.payload.size() >= offset + width;
-}
-
 // Up to four big-endian u16 samples, each only when the value holds all of it.
 WaveSample ReadSamples(std::span<const uint8_t> value)
 {
@@ -49,12 +44,12 @@ bool CTavi_BodyWaveForm::ReadTail(const BodyRecord& record)
     GridX = r.U8At(kGridX);
     GridY = r.U8At(kGridY);
     Channels = r.U8At(kChannels);
-    Step = Has(record, kStep, 1) ? r.U8At(kStep) : 1;
+    Step = record.Has(kStep, 1) ? r.U8At(kStep) : 1;
     BackColor = r.U16BeAt(kBackColor);
     GridColor = r.U16BeAt(kGridColor);
     for (size_t i = 0; i < kWaveMaxChannels; ++i)
         ChannelColors[i] = r.U16BeAt(kChannelColors + 2 * i);
-    if (Has(record, kColumnPitch, 2)) {
+    if (record.Has(kColumnPitch, 2)) {
         SeeThrough = r.U8At(kSeeThrough);
         ColumnWidth = r.U8At(kColumnWidth);
         ColumnPitch = r.U16BeAt(kColumnPitch);
