@@ -18,7 +18,7 @@ namespace {
 using namespace inflate_table;
 
 // An 11-bit root decodes nearly every literal/length code of picture data in
-// one look-up, and often two literals at once.
+// one look-up.
 constexpr unsigned kLitRootBits = 11;
 constexpr unsigned kDistRootBits = 8;
 constexpr unsigned kCodeLengthRootBits = 7;
@@ -30,9 +30,9 @@ constexpr size_t kCodeLengthTableSize = 128;
 
 constexpr size_t kMaxMatch = 258;
 constexpr size_t kCopySlack = 40; // the wide match copy may write this far past a match
-// Room the fast loop needs ahead: three literal entries (two bytes each, one
-// stored past the last) and then a longest match with its copy slack.
-constexpr size_t kFastOutput = 8 + kMaxMatch + kCopySlack;
+// Room the fast loop needs ahead: three literals and then a longest match with
+// its copy slack.
+constexpr size_t kFastOutput = 3 + kMaxMatch + kCopySlack;
 // Two refills of 8-byte loads, the second up to 7 bytes on from the first.
 constexpr ptrdiff_t kFastInput = 16;
 
@@ -231,17 +231,6 @@ inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
         Copy8(out, src);
 }
 
-// Two literal bytes are stored whether the entry holds one or two; the output
-// moves on by as many as it holds.
-inline uint8_t* PutLiterals(uint8_t* out, uint32_t e)
-{
-    uint16_t pair = uint16_t(Value(e));
-    if constexpr (std::endian::native == std::endian::big)
-        pair = uint16_t(pair << 8 | pair >> 8);
-    std::memcpy(out, &pair, 2);
-    return out + 1 + ((e & kPair) != 0);
-}
-
 // BasePlusExtra with the mask taken by bzhi, whose index is the entry's low
 // byte. Written as asm: the loop that uses it is built for BMI2 only where it
 // is inlined into its BMI2 caller, too late for the intrinsic's target check.
@@ -345,7 +334,6 @@ private:
         if (!BuildInflateTable(litLengths, kAlphabets.litLen, kLitRootBits, lit_) ||
             !BuildInflateTable(distLengths, kAlphabets.dist, kDistRootBits, dist_))
             return false;
-        PairInflateLiterals(lit_, kLitRootBits);
         return true;
     }
 
@@ -417,14 +405,10 @@ private:
         }
     }
 
-    // One symbol with every check, for the last bytes of input or output. A
-    // literal pair is taken as its first literal alone, so that the output
-    // ends on exactly the last byte that fits.
+    // One symbol with every check, for the last bytes of input or output.
     InflateStatus DecodeOneSlow(bool& endOfBlock)
     {
         uint32_t e = in_.Peek(lit_.data(), kLitRootBits, kMaxCodeLength + 5);
-        if (e & kPair)
-            e = (e & 0x00FF0000) | kLiteral | CodeLength(e) << 8 | CodeLength(e);
         uint32_t length = in_.Consume(e);
         if (in_.Overrun())
             return InflateStatus::Truncated;
@@ -459,12 +443,14 @@ private:
     }
 
     // The hot loop, while 16 input bytes and kFastOutput of output are left.
-    // A branch-free refill leaves 56 bits or more in the buffer: enough for
-    // three literal entries and the root look-up of the next entry, or for any
-    // length/distance pair (48 bits). The next entry is looked up before the
-    // refill (after literals) or the copy (after a match), which then overlap
-    // with it. Only the low 6 bits of `count` are kept exact: the entry is
-    // subtracted whole.
+    // A branch-free refill makes all 64 bits of the buffer stream bits, of
+    // which `count` owns up to 8 fewer: enough for three literals or for one
+    // length/distance pair (48 bits at most), and after either the root
+    // look-up of the next entry still finds its 11 bits in place. So the next
+    // entry is looked up before the refill and the match copy, which then
+    // overlap with it. A literal run and a match test only the root entry's
+    // flags; links, end of block and bad symbols take the rare branch. Only
+    // the low 6 bits of `count` are kept exact: the entry is subtracted whole.
     template <bool kBmi2>
     [[gnu::always_inline]] inline InflateStatus DecodeFastLoop(bool& endOfBlock)
     {
@@ -489,35 +475,45 @@ private:
             bits >>= (e & 63);
             count -= e;
         };
-        auto lookup = [&] { return Lookup(lit, kLitRootBits, bits); };
+        auto root = [&] { return lit[bits & LowBits(kLitRootBits)]; };
+        auto putLiteral = [&](uint32_t e) {
+            consume(e);
+            *out++ = uint8_t(Value(e));
+        };
         refill();
-        uint32_t e = lit[bits & LowBits(kLitRootBits)];
+        uint32_t e = root();
         while (in <= inLimit && out <= outLimit) {
-            if (e & kLink) [[unlikely]]
-                e = lookup();
             if (e & kLiteral) {
-                consume(e);
-                out = PutLiterals(out, e);
-                e = lookup();
+                putLiteral(e);
+                e = root();
                 if (e & kLiteral) {
-                    consume(e);
-                    out = PutLiterals(out, e);
-                    e = lookup();
+                    putLiteral(e);
+                    e = root();
                     if (e & kLiteral) {
-                        consume(e);
-                        out = PutLiterals(out, e);
-                        e = lit[bits & LowBits(kLitRootBits)];
+                        putLiteral(e);
+                        e = root();
                         refill();
                         continue;
                     }
                 }
                 refill();
             }
-            if (e & kExceptional) [[unlikely]] {
-                consume(e);
-                endOfBlock = !IsInvalid(e);
-                status = endOfBlock ? InflateStatus::Ok : InflateStatus::BadSymbol;
-                break;
+            if (e & (kLink | kExceptional)) [[unlikely]] {
+                if (e & kLink) {
+                    e = Lookup(lit, kLitRootBits, bits);
+                    if (e & kLiteral) {
+                        putLiteral(e);
+                        e = root();
+                        refill();
+                        continue;
+                    }
+                }
+                if (e & kExceptional) {
+                    consume(e);
+                    endOfBlock = !IsInvalid(e);
+                    status = endOfBlock ? InflateStatus::Ok : InflateStatus::BadSymbol;
+                    break;
+                }
             }
             uint64_t before = bits;
             consume(e);
@@ -530,8 +526,8 @@ private:
             before = bits;
             consume(d);
             size_t distance = FastBasePlusExtra<kBmi2>(d, before);
+            e = root();
             refill();
-            e = lit[bits & LowBits(kLitRootBits)];
             if (distance > size_t(out - start)) [[unlikely]] {
                 status = InflateStatus::DistanceTooFar;
                 break;

@@ -149,8 +149,6 @@ private:
     unsigned subBits_ = 0;
 };
 
-bool IsSingleLiteral(uint32_t e) { return (e & (kLiteral | kPair)) == kLiteral; }
-
 } // namespace
 
 bool BuildInflateTable(std::span<const uint8_t> lengths, std::span<const uint32_t> symbolEntries,
@@ -180,23 +178,6 @@ bool BuildInflateTable(std::span<const uint8_t> lengths, std::span<const uint32_
             return false;
     }
     return true;
-}
-
-// Descending, so that the entry a pair's second literal is read from (at a
-// lower index) is still a single one.
-void PairInflateLiterals(std::span<uint32_t> table, unsigned rootBits)
-{
-    for (size_t i = size_t(1) << rootBits; i-- > 0;) {
-        uint32_t first = table[i];
-        if (!IsSingleLiteral(first))
-            continue;
-        unsigned firstBits = TotalBits(first);
-        uint32_t second = table[i >> firstBits];
-        if (!IsSingleLiteral(second) || firstBits + TotalBits(second) > rootBits)
-            continue;
-        table[i] = (Value(first) | Value(second) << 8) << 16 | kLiteral | kPair | firstBits << 8 |
-                   (firstBits + TotalBits(second));
-    }
 }
 
 } // namespace tavi

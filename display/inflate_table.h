@@ -12,17 +12,15 @@
 namespace tavi::inflate_table {
 
 // Entry layout:
-//   bits 0-4    bits to consume: code length plus extra bits (a literal pair:
-//               both codes; a link: the root bits)
-//   bits 8-11   code length, where the extra bits start (a literal pair: the
-//               first literal's code length; a link: the subtable's index bits)
+//   bits 0-4    bits to consume: code length plus extra bits (a link: the
+//               root bits)
+//   bits 8-11   code length, where the extra bits start (a link: the
+//               subtable's index bits)
 //   bit 12      kExceptional: end of block (value 0) or no code (value 1)
-//   bit 13      kLink, bit 14 kPair, bit 15 kLiteral
-//   bits 16-31  value: literal byte (a pair: the first in bits 16-23, the
-//               second in 24-31), base value, or subtable offset
+//   bit 13      kLink, bit 15 kLiteral
+//   bits 16-31  value: literal byte, base value, or subtable offset
 inline constexpr uint32_t kExceptional = 0x1000;
 inline constexpr uint32_t kLink = 0x2000;
-inline constexpr uint32_t kPair = 0x4000;
 inline constexpr uint32_t kLiteral = 0x8000;
 inline constexpr uint32_t kEndOfBlockEntry = kExceptional;
 inline constexpr uint32_t kInvalid = kExceptional | 1u << 16;
@@ -68,9 +66,5 @@ namespace tavi {
 // over-subscribed code and when the table does not fit `table`.
 bool BuildInflateTable(std::span<const uint8_t> lengths, std::span<const uint32_t> symbolEntries,
                        unsigned rootBits, std::span<uint32_t> table);
-
-// Turns every root entry of a literal whose code leaves room in the root index
-// for the whole code of a second literal into a pair of the two.
-void PairInflateLiterals(std::span<uint32_t> table, unsigned rootBits);
 
 } // namespace tavi

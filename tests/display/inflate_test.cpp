@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -419,9 +420,10 @@ void ExpectCleanEnd(const Bytes& stream, const Bytes& input, size_t outSize, Inf
         << what;
 }
 
-TEST(InflateOutputEnd, LiteralPairsStopOnTheLastByteThatFits)
+TEST(InflateOutputEnd, LiteralsStopOnTheLastByteThatFits)
 {
-    // Every output size near the end, so that a pair straddles it at one of them.
+    // Every output size near the end, so that the fast loop's run of literals
+    // and the slow path's single ones meet it at each offset.
     Bytes input = ThreeLetters(1000);
     Bytes stream = ZlibCompress(input, 6, Z_HUFFMAN_ONLY);
     for (size_t outSize = 980; outSize < 1000; outSize++)
@@ -448,7 +450,7 @@ TEST(InflateOutputEnd, MatchEndingOnTheLastByteFitsAndOneByteLessIsFull)
 
 TEST(InflateOutputEnd, StreamCutAnywhereIsTruncatedWithTheRightStart)
 {
-    // Cuts fall inside codes, extra bits, literal pairs and block headers alike.
+    // Cuts fall inside codes, extra bits, literal runs and block headers alike.
     for (const Bytes& input : {Patterns(20000), ThreeLetters(3000)}) {
         Bytes stream = ZlibCompress(input, 6, input.size() == 3000 ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY);
         Bytes body(stream.begin(), stream.end() - 4); // without the Adler-32 value
@@ -462,33 +464,36 @@ TEST(InflateOutputEnd, StreamCutAnywhereIsTruncatedWithTheRightStart)
     }
 }
 
-TEST(InflateTable, ShortLiteralCodesArePairedInTheRoot)
+// Byte k with probability 2^-(k+1), so that the rarest literals get codes of
+// 12 to 15 bits, past the decoder's first-level table; every 97 bytes a copy
+// of 20 bytes from 1000 back puts matches right after such literals.
+Bytes SkewedLiteralsWithMatches(size_t size)
 {
-    // 'a' 'b' 'c' with codes 0, 10 and 11; a root of 3 bits holds a pair when
-    // both codes fit in it.
-    using namespace inflate_table;
-    const uint8_t lengths[] = {1, 2, 2};
-    const uint32_t entries[] = {Entry('a', 0, kLiteral), Entry('b', 0, kLiteral), Entry('c', 0, kLiteral)};
-    uint32_t table[8];
-    ASSERT_TRUE(BuildInflateTable(lengths, entries, 3, table));
-    PairInflateLiterals(table, 3);
-    struct Expected {
-        unsigned index;
-        uint32_t value; // first literal in the low byte
-        unsigned bits;
-        bool pair;
-    };
-    // Index bits are the stream's next bits, first bit in bit 0.
-    const Expected expected[] = {
-        {0b000, 'a' | 'a' << 8, 2, true}, {0b001, 'b' | 'a' << 8, 3, true},
-        {0b011, 'c' | 'a' << 8, 3, true}, {0b111, 'c', 2, false}, // 'b' after 'c' needs a fourth bit
-        {0b010, 'a' | 'b' << 8, 3, true}, {0b110, 'a' | 'c' << 8, 3, true},
-    };
-    for (const Expected& e : expected) {
-        uint32_t entry = table[e.index];
-        EXPECT_EQ(Value(entry), e.value) << e.index;
-        EXPECT_EQ(TotalBits(entry), e.bits) << e.index;
-        EXPECT_EQ((entry & kPair) != 0, e.pair) << e.index;
+    std::mt19937 rng(13);
+    Bytes out;
+    while (out.size() < size) {
+        if (out.size() > 1000 && out.size() % 97 == 0) {
+            size_t from = out.size() - 1000;
+            for (size_t i = 0; i < 20; i++)
+                out.push_back(out[from + i]);
+            continue;
+        }
+        uint32_t r = rng() | 1u << 16;
+        out.push_back(uint8_t(std::countr_zero(r)));
+    }
+    out.resize(size);
+    return out;
+}
+
+TEST(Inflate, LongLiteralCodesAmongShortOnesAndMatchesDecode)
+{
+    Bytes input = SkewedLiteralsWithMatches(300000);
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_HUFFMAN_ONLY}) {
+        Bytes stream = ZlibCompress(input, 6, strategy);
+        Bytes out(input.size());
+        InflateResult r = Inflate(stream, out);
+        ASSERT_EQ(r.status, InflateStatus::Ok) << "strategy " << strategy;
+        ASSERT_EQ(out, input) << "strategy " << strategy;
     }
 }
 
