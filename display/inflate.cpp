@@ -192,16 +192,32 @@ void Copy8(uint8_t* out, const uint8_t* src)
     std::memcpy(out, &v, 8);
 }
 
-// Copies a match of `length` bytes from `distance` bytes back in 8-byte moves,
-// writing up to kCopySlack bytes past the match. Five moves go first whatever
-// the length (most matches are short), so that the common case has no branch.
-// Closer than 8 bytes back, moves of `distance` bytes repeat the pattern until
-// 8 bytes of it are in place; from there 8-byte moves copy from the start of
-// the match, a whole number of periods back.
+void Copy16(uint8_t* out, const uint8_t* src)
+{
+    uint8_t v[16];
+    std::memcpy(v, src, 16);
+    std::memcpy(out, v, 16);
+}
+
+// Copies a match of `length` bytes from `distance` bytes back in wide moves,
+// writing up to kCopySlack bytes past the match. The first moves go whatever
+// the length (most matches are short), so that the common case has no branch:
+// two 16-byte moves from 16 or more bytes back, five 8-byte moves from 8 to
+// 15 back. One byte back, the byte is spread over 32-byte stores. From 2 to 7
+// back, moves of `distance` bytes repeat the pattern until 8 bytes of it are
+// in place; from there 8-byte moves copy from the start of the match, a whole
+// number of periods back.
 inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* src = out - distance;
     uint8_t* stop = out + length;
+    if (distance >= 16) {
+        Copy16(out, src);
+        Copy16(out + 16, src + 16);
+        for (out += 32, src += 32; out < stop; out += 16, src += 16)
+            Copy16(out, src);
+        return;
+    }
     if (distance >= 8) {
         Copy8(out, src);
         Copy8(out + 8, src + 8);
@@ -213,11 +229,12 @@ inline void CopyMatchWide(uint8_t* out, size_t distance, size_t length)
         return;
     }
     if (distance == 1) {
-        uint64_t v = *src * 0x0101010101010101u;
+        uint8_t v[16];
+        std::memset(v, *src, 16);
         do {
-            std::memcpy(out, &v, 8);
-            std::memcpy(out + 8, &v, 8);
-            out += 16;
+            std::memcpy(out, v, 16);
+            std::memcpy(out + 16, v, 16);
+            out += 32;
         } while (out < stop);
         return;
     }
@@ -444,13 +461,16 @@ private:
 
     // The hot loop, while 16 input bytes and kFastOutput of output are left.
     // A branch-free refill makes all 64 bits of the buffer stream bits, of
-    // which `count` owns up to 8 fewer: enough for three literals or for one
-    // length/distance pair (48 bits at most), and after either the root
-    // look-up of the next entry still finds its 11 bits in place. So the next
-    // entry is looked up before the refill and the match copy, which then
-    // overlap with it. A literal run and a match test only the root entry's
-    // flags; links, end of block and bad symbols take the rare branch. Only
-    // the low 6 bits of `count` are kept exact: the entry is subtracted whole.
+    // which `count` owns 56 or more. An entry is consumed as soon as it is
+    // looked up, before its kind is known: a run of up to three root entries
+    // takes at most 11 + 11 + 16 bits (42 when the third links to a subtable),
+    // which leaves the 15 a distance code needs. Before the distance is
+    // consumed the buffer is refilled if fewer than its bits plus 11 are
+    // left, so that the next entry's root look-up always finds its bits in
+    // place and is done before the refill and the match copy, which overlap
+    // with it. Literal runs and matches test only the root entry's flags;
+    // links, end of block and bad symbols take the rare branch. Only the low
+    // 6 bits of `count` are kept exact: the entry is subtracted whole.
     template <bool kBmi2>
     [[gnu::always_inline]] inline InflateStatus DecodeFastLoop(bool& endOfBlock)
     {
@@ -476,56 +496,65 @@ private:
             count -= e;
         };
         auto root = [&] { return lit[bits & LowBits(kLitRootBits)]; };
-        auto putLiteral = [&](uint32_t e) {
-            consume(e);
-            *out++ = uint8_t(Value(e));
-        };
         refill();
         uint32_t e = root();
+        uint64_t before = 0; // the bits as they were before `e` was consumed
+        auto take = [&] {
+            before = bits;
+            consume(e);
+        };
         while (in <= inLimit && out <= outLimit) {
+            take();
             if (e & kLiteral) {
-                putLiteral(e);
+                *out++ = uint8_t(Value(e));
                 e = root();
+                take();
                 if (e & kLiteral) {
-                    putLiteral(e);
+                    *out++ = uint8_t(Value(e));
                     e = root();
+                    take();
                     if (e & kLiteral) {
-                        putLiteral(e);
+                        *out++ = uint8_t(Value(e));
                         e = root();
                         refill();
                         continue;
                     }
                 }
-                refill();
             }
             if (e & (kLink | kExceptional)) [[unlikely]] {
                 if (e & kLink) {
+                    bits = before; // a subtable entry counts the whole code
+                    count += e;
                     e = Lookup(lit, kLitRootBits, bits);
+                    take();
                     if (e & kLiteral) {
-                        putLiteral(e);
+                        *out++ = uint8_t(Value(e));
                         e = root();
                         refill();
                         continue;
                     }
                 }
                 if (e & kExceptional) {
-                    consume(e);
                     endOfBlock = !IsInvalid(e);
                     status = endOfBlock ? InflateStatus::Ok : InflateStatus::BadSymbol;
                     break;
                 }
             }
-            uint64_t before = bits;
-            consume(e);
             size_t length = FastBasePlusExtra<kBmi2>(e, before);
-            uint32_t d = Lookup(dist, kDistRootBits, bits);
-            if (d & kExceptional) [[unlikely]] {
-                status = InflateStatus::BadSymbol;
-                break;
+            uint32_t d = dist[bits & LowBits(kDistRootBits)];
+            if (d & (kLink | kExceptional)) [[unlikely]] {
+                if (d & kLink)
+                    d = dist[Value(d) + ((bits >> kDistRootBits) & LowBits(CodeLength(d)))];
+                if (d & kExceptional) {
+                    status = InflateStatus::BadSymbol;
+                    break;
+                }
             }
-            before = bits;
+            if ((count & 63) < TotalBits(d) + kLitRootBits)
+                refill();
+            uint64_t distanceBits = bits;
             consume(d);
-            size_t distance = FastBasePlusExtra<kBmi2>(d, before);
+            size_t distance = FastBasePlusExtra<kBmi2>(d, distanceBits);
             e = root();
             refill();
             if (distance > size_t(out - start)) [[unlikely]] {
