@@ -10,23 +10,29 @@
 // keeps its buffers and state between runs (our decode arena; libspng's
 // output buffer; one libdeflate decompressor; one zlib stream, reset).
 //
-// By default each benchmark runs 5 times, the runs of all benchmarks shuffled
-// together so that a busy machine slows every side alike; ratios are taken
-// from the medians, as geometric means per category and over the corpus.
+// Google Benchmark times each decoder alone (5 runs by default, shuffled
+// together) and counts page faults per decode. The speed ratios are measured
+// apart, in pairs: ours and the peer on the same picture in alternating blocks
+// of about 2 ms, 15 rounds, the ratio of each round's two times, and the
+// median of those. A shared machine whose speed drifts over seconds slows both
+// sides of a round alike, where medians of separate runs would differ by the
+// drift. Ratios are given as geometric means per category and over the
+// corpus, with the lowest picture. --pair_rounds=0 leaves them out.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <libdeflate.h>
-#include <map>
 #include <spng.h>
 #include <string>
 #include <vector>
@@ -105,27 +111,24 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
-// Page faults per decode once the loop runs, as a counter beside the time.
-template <typename Decode> void TimeDecodes(benchmark::State& state, Decode decode)
-{
-    decode(); // first use: buffers grow here
-    long faults = MinorFaults();
-    for (auto _ : state)
-        decode();
-    state.counters["faults"] = benchmark::Counter(double(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
-}
-
-void OurDecode(benchmark::State& state, const CorpusImage* image)
-{
-    NullSink sink;
-    tavi::PngDecodeArena arena;
-    TimeDecodes(state, [&] {
-        tavi::CPngImage png(sink, &arena);
-        if (!png.LoadFromMemory(image->file))
-            state.SkipWithError("decode failed");
+// Each decoder keeps its state and output between decodes of one picture and
+// returns whether the decode succeeded.
+class OurPng {
+public:
+    explicit OurPng(const CorpusImage& image) : image_(image) {}
+    bool operator()()
+    {
+        tavi::CPngImage png(sink_, &arena_);
+        bool ok = png.LoadFromMemory(image_.file);
         benchmark::DoNotOptimize(png.Pixels().data());
-    });
-}
+        return ok;
+    }
+
+private:
+    const CorpusImage& image_;
+    NullSink sink_;
+    tavi::PngDecodeArena arena_;
+};
 
 bool SpngDecodeInto(const CorpusImage& image, Bytes& out)
 {
@@ -141,25 +144,35 @@ bool SpngDecodeInto(const CorpusImage& image, Bytes& out)
     return ok;
 }
 
-void SpngDecode(benchmark::State& state, const CorpusImage* image)
-{
-    Bytes out;
-    TimeDecodes(state, [&] {
-        if (!SpngDecodeInto(*image, out))
-            state.SkipWithError("spng failed");
-        benchmark::DoNotOptimize(out.data());
-    });
-}
-
-void OurInflate(benchmark::State& state, const CorpusImage* image)
-{
-    Bytes out(image->rawSize);
-    for (auto _ : state) {
-        if (tavi::ZlibInflate(image->stream, out).status != tavi::InflateStatus::Ok)
-            state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+class SpngPng {
+public:
+    explicit SpngPng(const CorpusImage& image) : image_(image) {}
+    bool operator()()
+    {
+        bool ok = SpngDecodeInto(image_, out_);
+        benchmark::DoNotOptimize(out_.data());
+        return ok;
     }
-}
+
+private:
+    const CorpusImage& image_;
+    Bytes out_;
+};
+
+class OurInflater {
+public:
+    explicit OurInflater(const CorpusImage& image) : image_(image), out_(image.rawSize) {}
+    bool operator()()
+    {
+        bool ok = tavi::ZlibInflate(image_.stream, out_).status == tavi::InflateStatus::Ok;
+        benchmark::DoNotOptimize(out_.data());
+        return ok;
+    }
+
+private:
+    const CorpusImage& image_;
+    Bytes out_;
+};
 
 bool LibdeflateInto(libdeflate_decompressor* d, const CorpusImage& image, Bytes& out)
 {
@@ -169,17 +182,27 @@ bool LibdeflateInto(libdeflate_decompressor* d, const CorpusImage& image, Bytes&
            written == out.size();
 }
 
-void LibdeflateInflate(benchmark::State& state, const CorpusImage* image)
-{
-    Bytes out(image->rawSize);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    for (auto _ : state) {
-        if (!LibdeflateInto(d, *image, out))
-            state.SkipWithError("libdeflate failed");
-        benchmark::DoNotOptimize(out.data());
+class Libdeflate {
+public:
+    explicit Libdeflate(const CorpusImage& image)
+        : image_(image), out_(image.rawSize), d_(libdeflate_alloc_decompressor())
+    {
     }
-    libdeflate_free_decompressor(d);
-}
+    ~Libdeflate() { libdeflate_free_decompressor(d_); }
+    Libdeflate(const Libdeflate&) = delete;
+    Libdeflate& operator=(const Libdeflate&) = delete;
+    bool operator()()
+    {
+        bool ok = LibdeflateInto(d_, image_, out_);
+        benchmark::DoNotOptimize(out_.data());
+        return ok;
+    }
+
+private:
+    const CorpusImage& image_;
+    Bytes out_;
+    libdeflate_decompressor* d_;
+};
 
 bool ZlibInto(z_stream& z, const CorpusImage& image, Bytes& out)
 {
@@ -191,17 +214,36 @@ bool ZlibInto(z_stream& z, const CorpusImage& image, Bytes& out)
     return inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 0;
 }
 
-void ZlibInflate(benchmark::State& state, const CorpusImage* image)
-{
-    Bytes out(image->rawSize);
-    z_stream z{};
-    inflateInit2(&z, -15);
-    for (auto _ : state) {
-        if (!ZlibInto(z, *image, out))
-            state.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+class Zlib {
+public:
+    explicit Zlib(const CorpusImage& image) : image_(image), out_(image.rawSize) { inflateInit2(&z_, -15); }
+    ~Zlib() { inflateEnd(&z_); }
+    Zlib(const Zlib&) = delete;
+    Zlib& operator=(const Zlib&) = delete;
+    bool operator()()
+    {
+        bool ok = ZlibInto(z_, image_, out_);
+        benchmark::DoNotOptimize(out_.data());
+        return ok;
     }
-    inflateEnd(&z);
+
+private:
+    const CorpusImage& image_;
+    Bytes out_;
+    z_stream z_{};
+};
+
+// Times one decoder, with its page faults per decode once the loop runs as a
+// counter beside the time.
+template <typename Decoder> void TimeDecodes(benchmark::State& state, const CorpusImage* image)
+{
+    Decoder decode(*image);
+    decode(); // first use: buffers grow here
+    long faults = MinorFaults();
+    for (auto _ : state)
+        if (!decode())
+            state.SkipWithError("decode failed");
+    state.counters["faults"] = benchmark::Counter(double(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 // Our pixels against libspng's RGBA output (names say the colour type), our scanlines against libdeflate's
@@ -233,71 +275,104 @@ bool SameAsPeers(const CorpusImage& image)
            ours == deflated && ours == zlibs;
 }
 
-// Keeps each benchmark's median time (or its only time), for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 struct Ratio {
     double geomean = 0;
     double lowest = 0;
     std::string lowestName;
 };
 
-// Their time / our time over the pictures of `category` (empty: all); above 1
-// we are faster.
-Ratio SpeedRatio(const RatioReporter& r, const std::vector<CorpusImage>& corpus, const std::string& category,
-                 const char* ours, const char* theirs)
+using Clock = std::chrono::steady_clock;
+
+template <typename Decoder> double SecondsFor(Decoder& decode, int runs)
+{
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < runs; i++)
+        decode();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Their time over ours on one picture (above 1 we are faster): the median of
+// `rounds` ratios, each of two blocks of about 2 ms run back to back, the
+// order swapped from round to round.
+template <typename Ours, typename Theirs> double PairedRatio(const CorpusImage& image, int rounds)
+{
+    Ours ours(image);
+    Theirs theirs(image);
+    ours();
+    theirs();
+    double once = std::max(SecondsFor(ours, 1), 1e-7);
+    int runs = std::clamp(int(0.002 / once), 1, 10000);
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; round++) {
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = SecondsFor(ours, runs);
+            b = SecondsFor(theirs, runs);
+        } else {
+            b = SecondsFor(theirs, runs);
+            a = SecondsFor(ours, runs);
+        }
+        ratios.push_back(b / a);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+Ratio Summarise(const std::vector<CorpusImage>& corpus, const std::vector<double>& ratios, const std::string& category)
 {
     double logSum = 0;
     int n = 0;
     Ratio ratio{0, 1e9, ""};
-    for (const CorpusImage& image : corpus) {
-        auto a = r.seconds.find(std::string(ours) + "/" + image.name);
-        auto b = r.seconds.find(std::string(theirs) + "/" + image.name);
-        if ((!category.empty() && image.category != category) || a == r.seconds.end() || b == r.seconds.end())
+    for (size_t i = 0; i < corpus.size(); i++) {
+        if (!category.empty() && corpus[i].category != category)
             continue;
-        double x = b->second / a->second;
-        logSum += std::log(x);
+        logSum += std::log(ratios[i]);
         n++;
-        if (x < ratio.lowest)
-            ratio = {0, x, image.name};
+        if (ratios[i] < ratio.lowest)
+            ratio = {0, ratios[i], corpus[i].name};
     }
     ratio.geomean = n ? std::exp(logSum / n) : 0.0;
     return ratio;
 }
 
-void PrintRatios(const RatioReporter& r, const std::vector<CorpusImage>& corpus)
+template <typename Ours, typename Theirs>
+void PrintPairedRatios(const char* title, const std::vector<CorpusImage>& corpus, int rounds)
 {
-    const struct {
-        const char* title;
-        const char* ours;
-        const char* theirs;
-    } pairs[] = {{"whole decode / libspng", "tavi_png", "spng"},
-                 {"inflater / libdeflate", "tavi_inflate", "libdeflate"},
-                 {"inflater / zlib", "tavi_inflate", "zlib_inflate"}};
-    std::printf("\nour speed relative to the peer (geometric mean; lowest picture):\n");
-    for (const auto& p : pairs) {
-        std::printf("%-24s", p.title);
-        for (const char* category : {"ui", "photo", "interlaced", ""}) {
-            Ratio x = SpeedRatio(r, corpus, category, p.ours, p.theirs);
-            std::printf("  %s %.2fx (%.2fx)", *category ? category : "all", x.geomean, x.lowest);
-        }
-        std::printf("\n");
+    std::vector<double> ratios;
+    for (const CorpusImage& image : corpus)
+        ratios.push_back(PairedRatio<Ours, Theirs>(image, rounds));
+    std::printf("%-24s", title);
+    for (const char* category : {"ui", "photo", "interlaced", ""}) {
+        Ratio x = Summarise(corpus, ratios, category);
+        std::printf("  %s %.2fx (%.2fx)", *category ? category : "all", x.geomean, x.lowest);
     }
+    std::printf("\n  lowest:");
+    for (const char* category : {"ui", "photo", "interlaced"})
+        std::printf(" %s", Summarise(corpus, ratios, category).lowestName.c_str());
+    std::printf("\n");
+}
+
+void PrintRatios(const std::vector<CorpusImage>& corpus, int rounds)
+{
+    std::printf("\nour speed relative to the peer, paired over %d rounds (geometric mean; lowest picture):\n", rounds);
+    PrintPairedRatios<OurPng, SpngPng>("whole decode / libspng", corpus, rounds);
+    PrintPairedRatios<OurInflater, Libdeflate>("inflater / libdeflate", corpus, rounds);
+    PrintPairedRatios<OurInflater, Zlib>("inflater / zlib", corpus, rounds);
+}
+
+// Takes --pair_rounds=N out of the arguments; 21 when it is not given.
+int TakePairRounds(std::vector<char*>& args)
+{
+    const std::string flag = "--pair_rounds=";
+    int rounds = 21;
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (std::string(*it).rfind(flag, 0) == 0) {
+            rounds = std::max(0, std::atoi(*it + flag.size()));
+            args.erase(it);
+            break;
+        }
+    }
+    return rounds;
 }
 
 void PrintCorpus(const std::vector<CorpusImage>& corpus)
@@ -321,23 +396,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: our output differs from the peers'\n", image.name.c_str());
             return 1;
         }
-        benchmark::RegisterBenchmark(("tavi_png/" + image.name).c_str(), OurDecode, &image);
-        benchmark::RegisterBenchmark(("spng/" + image.name).c_str(), SpngDecode, &image);
-        benchmark::RegisterBenchmark(("tavi_inflate/" + image.name).c_str(), OurInflate, &image);
-        benchmark::RegisterBenchmark(("libdeflate/" + image.name).c_str(), LibdeflateInflate, &image);
-        benchmark::RegisterBenchmark(("zlib_inflate/" + image.name).c_str(), ZlibInflate, &image);
+        benchmark::RegisterBenchmark(("tavi_png/" + image.name).c_str(), TimeDecodes<OurPng>, &image);
+        benchmark::RegisterBenchmark(("spng/" + image.name).c_str(), TimeDecodes<SpngPng>, &image);
+        benchmark::RegisterBenchmark(("tavi_inflate/" + image.name).c_str(), TimeDecodes<OurInflater>, &image);
+        benchmark::RegisterBenchmark(("libdeflate/" + image.name).c_str(), TimeDecodes<Libdeflate>, &image);
+        benchmark::RegisterBenchmark(("zlib_inflate/" + image.name).c_str(), TimeDecodes<Zlib>, &image);
     }
     PrintCorpus(corpus);
     std::vector<char*> args(argv, argv + argc);
+    int pairRounds = TakePairRounds(args);
     char repetitions[] = "--benchmark_repetitions=5";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char onlyAggregates[] = "--benchmark_report_aggregates_only=true";
     args.insert(args.begin() + 1, {repetitions, interleave, onlyAggregates}); // the caller's flags come after
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter, corpus);
+    benchmark::RunSpecifiedBenchmarks();
+    if (pairRounds > 0)
+        PrintRatios(corpus, pairRounds);
     benchmark::Shutdown();
     return 0;
 }
