@@ -102,14 +102,16 @@ uint64_t Load64(const uint8_t* p)
 struct BitInput {
     explicit BitInput(InflateSource& source) : source(source) {}
 
+    // An empty segment ends the input: the source is not asked again.
     bool NextSegment()
     {
-        for (std::span<const uint8_t> s = source.NextSegment(); !s.empty(); s = source.NextSegment()) {
-            in = s.data();
-            end = s.data() + s.size();
-            return true;
-        }
-        return false;
+        if (ended)
+            return false;
+        std::span<const uint8_t> s = source.NextSegment();
+        ended = s.empty();
+        in = s.data();
+        end = s.data() + s.size();
+        return !ended;
     }
 
     void Ensure(unsigned n)
@@ -157,27 +159,30 @@ struct BitInput {
     void AlignToByte() { Drop(count & 7); }
     bool Overrun() const { return padBytes * 8 > count; }
 
-    // Copies n bytes of a stored block, the whole bytes still buffered first.
-    bool CopyBytes(uint8_t* dst, size_t n)
+    // Copies up to n bytes of a stored block, the whole bytes still buffered
+    // first (not the padding past the end), and returns how many the input
+    // held.
+    size_t CopyBytes(uint8_t* dst, size_t n)
     {
-        for (; n > 0 && count >= 8; n--)
-            *dst++ = uint8_t(Take(8));
-        if (n == 0)
-            return true;
+        size_t copied = 0;
+        for (; copied < n && count >= 8 + padBytes * 8; copied++)
+            dst[copied] = uint8_t(Take(8));
+        if (copied == n)
+            return copied;
         bits = 0;
-        while (n > 0) {
+        while (copied < n) {
             if (in == end && !NextSegment())
-                return false;
-            size_t piece = std::min(n, size_t(end - in));
-            std::memcpy(dst, in, piece);
-            dst += piece;
+                break;
+            size_t piece = std::min(n - copied, size_t(end - in));
+            std::memcpy(dst + copied, in, piece);
             in += piece;
-            n -= piece;
+            copied += piece;
         }
-        return true;
+        return copied;
     }
 
     InflateSource& source;
+    bool ended = false;
     const uint8_t* in = nullptr;
     const uint8_t* end = nullptr;
     uint64_t bits = 0;
@@ -330,9 +335,12 @@ private:
             return InflateStatus::BadStoredLength;
         if (len > size_t(end_ - out_))
             return InflateStatus::OutputFull;
-        if (!in_.CopyBytes(out_, len) || in_.Overrun())
+        // A cut block still counts the bytes it delivered, so that nothing
+        // past `written` is changed beyond the cleared copy slack.
+        size_t copied = in_.CopyBytes(out_, len);
+        out_ += copied;
+        if (copied < len || in_.Overrun())
             return InflateStatus::Truncated;
-        out_ += len;
         return InflateStatus::Ok;
     }
 

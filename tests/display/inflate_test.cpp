@@ -464,6 +464,58 @@ TEST(InflateOutputEnd, StreamCutAnywhereIsTruncatedWithTheRightStart)
     }
 }
 
+TEST(InflateOutputEnd, CutStoredBlockCountsTheBytesItDelivered)
+{
+    // A final stored block of 100 bytes cut after 80 of them, whole or in
+    // pieces: the 80 are output, the next 40 cleared, the rest untouched.
+    Bytes data(100);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = uint8_t(0x11 + i);
+    Bytes stream = {0x78, 0x01, 0x01, 100, 0, 0x9B, 0xFF};
+    stream.insert(stream.end(), data.begin(), data.begin() + 80);
+    for (size_t piece : {size_t(1), size_t(5), stream.size()}) {
+        PieceSource source(stream, piece);
+        Bytes out(200, 0xA5);
+        InflateResult r = ZlibInflate(source, out);
+        ASSERT_EQ(r.status, InflateStatus::Truncated) << "piece " << piece;
+        ASSERT_EQ(r.written, 80u) << "piece " << piece;
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + 80, data.begin())) << "piece " << piece;
+        EXPECT_TRUE(std::all_of(out.begin() + 80, out.begin() + 120, [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(out.begin() + 120, out.end(), [](uint8_t b) { return b == 0xA5; }));
+    }
+}
+
+// The first half of a stream, then the end, then the rest if asked again.
+class SourceThatGoesOnAfterItsEnd final : public InflateSource {
+public:
+    explicit SourceThatGoesOnAfterItsEnd(const Bytes& stream) : stream_(stream) {}
+    std::span<const uint8_t> NextSegment() override
+    {
+        std::span<const uint8_t> all(stream_);
+        switch (calls++) {
+        case 0: return all.first(all.size() / 2);
+        case 2: return all.subspan(all.size() / 2);
+        default: return {};
+        }
+    }
+    int calls = 0;
+
+private:
+    const Bytes& stream_;
+};
+
+TEST(Inflate, SourceIsNotAskedAgainOnceItHasEnded)
+{
+    Bytes input = Patterns(20000);
+    Bytes stream = ZlibCompress(input);
+    SourceThatGoesOnAfterItsEnd source(stream);
+    Bytes out(input.size());
+    InflateResult r = ZlibInflate(source, out);
+    EXPECT_EQ(r.status, InflateStatus::Truncated);
+    EXPECT_EQ(source.calls, 2);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + long(r.written), input.begin()));
+}
+
 // Byte k with probability 2^-(k+1), so that the rarest literals get codes of
 // 12 to 15 bits, past the decoder's first-level table; every 97 bytes a copy
 // of 20 bytes from 1000 back puts matches right after such literals.
