@@ -10,6 +10,8 @@ else kHanyuPinyin, and a row that kMandarin leaves empty from kHanyuPinyin
 (so that a syllable that longer ones continue, such as fo before fou, can
 be typed); tones stripped, u with diaeresis written v, each row cut
 to 108 characters. Four rows are the module's own and are kept byte for byte.
+The rows lue and nue hold the characters of lve and nve, so that both
+spellings that pinyin input methods take find them.
 
 Usage: gen_pinyin_table.py /usr/share/unicode/Unihan_Readings.txt.bz2
 """
@@ -46,6 +48,8 @@ GIVEN_ROWS = {
     "nve": "c5b0c5b1",
 }
 EMPTY_ROWS = {"i", "u", "v"}
+# Rows that repeat another's characters: the u-umlaut spelled u.
+SAME_AS = {"lue": "lve", "nue": "nve"}
 MAX_CHARS = 108
 
 
@@ -100,7 +104,7 @@ def collect(rows, wanted, readings_of):
 
 
 def build_rows(mandarin, hanyu):
-    wanted = {s.strip() for s in SYLLABLES} - EMPTY_ROWS - set(GIVEN_ROWS)
+    wanted = {s.strip() for s in SYLLABLES} - EMPTY_ROWS - set(GIVEN_ROWS) - set(SAME_AS)
     rows = {s: [] for s in wanted}
     collect(rows, wanted, lambda ch: mandarin.get(ch) or hanyu.get(ch) or [])
     empty = {s for s in wanted if not rows[s]}
@@ -111,8 +115,10 @@ def build_rows(mandarin, hanyu):
             table[s] = bytes.fromhex(GIVEN_ROWS[s])
         elif s in EMPTY_ROWS:
             table[s] = b""
-        else:
+        elif s not in SAME_AS:
             table[s] = b"".join(rows[s])
+    for s, same in SAME_AS.items():
+        table[s] = table[same]
     return table
 
 

@@ -997,6 +997,10 @@ constexpr uint8_t kRow173[] = {
     0xE0, 0xD9, 0xE0, 0xE5, 0xE1, 0xC8, 0xE2, 0xB1, 0xE6, 0xDE, 0xE7, 0xE5, 0xE8, 0xF6, 0xE9, 0xD3,
     0xEC, 0xDF, 0xEF, 0xE3, 0xF5, 0xEA, 0xF5, 0xFB,
 };
+// lue
+constexpr uint8_t kRow174[] = {
+    0xC2, 0xD3, 0xC2, 0xD4, 0xEF, 0xB2,
+};
 // lve
 constexpr uint8_t kRow175[] = {
     0xC2, 0xD3, 0xC2, 0xD4, 0xEF, 0xB2,
@@ -1236,6 +1240,10 @@ constexpr uint8_t kRow222[] = {
 // nuan
 constexpr uint8_t kRow223[] = {
     0xC5, 0xAF,
+};
+// nue
+constexpr uint8_t kRow224[] = {
+    0xC5, 0xB0, 0xC5, 0xB1,
 };
 // nve
 constexpr uint8_t kRow225[] = {
@@ -2405,7 +2413,7 @@ const std::array<PinyinEntry, kPinyinEntries>& PinyinTable()
         {"luan", kRow171},
         {"kuang", kRow172},
         {"jue", kRow173},
-        {"lue", {}},
+        {"lue", kRow174},
         {"lve", kRow175},
         {"kui", kRow176},
         {"jun", kRow177},
@@ -2455,7 +2463,7 @@ const std::array<PinyinEntry, kPinyinEntries>& PinyinTable()
         {"nv", kRow221},
         {"ou", kRow222},
         {"nuan", kRow223},
-        {"nue", {}},
+        {"nue", kRow224},
         {"nve", kRow225},
         {"nuo", kRow226},
         {"pa", kRow227},

@@ -396,6 +396,32 @@ TEST(SoftKeyboard, LookupFollowsTheTableOrder)
     }
 }
 
+// The u-umlaut syllables take both spellings: l-u-e and l-v-e offer the same
+// characters, 略 and 掠 among them (n-u-e and n-v-e: 虐 and 疟).
+TEST(SoftKeyboard, UmlautSyllablesAreTypedWithUOrV)
+{
+    const struct {
+        const char* typedU;
+        const char* typedV;
+        std::string expected;
+    } cases[] = {
+        {"lue", "lve", "\xC2\xD3\xC2\xD4\xEF\xB2"},
+        {"nue", "nve", "\xC5\xB0\xC5\xB1"},
+    };
+    for (const auto& c : cases) {
+        for (const char* typed : {c.typedU, c.typedV}) {
+            SCOPED_TRACE(typed);
+            KeyboardRig rig;
+            rig.Open(3);
+            rig.Type(typed);
+            EXPECT_EQ(rig.kb.Pinyin, typed) << "the last letter is taken";
+            EXPECT_EQ(Candidates(rig.kb), c.expected);
+            rig.Tap(129);
+            EXPECT_EQ(rig.Edit(), c.expected.substr(2, 2)) << "the second candidate is inserted";
+        }
+    }
+}
+
 TEST(SoftKeyboard, CandidatePagingThenCaretMoves)
 {
     ASSERT_EQ(Row("lv").size(), 40u) << "20 candidates";
