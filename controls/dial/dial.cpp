@@ -225,11 +225,13 @@ std::optional<std::vector<uint8_t>> CTavi_BodyDashboard::ReadValue() const
     return std::vector<uint8_t>{uint8_t(Value >> 8), uint8_t(Value)};
 }
 
-// A written value above 16 bits shows the maximum, as any value above it does.
+// The value is taken as the module's 16-bit set takes it: its low 16 bits.
+// A write without value bytes changes nothing.
 BodyEvent CTavi_BodyDashboard::WriteValue(const BodyWrite& write)
 {
-    uint32_t value = ReadWriteValue(write.value);
-    SetValue(uint16_t(std::min<uint32_t>(value, 0xFFFF)));
+    if (write.value.empty())
+        return BodyEvent::Refused();
+    SetValue(uint16_t(ReadWriteValue(write.value)));
     return ValueEvent();
 }
 

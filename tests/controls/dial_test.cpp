@@ -327,19 +327,27 @@ TEST(DialLine, ReadAndWrite)
     struct Write {
         Bytes value;
         uint16_t want;
+        bool taken = true;
     };
+    // In turn: each write starts from the value the one before it left.
     const Write writes[] = {
         {{0x32}, 50},
         {{0x01, 0x2C}, 300},
         {{0x00, 0x01, 0x00}, 256},
         {{0x00, 0x00, 0x02, 0x00}, 512},
-        {{0x00, 0x01, 0x00, 0x00}, 1000}, // past 16 bits: the maximum
-        {{}, 0},
+        {{0x00, 0x01, 0x00, 0x05}, 5},      // past 16 bits: the low 16 bits, as the module's set takes them
+        {{0x00, 0x01, 0x00, 0x00}, 0},
+        {{0x00, 0x00, 0x07, 0xD0}, 1000},   // 2000: the maximum
+        {{0x12, 0x34, 0x01, 0x2C, 0x99}, 300}, // five bytes: the first four
+        {{}, 300, false},                    // no value bytes: refused, the value stays
     };
     for (const Write& w : writes) {
+        SCOPED_TRACE(testing::PrintToString(w.value));
         BodyEvent e = dial->WriteValue(BodyWrite{w.value});
-        EXPECT_TRUE(e.taken);
+        EXPECT_EQ(e.taken, w.taken);
         EXPECT_EQ(dial->GetValue(), w.want);
+        if (!w.taken)
+            continue;
         ASSERT_TRUE(e.passOn);
         EXPECT_EQ(e.passOn->n, w.want);
     }
