@@ -248,10 +248,18 @@ uint16_t CTavi_BodyTouchArea::OnKey(const KeyInput& key)
 {
     if (key.key != kModuleKeyEnter)
         return 0;
+    uint8_t pressCode = Reported(0x02, kReportPressed);
     switch (key.event) {
-    case kKeyEventClick:
     case kKeyEventPress:
-        return PressByEnter(*this, key.event, Reported(0x02, kReportPressed));
+        // Pressed again while Enter is held or a click is pending: the press
+        // is reported again, and the pressed look, already shown, stays.
+        if (PressState == kPressEnterHeld || PressState == kPressClicked) {
+            PressState = kPressEnterHeld;
+            return kKeyHandled | pressCode;
+        }
+        return PressByEnter(*this, key.event, pressCode);
+    case kKeyEventClick:
+        return PressByEnter(*this, key.event, pressCode);
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld && PressState != kPressClicked)
             return 0;

@@ -234,6 +234,46 @@ TEST(TouchArea, EnterResultsByReportFlags)
     }
 }
 
+// A second Enter press while Enter is held, or while a click waits for its
+// timer, reports the press again (state 2) and leaves the pressed look as it
+// is; the release then restores the focused look.
+TEST(TouchArea, EnterPressedAgainReportsAgainAndKeepsThePressedLook)
+{
+    for (uint8_t flags : {uint8_t(0x00), uint8_t(0x02)}) {
+        SCOPED_TRACE(int(flags));
+        const uint16_t press = flags ? 0x42 : 0x40;
+        Area a({.reportFlags = flags, .pressedLook = 0x09, .faceStyle = 100}, 0);
+        a.body->SetFocus(true, 0);
+        const std::vector<uint8_t> focused = a.screen.Bytes();
+
+        EXPECT_EQ(a.Key(kKeyEventPress), press);
+        const std::vector<uint8_t> pressed = a.screen.Bytes();
+        ASSERT_NE(pressed, focused);
+        uint16_t again = a.Key(kKeyEventPress);
+        EXPECT_EQ(again, press);
+        EXPECT_EQ(a.body->PressState, kPressEnterHeld);
+        EXPECT_EQ(a.screen.Bytes(), pressed) << "the pressed look does not flip back";
+        BodyEvent e = a.body->KeyResult(again);
+        EXPECT_TRUE(e.taken);
+        EXPECT_EQ(bool(e.report), flags != 0);
+        if (e.report) {
+            EXPECT_EQ(e.report->Payload(), (std::array<uint8_t, 7>{0, 120, 0x20, 2, 0, 0, 0}));
+        }
+        EXPECT_EQ(a.Key(kKeyEventRelease) & kKeyHandled, kKeyHandled);
+        EXPECT_EQ(a.screen.Bytes(), focused);
+
+        EXPECT_EQ(a.Key(kKeyEventClick) & kKeyStartTimer, kKeyStartTimer);
+        EXPECT_EQ(a.Key(kKeyEventPress), press) << "a press during a pending click";
+        EXPECT_EQ(a.body->PressState, kPressEnterHeld);
+        EXPECT_EQ(a.screen.Bytes(), pressed);
+        EXPECT_FALSE(a.body->TimerStep(false).report) << "the click's tick finds the key held";
+        EXPECT_EQ(a.screen.Bytes(), pressed);
+        a.Key(kKeyEventRelease);
+        EXPECT_EQ(a.body->PressState, kPressHeld);
+        EXPECT_EQ(a.screen.Bytes(), focused);
+    }
+}
+
 TEST(TouchArea, FocusOnAndOffRestoresThePixels)
 {
     Area a({.pressedLook = 0x0B, .faceStyle = 100}, 0);
