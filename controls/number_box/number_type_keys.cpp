@@ -100,7 +100,7 @@ EditStep MoveRight(const std::string& text, uint8_t& caret)
     return EditStep::Redraw;
 }
 
-EditStep Clear(std::string& text, uint8_t& caret)
+EditStep Empty(std::string& text, uint8_t& caret)
 {
     bool selected = caret == kSelected;
     caret = 0;
@@ -110,10 +110,19 @@ EditStep Clear(std::string& text, uint8_t& caret)
     return EditStep::Redraw;
 }
 
+// A selection is only given up: the text stays, the caret goes behind it.
+EditStep Clear(std::string& text, uint8_t& caret)
+{
+    if (caret != kSelected)
+        return Empty(text, caret);
+    caret = uint8_t(text.size());
+    return EditStep::Redraw;
+}
+
 EditStep Backspace(std::string& text, uint8_t& caret)
 {
     if (caret == kSelected || text.empty())
-        return Clear(text, caret);
+        return Empty(text, caret);
     if (caret == 0)
         caret = uint8_t(text.size());
     text.erase(caret - 1, 1);
@@ -124,7 +133,7 @@ EditStep Backspace(std::string& text, uint8_t& caret)
 EditStep Delete(std::string& text, uint8_t& caret)
 {
     if (caret == kSelected || text.empty())
-        return Clear(text, caret);
+        return Empty(text, caret);
     if (caret >= text.size())
         return Backspace(text, caret);
     text.erase(caret, 1);

@@ -618,6 +618,90 @@ TEST(NumberBoxKeys, TypedKeysPerFormatTable)
     RunEditCases(cases, TypeNumberKey);
 }
 
+// Every key on the state Enter starts an edit in (number-key mode: the whole
+// text selected; spin mode: the caret on the last character), then Enter:
+// the text and caret the key leaves, whether the selection or highlight is
+// still shown, and the value the commit stores (Esc: no commit).
+struct StartCase {
+    const char* name;
+    uint8_t format;
+    int32_t min;
+    uint8_t decimals;
+    float value;
+    uint8_t key;
+    std::string text;
+    uint8_t caret;
+    uint8_t caretShown;
+    float committed;
+};
+
+void RunStartCases(const std::vector<StartCase>& cases, uint8_t mode)
+{
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyBox box(Wide(c.format, c.min, 999, c.decimals), mode);
+        if (c.format == kNumberFloat)
+            box->SetValueFloat(c.value);
+        else
+            box->SetValueInt(int32_t(c.value));
+        box.Key(kModuleKeyEnter);
+        uint16_t result = box.Key(c.key);
+        if (c.key == kModuleKeyEnter || c.key == kModuleKeyEsc) {
+            EXPECT_EQ(Low(result), c.key == kModuleKeyEnter ? kNumberKeyCommitted : 0xFF);
+            EXPECT_EQ(box->EditState, kEditFocused);
+        } else {
+            EXPECT_EQ(box->EditState, kEditEditing);
+            EXPECT_EQ(box->EditText, c.text);
+            EXPECT_EQ(box->Caret, c.caret);
+            EXPECT_EQ(box->CaretShown, c.caretShown);
+            EXPECT_EQ(Low(box.Key(kModuleKeyEnter)), kNumberKeyCommitted);
+        }
+        if (c.format == kNumberFloat)
+            EXPECT_EQ(box->Value, Bits(c.committed));
+        else
+            EXPECT_EQ(int32_t(box->Value), int32_t(c.committed));
+    }
+}
+
+TEST(NumberBoxKeys, EveryKeyOnTheSelectedText)
+{
+    const std::vector<StartCase> cases = {
+        {"a digit replaces the selection", kNumberUnsigned, 0, 0, 123, '7', "7", 1, 0, 7},
+        {"'-' refused with a minimum of 0", kNumberUnsigned, 0, 0, 123, '-', "123", 255, 1, 123},
+        {"'-' replaces the selection", kNumberSigned, -99, 0, 12, '-', "-", 1, 0, 0},
+        {"'.' refused in an integer format", kNumberUnsigned, 0, 0, 123, '.', "123", 255, 1, 123},
+        {"'.' replaces the selection", kNumberFloat, 0, 1, 1.5f, '.', ".", 1, 0, 0.0f},
+        {"LEFT unselects to the start", kNumberUnsigned, 0, 0, 123, kModuleKeyLeft, "123", 0, 0, 123},
+        {"RIGHT unselects to the end", kNumberUnsigned, 0, 0, 123, kModuleKeyRight, "123", 3, 0, 123},
+        {"BSP empties", kNumberUnsigned, 0, 0, 123, kModuleKeyBackspace, "", 0, 0, 0},
+        {"Del empties", kNumberUnsigned, 0, 0, 123, kModuleKeyDel, "", 0, 0, 0},
+        {"Clr only unselects: the old value stays", kNumberUnsigned, 0, 0, 123, kModuleKeyClr, "123", 3, 0, 123},
+        {"Esc ends the edit without a commit", kNumberUnsigned, 0, 0, 123, kModuleKeyEsc, "", 0, 0, 123},
+        {"Enter commits the text unchanged", kNumberUnsigned, 0, 0, 123, kModuleKeyEnter, "", 0, 0, 123},
+    };
+    RunStartCases(cases, 1);
+}
+
+TEST(NumberBoxSpin, EveryKeyOnTheLastCharacter)
+{
+    const std::vector<StartCase> cases = {
+        {"a digit replaces the character", kNumberUnsigned, 0, 0, 123, '7', "127", 2, 1, 127},
+        {"'-' only at the first place", kNumberUnsigned, 0, 0, 123, '-', "123", 2, 1, 123},
+        {"'.' refused in an integer format", kNumberUnsigned, 0, 0, 123, '.', "123", 2, 1, 123},
+        {"'.' refused in a text with a point", kNumberFloat, 0, 1, 12.5f, '.', "12.5", 3, 1, 12.5f},
+        {"UP counts up", kNumberUnsigned, 0, 0, 123, kModuleKeyUp, "124", 2, 1, 124},
+        {"DOWN counts down", kNumberUnsigned, 0, 0, 123, kModuleKeyDown, "122", 2, 1, 122},
+        {"LEFT moves back", kNumberUnsigned, 0, 0, 123, kModuleKeyLeft, "123", 1, 1, 123},
+        {"RIGHT with every place used wraps to 0", kNumberUnsigned, 0, 0, 123, kModuleKeyRight, "123", 0, 1, 123},
+        {"BSP deletes and moves left", kNumberUnsigned, 0, 0, 123, kModuleKeyBackspace, "12", 1, 1, 12},
+        {"Del deletes, the caret stays on the last", kNumberUnsigned, 0, 0, 123, kModuleKeyDel, "12", 1, 1, 12},
+        {"Clr gives 0", kNumberUnsigned, 0, 0, 123, kModuleKeyClr, "0", 0, 1, 0},
+        {"Esc ends the edit without a commit", kNumberUnsigned, 0, 0, 123, kModuleKeyEsc, "", 0, 0, 123},
+        {"Enter commits the text unchanged", kNumberUnsigned, 0, 0, 123, kModuleKeyEnter, "", 0, 0, 123},
+    };
+    RunStartCases(cases, 0);
+}
+
 TEST(NumberBoxKeys, FixedPointCommitStoresTheTypedNumber)
 {
     KeyBox box(Wide(kNumberFixedPoint, 0, 100, 2), 1);
