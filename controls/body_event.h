@@ -47,11 +47,22 @@ struct BodyEvent {
     bool openPopup = false;            // open the control's pop-up input for it
     std::optional<KeyboardRequest> openKeyboard; // open the soft keyboard for the control
     bool popupClosed = false;          // the control closed its own pop-up: the view forgets it
+    // With taken false, for a value write: the write ends at the control, and
+    // not even the steps that follow every other write run (a push button's).
+    // A write refused without it leaves the control as it was, and the view
+    // still refreshes the data page and runs the follow-up steps.
+    bool ignored = false;
 
     static BodyEvent Refused()
     {
         BodyEvent e;
         e.taken = false;
+        return e;
+    }
+    static BodyEvent Ignored()
+    {
+        BodyEvent e = Refused();
+        e.ignored = true;
         return e;
     }
 };

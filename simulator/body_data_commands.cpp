@@ -74,7 +74,9 @@ void SerialConnection::ReadBodyData(uint16_t id, bool byId)
 // n = LEN - 3 value bytes (one less mirrored, for the type byte), counted
 // from the low byte of LEN alone, as the module counts them; never more than
 // the frame carries. A write without value bytes still reaches the control,
-// which decides what an empty value means (an empty text, or nothing).
+// which decides what an empty value means (an empty text, or nothing). The
+// steps after a write run whether the control took it or refused it (then it
+// is unchanged), unless the write ends at the control.
 void SerialConnection::SetBodyData(std::span<const uint8_t> data, bool mirrored)
 {
     ByteReader reader(data);
@@ -90,6 +92,12 @@ void SerialConnection::SetBodyData(std::span<const uint8_t> data, bool mirrored)
     write.mirrored = mirrored;
     write.covered = IsBodyCovered(*body);
     BodyEvent event = body->WriteValue(write);
+    if (event.ignored)
+        return;
+    if (!event.taken) {
+        event = {};
+        event.refresh = true;
+    }
     event.followUp = true;
     reports_.AfterBodyEvent(*body, event);
 }

@@ -427,9 +427,12 @@ std::optional<std::vector<uint8_t>> CTavi_BodyBitmapButton::ReadValue() const
 }
 
 // A new state is reported to the page actions only (never sent) and handed on.
+// A push button's write ends here, before the steps after a write.
 BodyEvent CTavi_BodyBitmapButton::WriteValue(const BodyWrite& write)
 {
-    if (IsPushButton() || write.value.empty())
+    if (IsPushButton())
+        return BodyEvent::Ignored();
+    if (write.value.empty())
         return BodyEvent::Refused();
     BodyEvent event;
     event.refresh = true;

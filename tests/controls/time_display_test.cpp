@@ -463,7 +463,8 @@ TEST(TimeDisplayInView, ReadAndWriteRows)
         {0xE0, 0xFF, 0xFF},
     };
     EXPECT_EQ(v.rig->host.loggedPackets, want);
-    EXPECT_EQ(v.rig->host.refreshedValues, (std::vector<uint16_t>{200}));
+    EXPECT_EQ(v.rig->host.refreshedValues, (std::vector<uint16_t>{200, 200}))
+        << "the refused write too is followed by the data page's refresh";
 }
 
 } // namespace

@@ -117,8 +117,13 @@ TEST(BodyContract, AWriteWithoutValueBytesReachesTheControl)
     EXPECT_EQ(v.Text().writes, 2);
     EXPECT_EQ(v.rig->host.refreshedValues, (std::vector<uint16_t>{300, 300}));
 
+    const auto& bar = static_cast<const FakeBody&>(*v.rig->view->FindBody(301));
+    const int draws = bar.draws;
     v.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2D}, false);
-    EXPECT_EQ(v.rig->host.refreshedValues.size(), 2u) << "a control that needs bytes takes no empty write";
+    EXPECT_EQ(bar.draws, draws)
+        << "a control that needs bytes refuses an empty write";
+    EXPECT_EQ(v.rig->host.refreshedValues, (std::vector<uint16_t>{300, 300, 301}))
+        << "the data page refreshes after a refused write too";
 }
 
 TEST(BodyContract, ATimerStepsEventGoesThroughTheAfterEventStep)

@@ -172,15 +172,14 @@ TEST_F(ControlCommands, WriteValueCountIsTakenFromTheLowByteOfLen)
     EXPECT_EQ(Fake(kValueBody).color, 0x0012);
 }
 
-TEST_F(ControlCommands, WriteWithoutValueOrToNoControlDoesNothing)
+TEST_F(ControlCommands, WriteToNoControlDoesNothing)
 {
-    rig.Rx(0xE5, U16s({kValueBody}));
     rig.Rx(0xE5, Bytes{0x00});
     rig.Rx(0xE5, {});
     rig.Rx(0xE5, Write(500, {0x01}));
-    EXPECT_EQ(Fake(kValueBody).color, kValueBodyColor);
     EXPECT_TRUE(rig.host.refreshedValues.empty());
     EXPECT_EQ(rig.host.presents, 0);
+    EXPECT_TRUE(rig.Writes().empty());
 }
 
 TEST_F(ControlCommands, WriteReachesControlsOfPagesNotShown)
@@ -204,11 +203,15 @@ TEST_F(ControlCommands, LocalReportOfAWriteRunsThePageActionsButIsNotSent)
     EXPECT_EQ(rig.Writes(), std::vector<Bytes>{kPage2Report});
 }
 
-TEST_F(ControlCommands, RefusedWriteEndsThere)
+// A write the control refuses (no value bytes for 100, any write for 103)
+// leaves it as it was; the data page still refreshes, as after every write.
+TEST_F(ControlCommands, RefusedWriteLeavesTheControlAndStillRefreshes)
 {
+    rig.Rx(0xE5, U16s({kValueBody}));
     rig.Rx(0xE5, Write(kRefusingBody, {0x01}));
-    EXPECT_TRUE(rig.host.refreshedValues.empty());
-    EXPECT_EQ(rig.host.presents, 0);
+    EXPECT_EQ(Fake(kValueBody).color, kValueBodyColor);
+    EXPECT_EQ(Fake(kValueBody).draws, 1) << "drawn at page show only";
+    EXPECT_EQ(rig.host.refreshedValues, (std::vector<uint16_t>{kValueBody, kRefusingBody}));
     EXPECT_TRUE(rig.Writes().empty());
 }
 
