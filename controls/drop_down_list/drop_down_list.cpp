@@ -21,29 +21,20 @@ constexpr size_t kShortestLen = 32, kLinkLen = 34, kReportLen = 35, kVectorLen =
 constexpr uint16_t kVectorFontBit = 0x4000;
 constexpr uint16_t kVectorFontForNone = 0xC002;
 constexpr uint16_t kNoFontId = 0xFFFF;
-constexpr uint8_t kWidestFrame = 8;
 constexpr uint8_t kLastFilledKind = 15;
+constexpr uint8_t kWidestPressedFrame = 8;
 constexpr uint8_t kFocusFrameWidth = 2;
 constexpr uint16_t kPressedXor = 0xFFFF;
 constexpr uint16_t kChoiceXor = 0xFFE0;
 // Glyphs of mixed heights centred, no text background.
 constexpr uint8_t kCharPlain = kAlignCentre << 4;
 
-bool HasFrame(uint8_t kind) { return kind <= kWidestFrame; }
-bool IsFilled(uint8_t kind) { return kind > kWidestFrame && kind <= kLastFilledKind; }
+bool HasFrame(uint8_t kind) { return FrameKindWidth(kind) != 0; }
+bool IsFilled(uint8_t kind) { return !HasFrame(kind) && kind <= kLastFilledKind; }
 
 std::span<const uint8_t> TextBytes(const std::string& text)
 {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-// One axis of the text box: inset on both sides unless the side is too short.
-void InsetAxis(int32_t from, int32_t to, int32_t inset, uint16_t& start, uint16_t& length)
-{
-    int64_t size = int64_t(to) - from;
-    bool shrink = size > 2 * inset;
-    start = uint16_t(std::clamp<int64_t>(from + (shrink ? inset : 0), 0, 0xFFFF));
-    length = uint16_t(std::clamp<int64_t>(size + 1 - (shrink ? 2 * inset : 0), 0, 0xFFFF));
 }
 
 } // namespace
@@ -197,8 +188,8 @@ void CTavi_BodyComboxSel::DrawText()
 {
     SelectFonts(TextColor);
     Driver->SetCharMode(kCharPlain, BackColor);
-    Box b = TextBox();
-    Driver->DrawTextInBox(b.x, b.y, b.w, b.h, kComboMaxItemBytes, TextBytes(ShownText), Align);
+    TextBox b = InsetTextBox(*this, TextInset());
+    Driver->DrawTextInBox(b.x, b.y, b.width, b.height, kComboMaxItemBytes, TextBytes(ShownText), Align);
 }
 
 void CTavi_BodyComboxSel::SelectFonts(uint16_t color)
@@ -213,15 +204,7 @@ void CTavi_BodyComboxSel::SelectFonts(uint16_t color)
 
 uint8_t CTavi_BodyComboxSel::TextInset() const
 {
-    return FrameKind >= 1 && FrameKind <= kWidestFrame ? FrameKind : 1;
-}
-
-CTavi_BodyComboxSel::Box CTavi_BodyComboxSel::TextBox() const
-{
-    Box b;
-    InsetAxis(X0, X1, TextInset(), b.x, b.w);
-    InsetAxis(Y0, Y1, TextInset(), b.y, b.h);
-    return b;
+    return HasFrame(FrameKind) ? FrameKindWidth(FrameKind) : 1;
 }
 
 void CTavi_BodyComboxSel::DrawFocusFrame()
@@ -231,13 +214,14 @@ void CTavi_BodyComboxSel::DrawFocusFrame()
         Driver->DrawSelectFrame(r.x1, r.y1, r.x2, r.y2, kFocusFrameWidth);
 }
 
-// Keys choosing an item: an XOR fill of the text box; drawn twice it is gone.
+// Keys choosing an item: an XOR fill of the rectangle shrunk by the text
+// inset (the text box and its last column and row); drawn twice it is gone.
 void CTavi_BodyComboxSel::XorChoice()
 {
-    Box b = TextBox();
-    if (!Driver || b.w == 0 || b.h == 0)
+    if (!Driver)
         return;
-    ClippedRect r = ClipToScreen(b.x, b.y, int64_t(b.x) + b.w - 1, int64_t(b.y) + b.h - 1, Driver->Width(),
+    TextBox b = InsetTextBox(*this, TextInset());
+    ClippedRect r = ClipToScreen(b.x, b.y, int64_t(b.x) + b.width, int64_t(b.y) + b.height, Driver->Width(),
                                  Driver->Height());
     if (!r.empty())
         Driver->XorRect(r.x1, r.y1, r.x2, r.y2, kChoiceXor);
@@ -261,7 +245,7 @@ void CTavi_BodyComboxSel::DrawPressedLook()
     if (r.empty())
         return;
     uint8_t look = TouchLook & 0x0F;
-    if (look <= kWidestFrame)
+    if (look <= kWidestPressedFrame)
         Driver->DrawSelectFrame(r.x1, r.y1, r.x2, r.y2, look);
     else
         Driver->XorRect(r.x1, r.y1, r.x2, r.y2, kPressedXor);

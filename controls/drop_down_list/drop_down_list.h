@@ -17,6 +17,7 @@
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "controls/saved_pixels.h"
+#include "controls/text_box.h"
 
 namespace tavi {
 
@@ -113,10 +114,6 @@ public:
     SavedPixels SavedBlock; // the module's SavedPixels
 
 private:
-    struct Box {
-        uint16_t x = 0, y = 0, w = 0, h = 0;
-    };
-
     // Layout (drop_down_open_list.cpp).
     void LayoutColumns();
     void LayoutDirection();
@@ -129,7 +126,6 @@ private:
     // Drawing the control.
     std::string SelectedText() const;
     uint8_t TextInset() const;
-    Box TextBox() const;
     void SelectFonts(uint16_t color);
     void DrawText();
     void DrawBackground();

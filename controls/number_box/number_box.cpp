@@ -71,10 +71,7 @@ void CTavi_BodyNumberEdit::Init()
     Value = 0;
     KeyMode = 0;
     uint16_t charWidth = MeasureCharWidth();
-    int64_t p = Inset();
-    int64_t width = int64_t(X1) - X0;
-    if (width > 2 * p)
-        width -= 2 * p;
+    int64_t width = InsetTextBox(*this, Inset()).width;
     // A font without a width fits any number of characters.
     int64_t n = charWidth == 0 ? kMaxFitChars : std::clamp<int64_t>(width / charWidth, 0, kMaxFitChars);
     NarrowRange(uint8_t(n));
@@ -179,22 +176,6 @@ CTavi_BodyNumberEdit::Area CTavi_BodyNumberEdit::Rect() const
     return {ToCoord(X0), ToCoord(Y0), ToCoord(X1), ToCoord(Y1)};
 }
 
-// The rectangle shrunk by p on the sides where it is wider (taller) than 2p;
-// width and height are X1 - X0 and Y1 - Y0.
-CTavi_BodyNumberEdit::TextBox CTavi_BodyNumberEdit::InsetBox(uint8_t p) const
-{
-    int64_t x = X0, y = Y0, w = int64_t(X1) - X0, h = int64_t(Y1) - Y0;
-    if (w > 2 * p) {
-        x += p;
-        w -= 2 * p;
-    }
-    if (h > 2 * p) {
-        y += p;
-        h -= 2 * p;
-    }
-    return {ToCoord(x), ToCoord(y), ToCoord(std::max<int64_t>(w, 0)), ToCoord(std::max<int64_t>(h, 0))};
-}
-
 void CTavi_BodyNumberEdit::SelectTextFont()
 {
     uint16_t size = uint16_t(std::min<uint32_t>(VectorFontSize, 0xFFFF));
@@ -205,14 +186,14 @@ void CTavi_BodyNumberEdit::SelectTextFont()
 // are kept for the caret and the next update.
 void CTavi_BodyNumberEdit::DrawText(const std::string& text, uint8_t p, bool takeExtent)
 {
-    TextBox b = InsetBox(p);
+    TextBox b = InsetTextBox(*this, p);
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (VectorFontSize) {
         Advances.fill(0);
-        DrawnChars = Driver->DrawTextVector(b.x, b.y, b.w, b.h, kNumberAdvances, bytes, Align, Advances);
+        DrawnChars = Driver->DrawTextVector(b.x, b.y, b.width, b.height, kNumberAdvances, bytes, Align, Advances);
         takeExtent = true;
     } else {
-        Driver->DrawTextInBox(b.x, b.y, b.w, b.h, kNumberAdvances, bytes, Align);
+        Driver->DrawTextInBox(b.x, b.y, b.width, b.height, kNumberAdvances, bytes, Align);
         DrawnChars = uint16_t(text.size());
     }
     if (takeExtent)

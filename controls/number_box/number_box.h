@@ -18,6 +18,7 @@
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "controls/module_keys.h"
+#include "controls/text_box.h"
 #include "display/text_state.h"
 
 namespace tavi {
@@ -147,9 +148,6 @@ public:
     uint8_t KeyMode = 0;       // 1 number-key mode, 0 spin mode
 
 private:
-    struct TextBox {
-        uint16_t x = 0, y = 0, w = 0, h = 0;
-    };
     struct Area {
         uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
@@ -160,7 +158,6 @@ private:
 
     // Drawing.
     uint8_t Inset() const { return FrameKind <= 8 ? uint8_t(FrameKind + 1) : 1; }
-    TextBox InsetBox(uint8_t p) const;
     Area Rect() const;
     void ResetEditStateOnDraw();
     void DrawBackground();

@@ -176,7 +176,7 @@ CTavi_BodyNumberEdit::Area CTavi_BodyNumberEdit::CaretArea()
 // the font's width, or the vector font's advances of the characters drawn.
 CTavi_BodyNumberEdit::Area CTavi_BodyNumberEdit::CaretAreaInFont()
 {
-    TextBox b = InsetBox(Inset());
+    TextBox b = InsetTextBox(*this, Inset());
     uint16_t charWidth = Driver->FontCharWidth();
     int64_t height = VectorFontSize ? int64_t(VectorFontSize) : Driver->FontCharHeight();
     size_t chars = VectorFontSize ? std::min<size_t>(DrawnChars, kNumberAdvances) : EditText.size();
@@ -191,9 +191,9 @@ CTavi_BodyNumberEdit::Area CTavi_BodyNumberEdit::CaretAreaInFont()
         before = 0;
         width = total;
     }
-    int64_t left = std::max<int64_t>(b.x + CTavi_BackBMPDriver::TextAlignOffset(Align & 0x0F, b.w, total), 0);
+    int64_t left = std::max<int64_t>(b.x + CTavi_BackBMPDriver::TextAlignOffset(Align & 0x0F, b.width, total), 0);
     left += before;
-    int64_t top = std::max<int64_t>(b.y + CTavi_BackBMPDriver::TextAlignOffset(Align >> 4, b.h, height), 0);
+    int64_t top = std::max<int64_t>(b.y + CTavi_BackBMPDriver::TextAlignOffset(Align >> 4, b.height, height), 0);
     return {ToCoord(left), ToCoord(top), ToCoord(left + std::max<int64_t>(width, 1) - 1),
             ToCoord(top + std::max<int64_t>(height, 1) - 1)};
 }

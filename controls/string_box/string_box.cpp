@@ -137,7 +137,7 @@ void CTavi_BodyStringEdit::SelectFonts()
     Driver->SetCharMode(kCharModeTransparent, 0);
 }
 
-// The rectangle shrinks by the inset on the sides where it is wider than twice the inset.
+// In the text box of the inset (controls/text_box.h).
 void CTavi_BodyStringEdit::DrawShownString(uint8_t inset)
 {
     uint8_t type = InputType & ~kStringValueBoxBit;
@@ -149,18 +149,12 @@ void CTavi_BodyStringEdit::DrawShownString(uint8_t inset)
         stars.assign(Length, '*');
         shown = std::span(reinterpret_cast<const uint8_t*>(stars.data()), stars.size());
     }
-    int32_t x = X0, y = Y0, w = X1 - X0 + 1, h = Y1 - Y0 + 1;
-    if (X1 - X0 > 2 * inset)
-        x += inset, w -= 2 * inset;
-    if (Y1 - Y0 > 2 * inset)
-        y += inset, h -= 2 * inset;
-    if (x < 0 || y < 0 || w <= 0 || h <= 0)
+    TextBox b = InsetTextBox(*this, inset);
+    if (b.width == 0 || b.height == 0)
         return;
     Driver->PushTextState();
     SelectFonts();
-    Driver->DrawTextInBox(uint16_t(std::min(x, 0xFFFF)), uint16_t(std::min(y, 0xFFFF)),
-                          uint16_t(std::min(w, 0xFFFF)), uint16_t(std::min(h, 0xFFFF)), kMaxShownBytes, shown,
-                          Align);
+    Driver->DrawTextInBox(b.x, b.y, b.width, b.height, kMaxShownBytes, shown, Align);
     Driver->PopTextState();
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
+#include "controls/text_box.h"
 
 namespace tavi {
 

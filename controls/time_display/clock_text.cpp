@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/text_box.h"
 #include "display/back_bmp_driver.h"
 #include "display/text_state.h"
 
@@ -27,7 +28,6 @@ constexpr size_t kVectorPayload = 28;
 
 constexpr uint16_t kVectorFontBit = 0x4000;
 constexpr uint16_t kDefaultVectorFont = 0xC002;
-constexpr uint8_t kWidestFrame = 8;
 constexpr uint8_t kLastFilledKind = 15;
 constexpr uint16_t kMaxTextBytes = 129;
 
@@ -36,9 +36,9 @@ constexpr uint8_t kCharPlain = (kAlignCentre << 4);
 constexpr uint8_t kCharFilled = kCharPlain | kCharFillBackground;
 constexpr uint8_t kCharRestored = kCharPlain | kCharRestoreBackup;
 
-bool HasFrame(const ClockTextLook& look) { return look.FrameKind <= kWidestFrame; }
-bool IsFilled(const ClockTextLook& look) { return look.FrameKind > kWidestFrame && look.FrameKind <= kLastFilledKind; }
-uint8_t TextInset(const ClockTextLook& look) { return HasFrame(look) ? std::max<uint8_t>(look.FrameKind, 1) : 1; }
+bool HasFrame(const ClockTextLook& look) { return FrameKindWidth(look.FrameKind) != 0; }
+bool IsFilled(const ClockTextLook& look) { return !HasFrame(look) && look.FrameKind <= kLastFilledKind; }
+uint8_t TextInset(const ClockTextLook& look) { return HasFrame(look) ? FrameKindWidth(look.FrameKind) : 1; }
 
 void DrawFrame(CTavi_BackBMPDriver& driver, const ClippedRect& r, const ClockTextLook& look)
 {
@@ -67,27 +67,6 @@ void SelectFonts(CTavi_BackBMPDriver& driver, const ClockTextLook& look)
     }
     driver.SetFont(look.FontId, look.TextColor);
     driver.SetFont(look.SecondFontId, look.TextColor);
-}
-
-struct TextBox {
-    uint16_t x, y, width, height;
-};
-
-// One axis of the box: inset on both sides unless the side is too short.
-void InsetAxis(int32_t from, int32_t to, uint8_t inset, uint16_t& start, uint16_t& length)
-{
-    int64_t size = int64_t(to) - from;
-    bool shrink = size > 2 * inset;
-    start = uint16_t(std::clamp<int64_t>(from + (shrink ? inset : 0), 0, 0xFFFF));
-    length = uint16_t(std::clamp<int64_t>(size + 1 - (shrink ? 2 * inset : 0), 0, 0xFFFF));
-}
-
-TextBox BoxOf(const CTavi_BodyGlo& body, const ClockTextLook& look)
-{
-    TextBox box{};
-    InsetAxis(body.X0, body.X1, TextInset(look), box.x, box.width);
-    InsetAxis(body.Y0, body.Y1, TextInset(look), box.y, box.height);
-    return box;
 }
 
 void DrawTextIn(CTavi_BackBMPDriver& driver, const TextBox& box, const ClockTextLook& look, const std::string& text)
@@ -144,7 +123,7 @@ void DrawClockText(const CTavi_BodyGlo& body, const ClockTextLook& look, const s
         DrawBackground(driver, r, body.ResMode, look, false);
         SelectFonts(driver, look);
         driver.SetCharMode(kCharPlain, look.BackColor);
-        DrawTextIn(driver, BoxOf(body, look), look, text);
+        DrawTextIn(driver, InsetTextBox(body, TextInset(look)), look, text);
     });
 }
 
@@ -165,7 +144,7 @@ void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, con
             bool filled = body.ResMode == 1 || IsFilled(look);
             driver.SetCharMode(filled ? kCharFilled : kCharRestored, look.BackColor);
         }
-        DrawTextIn(driver, BoxOf(body, look), look, text);
+        DrawTextIn(driver, InsetTextBox(body, TextInset(look)), look, text);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/text_box.h"
 #include "display/back_bmp_driver.h"
 
 namespace tavi {
@@ -153,8 +154,8 @@ void CTavi_BodyTouchArea::DrawCaption()
         Driver->SetFont(SecondFont, TextColor);
     }
     Driver->SetCharMode(kCaptionCharMode, 0);
-    Driver->DrawTextInBox(uint16_t(X0), uint16_t(Y0), uint16_t(X1 - X0), uint16_t(Y1 - Y0), kCaptionMax, Caption(),
-                          kCaptionAlign);
+    TextBox b = InsetTextBox(*this, 0);
+    Driver->DrawTextInBox(b.x, b.y, b.width, b.height, kCaptionMax, Caption(), kCaptionAlign);
     Driver->PopTextState();
 }
 
