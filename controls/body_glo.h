@@ -234,7 +234,8 @@ public:
     virtual void ClearBackgroundChanged() {}
     // Page release: frees the pixels the control saved.
     virtual void FreeBackground() {}
-    // Hide: the width of the frame drawn around the rectangle.
+    // Hide: the line width of the frame the control's look draws on its
+    // rectangle's edges (half of it lies outside); 0 for a look without one.
     virtual uint8_t FrameWidth() const { return 0; }
     // A state change (show, enable, disable): redraws the enabled or disabled
     // look where the control has one; true when it drew.

@@ -196,11 +196,11 @@ void PageEngine::HideBody(uint16_t id, bool closePopup)
 }
 
 // The rectangle from the backup buffer, grown by half the frame width on every
-// side for controls whose frame (2 to 8 pixels) lies around it.
+// side: a frame w pixels wide drawn on the rectangle's edges reaches w / 2
+// pixels beyond them.
 void PageEngine::RestoreBodyArea(const CTavi_BodyGlo& body)
 {
-    uint8_t frame = body.FrameWidth();
-    int64_t grow = frame >= 2 && frame <= 8 ? frame / 2 : 0;
+    int64_t grow = body.FrameWidth() / 2;
     int64_t right = std::max<int64_t>(int64_t(ctx_.module.width) - 1, 0);
     int64_t bottom = std::max<int64_t>(int64_t(ctx_.module.height) - 1, 0);
     driver_.RestoreRectFromBackup(ToCoord(std::clamp<int64_t>(body.X0 - grow, 0, right)),

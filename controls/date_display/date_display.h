@@ -10,6 +10,7 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
+#include "controls/text_box.h"
 #include "controls/time_display/clock_text.h"
 
 namespace tavi {
@@ -35,7 +36,7 @@ public:
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
-    uint8_t FrameWidth() const override { return Look.FrameKind; }
+    uint8_t FrameWidth() const override { return FrameKindWidth(Look.FrameKind); }
 
     // Nothing in clock mode 0. Else a day above 31 becomes 31, a month above
     // 12 becomes 12, the day is cut to the month; the weekday follows.

@@ -61,7 +61,7 @@ public:
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
     bool ShowsFocus() const override { return EditState == kComboFocused; }
-    uint8_t FrameWidth() const override { return FrameKind; }
+    uint8_t FrameWidth() const override { return FrameKindWidth(FrameKind); }
     std::optional<ClippedRect> OpenOwnPopup() override;
     bool OwnsListPopup() const override { return true; }
     void OnPopupClosed() override { CloseList(); }

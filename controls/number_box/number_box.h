@@ -89,7 +89,7 @@ public:
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
     bool ShowsFocus() const override { return EditState == kEditFocused; }
-    uint8_t FrameWidth() const override { return FrameKind; }
+    uint8_t FrameWidth() const override { return FrameKindWidth(FrameKind); }
     bool ShowValueOf(uint16_t bar) override;
     void DrawShownValue() override { DrawValue(); }
     bool MarkShownValueChanged() override;

@@ -24,6 +24,7 @@ constexpr size_t kLink = 22;     // LEN 25 and more
 constexpr size_t kValueBox = 24; // LEN 27 and more
 constexpr size_t kShortestLen = 23;
 constexpr size_t kTransparentLen = 29;
+constexpr uint8_t kLastFramedStyle = 8;
 
 // The last payload byte (LEN - 2) is the report flag, except where it is the
 // low byte of the maximum, the link or the value box.
@@ -168,12 +169,18 @@ void CTavi_BodyProcess::DrawBackgroundPicture()
         DrawItemPicture(*Driver, ToCoord(X0), ToCoord(Y0), background_, transparent_);
 }
 
+uint8_t CTavi_BodyProcess::FrameWidth() const
+{
+    return style_ > kLastFramedStyle ? 0 : std::max<uint8_t>(style_, 1);
+}
+
 void CTavi_BodyProcess::DrawFrame()
 {
-    if (style_ > 8)
+    uint8_t width = FrameWidth();
+    if (width == 0)
         return;
     Driver->PushDrawState();
-    Driver->SetDrawMode(style_ == 0 ? 1 : style_, frameColor_);
+    Driver->SetDrawMode(width, frameColor_);
     Driver->DrawRectangle(ToCoord(X0), ToCoord(Y0), ToCoord(X1), ToCoord(Y1), false);
     Driver->PopDrawState();
 }

@@ -36,6 +36,8 @@ public:
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
 
+    // Styles 0-8 frame the rectangle, that wide (1 for style 0).
+    uint8_t FrameWidth() const override;
     uint16_t ValueShownBy() const override { return valueBox_; }
     std::optional<ColumnSpan> RepaintedColumns() const override { return repainted_; }
 

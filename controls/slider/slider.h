@@ -35,6 +35,8 @@ public:
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
     void FreeBackground() override { saved_.Free(); }
+    // Kind 0 frames its track, which runs the rectangle's length.
+    uint8_t FrameWidth() const override { return kind_ == 0 ? frameWidth_ : 0; }
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);

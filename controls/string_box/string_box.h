@@ -55,7 +55,7 @@ public:
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
 
-    uint8_t FrameWidth() const override { return FrameKind; }
+    uint8_t FrameWidth() const override { return FrameKindWidth(FrameKind); }
     bool ShowValueOf(uint16_t id) override;
     void DrawShownValue() override { DrawText(); }
     bool MarkShownValueChanged() override;

@@ -9,6 +9,7 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
+#include "controls/text_box.h"
 #include "controls/time_display/clock_text.h"
 
 namespace tavi {
@@ -34,7 +35,7 @@ public:
     BodyEvent WriteValue(const BodyWrite& write) override;
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
-    uint8_t FrameWidth() const override { return Look.FrameKind; }
+    uint8_t FrameWidth() const override { return FrameKindWidth(Look.FrameKind); }
 
     // Stores the time as given (no range check); a mode-1 display redraws it
     // at its next update.

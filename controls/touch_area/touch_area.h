@@ -30,7 +30,8 @@ public:
     BodyEvent KeyResult(uint16_t result) override;
     BodyEvent TimerStep(bool covered) override;
     bool ShowsFocus() const override { return PressState == kPressHeld; }
-    uint8_t FrameWidth() const override { return FaceStyle; }
+    // Face styles 1-8 draw a frame of that width on the rectangle's edges.
+    uint8_t FrameWidth() const override { return FaceStyle <= 8 ? FaceStyle : 0; }
 
     // The pressed (true) or released look over the current face.
     void DrawState(bool pressed);

@@ -1,0 +1,144 @@
+// Hiding a control on the shown page puts the page back under it, its frame
+// included: a frame w pixels wide drawn on the rectangle's edges reaches
+// w / 2 pixels beyond them. Every control with such a frame, in each of its
+// looks, hidden, shown and hidden again through the view.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/body_glo.h"
+#include "tests/support/records/date_display_record.h"
+#include "tests/support/records/drop_down_list_record.h"
+#include "tests/support/records/number_box_record.h"
+#include "tests/support/records/progress_bar_record.h"
+#include "tests/support/records/slider_record.h"
+#include "tests/support/records/string_box_record.h"
+#include "tests/support/records/time_display_record.h"
+#include "tests/support/records/touch_area_record.h"
+#include "tests/support/view_rig.h"
+
+namespace tavi::test {
+namespace {
+
+constexpr uint16_t kId = 300;
+constexpr uint16_t kPageColor = 0x4208; // a grey that no control below draws
+constexpr uint16_t kFrameColor = 0xF800;
+constexpr uint16_t kBackColor = 0x07E0;
+constexpr uint16_t kFillColor = 0x001F;
+// Wider than the widest frame's half, so the test sees what the hide leaves.
+constexpr int kMargin = 12;
+
+struct HideCase {
+    std::string name;
+    std::vector<uint8_t> record;
+    RecordRect rect;
+    std::vector<uint8_t> value; // written to the control before the test, when not empty
+};
+
+std::vector<HideCase> Cases()
+{
+    std::vector<HideCase> cases;
+    auto add = [&](std::string name, RecordRect rect, std::vector<uint8_t> record,
+                   std::vector<uint8_t> value = {}) {
+        cases.push_back({std::move(name), std::move(record), rect, std::move(value)});
+    };
+    const RecordRect wide{40, 40, 179, 69};
+    for (uint8_t style : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 16}) {
+        add("progress bar style " + std::to_string(style), wide,
+            ProgressBarRecordFrame({.id = kId, .rect = wide, .style = style, .frameColor = kFrameColor,
+                                    .background = kBackColor, .fill = kFillColor}),
+            {50});
+    }
+    const RecordRect tall{40, 40, 69, 179};
+    add("vertical progress bar style 7", tall,
+        ProgressBarRecordFrame({.id = kId, .rect = tall, .direction = 1, .style = 7, .frameColor = kFrameColor,
+                                .background = kBackColor, .fill = kFillColor}),
+        {50});
+    for (uint8_t style : {1, 2, 3, 4, 5, 6, 7, 8, 50, 100, 105}) {
+        add("touch area face " + std::to_string(style), wide,
+            TouchAreaRecordFrame({.id = kId, .rect = wide, .faceStyle = style, .frameColor = kFrameColor,
+                                  .fillColor = kBackColor, .caption = {'O', 'K'}}));
+    }
+    add("rounded touch area face 6", wide,
+        TouchAreaRecordFrame({.id = kId, .rect = wide, .faceStyle = 6, .frameColor = kFrameColor,
+                              .caption = {'O', 'K'}, .cornerRadius = 6}));
+    for (uint8_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 20}) {
+        const std::string k = std::to_string(kind);
+        add("time display frame kind " + k, wide,
+            TimeDisplayRecordFrame({.id = kId, .rect = wide, .clockMode = 1, .frameKind = kind,
+                                    .frameColor = kFrameColor, .backColor = kBackColor}));
+        add("date display frame kind " + k, wide,
+            DateDisplayRecordFrame({.id = kId, .rect = wide, .clockMode = 1, .frameKind = kind,
+                                    .frameColor = kFrameColor, .backColor = kBackColor}));
+        add("number box frame kind " + k, wide,
+            NumberBoxRecordFrame({.id = kId, .rect = wide, .frameKind = kind, .frameColor = kFrameColor,
+                                  .backColor = kBackColor, .maxValue = 999}));
+        add("string box frame kind " + k, wide,
+            StringBoxRecordFrame({.id = kId, .rect = wide, .frameKind = kind, .frameColor = kFrameColor,
+                                  .backColor = kBackColor}),
+            {'A', 'B'});
+        add("drop-down list frame kind " + k, wide,
+            DropDownListRecordFrame({.id = kId, .rect = wide, .frameKind = kind, .frameColor = kFrameColor,
+                                     .backColor = kBackColor, .items = {"A", "B"}, .initialIndex = 0,
+                                     .pitchFromHeight = 0}));
+    }
+    // A kind-0 slider frames its track, which runs the rectangle's length;
+    // its margins keep the thumb inside the rectangle.
+    for (uint8_t width : {1, 2, 3, 4, 5, 6, 7, 8, 12}) {
+        add("slider frame " + std::to_string(width), wide,
+            SliderRecordFrame({.id = kId, .rect = wide, .frameColor = kFrameColor, .trackColor = kBackColor,
+                               .fillColor = kFillColor, .thumbColor = kFrameColor, .frameWidth = width,
+                               .trackBackOn = 1, .startMargin = 5, .endMargin = 5, .trackWidth = 10,
+                               .trackHeight = 10}));
+    }
+    add("vertical slider frame 6", tall,
+        SliderRecordFrame({.id = kId, .rect = tall, .orientation = 1, .frameColor = kFrameColor,
+                           .trackColor = kBackColor, .fillColor = kFillColor, .thumbColor = kFrameColor,
+                           .frameWidth = 6, .trackBackOn = 1, .startMargin = 5, .endMargin = 5, .trackWidth = 10,
+                           .trackHeight = 10}));
+    return cases;
+}
+
+// The pixels around the control (its rectangle grown by kMargin) that are
+// not the page's colour.
+int ForeignPixels(const ViewRig& rig, const RecordRect& r)
+{
+    int foreign = 0;
+    for (int y = r.y0 - kMargin; y <= r.y1 + kMargin; ++y)
+        for (int x = r.x0 - kMargin; x <= r.x1 + kMargin; ++x)
+            foreign += rig.Px(uint32_t(x), uint32_t(y)) != Widened(kPageColor);
+    return foreign;
+}
+
+TEST(HideControl, TheFrameGoesWithTheControlInEveryLook)
+{
+    for (const HideCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TvrWriter w;
+        TvrPage page = FilledPage(kPageColor);
+        page.frames.push_back(c.record);
+        w.AddPage(page);
+        ViewRig rig(&w, ViewOptions{});
+        ASSERT_TRUE(rig.opened);
+        rig.view->OnInitialUpdate();
+        ASSERT_NE(rig.view->FindBodyOnPage(kId), nullptr);
+        if (!c.value.empty()) {
+            std::vector<uint8_t> write{uint8_t(kId >> 8), uint8_t(kId)};
+            write.insert(write.end(), c.value.begin(), c.value.end());
+            rig.view->SetBodyData(write, false);
+        }
+        EXPECT_GT(ForeignPixels(rig, c.rect), 0) << "shown at page show";
+
+        rig.view->SetBodyState(kId, kBodyHidden);
+        EXPECT_EQ(ForeignPixels(rig, c.rect), 0) << "first hide";
+        rig.view->SetBodyState(kId, kBodyShown);
+        EXPECT_GT(ForeignPixels(rig, c.rect), 0) << "shown again";
+        rig.view->SetBodyState(kId, kBodyHidden);
+        EXPECT_EQ(ForeignPixels(rig, c.rect), 0) << "second hide";
+    }
+}
+
+} // namespace
+} // namespace tavi::test
