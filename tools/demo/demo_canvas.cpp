@@ -1,7 +1,6 @@
 #include "tools/demo/demo_canvas.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace tavi::demo {
@@ -74,32 +73,39 @@ void Canvas::Face(const Rect& r, uint32_t top, uint32_t bottom, double radius)
         }
 }
 
-void Canvas::Label(GlyphEngine& face, uint16_t pixelSize, const std::u16string& text, const Rect& r, uint32_t rgb)
+void Canvas::Label(const LabelFaces& faces, uint16_t pixelSize, const std::u16string& text, const Rect& r,
+                   uint32_t rgb)
 {
+    GlyphEngine& face = faces.face;
     if (!face.SetPixelSize(pixelSize, pixelSize))
         return;
+    if (faces.fallback)
+        faces.fallback->SetPixelSize(faces.fallbackSize, faces.fallbackSize);
+    const GlyphSizeMetrics line = face.SizeMetrics();
     const int gap = std::max(1, pixelSize / 12);
     std::vector<PlacedGlyph> run;
-    int pen = 0, inkTop = INT_MAX, inkBottom = INT_MIN;
+    int pen = 0;
     for (char16_t c : text) {
-        PlacedGlyph g;
-        if (!face.RenderChar(c, g.glyph))
-            continue;
-        if (c == u' ' || g.glyph.width == 0) {
+        if (c == u' ') {
             pen += pixelSize / 3;
             continue;
         }
+        PlacedGlyph g;
+        bool drawn = face.RenderChar(c, g.glyph) && g.glyph.width > 0;
+        if (!drawn && faces.fallback)
+            drawn = faces.fallback->RenderChar(c, g.glyph) && g.glyph.width > 0;
+        if (!drawn)
+            continue;
         g.x = pen + std::max(g.glyph.left, 0);
         pen = g.x + int(g.glyph.width) + gap;
-        inkTop = std::min(inkTop, -g.glyph.top);
-        inkBottom = std::max(inkBottom, int(g.glyph.rows) - g.glyph.top);
         run.push_back(std::move(g));
     }
     if (run.empty())
         return;
     const int inkWidth = pen - gap;
     const int left = (r.x0 + r.x1 + 1 - inkWidth) / 2;
-    const int baseline = (r.y0 + r.y1 + 1 - (inkBottom - inkTop)) / 2 - inkTop;
+    const int ascent = line.ascender / 64, descent = -line.descender / 64;
+    const int baseline = (r.y0 + r.y1 + 1 - (ascent + descent)) / 2 + ascent;
     for (const PlacedGlyph& g : run)
         for (uint32_t y = 0; y < g.glyph.rows; ++y)
             for (uint32_t x = 0; x < g.glyph.width; ++x)

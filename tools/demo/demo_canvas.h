@@ -15,6 +15,13 @@ struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // corners included
 };
 
+// The label font, and a font with more characters that stands in for it.
+struct LabelFaces {
+    GlyphEngine& face;
+    GlyphEngine* fallback = nullptr;
+    uint16_t fallbackSize = 0;
+};
+
 class Canvas {
 public:
     Canvas(uint16_t width, uint16_t height, uint32_t rgb);
@@ -27,8 +34,10 @@ public:
     // A key face: a vertical gradient from top to bottom, a darker rim, the
     // corners rounded by radius and blended into what lies under them.
     void Face(const Rect& r, uint32_t top, uint32_t bottom, double radius);
-    // Text centred in the rectangle by its ink, in the face's current pixel size.
-    void Label(GlyphEngine& face, uint16_t pixelSize, const std::u16string& text, const Rect& r, uint32_t rgb);
+    // Text centred in the rectangle: across by its ink, down by the face's
+    // line (so that labels share a baseline). A character the face lacks is
+    // taken from the fallback face at its own size, when there is one.
+    void Label(const LabelFaces& faces, uint16_t pixelSize, const std::u16string& text, const Rect& r, uint32_t rgb);
 
     std::vector<uint16_t> Rgb565() const;
 

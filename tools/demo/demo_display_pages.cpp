@@ -44,7 +44,7 @@ constexpr ClockRow kDateRows[] = {
 };
 
 constexpr uint16_t kClockTop = 62, kClockPitch = 27, kClockHeight = 25;
-constexpr std::string_view kModeNames[] = {"PC clock", "set by MCU", "held fields"};
+constexpr std::string_view kModeNames[] = {"PC clock", "MCU sets", "holds"};
 
 // The format and the look of a row, in two small lines left of its display.
 void ClockLabel(TvrPage& page, uint16_t x, uint16_t y, uint16_t w, const ClockRow& row, uint8_t mode)
@@ -78,9 +78,9 @@ TvrPage ClockPage(const DemoContext& demo)
     }
     for (uint8_t i = 0; i < std::size(kDateRows); ++i) {
         const uint16_t y = uint16_t(kClockTop + i * kClockPitch);
-        ClockLabel(page, 402, y, 142, kDateRows[i], uint8_t(i % 3));
+        ClockLabel(page, 402, y, 150, kDateRows[i], uint8_t(i % 3));
         page.frames.push_back(tavi::test::DateDisplayRecordFrame(
-            ClockRecord(ControlId(kClockPage, uint16_t(21 + i)), 548, 791, y, i, kDateRows[i].frameKind,
+            ClockRecord(ControlId(kClockPage, uint16_t(21 + i)), 556, 791, y, i, kDateRows[i].frameKind,
                         demo.items.chineseFont)));
     }
     page.frames.push_back(Font(kFontMedium, kWhite));

@@ -25,7 +25,8 @@ std::optional<DemoItems> AddItems(TvrWriter& w, const DemoFonts& fonts)
 {
     std::optional<test::TvrItem> chinese = Gb2312FontItem(fonts.bitmapFont);
     std::unique_ptr<GlyphEngine> labels = MakeFreeTypeGlyphEngine();
-    if (!chinese) {
+    std::unique_ptr<GlyphEngine> bitmap = MakeFreeTypeGlyphEngine();
+    if (!chinese || bitmap->Open(fonts.bitmapFont) != kFontOpened) {
         std::fprintf(stderr, "make_demo: cannot read the bitmap font %s\n", fonts.bitmapFont.c_str());
         return std::nullopt;
     }
@@ -42,8 +43,10 @@ std::optional<DemoItems> AddItems(TvrWriter& w, const DemoFonts& fonts)
     items.palette16 = Add(w, Palette16Bars());
     items.jpeg = Add(w, JpegPhoto());
     items.chineseFont = Add(w, std::move(*chinese));
-    items.keypad = Add(w, test::NumberKeypadItem(DemoKeypad(*labels)));
-    items.keyboard = Add(w, test::SoftKeyboardItem(DemoKeyboard(*labels)));
+    // The bitmap font stands in for the few symbols the label font lacks.
+    const LabelFaces faces{*labels, bitmap.get(), kGb2312GlyphSize};
+    items.keypad = Add(w, test::NumberKeypadItem(DemoKeypad(faces)));
+    items.keyboard = Add(w, test::SoftKeyboardItem(DemoKeyboard(faces)));
     items.buttons.up = Add(w, ButtonFace(0x6090E0, 0x2040A0, kButtonsPageRgb));
     items.buttons.down = Add(w, ButtonFace(0xF0A040, 0xA05010, kButtonsPageRgb));
     items.buttons.off = Add(w, ButtonFace(0x909090, 0x505050, kButtonsPageRgb));

@@ -245,7 +245,12 @@ TvrPage StringBoxPage(const DemoContext& demo)
 {
     const uint16_t chinese = demo.items.chineseFont;
     TvrPage page = ControlPage("String boxes", 0x0010);
-    page.frames.push_back(KeyboardElement(demo.items.keyboard, chinese, kFontMedium, kBlack, kFontMedium, 0x001F));
+    // The keyboard element goes first: the keyboard saves and restores the
+    // text state while it measures its candidate fonts, and the driver keeps
+    // one saved state, so after a font element of the page it would leave
+    // that font selected for the MCU's text commands.
+    page.frames.insert(page.frames.begin(),
+                       KeyboardElement(demo.items.keyboard, chinese, kFontMedium, kBlack, kFontMedium, 0x001F));
     page.frames.push_back(Font(kFontMedium, kYellow));
     for (uint16_t i = 0; i < std::size(kStringRows); ++i) {
         const StringRow& row = kStringRows[i];

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_keyboard.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,9 +139,11 @@ Colors ColorsOf(Look look)
 
 uint16_t LabelSize(const std::u16string& label)
 {
-    if (label.size() == 1)
-        return label[0] < 0x80 ? 20 : 18;
-    return label[0] < 0x80 ? 15 : 16;
+    if (label.size() > 1)
+        return label[0] < 0x80 ? 15 : 16;
+    if (label[0] >= 0x80)
+        return 18;
+    return std::isalnum(label[0]) ? 20 : 26; // punctuation is small in a font's own size
 }
 
 Rect KeyRect(int row, int unit, int units)
@@ -152,14 +155,14 @@ Rect KeyRect(int row, int unit, int units)
     return {x0, y0, x1, y0 + kKeyHeight - 1};
 }
 
-void DrawKey(Canvas& canvas, GlyphEngine& face, const Rect& r, const std::u16string& label, Look look)
+void DrawKey(Canvas& canvas, const LabelFaces& face, const Rect& r, const std::u16string& label, Look look)
 {
     const Colors c = ColorsOf(look);
     canvas.Face(r, c.top, c.bottom, 5.0);
     canvas.Label(face, LabelSize(label), label, r, c.ink);
 }
 
-test::KeyPageDef DrawPage(const Page& page, GlyphEngine& face)
+test::KeyPageDef DrawPage(const Page& page, const LabelFaces& face)
 {
     Canvas canvas(kWidth, kPageHeight, kBody);
     test::KeyPageDef def{kWidth, kPageHeight, 0, {}, {}};
@@ -183,7 +186,7 @@ uint32_t Widen(uint16_t c)
 
 // The base picture: the body, the two lines in the colours the keyboard fills
 // them with, and the paging keys.
-std::vector<uint16_t> DrawBase(const test::KeyboardDef& def, GlyphEngine& face)
+std::vector<uint16_t> DrawBase(const test::KeyboardDef& def, const LabelFaces& face)
 {
     Canvas canvas(kWidth, kHeight, kBody);
     const auto line = [](const std::array<uint16_t, 4>& r) { return Rect{r[0], r[1], r[2], r[3]}; };
@@ -196,7 +199,7 @@ std::vector<uint16_t> DrawBase(const test::KeyboardDef& def, GlyphEngine& face)
 
 } // namespace
 
-test::KeyboardDef DemoKeyboard(GlyphEngine& labelFace)
+test::KeyboardDef DemoKeyboard(const LabelFaces& labelFace)
 {
     test::KeyboardDef def;
     def.width = kWidth;

@@ -6,7 +6,7 @@
 // and ASCII symbols (5). The key rectangles of the definition are the ones
 // the faces are drawn in.
 
-#include "display/glyph_engine.h"
+#include "tools/demo/demo_canvas.h"
 #include "tests/support/records/soft_keyboard_item.h"
 
 namespace tavi::demo {
@@ -15,6 +15,6 @@ namespace tavi::demo {
 constexpr uint16_t kEditLineColor = 0xFFFF;
 constexpr uint16_t kCandidateLineColor = 0xE71C;
 
-test::KeyboardDef DemoKeyboard(GlyphEngine& labelFace);
+test::KeyboardDef DemoKeyboard(const LabelFaces& labelFace);
 
 } // namespace tavi::demo

@@ -48,7 +48,7 @@ Rect CellRect(int col, int row, int span)
 
 } // namespace
 
-test::NumberKeypadDef DemoKeypad(GlyphEngine& labelFace)
+test::NumberKeypadDef DemoKeypad(const LabelFaces& labelFace)
 {
     test::NumberKeypadDef def;
     def.width = uint16_t(kGap + 4 * (kKeyW + kGap));
@@ -62,7 +62,7 @@ test::NumberKeypadDef DemoKeypad(GlyphEngine& labelFace)
     for (const KeypadKey& key : kKeys) {
         const Rect r = CellRect(key.col, key.row, key.span);
         canvas.Face(r, key.top, key.bottom, 6.0);
-        canvas.Label(labelFace, 20, std::u16string(key.label), r, key.ink);
+        canvas.Label(labelFace, key.label == u"-" || key.label == u"." ? 30 : 22, std::u16string(key.label), r, key.ink);
         def.keys.push_back({{uint16_t(r.x0), uint16_t(r.y0), uint16_t(r.x1), uint16_t(r.y1)}, key.code});
     }
     def.picture = canvas.Rgb565();

@@ -4,11 +4,11 @@
 // backspace, 4 5 6 -, 1 2 3 ., and a wide 0 and OK. (Clear is left out: the
 // keypad's 16 codes do not fit in 15 keys, and backspace does its work.)
 
-#include "display/glyph_engine.h"
+#include "tools/demo/demo_canvas.h"
 #include "tests/support/records/number_keypad_item.h"
 
 namespace tavi::demo {
 
-test::NumberKeypadDef DemoKeypad(GlyphEngine& labelFace);
+test::NumberKeypadDef DemoKeypad(const LabelFaces& labelFace);
 
 } // namespace tavi::demo
