@@ -1,9 +1,9 @@
 // The pages of the controls that show values: time and date displays,
 // progress bars, dials, QR displays, animations and waveforms.
 #include <array>
+#include <span>
 
 #include "tests/support/records/animation_record.h"
-#include "tests/support/records/date_display_record.h"
 #include "tests/support/records/dial_record.h"
 #include "tests/support/records/progress_bar_record.h"
 #include "tests/support/records/qr_display_record.h"
@@ -55,12 +55,27 @@ void ClockLabel(TvrPage& page, uint16_t x, uint16_t y, uint16_t w, const ClockRo
     page.frames.push_back(Text(x, uint16_t(y + 13), w, 11, kAlignLeft, look));
 }
 
-test::TimeDisplayRecord ClockRecord(uint16_t id, uint16_t x0, uint16_t x1, uint16_t y, uint8_t format,
-                                    uint8_t frameKind, uint16_t chineseFont)
+// One column of displays of a type (0x13 time, 0x14 date), a format a row,
+// the first with id n, its labels from labelX and its displays from x0 to x1.
+struct ClockColumn {
+    uint8_t type;
+    std::span<const ClockRow> rows;
+    uint16_t n, labelX, labelW, x0, x1;
+};
+
+void AddClockColumn(TvrPage& page, const ClockColumn& column, uint16_t chineseFont)
 {
-    return {.id = id, .rect = {x0, y, x1, uint16_t(y + kClockHeight - 1)}, .clockMode = uint8_t(format % 3),
-            .format = format, .frameKind = frameKind, .frameColor = kYellow, .backColor = 0x0208,
-            .secondFont = chineseFont, .font = kFontMedium, .textColor = kWhite};
+    for (uint8_t i = 0; i < column.rows.size(); ++i) {
+        const uint16_t y = uint16_t(kClockTop + i * kClockPitch);
+        const uint8_t mode = uint8_t(i % 3);
+        ClockLabel(page, column.labelX, y, column.labelW, column.rows[i], mode);
+        page.frames.push_back(tavi::test::ClockDisplayRecordFrame(
+            column.type, {.id = ControlId(kClockPage, uint16_t(column.n + i)),
+                          .rect = {column.x0, y, column.x1, uint16_t(y + kClockHeight - 1)}, .clockMode = mode,
+                          .format = i, .frameKind = column.rows[i].frameKind, .frameColor = kYellow,
+                          .backColor = 0x0208, .secondFont = chineseFont, .font = kFontMedium,
+                          .textColor = kWhite}));
+    }
 }
 
 } // namespace
@@ -69,20 +84,8 @@ TvrPage ClockPage(const DemoContext& demo)
 {
     TvrPage page = ControlPage("Time and date displays", 0x0010);
     page.frames.push_back(Font(kFontSmall, kYellow));
-    for (uint8_t i = 0; i < std::size(kTimeRows); ++i) {
-        const uint16_t y = uint16_t(kClockTop + i * kClockPitch);
-        ClockLabel(page, 8, y, 168, kTimeRows[i], uint8_t(i % 3));
-        page.frames.push_back(tavi::test::TimeDisplayRecordFrame(
-            ClockRecord(ControlId(kClockPage, uint16_t(1 + i)), 180, 389, y, i, kTimeRows[i].frameKind,
-                        demo.items.chineseFont)));
-    }
-    for (uint8_t i = 0; i < std::size(kDateRows); ++i) {
-        const uint16_t y = uint16_t(kClockTop + i * kClockPitch);
-        ClockLabel(page, 402, y, 150, kDateRows[i], uint8_t(i % 3));
-        page.frames.push_back(tavi::test::DateDisplayRecordFrame(
-            ClockRecord(ControlId(kClockPage, uint16_t(21 + i)), 556, 791, y, i, kDateRows[i].frameKind,
-                        demo.items.chineseFont)));
-    }
+    AddClockColumn(page, {0x13, kTimeRows, 1, 8, 168, 180, 389}, demo.items.chineseFont);
+    AddClockColumn(page, {0x14, kDateRows, 21, 402, 150, 556, 791}, demo.items.chineseFont);
     page.frames.push_back(Font(kFontMedium, kWhite));
     Hint(page, 402, 366, 390,
          {"CN: the GB2312 font; AM: 12 hours.", "MCU: 0xE5 to id 602 (h m s) sets a",
@@ -138,24 +141,23 @@ TvrPage DialPage(const DemoContext& demo)
     const DemoItems& items = demo.items;
     const auto id = [](uint16_t n) { return ControlId(kDialPage, n); };
     TvrPage page = ControlPage("Dials", 0x0010);
-    page.frames.push_back(Font(kFontLarge, kWhite));
-    page.frames.push_back(Text(0, 60, 800, 24, 0x01, "A line needle, a BGRA needle, an RGB565 needle"));
+    Subtitle(page, "A line needle, a BGRA needle, an RGB565 needle");
     page.frames.push_back(Font(kFontMedium, kYellow));
     Hint(page, 20, 350, 570, {"MCU: 0xE5 to id 1201 sets the first dial, and id 1202 follows it;",
                               "0xE5 to id 1203 turns the third one all the way round (0-360)."});
-    using tavi::test::DialRecordFrame;
-    page.frames.push_back(DialRecordFrame({.id = id(1), .rect = {50, 120, 249, 319}, .background = items.dialFace,
-                                           .centreX = 100, .centreY = 100, .startAngle = 0, .endAngle = 1800,
-                                           .maximum = 100, .needleWidth = 4, .needleLength = 85,
-                                           .needleColor = 0xF800, .link = id(2)}));
-    page.frames.push_back(DialRecordFrame({.id = id(2), .rect = {300, 120, 499, 319}, .needleKind = 1,
-                                           .background = items.dialFace, .centreX = 100, .centreY = 100,
-                                           .startAngle = 0, .endAngle = 1800, .maximum = 100,
-                                           .needlePicture = items.bgraNeedle, .pivotX = 75, .pivotY = 4}));
-    page.frames.push_back(DialRecordFrame({.id = id(3), .rect = {550, 120, 749, 319}, .needleKind = 1,
-                                           .background = items.dialFace, .centreX = 100, .centreY = 100,
-                                           .startAngle = 2700, .endAngle = 2700, .maximum = 360,
-                                           .needlePicture = items.rgbNeedle, .pivotX = 75, .pivotY = 4}));
+    const tavi::test::DialRecord dials[] = {
+        {.id = id(1), .rect = {50, 120, 249, 319}, .background = items.dialFace, .centreX = 100, .centreY = 100,
+         .startAngle = 0, .endAngle = 1800, .maximum = 100, .needleWidth = 4, .needleLength = 85,
+         .needleColor = 0xF800, .link = id(2)},
+        {.id = id(2), .rect = {300, 120, 499, 319}, .needleKind = 1, .background = items.dialFace, .centreX = 100,
+         .centreY = 100, .startAngle = 0, .endAngle = 1800, .maximum = 100, .needlePicture = items.bgraNeedle,
+         .pivotX = 75, .pivotY = 4},
+        {.id = id(3), .rect = {550, 120, 749, 319}, .needleKind = 1, .background = items.dialFace, .centreX = 100,
+         .centreY = 100, .startAngle = 2700, .endAngle = 2700, .maximum = 360, .needlePicture = items.rgbNeedle,
+         .pivotX = 75, .pivotY = 4},
+    };
+    for (const tavi::test::DialRecord& dial : dials)
+        page.frames.push_back(tavi::test::DialRecordFrame(dial));
     return page;
 }
 
@@ -166,22 +168,21 @@ TvrPage QrPage(const DemoContext&)
 {
     const auto id = [](uint16_t n) { return ControlId(kQrPage, n); };
     TvrPage page = ControlPage("QR displays", 0x4208);
-    page.frames.push_back(Font(kFontLarge, kWhite));
-    page.frames.push_back(Text(0, 60, 800, 24, 0x01, "Margins filled, margins left, shared"));
+    Subtitle(page, "Margins filled, margins left, shared");
     page.frames.push_back(Font(kFontMedium, kYellow));
     Hint(page, 20, 370, 570, {"MCU: 0xE5 to id 1301 writes its text, and id 1303 shows it too;",
                               "0xE5 to id 1302 writes the middle one."});
-    std::string_view url = "https://example.com/tavi/demo";
-    using tavi::test::QrDisplayRecordFrame;
-    page.frames.push_back(QrDisplayRecordFrame({.id = id(1), .rect = {40, 110, 259, 349}, .lightColor = 0xFFFF,
-                                                .darkColor = 0x0000, .maxLength = 500,
-                                                .text = Bytes(url.begin(), url.end())}));
-    std::string_view hello = "HELLO WORLD";
-    page.frames.push_back(QrDisplayRecordFrame({.id = id(2), .rect = {300, 130, 499, 329}, .leaveMargins = 1,
-                                                .lightColor = 0xFFE0, .darkColor = 0x0010, .maxLength = 500,
-                                                .text = Bytes(hello.begin(), hello.end())}));
-    page.frames.push_back(QrDisplayRecordFrame({.id = id(3), .rect = {540, 130, 739, 329}, .lightColor = 0xC618,
-                                                .darkColor = 0x8000, .sharedText = 1, .sourceId = id(1)}));
+    const std::string_view url = "https://example.com/tavi/demo", hello = "HELLO WORLD";
+    const tavi::test::QrDisplayRecord symbols[] = {
+        {.id = id(1), .rect = {40, 110, 259, 349}, .lightColor = 0xFFFF, .darkColor = 0x0000, .maxLength = 500,
+         .text = Bytes(url.begin(), url.end())},
+        {.id = id(2), .rect = {300, 130, 499, 329}, .leaveMargins = 1, .lightColor = 0xFFE0, .darkColor = 0x0010,
+         .maxLength = 500, .text = Bytes(hello.begin(), hello.end())},
+        {.id = id(3), .rect = {540, 130, 739, 329}, .lightColor = 0xC618, .darkColor = 0x8000, .sharedText = 1,
+         .sourceId = id(1)},
+    };
+    for (const tavi::test::QrDisplayRecord& symbol : symbols)
+        page.frames.push_back(tavi::test::QrDisplayRecordFrame(symbol));
     return page;
 }
 

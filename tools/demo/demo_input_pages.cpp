@@ -336,7 +336,7 @@ TvrPage DropDownListPage(const DemoContext& demo)
     }
     Hint(page, 20, 380, 570,
          {demo.Pick("Tap a list to open it, tap an item to choose it.",
-                    "Tab to a list, Enter opens it, UP/DOWN and Enter choose."),
+                    "Tab to a list, Enter starts a choice, UP/DOWN step, Enter takes."),
           "MCU: 0xE5 to id 1601-1606 writes the index; id 1605 and id 1606", "are linked."});
     return page;
 }

@@ -18,6 +18,12 @@ TvrPage ControlPage(std::string_view title, uint16_t color)
     return page;
 }
 
+void Subtitle(TvrPage& page, std::string_view text)
+{
+    page.frames.push_back(Font(kFontLarge, kWhite));
+    page.frames.push_back(Text(0, 60, 800, 24, 0x01, text));
+}
+
 void Hint(TvrPage& page, uint16_t x, uint16_t y, uint16_t w, std::initializer_list<std::string_view> lines,
           uint16_t pitch)
 {

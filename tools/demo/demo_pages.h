@@ -50,6 +50,8 @@ constexpr std::array<uint8_t, 8> kGbkChineseFont = {0xD6, 0xD0, 0xCE, 0xC4, // ä
 
 // A page of one subject: filled with color, its title at the top.
 test::TvrPage ControlPage(std::string_view title, uint16_t color);
+// A line under the title that says what the page shows.
+void Subtitle(test::TvrPage& page, std::string_view text);
 // Lines of hint text from (x, y) down, 16 pixels apart, in the current font.
 void Hint(test::TvrPage& page, uint16_t x, uint16_t y, uint16_t w, std::initializer_list<std::string_view> lines,
           uint16_t pitch = 18);

@@ -7,6 +7,7 @@
 #include "tests/support/jpeg_writer.h"
 #include "tests/support/picture_items.h"
 #include "tests/support/png_writer.h"
+#include "tools/demo/demo_canvas.h"
 #include "tools/demo/demo_elements.h"
 
 namespace tavi::demo {
@@ -130,28 +131,9 @@ TvrItem SpinnerFrame(uint32_t lit, uint32_t pageRgb)
 
 TvrItem ButtonFace(uint32_t top, uint32_t bottom, uint32_t pageRgb)
 {
-    auto channel = [](uint32_t c, int shift) { return (c >> shift) & 0xFF; };
-    auto mix = [&](uint32_t a, uint32_t b, uint32_t t, uint32_t of, int shift) {
-        return (channel(a, shift) * (of - t) + channel(b, shift) * t) / of;
-    };
-    constexpr double radius = 10.0;
-    TvrItem item{0x10, kButtonW, kButtonH, 0, {}};
-    for (uint32_t y = 0; y < kButtonH; ++y)
-        for (uint32_t x = 0; x < kButtonW; ++x) {
-            double dx = std::max({radius - x - 0.5, x + 0.5 - (kButtonW - radius), 0.0});
-            double dy = std::max({radius - y - 0.5, y + 0.5 - (kButtonH - radius), 0.0});
-            double edge = radius - std::sqrt(dx * dx + dy * dy);
-            uint32_t cover = uint32_t(std::clamp(edge + 0.5, 0.0, 1.0) * 256);
-            bool rim = edge < 2.0 || y < 2 || x < 2 || x >= kButtonW - 2u || y >= kButtonH - 2u;
-            uint32_t c = 0;
-            for (int shift : {16, 8, 0}) {
-                uint32_t v = mix(top, bottom, y, kButtonH, shift);
-                v = rim ? v * 3 / 5 : v;
-                c |= ((channel(pageRgb, shift) * (256 - cover) + v * cover) >> 8) << shift;
-            }
-            PutU16Le(item.data, Rgb565(channel(c, 16), channel(c, 8), channel(c, 0)));
-        }
-    return item;
+    Canvas canvas(kButtonW, kButtonH, pageRgb);
+    canvas.Face({0, 0, kButtonW - 1, kButtonH - 1}, top, bottom, 10.0);
+    return test::Rgb565Item(kButtonW, kButtonH, canvas.Rgb565());
 }
 
 TvrItem PressedBackground()
