@@ -1,5 +1,7 @@
 #include "tests/support/records/soft_keyboard_item.h"
 
+#include "tests/support/picture_items.h"
+
 namespace tavi::test {
 namespace {
 
@@ -19,8 +21,11 @@ void PutKey(std::vector<uint8_t>& out, const KeyDef& k)
     PutRect(out, {k.left, k.top, k.right, k.bottom});
 }
 
-std::vector<uint8_t> SolidPicture(uint16_t w, uint16_t h, uint16_t color)
+// The drawn pixels, or a solid picture when none were drawn.
+std::vector<uint8_t> PictureBytes(uint16_t w, uint16_t h, const std::vector<uint16_t>& drawn, uint16_t color)
 {
+    if (!drawn.empty())
+        return Rgb565Bytes(drawn);
     std::vector<uint8_t> out;
     for (uint32_t i = 0; i < uint32_t(w) * h; ++i)
         PutU16Le(out, color);
@@ -36,14 +41,15 @@ TvrItem SoftKeyboardItem(const KeyboardDef& def)
         if (page)
             for (const KeyDef& k : page->keys)
                 PutKey(keys, k);
-    std::vector<uint8_t> pictures = SolidPicture(def.width, def.height, def.baseColor);
+    std::vector<uint8_t> pictures = PictureBytes(def.width, def.height, def.basePicture, def.baseColor);
     uint32_t base = uint32_t(kHeaderSize + keys.size());
     std::array<uint32_t, 6> pageOffset{};
     for (uint8_t page : kBlockPage) {
         if (!def.pages[page])
             continue;
         pageOffset[page] = base + uint32_t(pictures.size());
-        auto picture = SolidPicture(def.pages[page]->width, def.pages[page]->height, def.pages[page]->color);
+        const KeyPageDef& p = *def.pages[page];
+        auto picture = PictureBytes(p.width, p.height, p.picture, p.color);
         pictures.insert(pictures.end(), picture.begin(), picture.end());
     }
 
