@@ -27,6 +27,7 @@
 #include <QDockWidget>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,6 +163,8 @@ void BM_LogWindow(benchmark::State& state)
         }
     }
     log.Field()->viewport()->removeEventFilter(&counter);
+    if (log.Field()->document()->blockCount() != int(log.Buffer().Lines().size()))
+        state.SkipWithError("the field does not show the buffer's lines");
     state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
     state.counters["x_line"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["x_36864"] = benchmark::Counter(double(lines) / kMostLinesPerSecond, benchmark::Counter::kIsRate);

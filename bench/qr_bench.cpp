@@ -260,7 +260,8 @@ template <typename Theirs> void PrintPairedRatios(const char* title, const std::
     for (int level : kLevels) {
         std::printf("  level %c:", LevelLetter(level));
         for (const char* category : {"short", "link", "long", "gb2312"}) {
-            tavi::bench::RatioSummary x = tavi::bench::Summarise(ratios, std::string(category) + "/" + LevelLetter(level));
+            const std::string key = std::string(category) + "/" + LevelLetter(level);
+            tavi::bench::RatioSummary x = tavi::bench::Summarise(ratios, key);
             std::printf("  %s %.2fx (%.2fx)", category, x.geomean, x.lowest);
         }
         std::printf("\n");
