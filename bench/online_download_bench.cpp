@@ -1,12 +1,16 @@
 // The raw-stream download of a 4 MiB file (pseudo-random bytes: the stream
 // neither compresses nor looks at them) to a module played on the master of a
-// pseudo-terminal, the port set to 921600 baud 8N1. The module acknowledges
-// the erase and reads every byte; the benchmark thread is the user-interface
-// thread, taking the port's frames and the download's notices when woken.
-// A pseudo-terminal has no line rate, so the time is the program's own:
-// counters give the bytes per second, how many times faster than a
-// 921600-baud line that is (the program must never be the bottleneck), and
-// the progress figures the page was shown.
+// pseudo-terminal, the port set to 921600 baud 8N1. The module reads the
+// identification request, acknowledges the erase request and reads every byte
+// of the stream; the benchmark thread is the user-interface thread, taking the
+// port's frames and the download's notices when woken.
+// The time runs from the start of the download (reading the file, the erase
+// request, its acknowledgement, the stream) to the moment the module read the
+// stream's last byte; the connect before and the wait for the user-interface
+// thread to see the end after are not in it. A pseudo-terminal has no line
+// rate, so the time is the program's own: counters give the bytes per second,
+// how many times faster than a 921600-baud line that is (the program must
+// never be the bottleneck), and the progress figures the page was shown.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +18,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -30,6 +36,8 @@
 namespace {
 
 using namespace tavi;
+
+using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kFileSize = 4u << 20;
 constexpr double kLineBytesPerSecond = 921600.0 / 10; // 8N1: ten bits a byte
@@ -77,7 +85,9 @@ public:
     bool ReopenPort() override { return true; }
 };
 
-// Acknowledges the erase, then counts the stream's bytes.
+// Reads the frames before the stream (the identification request, then the
+// erase request), acknowledges the erase and counts the stream's bytes,
+// noting when the last one came.
 class StreamModule {
 public:
     explicit StreamModule(test::PtyPair& pty) : pty_(pty), thread_([this] { Run(); }) {}
@@ -86,13 +96,22 @@ public:
         stop_.store(true);
         thread_.join();
     }
-    std::atomic<uint64_t> received{0};
+
+    // When the module read the stream's last byte; none when it has not
+    // within ten seconds.
+    std::optional<Clock::time_point> WaitForLastByte()
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait_for(lock, std::chrono::seconds(10), [&] { return lastByte_.has_value(); });
+        return lastByte_;
+    }
 
 private:
     void Run()
     {
         std::vector<uint8_t> buffer(65536);
-        bool acked = false;
+        std::vector<uint8_t> request; // the bytes before the stream
+        bool streaming = false;
         while (!stop_.load()) {
             pollfd fd{pty_.masterFd(), POLLIN, 0};
             if (poll(&fd, 1, 10) <= 0)
@@ -100,16 +119,59 @@ private:
             ssize_t n = ::read(pty_.masterFd(), buffer.data(), buffer.size());
             if (n <= 0)
                 continue;
-            if (!acked) { // the identification request and the erase request come first
-                acked = true;
-                pty_.Write(EncodeFrame(kCmdErase, std::vector<uint8_t>{0}));
+            if (streaming) {
+                Count(uint64_t(n));
                 continue;
             }
-            received.fetch_add(uint64_t(n));
+            request.insert(request.end(), buffer.begin(), buffer.begin() + n);
+            size_t end = EndOfEraseRequest(request);
+            if (end == 0)
+                continue;
+            streaming = true;
+            pty_.Write(EncodeFrame(kCmdErase, std::vector<uint8_t>{0}));
+            Count(request.size() - end);
         }
     }
 
+    // Just past the erase request's frame; 0 until it has come whole.
+    static size_t EndOfEraseRequest(const std::vector<uint8_t>& bytes)
+    {
+        for (size_t at = 0; at < bytes.size();) {
+            if (bytes[at] != kFrameStart) {
+                ++at;
+                continue;
+            }
+            FrameLayout frame =
+                ReadFrameLayout([&](size_t k) { return bytes[at + k]; }, bytes.size() - at, FrameRules::Line);
+            if (frame.status == FrameStatus::Incomplete)
+                return 0;
+            if (frame.status != FrameStatus::Complete) {
+                at += frame.resyncOffset;
+                continue;
+            }
+            if (bytes[at + frame.cmdOffset] == kCmdErase)
+                return at + frame.size;
+            at += frame.size;
+        }
+        return 0;
+    }
+
+    void Count(uint64_t n)
+    {
+        received_ += n;
+        if (received_ < kFileSize || n == 0)
+            return;
+        std::lock_guard lock(mutex_);
+        if (!lastByte_)
+            lastByte_ = Clock::now();
+        done_.notify_all();
+    }
+
     test::PtyPair& pty_;
+    uint64_t received_ = 0; // the module thread's own
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::optional<Clock::time_point> lastByte_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -143,16 +205,23 @@ void BM_RawStreamDownload4MiB(benchmark::State& state)
         host.progress = 0;
         StreamModule module(pty);
         online.Connect();
-        usleep(20000); // the module takes the request apart from the erase
-        online.StartDownload(path, kFileSize, true);
+        Clock::time_point start = Clock::now();
+        if (!online.StartDownload(path, kFileSize, true)) {
+            state.SkipWithError("the download did not start");
+            break;
+        }
         while (online.State() != DownloadState::Idle) {
             size_t seen = host.Wakes();
             port.DrainEvents([&](const ComEvent& e) { online.OnModuleFrame(e); });
             online.DrainNotices();
             host.WaitForWake(seen);
         }
-        while (module.received.load() < kFileSize)
-            usleep(1000);
+        std::optional<Clock::time_point> end = module.WaitForLastByte();
+        if (!end) {
+            state.SkipWithError("the module did not get the whole file");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*end - start).count());
         progress = host.progress;
     }
     port.Close();
@@ -162,7 +231,7 @@ void BM_RawStreamDownload4MiB(benchmark::State& state)
                                                        benchmark::Counter::kIsIterationInvariantRate);
     state.counters["progress_shown"] = double(progress);
 }
-BENCHMARK(BM_RawStreamDownload4MiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RawStreamDownload4MiB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

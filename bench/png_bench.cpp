@@ -24,10 +24,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +39,8 @@
 #include "display/png_arena.h"
 #include "display/png_decoder.h"
 #include "display/png_image.h"
+
+#include "bench/paired_rounds.h"
 
 namespace {
 
@@ -275,80 +274,29 @@ bool SameAsPeers(const CorpusImage& image)
            ours == deflated && ours == zlibs;
 }
 
-struct Ratio {
-    double geomean = 0;
-    double lowest = 0;
-    std::string lowestName;
-};
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Decoder> double SecondsFor(Decoder& decode, int runs)
-{
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < runs; i++)
-        decode();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Their time over ours on one picture (above 1 we are faster): the median of
-// `rounds` ratios, each of two blocks of about 2 ms run back to back, the
-// order swapped from round to round.
+// Their time over ours on one picture (above 1 we are faster), each decoder
+// built for the picture.
 template <typename Ours, typename Theirs> double PairedRatio(const CorpusImage& image, int rounds)
 {
     Ours ours(image);
     Theirs theirs(image);
-    ours();
-    theirs();
-    double once = std::max(SecondsFor(ours, 1), 1e-7);
-    int runs = std::clamp(int(0.002 / once), 1, 10000);
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; round++) {
-        double a = 0, b = 0;
-        if (round % 2 == 0) {
-            a = SecondsFor(ours, runs);
-            b = SecondsFor(theirs, runs);
-        } else {
-            b = SecondsFor(theirs, runs);
-            a = SecondsFor(ours, runs);
-        }
-        ratios.push_back(b / a);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 2), ratios.end());
-    return ratios[ratios.size() / 2];
-}
-
-Ratio Summarise(const std::vector<CorpusImage>& corpus, const std::vector<double>& ratios, const std::string& category)
-{
-    double logSum = 0;
-    int n = 0;
-    Ratio ratio{0, 1e9, ""};
-    for (size_t i = 0; i < corpus.size(); i++) {
-        if (!category.empty() && corpus[i].category != category)
-            continue;
-        logSum += std::log(ratios[i]);
-        n++;
-        if (ratios[i] < ratio.lowest)
-            ratio = {0, ratios[i], corpus[i].name};
-    }
-    ratio.geomean = n ? std::exp(logSum / n) : 0.0;
-    return ratio;
+    return tavi::bench::PairedRatio(ours, theirs, rounds);
 }
 
 template <typename Ours, typename Theirs>
 void PrintPairedRatios(const char* title, const std::vector<CorpusImage>& corpus, int rounds)
 {
-    std::vector<double> ratios;
+    std::vector<tavi::bench::InputRatio> ratios;
     for (const CorpusImage& image : corpus)
-        ratios.push_back(PairedRatio<Ours, Theirs>(image, rounds));
+        ratios.push_back({image.name, image.category, PairedRatio<Ours, Theirs>(image, rounds)});
     std::printf("%-24s", title);
     for (const char* category : {"ui", "photo", "interlaced", ""}) {
-        Ratio x = Summarise(corpus, ratios, category);
+        tavi::bench::RatioSummary x = tavi::bench::Summarise(ratios, category);
         std::printf("  %s %.2fx (%.2fx)", *category ? category : "all", x.geomean, x.lowest);
     }
     std::printf("\n  lowest:");
     for (const char* category : {"ui", "photo", "interlaced"})
-        std::printf(" %s", Summarise(corpus, ratios, category).lowestName.c_str());
+        std::printf(" %s", tavi::bench::Summarise(ratios, category).lowestName.c_str());
     std::printf("\n");
 }
 
@@ -358,21 +306,6 @@ void PrintRatios(const std::vector<CorpusImage>& corpus, int rounds)
     PrintPairedRatios<OurPng, SpngPng>("whole decode / libspng", corpus, rounds);
     PrintPairedRatios<OurInflater, Libdeflate>("inflater / libdeflate", corpus, rounds);
     PrintPairedRatios<OurInflater, Zlib>("inflater / zlib", corpus, rounds);
-}
-
-// Takes --pair_rounds=N out of the arguments; 21 when it is not given.
-int TakePairRounds(std::vector<char*>& args)
-{
-    const std::string flag = "--pair_rounds=";
-    int rounds = 21;
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (std::string(*it).rfind(flag, 0) == 0) {
-            rounds = std::max(0, std::atoi(*it + flag.size()));
-            args.erase(it);
-            break;
-        }
-    }
-    return rounds;
 }
 
 void PrintCorpus(const std::vector<CorpusImage>& corpus)
@@ -404,7 +337,7 @@ int main(int argc, char** argv)
     }
     PrintCorpus(corpus);
     std::vector<char*> args(argv, argv + argc);
-    int pairRounds = TakePairRounds(args);
+    int pairRounds = tavi::bench::TakePairRounds(args);
     char repetitions[] = "--benchmark_repetitions=5";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char onlyAggregates[] = "--benchmark_report_aggregates_only=true";
