@@ -52,6 +52,7 @@ public:
     void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
     void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;
     void PanelSetView(CTavi_SimulateView* view) override;
+    void PanelShowConnectEnded(ConnectEnd why) override;
     void PanelRefreshLists() override;
     void PanelUpdateGuiState(uint16_t page) override;
     void PanelRefreshValue(uint16_t id) override;
@@ -65,7 +66,6 @@ public:
 
 private:
     CMainFrame& frame_;
-    bool viewOnPage_ = false; // the data page reads the view: let go of it with the view
     std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
 };
 

@@ -74,7 +74,7 @@ class UsbView final : public OnlineView {
 public:
     uint8_t SimulatorMode() const override { return kSimulatorUsbDebug; }
     bool PortOpen() const override { return true; }
-    bool ReopenPort() override { return true; }
+    void ReopenPort() override {}
 };
 
 // Acknowledges the erase, then counts the stream's bytes.
