@@ -25,7 +25,13 @@ public:
     bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override;
     void ResourceFileChanged() override;
     void PanelShowHandshakeProgress(uint8_t attempt) override { handshake.push_back(attempt); }
-    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override { answers.push_back(answer); }
+    // onAnswer runs inside, as the programming page answers with its erase request.
+    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override
+    {
+        answers.push_back(answer);
+        if (onAnswer)
+            onAnswer();
+    }
     void PanelShowWriteProgress(uint32_t bytesSent) override { progress.push_back(bytesSent); }
     void PanelShowDownloadFailed(uint32_t bytesSent) override { failures.push_back(bytesSent); }
     void PanelShowConnectEnded(ConnectEnd why) override { connectEnds.push_back(why); }
@@ -49,6 +55,7 @@ public:
     std::function<void()> onFileChanged; // runs inside the notice, as the prompt's event loop would
     std::vector<uint8_t> handshake;
     std::vector<HandshakeAnswer> answers;
+    std::function<void()> onAnswer;
     std::vector<uint32_t> progress;
     std::vector<uint32_t> failures;
     std::vector<ConnectEnd> connectEnds;
