@@ -74,7 +74,6 @@ public:
     void ReopenPort() override;
     // Timer 3: the end of the second before a reopening.
     void PortReopenTick();
-    bool ReopenWaiting() const { return reopenWaiting_; }
     // Timer 12: the presence watch.
     void PortWatchTick();
 

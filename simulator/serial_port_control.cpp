@@ -5,8 +5,6 @@
 #include "resource/simulate_doc.h"
 #include "simulator/serial_connection.h"
 
-#include <utility>
-
 namespace tavi {
 namespace {
 
@@ -156,15 +154,18 @@ void SerialConnection::ReopenPort()
 // Timer 3: the second is over. A failed opening stays quiet.
 void SerialConnection::PortReopenTick()
 {
-    if (reopenWaiting_ && StopReopenWait())
+    if (StopReopenWait())
         online_.OnPortReopened(OpenSerialPort(portDevice_, baud_));
 }
 
 // True when a reopening was waiting.
 bool SerialConnection::StopReopenWait()
 {
+    if (!reopenWaiting_)
+        return false;
+    reopenWaiting_ = false;
     ctx_.hosts.presenter.StopTimer(kTimerPortReopen);
-    return std::exchange(reopenWaiting_, false);
+    return true;
 }
 
 // The device is looked up, never opened: opening a port toggles its control
