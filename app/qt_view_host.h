@@ -48,11 +48,11 @@ public:
     void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override;
     void PanelShowWriteProgress(uint32_t bytesSent) override;
     void PanelShowDownloadFailed(uint32_t bytesSent) override;
+    void PanelShowConnectEnded(ConnectEnd why) override;
     void PanelSetFileLoaded(PanelPage page, bool loaded) override;
     void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
     void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;
     void PanelSetView(CTavi_SimulateView* view) override;
-    void PanelShowConnectEnded(ConnectEnd why) override;
     void PanelRefreshLists() override;
     void PanelUpdateGuiState(uint16_t page) override;
     void PanelRefreshValue(uint16_t id) override;
