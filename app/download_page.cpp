@@ -190,9 +190,12 @@ uint8_t CDownloadPage::OnHandshakeAnswer(const HandshakeAnswer& decoded)
         SetProgress(PanelCodeText(locale_.edition, PanelText::FileTooLarge));
         return kNoErase;
     }
+    // The view refuses an answer it did not ask for, one after the UART's
+    // time-out and one during a download: then nothing erases.
     const bool cSeries = answer->Series() == ModuleSeries::C;
+    if (!commands_.Erase(cSeries).sent)
+        return kNoErase;
     SetProgress(PanelCodeText(locale_.edition, PanelText::EraseMemory));
-    commands_.Erase(cSeries);
     return cSeries ? 1 : 0;
 }
 
@@ -211,6 +214,13 @@ void CDownloadPage::ShowDownloadFailed(uint32_t written)
 {
     SetProgress(QString::asprintf(PanelCodeText(locale_.edition, PanelText::WriteFailed).toUtf8().constData(),
                                   unsigned(written / kKibibyte)));
+}
+
+void CDownloadPage::ShowConnectEnded(ConnectEnd why)
+{
+    SetProgress(PanelCodeText(locale_.edition,
+                              why == ConnectEnd::PortLost ? PanelText::ConnectPortLost : PanelText::ConnectPortClosed));
+    ApplyEnables();
 }
 
 // The dialog is made on the first press; each press then shows a hidden one

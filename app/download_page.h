@@ -15,6 +15,7 @@
 #include "app/edition_texts.h"
 #include "app/handshake_answer.h"
 #include "resource/resource_format.h"
+#include "simulator/panel_sink.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -51,14 +52,18 @@ public:
     void SetFileLoaded(bool loaded);
     void SetTouchMode(uint8_t touch, uint8_t secondFamily);
     void SetPortMode(uint8_t mode, uint8_t connectPhase);
-    // The module's identification; erases when the open file fits and
-    // returns 1 (C series) or 0, else kNoErase.
+    // The module's identification; asks for the erase when the open file
+    // fits, and when the view sent it shows the erase and returns 1 (C
+    // series) or 0, else kNoErase.
     uint8_t OnHandshakeAnswer(std::span<const uint8_t> data);
     uint8_t OnHandshakeAnswer(const HandshakeAnswer& answer);
     // Attempt 1-50 of the identification request; above 50 the time-out.
     void ShowHandshakeProgress(uint8_t attempt);
     void ShowWriteProgress(uint32_t written);
     void ShowDownloadFailed(uint32_t written);
+    // The connect ended with the port closed under it; the buttons are as
+    // without a connect.
+    void ShowConnectEnded(ConnectEnd why);
 
     QString HelpText() const;
     QString ProgressText() const;

@@ -9,9 +9,9 @@ void FramePanelCommands::Connect(uint8_t portMode)
     frame_.OnPanelCmd(panel::Connect{portMode});
 }
 
-void FramePanelCommands::Erase(bool cSeries)
+PanelAnswer FramePanelCommands::Erase(bool cSeries)
 {
-    frame_.OnPanelCmd(panel::Erase{cSeries});
+    return frame_.OnPanelCmd(panel::Erase{cSeries});
 }
 
 void FramePanelCommands::ResetGui()
@@ -35,7 +35,7 @@ void FramePanelCommands::OpenClosePort()
 }
 
 // The password goes with the request; nothing keeps it.
-void FramePanelCommands::UDisk(bool lock, const std::array<uint8_t, 8>& password)
+void FramePanelCommands::UDisk(bool lock, const UDiskPassword& password)
 {
     frame_.OnPanelCmd(panel::UDisk{lock, password});
 }

@@ -13,12 +13,12 @@ public:
     explicit FramePanelCommands(CMainFrame& frame) : frame_(frame) {}
 
     void Connect(uint8_t portMode) override;
-    void Erase(bool cSeries) override;
+    PanelAnswer Erase(bool cSeries) override;
     void ResetGui() override;
     void NumberKeys(bool on) override;
     void SyncClock() override;
     void OpenClosePort() override;
-    void UDisk(bool lock, const std::array<uint8_t, 8>& password) override;
+    void UDisk(bool lock, const UDiskPassword& password) override;
     void Key(uint8_t code, PanelKeyEvent event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "simulator/online_protocol.h"
 #include "simulator/panel_request.h"
 
 namespace tavi {
@@ -20,14 +21,15 @@ public:
     // Connect and identify the module over the port in this simulator mode.
     virtual void Connect(uint8_t portMode) = 0;
     // Erase the module for a download of the open file; the C series takes
-    // the length big-endian and the data as a raw stream.
-    virtual void Erase(bool cSeries) = 0;
+    // the length big-endian and the data as a raw stream. The view's answer:
+    // sent when the erase request went to the module.
+    virtual PanelAnswer Erase(bool cSeries) = 0;
     virtual void ResetGui() = 0;
     virtual void NumberKeys(bool on) = 0;
     virtual void SyncClock() = 0;
     virtual void OpenClosePort() = 0;
     // Lock or unlock the module's U-disk with the 8 bytes the user typed.
-    virtual void UDisk(bool lock, const std::array<uint8_t, 8>& password) = 0;
+    virtual void UDisk(bool lock, const UDiskPassword& password) = 0;
     // A module key (ModuleKeyCode) or the ASCII code of a number key.
     virtual void Key(uint8_t code, PanelKeyEvent event) = 0;
 };

@@ -19,11 +19,7 @@ namespace tavi {
 
 QtViewHost::QtViewHost(CMainFrame& frame) : frame_(frame) {}
 
-QtViewHost::~QtViewHost()
-{
-    if (viewOnPage_)
-        PanelSetView(nullptr);
-}
+QtViewHost::~QtViewHost() = default;
 
 void QtViewHost::PresentFrame(bool immediate)
 {

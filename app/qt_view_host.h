@@ -48,6 +48,7 @@ public:
     void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override;
     void PanelShowWriteProgress(uint32_t bytesSent) override;
     void PanelShowDownloadFailed(uint32_t bytesSent) override;
+    void PanelShowConnectEnded(ConnectEnd why) override;
     void PanelSetFileLoaded(PanelPage page, bool loaded) override;
     void PanelSetTouchMode(PanelPage page, uint8_t touch, uint8_t second) override;
     void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t connectPhase) override;
@@ -65,7 +66,6 @@ public:
 
 private:
     CMainFrame& frame_;
-    bool viewOnPage_ = false; // the data page reads the view: let go of it with the view
     std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
 };
 

@@ -68,9 +68,13 @@ void QtViewHost::PanelShowDownloadFailed(uint32_t bytesSent)
     frame_.Panel().DownloadPage().ShowDownloadFailed(bytesSent);
 }
 
+void QtViewHost::PanelShowConnectEnded(ConnectEnd why)
+{
+    frame_.Panel().DownloadPage().ShowConnectEnded(why);
+}
+
 void QtViewHost::PanelSetView(CTavi_SimulateView* view)
 {
-    viewOnPage_ = view != nullptr;
     CtrlData(frame_).SetView(view);
 }
 

@@ -4,18 +4,20 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/panel_commands.h"
 #include "app/panel_texts.h"
+#include "app/password_entry.h"
+#include "platform/secure_wipe.h"
 #include "platform/text_codec.h"
 
 namespace tavi {
 namespace {
 
-constexpr int kPasswordBytes = int(std::tuple_size_v<UDiskPassword>);
+// A double-byte character takes two bytes in GBK.
+using GbkPassword = SecretBytes<2 * PasswordEntry::kMaxUnits>;
 
 QPushButton* AddButton(QHBoxLayout& row, const QString& caption, const char* name)
 {
@@ -29,13 +31,12 @@ QPushButton* AddButton(QHBoxLayout& row, const QString& caption, const char* nam
 } // namespace
 
 CUDiskLockDlg::CUDiskLockDlg(const AppLocale& locale, PanelCommands& commands, DialogRunner runner, QWidget* parent)
-    : QDialog(parent), locale_(locale), commands_(commands), runner_(std::move(runner)), entry_(new QLineEdit(this))
+    : QDialog(parent), locale_(locale), commands_(commands), runner_(std::move(runner)),
+      entry_(new PasswordEntry(this))
 {
     setModal(false);
     setWindowTitle(PanelResText(locale_, PanelText::UDiskTitle));
     entry_->setObjectName(QStringLiteral("password"));
-    entry_->setEchoMode(QLineEdit::Password);
-    entry_->setMaxLength(kPasswordBytes);
     auto* buttons = new QHBoxLayout;
     QPushButton* lock = AddButton(*buttons, PanelResText(locale_, PanelText::UDiskLockButton), "lock");
     QPushButton* unlock = AddButton(*buttons, PanelResText(locale_, PanelText::UDiskUnlockButton), "unlock");
@@ -59,32 +60,37 @@ void CUDiskLockDlg::OnUnlockUDisk()
     SendRequest(false);
 }
 
-// The password lives only for the hand-over, then its bytes are wiped.
+// The password lives only for the hand-over; it wipes itself when it goes.
 void CUDiskLockDlg::SendRequest(bool lock)
 {
     UDiskPassword password{};
     if (TakePassword(password))
         commands_.UDisk(lock, password);
-    std::fill(password.begin(), password.end(), uint8_t(0));
 }
 
-// setText, unlike clear, also drops the entry's undo history.
+// Typing goes to the entry at every show, whatever had the focus before.
+void CUDiskLockDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    entry_->setFocus(Qt::OtherFocusReason);
+}
+
 void CUDiskLockDlg::hideEvent(QHideEvent* event)
 {
-    entry_->setText(QString());
+    entry_->Clear();
     QDialog::hideEvent(event);
 }
 
 // The module counts the password in GBK bytes: 8 ASCII characters or 4
 // double-byte ones. A character GBK cannot hold is refused like a wrong length.
+// The bytes go from the entry's buffer to wiped ones, with no copy between.
 bool CUDiskLockDlg::TakePassword(UDiskPassword& password)
 {
-    std::optional<std::vector<uint8_t>> bytes = Utf8ToGbk(entry_->text().toStdString());
-    const bool fits = bytes && bytes->size() == password.size();
+    GbkPassword bytes{};
+    const std::optional<size_t> size = Utf16ToGbkInto(entry_->Text(), bytes);
+    const bool fits = size == password.size();
     if (fits)
-        std::copy(bytes->begin(), bytes->end(), password.begin());
-    if (bytes)
-        std::fill(bytes->begin(), bytes->end(), uint8_t(0));
+        std::copy_n(bytes.begin(), password.size(), password.begin());
     if (!fits)
         ShowMessageBox(runner_, this, DocumentField(locale_, kDocTitle),
                        PanelCodeText(locale_.edition, PanelText::UDiskNeed8Bytes), ResText(locale_, TextId::ButtonOk));

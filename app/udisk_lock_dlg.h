@@ -1,8 +1,9 @@
 #pragma once
 // The modeless U-disk dialog of the programming page: an 8-byte password
 // entry (masked) and the lock and unlock requests. Exit and the close box
-// only hide it; hiding clears the entry, and the password is held only while
-// a request is handed on.
+// only hide it; hiding wipes the entry, every show gives it the focus, and
+// the password is held only while a request is handed on, in buffers that
+// are wiped when it has gone.
 
 #include <QDialog>
 
@@ -10,11 +11,10 @@
 #include "app/edition_texts.h"
 #include "simulator/online_protocol.h"
 
-class QLineEdit;
-
 namespace tavi {
 
 class PanelCommands;
+class PasswordEntry;
 
 class CUDiskLockDlg : public QDialog {
     Q_OBJECT
@@ -23,12 +23,13 @@ public:
 
     // Whether the dialog is on the screen, however it was last hidden.
     bool Shown() const { return isVisible(); }
-    QLineEdit& Entry() const { return *entry_; }
+    PasswordEntry& Entry() const { return *entry_; }
 
     void OnLockUDisk();
     void OnUnlockUDisk();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -38,7 +39,7 @@ private:
     AppLocale locale_;
     PanelCommands& commands_;
     DialogRunner runner_;
-    QLineEdit* entry_;
+    PasswordEntry* entry_;
 };
 
 } // namespace tavi

@@ -82,7 +82,7 @@ class UsbView final : public OnlineView {
 public:
     uint8_t SimulatorMode() const override { return kSimulatorUsbDebug; }
     bool PortOpen() const override { return true; }
-    bool ReopenPort() override { return true; }
+    void ReopenPort() override {}
 };
 
 // Reads the frames before the stream (the identification request, then the

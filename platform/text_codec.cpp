@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -59,6 +60,18 @@ public:
         return out;
     }
 
+    // Into the caller's buffer, with no copy of its own.
+    std::optional<size_t> RunInto(std::span<const uint8_t> input, std::span<uint8_t> out)
+    {
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(input.data()));
+        size_t inLeft = input.size();
+        char* dst = reinterpret_cast<char*>(out.data());
+        size_t dstLeft = out.size();
+        if (iconv(cd_, &in, &inLeft, &dst, &dstLeft) == size_t(-1))
+            return std::nullopt;
+        return out.size() - dstLeft;
+    }
+
 private:
     iconv_t cd_;
 };
@@ -101,6 +114,29 @@ std::optional<std::u16string> ConvertToUtf16(uint16_t codePage, std::span<const 
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = char16_t(uint8_t((*raw)[2 * i]) | uint8_t((*raw)[2 * i + 1]) << 8);
     return text;
+}
+
+std::optional<size_t> Utf16ToGbkInto(std::span<const char16_t> text, std::span<uint8_t> out)
+{
+    constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+    Converter converter("GBK", kUtf16);
+    size_t used = 0;
+    for (const char16_t& unit : text) {
+        if (used == out.size())
+            return std::nullopt;
+        if (unit < 0x80) {
+            out[used++] = uint8_t(unit);
+            continue;
+        }
+        if (!converter.ok())
+            return std::nullopt;
+        std::optional<size_t> n =
+            converter.RunInto({reinterpret_cast<const uint8_t*>(&unit), sizeof unit}, out.subspan(used));
+        if (!n)
+            return std::nullopt;
+        used += *n;
+    }
+    return used;
 }
 
 std::optional<std::vector<uint8_t>> ConvertFromUtf8(uint16_t codePage, std::string_view text)

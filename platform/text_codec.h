@@ -35,4 +35,10 @@ inline std::optional<std::vector<uint8_t>> Utf8ToGbk(std::string_view text)
     return ConvertFromUtf8(kGbkCodePage, text);
 }
 
+// GBK bytes of a UTF-16 text written into out, for a secret that must not be
+// copied into buffers this program cannot wipe: ASCII is taken as it is, every
+// other character is converted on its own. The byte count, or nullopt when a
+// character has no GBK form or out is too short.
+std::optional<size_t> Utf16ToGbkInto(std::span<const char16_t> text, std::span<uint8_t> out);
+
 } // namespace tavi

@@ -1,5 +1,7 @@
 #include "resource/module_packet.h"
 
+#include <algorithm>
+
 namespace tavi {
 
 uint8_t FrameSum(uint8_t cmd, std::span<const uint8_t> data)
@@ -10,24 +12,36 @@ uint8_t FrameSum(uint8_t cmd, std::span<const uint8_t> data)
     return sum;
 }
 
+size_t EncodedFrameSize(size_t dataSize)
+{
+    return dataSize + (dataSize <= kShortFrameMaxData ? 5 : 6);
+}
+
+size_t EncodeFrameInto(uint8_t cmd, std::span<const uint8_t> data, std::span<uint8_t> out)
+{
+    size_t size = EncodedFrameSize(data.size());
+    if (data.size() > kMaxFrameData || size > out.size())
+        return 0;
+    size_t len = data.size() + 1;
+    size_t at = 0;
+    out[at++] = kFrameStart;
+    if (data.size() > kShortFrameMaxData)
+        out[at++] = uint8_t(0x80 | len >> 8);
+    out[at++] = uint8_t(len);
+    out[at++] = cmd;
+    std::copy(data.begin(), data.end(), out.begin() + ptrdiff_t(at));
+    at += data.size();
+    out[at++] = FrameSum(cmd, data);
+    out[at++] = kFrameEnd;
+    return at;
+}
+
 std::vector<uint8_t> EncodeFrame(uint8_t cmd, std::span<const uint8_t> data)
 {
     if (data.size() > kMaxFrameData)
         return {};
-    size_t len = data.size() + 1;
-    std::vector<uint8_t> frame;
-    frame.reserve(data.size() + 6);
-    frame.push_back(kFrameStart);
-    if (data.size() <= kShortFrameMaxData) {
-        frame.push_back(uint8_t(len));
-    } else {
-        frame.push_back(uint8_t(0x80 | len >> 8));
-        frame.push_back(uint8_t(len));
-    }
-    frame.push_back(cmd);
-    frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(FrameSum(cmd, data));
-    frame.push_back(kFrameEnd);
+    std::vector<uint8_t> frame(EncodedFrameSize(data.size()));
+    EncodeFrameInto(cmd, data, frame);
     return frame;
 }
 

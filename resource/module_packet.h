@@ -27,6 +27,11 @@ uint8_t FrameSum(uint8_t cmd, std::span<const uint8_t> data);
 
 // Short form up to 123 data bytes, long form above; empty beyond kMaxFrameData.
 std::vector<uint8_t> EncodeFrame(uint8_t cmd, std::span<const uint8_t> data);
+// The bytes of that frame: data + 5 in the short form, data + 6 in the long one.
+size_t EncodedFrameSize(size_t dataSize);
+// The same frame written into out; its size, or 0 when it does not fit out or
+// the data is beyond kMaxFrameData.
+size_t EncodeFrameInto(uint8_t cmd, std::span<const uint8_t> data, std::span<uint8_t> out);
 
 // Which lengths count as a frame.
 enum class FrameRules {

@@ -1,5 +1,6 @@
 #include "simulator/com_port.h"
 
+#include "platform/secure_wipe.h"
 #include "resource/module_packet.h"
 
 #include <system_error>
@@ -116,6 +117,19 @@ bool CComPort::WritePacket(uint8_t cmd, std::span<const uint8_t> data)
     if (data.size() + 1 > kLineLongLenMax)
         return false;
     return WriteTx(EncodeFrame(cmd, data));
+}
+
+bool CComPort::WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data)
+{
+    bool written = false;
+    if (data.size() <= kShortFrameMaxData) {
+        std::lock_guard lock(secretMutex_);
+        size_t size = EncodeFrameInto(cmd, data, secretFrame_);
+        written = WriteTx(std::span(secretFrame_).first(size));
+        SecureWipe(std::span(secretFrame_));
+    }
+    SecureWipe(data);
+    return written;
 }
 
 bool CComPort::WriteRaw(std::span<const uint8_t> bytes)

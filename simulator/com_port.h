@@ -10,10 +10,12 @@
 // is safe: the receive thread never waits on the user-interface thread.
 
 #include "platform/serial_device.h"
+#include "resource/module_packet.h"
 #include "simulator/com_event.h"
 #include "simulator/com_event_queue.h"
 #include "simulator/com_receiver.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +62,10 @@ public:
     // more data than the line's ring takes, or a write error, which is shown).
     bool WritePacket(uint8_t cmd, std::span<const uint8_t> data);
     bool WriteRaw(std::span<const uint8_t> bytes);
+    // A short-form packet that carries a secret (the U-disk password): the
+    // frame is built in the port's own buffer, and that buffer and the
+    // caller's data are wiped once the write is done, written or not.
+    bool WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data);
 
     // Hands each queued event of the current opening to handle, in order, until
     // the queue is empty; returns how many were handled.
@@ -81,6 +87,8 @@ private:
     std::unique_ptr<ComReceiver> receiver_;
     std::thread thread_;
     std::mutex writeMutex_; // one whole write; the device's opening and closing
+    std::mutex secretMutex_; // the secret frame, taken before writeMutex_
+    std::array<uint8_t, kShortFrameMaxData + 5> secretFrame_{};
     std::string devicePath_;
     uint32_t generation_ = 0;
 };

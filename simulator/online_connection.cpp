@@ -4,6 +4,7 @@
 #include "simulator/online_connection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/input_file.h"
 #include "simulator/com_port.h"
@@ -33,12 +34,13 @@ OnlineConnection::~OnlineConnection()
 void OnlineConnection::Connect()
 {
     StopDownload();
+    identifying_ = false;
     if (view_.PortOpen()) {
         if (view_.SimulatorMode() == kSimulatorUsbDebug) {
             port_.SetReceiveMode(0);
             port_.SetRawMode(false);
             port_.SetFastPoll(true);
-            port_.WritePacket(kCmdIdentify, kIdentificationText);
+            identifying_ = port_.WritePacket(kCmdIdentify, kIdentificationText);
         } else if (view_.SimulatorMode() == kSimulatorUartDebug) {
             ConnectUart();
         }
@@ -46,17 +48,54 @@ void OnlineConnection::Connect()
     phase_ = ConnectPhase::Connected;
 }
 
-// The user powers the module on meanwhile: the port is reopened and timer 2
-// sends the request, the first 250 ms later.
+// The user powers the module on meanwhile: the port is reopened, and once it
+// is open again (OnPortReopened) timer 2 sends the request, the first 250 ms
+// later.
 void OnlineConnection::ConnectUart()
 {
     hosts_.presenter.StopTimer(kTimerHandshake);
-    if (!view_.ReopenPort())
-        return;
-    port_.SetReceiveMode(0);
-    port_.SetRawMode(false);
-    port_.SetFastPoll(true);
-    StartHandshakeResend();
+    reopenFor_ = Reopen::Connect;
+    view_.ReopenPort();
+}
+
+void OnlineConnection::OnPortReopened(bool opened)
+{
+    switch (std::exchange(reopenFor_, Reopen::None)) {
+    case Reopen::Connect:
+        if (!opened) {
+            EndConnect(ConnectEnd::PortLost);
+        } else if (view_.SimulatorMode() == kSimulatorUartDebug) {
+            port_.SetReceiveMode(0);
+            port_.SetRawMode(false);
+            port_.SetFastPoll(true);
+            StartHandshakeResend();
+            identifying_ = true;
+        }
+        break;
+    case Reopen::SessionEnd:
+        if (opened) {
+            port_.SetReceiveMode(view_.SimulatorMode());
+            port_.SetFastPoll(false);
+        }
+        break;
+    case Reopen::None: break;
+    }
+}
+
+void OnlineConnection::OnPortClosed(ConnectEnd why)
+{
+    if (identifying_)
+        EndConnect(why);
+}
+
+// Nothing answers any more: the page says why and the connect starts anew
+// with the user's next press.
+void OnlineConnection::EndConnect(ConnectEnd why)
+{
+    identifying_ = false;
+    hosts_.presenter.StopTimer(kTimerHandshake);
+    phase_ = ConnectPhase::Idle;
+    hosts_.panel.PanelShowConnectEnded(why);
 }
 
 void OnlineConnection::StartHandshakeResend()
@@ -72,6 +111,7 @@ void OnlineConnection::HandshakeTick()
 {
     if (!view_.PortOpen() || view_.SimulatorMode() != kSimulatorUartDebug) {
         hosts_.presenter.StopTimer(kTimerHandshake);
+        identifying_ = false;
         return;
     }
     if (++handshakeTicks_ < kHandshakeTicksPerRequest)
@@ -83,6 +123,7 @@ void OnlineConnection::HandshakeTick()
         port_.WritePacket(kCmdIdentify, kIdentificationText);
         return;
     }
+    identifying_ = false;
     hosts_.panel.PanelShowHandshakeProgress(kHandshakeTimedOut);
     hosts_.presenter.StopTimer(kTimerHandshake);
     FinishUartSession();
@@ -91,16 +132,24 @@ void OnlineConnection::HandshakeTick()
 // Shown whenever it comes, also unsolicited: only the erase looks at the phase.
 void OnlineConnection::OnIdentificationAnswer(const ComEvent& event)
 {
-    if (std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes))
-        hosts_.panel.PanelOnHandshakeAnswer(*answer);
+    std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes);
+    if (!answer)
+        return;
+    identifying_ = false;
+    hosts_.panel.PanelOnHandshakeAnswer(*answer);
 }
 
 // ---- Erase and the transfers
 
+bool OnlineConnection::AcceptsErase() const
+{
+    return phase_ == ConnectPhase::Connected && view_.PortOpen() && view_.SimulatorMode() != kSimulatorSoft;
+}
+
 bool OnlineConnection::StartDownload(const std::string& path, uint32_t fileLength, bool cSeries)
 {
     uint8_t mode = view_.SimulatorMode();
-    if (phase_ != ConnectPhase::Connected || !view_.PortOpen() || mode == kSimulatorSoft)
+    if (!AcceptsErase())
         return false;
     StopDownload();
     std::vector<uint8_t> image;
@@ -237,11 +286,10 @@ void OnlineConnection::FinishUartSession()
         return;
     StopDownload();
     phase_ = ConnectPhase::Idle;
+    identifying_ = false;
     hosts_.presenter.StopTimer(kTimerHandshake);
-    if (!view_.ReopenPort())
-        return;
-    port_.SetReceiveMode(kSimulatorUartDebug);
-    port_.SetFastPoll(false);
+    reopenFor_ = Reopen::SessionEnd;
+    view_.ReopenPort();
 }
 
 uint32_t OnlineConnection::BytesSent() const
@@ -312,7 +360,8 @@ bool OnlineConnection::SendUDiskSettings(bool lock, const UDiskPassword& passwor
         return false;
     uint8_t cmd = lock ? kCmdUDiskLock : kCmdUDiskUnlock;
     hosts_.log.LogReceivedPacket(cmd, MaskedUDiskRequestData(lock), false);
-    return port_.WritePacket(cmd, UDiskRequestData(lock, password));
+    auto packet = UDiskRequestData(lock, password);
+    return port_.WriteSecretPacket(cmd, packet);
 }
 
 } // namespace tavi

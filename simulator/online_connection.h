@@ -31,10 +31,11 @@ public:
     virtual ~OnlineView() = default;
     virtual uint8_t SimulatorMode() const = 0;
     virtual bool PortOpen() const = 0;
-    // Stops the presence watch, closes the port and shows it closed, waits a
-    // second and opens it again with the user's settings (the watch restarts);
-    // false when the opening failed, which leaves it closed without a message.
-    virtual bool ReopenPort() = 0;
+    // Stops the presence watch, closes the port and shows it closed; a second
+    // later (view timer 3) opens it again with the user's settings (the watch
+    // restarts) and tells the connection with OnPortReopened. A failed
+    // opening leaves the port closed without a message.
+    virtual void ReopenPort() = 0;
 };
 
 class OnlineConnection {
@@ -47,14 +48,17 @@ public:
     // ---- Connect, identification and download
 
     // Panel command 1: stops a running download; over USB sends the
-    // identification request once, over the UART reopens the port and starts
-    // the resend timer. The phase is Connected afterwards, whatever happened.
+    // identification request once, over the UART reopens the port (after a
+    // second) and then starts the resend timer. The phase is Connected
+    // afterwards, whatever happened.
     void Connect();
+    // Whether an erase request would be taken now: right after a connect
+    // (phase Connected), with the port open in an on-line mode.
+    bool AcceptsErase() const;
     // Panel command 2: erase the module for a download of the file at path,
     // fileLength bytes; the C series takes the length big-endian and the data
-    // as a raw stream. Only right after a connect (phase Connected), with the
-    // port open in an on-line mode. A file that cannot be read whole is
-    // refused with a message. True when the erase request went out.
+    // as a raw stream. Only when AcceptsErase. A file that cannot be read
+    // whole is refused with a message. True when the erase request went out.
     bool StartDownload(const std::string& path, uint32_t fileLength, bool cSeries);
     // A frame of the module in an on-line mode: true when the connection took
     // it (USB: every frame; UART: the identification answer and the erase
@@ -64,8 +68,16 @@ public:
     void HandshakeTick();
     void StartHandshakeResend();
     // The end of a UART session (time-out, end of a stream): the download is
-    // idle, the phase 0, and the port is reopened in its normal receive mode.
+    // idle, the phase 0, and the port is reopened (after a second) in its
+    // normal receive mode.
     void FinishUartSession();
+    // The reopening asked for through OnlineView is over: the connect goes on
+    // or ends, a session's end sets the port's normal receive mode.
+    void OnPortReopened(bool opened);
+    // The port closed under the connection (the device went away, or the
+    // user closed it): a connect still waiting for the module's answer ends,
+    // and the programming page says why.
+    void OnPortClosed(ConnectEnd why);
     // Takes what the download thread queued: progress, its end or a failure.
     void DrainNotices();
 
@@ -82,6 +94,7 @@ public:
     bool SyncClock(const LocalDateTime& now);
     // Only when sendable in an on-line mode. The password goes to the line as
     // typed; the log gets it masked, and the connection keeps no copy.
+    // The packet and its frame are wiped once written.
     bool SendUDiskSettings(bool lock, const UDiskPassword& password);
 
     // ---- State
@@ -96,10 +109,14 @@ public:
     void SetDownloadState(DownloadState state) { state_ = state; }
 
 private:
+    // What the reopening in progress is for.
+    enum class Reopen : uint8_t { None, Connect, SessionEnd };
+
     bool SendLogged(uint8_t cmd, std::span<const uint8_t> data, bool sendable);
     bool ReadImage(const std::string& path, uint32_t fileLength, std::vector<uint8_t>& image);
     void StopDownload();
     void ConnectUart();
+    void EndConnect(ConnectEnd why);
     void OnIdentificationAnswer(const ComEvent& event);
     void OnEraseDone();
     void OnPacketAcknowledged();
@@ -116,6 +133,10 @@ private:
     DownloadState state_ = DownloadState::Idle;
     uint32_t handshakeTicks_ = 0;
     uint32_t handshakeTries_ = 0;
+    // The identification request is out (USB) or being resent (UART), and
+    // no answer has come yet.
+    bool identifying_ = false;
+    Reopen reopenFor_ = Reopen::None;
     // The acknowledged transfer's image, from the erase to the end; a raw
     // stream's image moves into the stream at the erase acknowledgement.
     std::vector<uint8_t> image_;

@@ -7,14 +7,12 @@
 
 namespace tavi {
 
-bool CTavi_SimulateView::OnPanelErase(bool cSeries)
+PanelAnswer CTavi_SimulateView::OnPanelErase(bool cSeries)
 {
-    if (!ctx_.doc || !ctx_.module.fileLoaded)
-        return false;
-    uint64_t length = ctx_.doc->FileLength();
-    if (length > UINT32_MAX)
-        return false;
-    return online_.StartDownload(ctx_.doc->ResourcePath(), uint32_t(length), cSeries);
+    uint64_t length = ctx_.doc ? ctx_.doc->FileLength() : 0;
+    if (!ctx_.doc || !ctx_.module.fileLoaded || length > UINT32_MAX || !online_.AcceptsErase())
+        return {};
+    return {true, online_.StartDownload(ctx_.doc->ResourcePath(), uint32_t(length), cSeries)};
 }
 
 bool CTavi_SimulateView::OnPanelResetGui()

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/secure_wipe.h"
+
 namespace tavi {
 
 // The module commands of the on-line connection.
@@ -71,8 +73,9 @@ std::optional<HandshakeAnswer> DecodeHandshakeAnswer(std::span<const uint8_t> da
 // big-endian for the C series, little-endian for the others.
 std::array<uint8_t, 8> EraseRequestData(uint32_t fileLength, bool bigEndian);
 
-// The U-disk password as the dialog takes it: exactly 8 bytes.
-using UDiskPassword = std::array<uint8_t, 8>;
+// The U-disk password as the dialog takes it: exactly 8 bytes, wiped by
+// every copy when it goes.
+using UDiskPassword = SecretBytes<8>;
 inline constexpr size_t kUDiskPasswordOffset = 3;
 
 // "UOF" (lock) or "UON" (unlock), then the 8 password bytes.

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <variant>
 
+#include "platform/secure_wipe.h"
+
 namespace tavi {
 
 enum PanelCommand : uint32_t {
@@ -92,12 +94,13 @@ struct Download {
 struct OpenClosePort {
     static constexpr PanelCommand kCode = kPanelOpenClosePort;
 };
-// Lock or unlock the module's U-disk with the 8 bytes the user typed.
+// Lock or unlock the module's U-disk with the 8 bytes the user typed; the
+// request and every copy of it wipe the password when they go.
 struct UDisk {
     static constexpr PanelCommand kLockCode = kPanelLockUDisk;
     static constexpr PanelCommand kUnlockCode = kPanelUnlockUDisk;
     bool lock = false;
-    std::array<uint8_t, 8> password{};
+    SecretBytes<8> password{};
 };
 
 } // namespace panel

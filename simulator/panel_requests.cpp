@@ -27,7 +27,7 @@ PanelAnswer CTavi_SimulateView::OnPanelCmd(const PanelRequest& request)
     return std::visit(
         Overload{
             [this](const panel::Connect&) { OnPanelConnect(); return Handled(false); },
-            [this](const panel::Erase& r) { return Handled(OnPanelErase(r.cSeries)); },
+            [this](const panel::Erase& r) { return OnPanelErase(r.cSeries); },
             [this](const panel::ResetGui&) { return Handled(OnPanelResetGui()); },
             [this](const panel::Key& r) { return Handled(OnPanelKey(r.code, uint8_t(r.action))); },
             [this](const panel::NumberKeys& r) { return Handled(OnPanelNumberKeys(r.on)); },

@@ -17,6 +17,10 @@ struct HandshakeAnswer;
 // The control-panel pages the view pushes its state into.
 enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
 
+// Why a connect ended before the module answered: the port's device went
+// away (or could not be opened again), or the user closed the port.
+enum class ConnectEnd : uint8_t { PortLost, PortClosed };
+
 class PanelSink {
 public:
     virtual ~PanelSink() = default;
@@ -33,6 +37,8 @@ public:
     virtual void PanelRefreshValue(uint16_t id) { (void)id; }             // control-data page
     // Download page: attempt 1-50 of the identification request, 255 the time-out.
     virtual void PanelShowHandshakeProgress(uint8_t attempt) { (void)attempt; }
+    // Download page: the connect ended with the port closed under it.
+    virtual void PanelShowConnectEnded(ConnectEnd why) { (void)why; }
     virtual CtrlDataFields PanelCtrlDataFields() const { return {}; }     // control-data page
     // Download page: the module's identification answer, whenever it comes.
     virtual void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) { (void)answer; }

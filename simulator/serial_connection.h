@@ -69,8 +69,11 @@ public:
     void OnSerialConfig();
     // Closes an open port, else opens the configured one.
     void OnOpenClosePort();
-    // Closes the port, waits a second and opens it again with the settings.
-    bool ReopenPort() override;
+    // Closes the port; timer 3 opens it again with the settings a second
+    // later and tells the on-line connection.
+    void ReopenPort() override;
+    // Timer 3: the end of the second before a reopening.
+    void PortReopenTick();
     // Timer 12: the presence watch.
     void PortWatchTick();
 
@@ -119,6 +122,7 @@ private:
     void ShowPortClosed();
     void OnPortNotice(const ComEvent& event);
     void ClosePortQuietly();
+    bool StopReopenWait();
     void ShowSerialError(const std::string& text);
     WatchedPresence LookAtWatchedDevice() const;
 
@@ -149,6 +153,7 @@ private:
     std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
     std::unique_ptr<SerialIdentitySource> serialIdentity_;
     bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
+    bool reopenWaiting_ = false;     // closed for a reopening, timer 3 running
     CComPort comPort_;
 };
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please choose the correct port number first!"};
 constexpr EditionText kCannotOpen = {"无法打开端口", "Unable to open port"};
-constexpr uint32_t kReopenWaitMs = 1000;
 
 } // namespace
 
@@ -33,6 +32,8 @@ void SerialConnection::OnSerialConfig()
     baud_ = baud;
 }
 
+// During the second before a reopening the port is closed, and the user's
+// opening is the reopening, made at once.
 void SerialConnection::OnOpenClosePort()
 {
     if (portOpen_) {
@@ -40,13 +41,18 @@ void SerialConnection::OnOpenClosePort()
         portOpen_ = false;
         ShowPortClosed();
         ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
+        online_.OnPortClosed(ConnectEnd::PortClosed);
         return;
     }
     if (portDevice_.empty()) {
         ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kChoosePort));
         return;
     }
-    if (!OpenSerialPort(portDevice_, baud_))
+    const bool reopening = StopReopenWait();
+    const bool opened = OpenSerialPort(portDevice_, baud_);
+    if (reopening)
+        online_.OnPortReopened(opened);
+    if (!opened)
         FailSerialOpen();
 }
 
@@ -108,6 +114,7 @@ void SerialConnection::OnPortNotice(const ComEvent& event)
 
 // The device went away: the port closes without a message and shows the
 // closed state; the watch goes on and reopens the same device when it is back.
+// A connect waiting for the module ends there.
 void SerialConnection::ClosePortQuietly()
 {
     if (!portOpen_)
@@ -115,6 +122,7 @@ void SerialConnection::ClosePortQuietly()
     portOpen_ = false;
     comPort_.Close();
     ShowPortClosed();
+    online_.OnPortClosed(ConnectEnd::PortLost);
 }
 
 // One box at a time: the box's event loop drains the port again, and an error
@@ -130,15 +138,34 @@ void SerialConnection::ShowSerialError(const std::string& text)
     serialBoxUp_ = false;
 }
 
-// The order is the module's: closed, a second's wait, opened again.
-bool SerialConnection::ReopenPort()
+// The order is the module's: closed, a second's wait, opened again. The
+// second runs on timer 3, so the window lives on meanwhile; what the user
+// does in it meets a closed port.
+void SerialConnection::ReopenPort()
 {
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     comPort_.Close();
     portOpen_ = false;
-    ctx_.sleeper.SleepMs(kReopenWaitMs);
-    return OpenSerialPort(portDevice_, baud_);
+    reopenWaiting_ = true;
+    ctx_.hosts.presenter.StartTimer(kTimerPortReopen, kPortReopenWaitMs);
+}
+
+// Timer 3: the second is over. A failed opening stays quiet.
+void SerialConnection::PortReopenTick()
+{
+    if (StopReopenWait())
+        online_.OnPortReopened(OpenSerialPort(portDevice_, baud_));
+}
+
+// True when a reopening was waiting.
+bool SerialConnection::StopReopenWait()
+{
+    if (!reopenWaiting_)
+        return false;
+    reopenWaiting_ = false;
+    ctx_.hosts.presenter.StopTimer(kTimerPortReopen);
+    return true;
 }
 
 // The device is looked up, never opened: opening a port toggles its control

@@ -26,6 +26,9 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
 
 CTavi_SimulateView::~CTavi_SimulateView()
 {
+    // The control-data page and the log let go of the view before any of it goes.
+    ctx_.hosts.panel.PanelSetView(nullptr);
+    ctx_.hosts.log.LogSetView(nullptr);
     pages_.DeleteBodies();
     // Then the on-line connection (its download thread), the serial
     // connection (the port and its receive thread), the driver and the frame

@@ -197,8 +197,8 @@ public:
     const std::string& SerialDevicePath() const { return serial_.SerialDevicePath(); }
     uint32_t BaudRate() const { return serial_.BaudRate(); }
     bool PortOpen() const { return serial_.PortOpen(); }
-    // Closes the port, waits a second and opens it again with the settings.
-    bool ReopenPort() { return serial_.ReopenPort(); }
+    // Closes the port; a second later (timer 3) it opens again with the settings.
+    void ReopenPort() { serial_.ReopenPort(); }
 
     // ---- On-line debugging and download (OnlineConnection; the panel's
     //      side in online_panel.cpp)
@@ -206,7 +206,9 @@ public:
     OnlineConnection& Online() { return online_; }
     // Panel command 1 and 2: connect, and erase for a download of the open file.
     void OnPanelConnect() { online_.Connect(); }
-    bool OnPanelErase(bool cSeries);
+    // Not handled when the connection takes no erase now (no connect before,
+    // a download running, the port closed); sent when the request went out.
+    PanelAnswer OnPanelErase(bool cSeries);
     // The panel's requests with a local effect: each acts on the simulated
     // module and is logged and sent to the module as the connection allows;
     // true when the packet went to the line.

@@ -11,6 +11,7 @@ enum ViewTimer : uint32_t {
     kTimerTextCursor = 0,
     kTimerFileWatch = 1,
     kTimerHandshake = 2,  // the UART identification resend
+    kTimerPortReopen = 3, // the second between closing the port and opening it again
     kTimerPortWatch = 12, // the serial device's presence
     kFirstBodyTimer = 100,
 };
@@ -19,5 +20,6 @@ inline constexpr uint32_t kTextCursorPeriodMs = 500;
 inline constexpr uint32_t kFileWatchPeriodMs = 2000;
 inline constexpr uint32_t kHandshakeTickMs = 5;
 inline constexpr uint32_t kPortWatchPeriodMs = 300;
+inline constexpr uint32_t kPortReopenWaitMs = 1000;
 
 } // namespace tavi

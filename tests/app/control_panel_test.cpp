@@ -89,7 +89,7 @@ TEST(ControlPanel, RequestsReachTheViewAsCodeAndValue)
     commands.NumberKeys(false);
     commands.SyncClock();
     commands.OpenClosePort();
-    const std::array<uint8_t, 8> password{'1', '2', '3', '4', '5', '6', '7', '8'};
+    const UDiskPassword password{'1', '2', '3', '4', '5', '6', '7', '8'};
     commands.UDisk(true, password);
     commands.UDisk(false, password);
     using Cmd = std::pair<uint32_t, intptr_t>;

@@ -20,6 +20,7 @@
 #include "tests/support/records/drop_down_list_record.h"
 #include "tests/support/records/number_box_record.h"
 #include "tests/support/records/progress_bar_record.h"
+#include "tests/support/fake_view_host.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {
@@ -264,6 +265,81 @@ TEST(ControlPanel, DataPageWritesTheSimulatedControlAndLosesItsChoiceOnReload)
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_EQ(page.Fields().selectedId, kNoBody);
     frame.SetView(nullptr);
+}
+
+// A host that hands the view to a data page as the program's does.
+class DataPageHost : public FakeViewHost {
+public:
+    explicit DataPageHost(CCtrlDataPage& page) : page_(page) {}
+    void PanelSetView(CTavi_SimulateView* view) override { page_.SetView(view); }
+    void PanelRefreshLists() override { page_.RefreshLists(); }
+    void PanelSetPortMode(PanelPage page, uint8_t mode, uint8_t) override
+    {
+        if (page == PanelPage::CtrlData)
+            page_.SetPortMode(mode);
+    }
+
+private:
+    CCtrlDataPage& page_;
+};
+
+// The page reads the view's controls through its query: the view lets go of
+// it when it goes, so working the page afterwards reads nothing of the gone
+// view (AddressSanitizer sees any such read).
+void WorkThePage(CCtrlDataPage& page)
+{
+    EXPECT_EQ(page.Fields().selectedId, kNoBody) << "the choice went with the view";
+    page.RefreshValue(12);
+    page.UpdateGuiState();
+    page.SetPortMode(1);
+    for (const char* button : {"setValue", "readValue", "select", "deselect", "guiSwitch"})
+        QTest::mouseClick(Child<QPushButton>(page, button), Qt::LeftButton);
+    page.RefreshLists();
+    auto* list = Child<QComboBox>(page, "ctrlList");
+    EXPECT_EQ(list->count(), 0);
+    QTest::keyClicks(list->lineEdit(), "12");
+    EXPECT_EQ(list->currentIndex(), -1);
+}
+
+TEST(CtrlDataPage, IsSafeToWorkAfterTheViewIsGone)
+{
+    EnsureQtApp();
+    TvrWriter w = ControlsFile();
+    ViewRig file(&w);
+    ASSERT_TRUE(file.opened);
+    DialogScript dialogs;
+    RecordingRequests requests;
+    CCtrlDataPage page{kEnglish, dialogs.Runner()};
+    page.SetRequestTarget(&requests);
+    DataPageHost host(page);
+    auto view = std::make_unique<CTavi_SimulateView>(host, ViewOptions{});
+    view->SetDocument(&file.doc, CTavi_SimulateView::DocWatch::No);
+    view->OnInitialUpdate();
+    view->OnModuleUartMode();
+    Child<QComboBox>(page, "ctrlList")->setCurrentIndex(1);
+    ASSERT_EQ(page.Fields().selectedId, 12);
+    view.reset();
+    WorkThePage(page);
+}
+
+// The same through the program: the main window's page outlives the view.
+TEST(ControlPanel, DataPageIsSafeToWorkAfterTheViewIsGone)
+{
+    EnsureQtApp();
+    TvrWriter w = ControlsFile();
+    ViewRig rig(&w);
+    ASSERT_TRUE(rig.opened);
+    CMainFrame frame(kEnglish);
+    auto adapter = std::make_unique<SimulateViewAdapter>(frame, rig.doc, Edition::English);
+    frame.SetView(adapter.get());
+    frame.RunViewInitialUpdate();
+    CCtrlDataPage& page = frame.ControlPanel().CtrlDataPage();
+    page.SetPortMode(2);
+    Child<QComboBox>(page, "ctrlList")->setCurrentIndex(1);
+    ASSERT_EQ(page.Fields().selectedId, 12);
+    frame.SetView(nullptr);
+    adapter.reset();
+    WorkThePage(page);
 }
 
 } // namespace

@@ -2,16 +2,22 @@
 // connect sequence with what the view pushes, the capacity check, the write
 // progress and the U-disk dialog.
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/download_page.h"
+#include "app/password_entry.h"
 #include "app/udisk_lock_dlg.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/panel_test_support.h"
@@ -254,6 +260,55 @@ TEST(DownloadPageConnect, SendsTheModeAndFollowsTheHandshake)
     EXPECT_EQ(zh.page.ProgressText(), "超时,请重新开始...");
 }
 
+// The port closed under a connect: the counter gives way to the reason, in
+// the edition's words, and the buttons are those of the mode without a connect.
+TEST(DownloadPageConnect, APortClosedUnderTheConnectIsShown)
+{
+    struct Case {
+        Edition edition;
+        ConnectEnd why;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Edition::English, ConnectEnd::PortLost, "Port lost, please restart..."},
+        {Edition::English, ConnectEnd::PortClosed, "Port closed, please restart..."},
+        {Edition::Chinese, ConnectEnd::PortLost, "端口已断开,请重新开始..."},
+        {Edition::Chinese, ConnectEnd::PortClosed, "端口已关闭,请重新开始..."},
+    };
+    for (const Case& c : cases) {
+        PageFixture f(c.edition);
+        f.Push(true, 0, 2, 1);
+        f.page.Button(kBtnConnect).click();
+        f.page.ShowHandshakeProgress(16);
+        f.page.ShowConnectEnded(c.why);
+        EXPECT_EQ(f.page.ProgressText(), QString::fromUtf8(c.text));
+        for (DownloadButton id : {kBtnConnect, kBtnResetGui, kBtnNumKeyOn, kBtnNumKeyOff, kBtnSyncRtc,
+                                  kBtnOpenClosePort, kBtnUDiskLock})
+            EXPECT_TRUE(f.page.Button(id).isEnabled()) << c.text << " " << int(id);
+    }
+}
+
+// "Erase Memmory..." only when the view sent the erase: it refuses an answer
+// it did not ask for, one after the UART's time-out and one during a download.
+TEST(DownloadPageAnswer, TheEraseTextFollowsTheViewsAnswer)
+{
+    const std::pair<PanelAnswer, bool> answers[] = {
+        {PanelAnswer{true, true}, true},
+        {PanelAnswer{}, false},            // refused
+        {PanelAnswer{true, false}, false}, // taken, but the file could not be read
+    };
+    for (const auto& [answer, erases] : answers) {
+        PageFixture f;
+        f.OpenFile(4096);
+        f.page.ShowHandshakeProgress(16);
+        f.commands.eraseAnswer = answer;
+        EXPECT_EQ(f.page.OnHandshakeAnswer(Answer(0xAAAA0000, 4096)), erases ? 1 : kNoErase);
+        EXPECT_EQ(f.commands.sent, (std::vector<std::string>{"erase c"})) << "asked for";
+        EXPECT_EQ(f.page.ProgressText(), erases ? "Erase Memmory..." : "Sending handshake packet check module...(50)16");
+        EXPECT_TRUE(f.page.HelpText().startsWith("Module connected")) << "the identification is shown in any case";
+    }
+}
+
 TEST(DownloadPageAnswer, ShorterThan36BytesIsIgnored)
 {
     PageFixture f;
@@ -359,6 +414,65 @@ TEST(DownloadPageWrite, ProgressInKibibytesThenDone)
     EXPECT_EQ(zh.page.ProgressText(), "数据写入完成");
 }
 
+// Committed text, as an input method hands it over (keys carry Latin-1 only).
+void Commit(PasswordEntry& entry, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(&entry, &event);
+}
+
+bool Wiped(std::span<const char16_t> units)
+{
+    return std::all_of(units.begin(), units.end(), [](char16_t u) { return u == 0; });
+}
+
+// The entry edits at its end, keeps at most 8 UTF-16 units, never splits a
+// character, and wipes what Backspace takes.
+TEST(PasswordEntry, EditsAtItsEndWithinEightUnits)
+{
+    EnsureQtApp();
+    PasswordEntry entry;
+    const auto text = [&] { return std::u16string(entry.Text().begin(), entry.Text().end()); };
+    QTest::keyClicks(&entry, "abc");
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    EXPECT_EQ(text(), u"ab");
+    EXPECT_EQ(entry.Storage()[2], 0) << "what Backspace took is wiped";
+    QTest::keyClick(&entry, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text(), u"ab") << "a shortcut types nothing";
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
+    QTest::keyClick(&entry, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), u"ab123456");
+    Commit(entry, QStringLiteral("x"));
+    EXPECT_EQ(text(), u"ab123456") << "full";
+
+    entry.Clear();
+    EXPECT_TRUE(Wiped(entry.Storage()));
+    const QString beyondBmp = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two units
+    Commit(entry, QStringLiteral("1234567") + beyondBmp);
+    EXPECT_EQ(text(), u"1234567") << "a character that does not fit whole is dropped";
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    Commit(entry, beyondBmp);
+    EXPECT_EQ(entry.Text().size(), 8u);
+    EXPECT_EQ(entry.ShownText().size(), 7);
+    QTest::keyClick(&entry, Qt::Key_Backspace);
+    EXPECT_EQ(text(), u"123456") << "Backspace takes the whole character";
+}
+
+// Enter, Escape and Tab are the dialog's.
+TEST(PasswordEntry, KeysItDoesNotTakeGoOn)
+{
+    EnsureQtApp();
+    PasswordEntry entry;
+    for (const auto& [key, text] : {std::pair{Qt::Key_Return, "\r"}, {Qt::Key_Escape, "\x1b"}, {Qt::Key_Tab, "\t"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(&entry, &press);
+        EXPECT_FALSE(press.isAccepted()) << key;
+    }
+    EXPECT_TRUE(entry.IsEmpty());
+}
+
 struct UDiskFixture : PageFixture {
     explicit UDiskFixture(Edition edition = Edition::English) : PageFixture(edition)
     {
@@ -366,9 +480,11 @@ struct UDiskFixture : PageFixture {
         page.Button(kBtnUDiskLock).click();
     }
     CUDiskLockDlg& Dialog() { return *page.UDiskDlg(); }
+    PasswordEntry& Entry() { return Dialog().Entry(); }
     void Type(const QString& text, const char* button)
     {
-        Dialog().Entry().setText(text);
+        Entry().Clear();
+        Commit(Entry(), text);
         ClickButton(Dialog(), button);
     }
 };
@@ -380,8 +496,13 @@ TEST(UDiskLockDlg, ModelessMaskedAndEightCharactersAtMost)
     EXPECT_TRUE(f.Dialog().Shown());
     EXPECT_FALSE(f.Dialog().isModal());
     EXPECT_EQ(f.Dialog().windowTitle(), "Lock/Unlock Module U Disk");
-    EXPECT_EQ(f.Dialog().Entry().echoMode(), QLineEdit::Password);
-    EXPECT_EQ(f.Dialog().Entry().maxLength(), 8);
+    QTest::keyClicks(&f.Entry(), "123456789");
+    EXPECT_EQ(std::u16string(f.Entry().Text().begin(), f.Entry().Text().end()), u"12345678");
+    const QString shown = f.Entry().ShownText();
+    EXPECT_EQ(shown.size(), 8);
+    EXPECT_FALSE(shown.contains(QLatin1Char('1'))) << "a mask character per character";
+    EXPECT_TRUE(f.Entry().inputMethodHints() & Qt::ImhHiddenText);
+    EXPECT_EQ(f.Entry().inputMethodQuery(Qt::ImSurroundingText).toString(), QString());
 }
 
 TEST(UDiskLockDlg, PasswordCountedInGbkBytes)
@@ -393,7 +514,7 @@ TEST(UDiskLockDlg, PasswordCountedInGbkBytes)
               (std::vector<std::string>{"udisk lock C3DCC2EBD7D6B7FB", "udisk unlock 3132333435363738"}));
     EXPECT_TRUE(f.dialogs.runs.empty());
 
-    for (const char* refused : {"1234567", "密码字符号", ""}) {
+    for (const char* refused : {"1234567", "密码字符号", "", "1234567\xED\x95\x9C"}) { // the last: Hangul, no GBK form
         f.Type(QString::fromUtf8(refused), "lock");
         EXPECT_EQ(f.dialogs.runs.back().text, "Please enter 8 bytes of password!") << refused;
     }
@@ -402,27 +523,52 @@ TEST(UDiskLockDlg, PasswordCountedInGbkBytes)
 }
 
 // The typed password does not outlive the dialog on the screen, whichever way
-// it is hidden.
-TEST(UDiskLockDlg, HidingClearsThePassword)
+// it is hidden: the entry's buffer is wiped.
+TEST(UDiskLockDlg, HidingWipesThePassword)
 {
     UDiskFixture f;
     const std::function<void()> hides[] = {
         [&] { ClickButton(f.Dialog(), "exit"); },
-        [&] { QTest::keyClick(&f.Dialog(), Qt::Key_Escape); },
+        [&] { QTest::keyClick(&f.Entry(), Qt::Key_Escape); },
         [&] { f.Dialog().close(); },
         [&] { f.page.Button(kBtnUDiskLock).click(); },
     };
     for (size_t k = 0; k < std::size(hides); ++k) {
         f.Type("12345678", "lock");
         ASSERT_TRUE(f.Dialog().Shown());
-        EXPECT_EQ(f.Dialog().Entry().text(), "12345678") << k;  // kept while shown, for a retry
+        EXPECT_EQ(f.Entry().Text().size(), 8u) << k;  // kept while shown, for a retry
         hides[k]();
         ASSERT_FALSE(f.Dialog().Shown()) << k;
-        EXPECT_TRUE(f.Dialog().Entry().text().isEmpty()) << k;
+        EXPECT_TRUE(f.Entry().IsEmpty()) << k;
+        EXPECT_TRUE(Wiped(f.Entry().Storage())) << k;
         f.page.Button(kBtnUDiskLock).click();
-        EXPECT_TRUE(f.Dialog().Entry().text().isEmpty()) << k;
+        EXPECT_TRUE(f.Entry().IsEmpty()) << k;
     }
     EXPECT_EQ(f.commands.sent.size(), std::size(hides));
+}
+
+// Shown again after the user had moved to a button, the dialog gives the
+// password entry the focus, so typing lands there.
+TEST(UDiskLockDlg, EveryShowFocusesThePasswordEntry)
+{
+    UDiskFixture f;
+    QApplication::setActiveWindow(&f.Dialog());
+    EXPECT_EQ(QApplication::focusWidget(), &f.Entry()) << "the first show";
+    const std::function<void()> hides[] = {
+        [&] { ClickButton(f.Dialog(), "exit"); },
+        [&] { f.page.Button(kBtnUDiskLock).click(); },
+    };
+    for (const auto& hide : hides) {
+        f.Dialog().findChild<QPushButton*>("unlock")->setFocus();
+        ASSERT_EQ(f.Dialog().focusWidget(), f.Dialog().findChild<QPushButton*>("unlock"));
+        hide();
+        f.page.Button(kBtnUDiskLock).click();
+        QApplication::setActiveWindow(&f.Dialog());
+        EXPECT_EQ(f.Dialog().focusWidget(), &f.Entry());
+        EXPECT_EQ(QApplication::focusWidget(), &f.Entry());
+        QTest::keyClicks(QApplication::focusWidget(), "abc");
+        EXPECT_EQ(f.Entry().Text().size(), 3u) << "typing reaches the entry";
+    }
 }
 
 TEST(UDiskLockDlg, ChineseRefusal)

@@ -9,12 +9,13 @@ void RecordingPanelCommands::Connect(uint8_t portMode)
     sent.push_back("connect " + std::to_string(portMode));
 }
 
-void RecordingPanelCommands::Erase(bool cSeries)
+PanelAnswer RecordingPanelCommands::Erase(bool cSeries)
 {
     sent.push_back(cSeries ? "erase c" : "erase other");
+    return eraseAnswer;
 }
 
-void RecordingPanelCommands::UDisk(bool lock, const std::array<uint8_t, 8>& password)
+void RecordingPanelCommands::UDisk(bool lock, const UDiskPassword& password)
 {
     std::string line = lock ? "udisk lock " : "udisk unlock ";
     char hex[3];

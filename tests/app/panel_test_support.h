@@ -13,16 +13,18 @@ namespace tavi::test {
 class RecordingPanelCommands : public PanelCommands {
 public:
     void Connect(uint8_t portMode) override;
-    void Erase(bool cSeries) override;
+    // Answered with eraseAnswer (sent, unless a test plays a view that refuses).
+    PanelAnswer Erase(bool cSeries) override;
     void ResetGui() override { sent.push_back("reset"); }
     void NumberKeys(bool on) override { sent.push_back(on ? "numkeys on" : "numkeys off"); }
     void SyncClock() override { sent.push_back("rtc"); }
     void OpenClosePort() override { sent.push_back("port"); }
-    void UDisk(bool lock, const std::array<uint8_t, 8>& password) override;
+    void UDisk(bool lock, const UDiskPassword& password) override;
     // The key with the panel channel's value: 0x200 press, 0x100 release.
     void Key(uint8_t code, PanelKeyEvent event) override;
 
     std::vector<std::string> sent;
+    PanelAnswer eraseAnswer{true, true};
 };
 
 inline AppLocale LocaleOf(Edition edition)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tavi {
 namespace {
@@ -53,6 +55,39 @@ TEST(TextCodec, InvalidInputFails)
 {
     const std::array<uint8_t, 1> lone{0xD6}; // a lead byte with nothing after it
     EXPECT_FALSE(GbkToUtf8(lone));
+}
+
+// The password path: ASCII as it is, other characters one by one, nothing
+// beyond the caller's buffer.
+TEST(TextCodec, Utf16ToGbkIntoTheCallersBuffer)
+{
+    struct Case {
+        std::u16string text;
+        size_t room;
+        std::optional<std::vector<uint8_t>> bytes;
+    };
+    const Case cases[] = {
+        {u"12345678", 16, std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8'}},
+        {u"\u5BC6\u7801\u5B57\u7B26", 16,
+         std::vector<uint8_t>{0xC3, 0xDC, 0xC2, 0xEB, 0xD7, 0xD6, 0xB7, 0xFB}}, // 密码字符
+        {u"A\u4E2DB", 16, std::vector<uint8_t>{0x41, 0xD6, 0xD0, 0x42}},
+        {u"", 16, std::vector<uint8_t>{}},
+        {u"123", 2, std::nullopt},         // no room for the third byte
+        {u"1\u4E2D", 2, std::nullopt},     // nor for the second half of a character
+        {u"\uD55C", 16, std::nullopt},     // a Hangul syllable has no GBK form
+        {{char16_t(0xD83D), char16_t(0xDE00)}, 16, std::nullopt}, // nor a character beyond the BMP
+        {{char16_t(0xD83D)}, 16, std::nullopt},                    // a lone surrogate
+    };
+    for (const Case& c : cases) {
+        std::array<uint8_t, 16> out{};
+        std::optional<size_t> n = Utf16ToGbkInto(c.text, std::span(out).first(c.room));
+        SCOPED_TRACE(&c - cases);
+        ASSERT_EQ(n.has_value(), c.bytes.has_value());
+        if (n) {
+            EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + ptrdiff_t(*n)), *c.bytes);
+        }
+        EXPECT_TRUE(std::all_of(out.begin() + ptrdiff_t(c.room), out.end(), [](uint8_t b) { return b == 0; }));
+    }
 }
 
 } // namespace

@@ -36,6 +36,23 @@ TEST(ModulePacket, SwitchesToLongFormAbove123Bytes)
     EXPECT_TRUE(EncodeFrame(0x10, Bytes(kMaxFrameData + 1, 0)).empty());
 }
 
+// Into a buffer of the caller's: the same bytes when they fit, nothing written when not.
+TEST(ModulePacket, EncodesIntoTheCallersBuffer)
+{
+    for (size_t n : {size_t(0), size_t(11), kShortFrameMaxData, kShortFrameMaxData + 1}) {
+        const Bytes data(n, 0x5A);
+        const Bytes frame = EncodeFrame(0xF8, data);
+        Bytes out(frame.size() + 1, 0xEE);
+        EXPECT_EQ(EncodeFrameInto(0xF8, data, out), frame.size()) << n;
+        EXPECT_EQ(Bytes(out.begin(), out.end() - 1), frame) << n;
+        EXPECT_EQ(out.back(), 0xEE) << n;
+
+        Bytes small(frame.size() - 1, 0xEE);
+        EXPECT_EQ(EncodeFrameInto(0xF8, data, small), 0u) << n;
+        EXPECT_EQ(small, Bytes(frame.size() - 1, 0xEE)) << n;
+    }
+}
+
 TEST(ModulePacket, SumWrapsAt8Bits)
 {
     const Bytes data{0xFF, 0xFF, 0x03};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -66,6 +67,45 @@ TEST_F(PortOnFake, LongAnswersUseTheLongForm)
     EXPECT_EQ(Writes().back().size(), 2047u);
     EXPECT_FALSE(port.WritePacket(0x81, Bytes(2042, 0)));
     EXPECT_EQ(Writes().size(), 2u);
+}
+
+// A secret's frame goes out whole; afterwards the buffer the device was handed
+// and the caller's data hold zeros, also when nothing could be written.
+TEST_F(PortOnFake, ASecretPacketLeavesNoCopyBehind)
+{
+    const auto allZero = [](std::span<const uint8_t> bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+    };
+    const Bytes packet{'U', 'O', 'F', '1', '2', '3', '4', '5', '6', '7', '8'};
+    ASSERT_TRUE(Open());
+    Bytes data = packet;
+    ASSERT_TRUE(port.WriteSecretPacket(0xF8, data));
+    EXPECT_TRUE(allZero(data));
+    std::span<const uint8_t> handedOut;
+    {
+        std::lock_guard lock(line->mutex);
+        ASSERT_EQ(line->writes.size(), 1u);
+        EXPECT_EQ(line->writes[0], EncodeFrame(0xF8, packet));
+        handedOut = line->handedOut[0];
+    }
+    EXPECT_EQ(handedOut.size(), packet.size() + 5);
+    EXPECT_TRUE(allZero(handedOut)) << "the port's frame buffer";
+
+    {
+        std::lock_guard lock(line->mutex);
+        line->writeError = EPIPE;
+    }
+    data = packet;
+    EXPECT_FALSE(port.WriteSecretPacket(0xF9, data));
+    EXPECT_TRUE(allZero(data));
+    port.Close();
+    data = packet;
+    EXPECT_FALSE(port.WriteSecretPacket(0xF9, data));
+    EXPECT_TRUE(allZero(data)) << "wiped when the port is closed";
+    Bytes tooLong(kShortFrameMaxData + 1, 0x31);
+    EXPECT_FALSE(port.WriteSecretPacket(0xF9, tooLong));
+    EXPECT_TRUE(allZero(tooLong));
+    EXPECT_EQ(Writes().size(), 1u);
 }
 
 TEST_F(PortOnFake, WritesNothingWhileClosed)

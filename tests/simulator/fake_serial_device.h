@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace tavi::test {
@@ -28,6 +29,7 @@ struct FakeLine {
     int writing = 0;         // writes in progress
     bool overlapped = false; // two writes were ever in progress at once
     std::vector<std::vector<uint8_t>> writes;
+    std::vector<std::span<const uint8_t>> handedOut; // the buffer of each write, as the port handed it over
 
     void Arrive(std::vector<uint8_t> bytes)
     {
@@ -128,6 +130,7 @@ public:
         if (line_->writeError)
             return {0, line_->writeError};
         line_->writes.push_back(std::move(copy));
+        line_->handedOut.push_back(bytes);
         return {bytes.size(), 0};
     }
 

@@ -1,7 +1,7 @@
 // On-line debugging and download end to end: the view drives a module played
 // over a pseudo-terminal (ModulePeer), the test being the view's
-// user-interface thread. Timers are ticked by hand; the reopening's second
-// is the fake sleeper's.
+// user-interface thread. Timers are ticked by hand, the reopening's second
+// (timer 3) too.
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,10 @@ struct Online : ::testing::Test {
     void ConnectAndIdentify()
     {
         view().OnPanelConnect();
-        if (view().SimulatorMode() == kSimulatorUartDebug)
+        if (view().SimulatorMode() == kSimulatorUartDebug) {
+            ASSERT_TRUE(rig.EndReopenWait());
             rig.Tick(kTimerHandshake, 50);
+        }
         ASSERT_TRUE(Pump([&] { return !rig.host.answers.empty(); }));
     }
     bool Pump(const std::function<bool()>& done) { return rig.host.PumpUntil(view(), done); }
@@ -160,7 +162,8 @@ TEST_F(Online, CSeriesOverUsbStreamsRawWithTheLengthBigEndian)
     EXPECT_EQ(rig.host.progress, (std::vector<uint32_t>{1024, 2048, 2100}));
     EXPECT_EQ(view().ConnectPhase(), 0);
     EXPECT_TRUE(rig.host.failures.empty());
-    EXPECT_EQ(rig.sleeper.sleeps.size(), 0u) << "over USB the port stays open";
+    EXPECT_EQ(rig.host.runningTimers.count(kTimerPortReopen), 0u) << "over USB the port stays open";
+    EXPECT_TRUE(view().PortOpen());
 }
 
 TEST_F(Online, UartStreamsRawAndReopensThePortAtTheEnd)
@@ -176,7 +179,8 @@ TEST_F(Online, UartStreamsRawAndReopensThePortAtTheEnd)
 
     EXPECT_EQ(Frames(kCmdErase)[0].data, (Bytes{0, 0, 0, 0, 100, 0, 0, 0}));
     EXPECT_EQ(peer->raw, file);
-    EXPECT_EQ(rig.sleeper.sleeps, (std::vector<uint32_t>{1000, 1000})) << "reopened at the connect and the end";
+    EXPECT_FALSE(view().PortOpen()) << "closed at the end, for a second";
+    ASSERT_TRUE(rig.EndReopenWait());
     EXPECT_TRUE(view().PortOpen());
     EXPECT_EQ(view().ConnectPhase(), 0);
 }
@@ -188,10 +192,12 @@ TEST_F(Online, UartWithoutAModuleTimesOutAfter50RequestsAndASecondConnectCountsA
     Open(kSimulatorUartDebug, {.answerIdentify = false});
     view().OnPanelConnect();
     EXPECT_EQ(view().ConnectPhase(), 1);
+    ASSERT_TRUE(rig.EndReopenWait());
     rig.Tick(kTimerHandshake, 10 * 50);
     ASSERT_TRUE(peer->WaitFor([](const ModulePeer& p) { return p.Count(kCmdIdentify) == 10; }));
 
     view().OnPanelConnect(); // closes, waits and reopens: the count starts again
+    ASSERT_TRUE(rig.EndReopenWait());
     rig.host.handshake.clear();
     rig.Tick(kTimerHandshake, 49);
     EXPECT_TRUE(rig.host.handshake.empty());
@@ -204,8 +210,9 @@ TEST_F(Online, UartWithoutAModuleTimesOutAfter50RequestsAndASecondConnectCountsA
     rig.Tick(kTimerHandshake, 50);
     EXPECT_EQ(rig.host.handshake.back(), kHandshakeTimedOut);
     EXPECT_EQ(rig.host.runningTimers.count(kTimerHandshake), 0u);
-    EXPECT_EQ(rig.sleeper.sleeps, (std::vector<uint32_t>{1000, 1000, 1000}));
+    ASSERT_TRUE(rig.EndReopenWait());
     EXPECT_TRUE(view().PortOpen()) << "reopened in its normal receive mode";
+    EXPECT_TRUE(rig.sleeper.sleeps.empty()) << "the user-interface thread never sleeps for it";
     EXPECT_EQ(view().ConnectPhase(), 0);
 }
 
@@ -242,7 +249,7 @@ TEST_F(Online, ASpuriousEraseAcknowledgementOverTheUartChangesNothing)
     peer->Send(0xE9, {0x00, 0x01}); // a frame behind it shows that the first was handled
     ASSERT_TRUE(Pump([&] { return !rig.host.loggedPackets.empty(); }));
     EXPECT_EQ(rig.host.loggedPackets.size(), 1u) << "only the page answer is logged";
-    EXPECT_TRUE(rig.sleeper.sleeps.empty()) << "the port is not reopened";
+    EXPECT_EQ(rig.host.runningTimers.count(kTimerPortReopen), 0u) << "the port is not reopened";
     EXPECT_TRUE(view().PortOpen());
     EXPECT_EQ(view().DownloadState(), 0);
 }
@@ -293,7 +300,7 @@ TEST_F(Online, AFileShorterThanTheDocumentSaysIsNotSent)
     EXPECT_EQ(rig.host.messages[0], "Cannot read the resource file: the download has not started!");
     EXPECT_EQ(view().DownloadState(), 0);
     EXPECT_EQ(view().ConnectPhase(), 1);
-    EXPECT_TRUE(view().OnPanelErase(false)) << "the open document is read whole";
+    EXPECT_EQ(view().OnPanelErase(false), (PanelAnswer{true, true})) << "the open document is read whole";
     ASSERT_TRUE(peer->WaitFor([](const ModulePeer& p) { return p.Count(kCmdErase) == 1; }));
 }
 

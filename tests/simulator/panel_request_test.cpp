@@ -70,9 +70,11 @@ TEST_F(PanelRequests, TheDownloadsEndReopensThePortOnlyAfterAUartSession)
     EXPECT_EQ(rig.view->OnPanelCmd(panel::Download{true}), PanelAnswer{}) << "soft simulation";
     rig.view->OnModuleUartMode();
     EXPECT_EQ(rig.view->OnPanelCmd(panel::Download{false}), PanelAnswer{}) << "progress needs the programming page";
-    rig.sleeper.sleeps.clear();
     EXPECT_EQ(rig.view->OnPanelCmd(panel::Download{true}), (PanelAnswer{true, false}));
-    EXPECT_EQ(rig.sleeper.sleeps, std::vector<uint32_t>{1000}) << "closed, a second's wait, reopened";
+    EXPECT_FALSE(rig.view->PortOpen()) << "closed, a second's wait, reopened";
+    EXPECT_EQ(rig.host.runningTimers[kTimerPortReopen], 1000u);
+    rig.view->OnTimer(kTimerPortReopen);
+    EXPECT_TRUE(rig.view->PortOpen());
 }
 
 // In soft simulation with the port closed every request acts on the
@@ -90,7 +92,7 @@ TEST_F(PanelRequests, OnlineRequestsActOnTheSimulatedModuleAndSendNothingWithThe
     EXPECT_EQ(rig.view->CurrentPage(), 1) << "the simulated screen switches";
     EXPECT_EQ(rig.view->OnPanelCmd(panel::NumberKeys{true}), (PanelAnswer{true, false}));
     EXPECT_TRUE(rig.view->NumberKeyMode());
-    EXPECT_EQ(rig.view->OnPanelCmd(panel::Erase{false}), (PanelAnswer{true, false})) << "no connect before it";
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::Erase{false}), PanelAnswer{}) << "refused: no connect before it";
 }
 
 } // namespace

@@ -77,6 +77,15 @@ void PortViewRig::Tick(uint32_t id, int times)
         view->OnTimer(id);
 }
 
+bool PortViewRig::EndReopenWait()
+{
+    auto timer = host.runningTimers.find(kTimerPortReopen);
+    if (timer == host.runningTimers.end() || timer->second != kPortReopenWaitMs)
+        return false;
+    Tick(kTimerPortReopen);
+    return true;
+}
+
 std::string PortViewRig::LastStatus() const
 {
     return docHost.statusTexts.empty() ? std::string() : docHost.statusTexts.back();

@@ -25,9 +25,16 @@ public:
     bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override;
     void ResourceFileChanged() override;
     void PanelShowHandshakeProgress(uint8_t attempt) override { handshake.push_back(attempt); }
-    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override { answers.push_back(answer); }
+    // onAnswer runs inside, as the programming page answers with its erase request.
+    void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) override
+    {
+        answers.push_back(answer);
+        if (onAnswer)
+            onAnswer();
+    }
     void PanelShowWriteProgress(uint32_t bytesSent) override { progress.push_back(bytesSent); }
     void PanelShowDownloadFailed(uint32_t bytesSent) override { failures.push_back(bytesSent); }
+    void PanelShowConnectEnded(ConnectEnd why) override { connectEnds.push_back(why); }
     // Packets logged as sent to a module, as command then data.
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
     void WakeForSerialEvents() override
@@ -48,8 +55,10 @@ public:
     std::function<void()> onFileChanged; // runs inside the notice, as the prompt's event loop would
     std::vector<uint8_t> handshake;
     std::vector<HandshakeAnswer> answers;
+    std::function<void()> onAnswer;
     std::vector<uint32_t> progress;
     std::vector<uint32_t> failures;
+    std::vector<ConnectEnd> connectEnds;
     std::vector<std::vector<uint8_t>> toModule;
 
 private:
@@ -78,6 +87,9 @@ public:
     // The serial dialog, answered with OK and these settings.
     void Configure(const std::string& device, uint32_t baud);
     void Tick(uint32_t id, int times = 1);
+    // The second before a reopening, ended by hand: false when timer 3 was
+    // not running with its second.
+    bool EndReopenWait();
     const std::string& Folder() const { return folder_; }
     std::string LastStatus() const;
 

@@ -175,7 +175,7 @@ TEST(ControlTimers, TicksOfUnknownIdsAndOtherTypesDoNothing)
     w.AddPage(PageOf({Control(kBodyTimeDisplay, 150, 200)}));
     TimerView t(w);
     t.rig.host.Clear();
-    for (uint32_t id : {151u, 99u, 3u, 0xFFFFu, 0x10000u})
+    for (uint32_t id : {151u, 99u, 4u, 0xFFFFu, 0x10000u})
         t.rig.view->OnTimer(id);
     EXPECT_EQ(t.Body(0).updates, 0);
     EXPECT_TRUE(t.rig.host.calls.empty());
@@ -367,7 +367,8 @@ TEST_F(Handshake, ARequestEvery50TicksFiftyTimesThenTheTimeOut)
     EXPECT_EQ(Writes(), 50u);
     EXPECT_EQ(rig.host.handshake.back(), kHandshakeTimedOut);
     EXPECT_EQ(rig.host.runningTimers.count(kTimerHandshake), 0u);
-    EXPECT_EQ(rig.sleeper.sleeps, std::vector<uint32_t>{1000}) << "the port is closed and reopened after a second";
+    EXPECT_FALSE(rig.view->PortOpen()) << "closed for a second";
+    ASSERT_TRUE(rig.EndReopenWait());
     EXPECT_TRUE(rig.view->PortOpen());
     EXPECT_EQ(rig.host.runningTimers[kTimerPortWatch], 300u);
     EXPECT_EQ(rig.docHost.statusTexts.back(), "/dev/null Open OK!  115200bps");
