@@ -25,6 +25,12 @@
 
 namespace tavi {
 
+// What the last opening met: the device's answer and the rate asked for.
+struct ComOpenAttempt {
+    SerialOpenResult result;
+    uint32_t baud = 0;
+};
+
 class CComPort {
 public:
     CComPort(); // over the termios device
@@ -45,6 +51,8 @@ public:
     void Close();
     bool IsOpen() const;
     const std::string& DevicePath() const { return devicePath_; }
+    // The last Open's answer, which tells why it failed.
+    const ComOpenAttempt& LastOpenAttempt() const { return lastOpen_; }
 
     // 0 ring, 1 linear buffer, 2 taken as 0; unconsumed bytes are dropped.
     // Takes effect at the receive thread's next pass.
@@ -83,6 +91,7 @@ private:
     std::mutex writeMutex_; // one whole write; the device's opening and closing
     std::string devicePath_;
     uint32_t generation_ = 0;
+    ComOpenAttempt lastOpen_;
 };
 
 } // namespace tavi
