@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -81,14 +82,32 @@ void CDialogHostBar::ApplyDockedSize()
         frame_.resizeDocks({this}, {verticalWidth_}, Qt::Horizontal);
 }
 
+// The window's width less the bars docked at its sides: while the bar is
+// dragged the view area itself may be narrowed by a gap the docking opens.
+int CDialogHostBar::ViewAreaWidth() const
+{
+    int left = 0;
+    int right = 0;
+    for (const QDockWidget* dock : frame_.findChildren<QDockWidget*>()) {
+        if (dock == this || dock->isHidden() || dock->isFloating())
+            continue;
+        const Qt::DockWidgetArea area = frame_.dockWidgetArea(const_cast<QDockWidget*>(dock));
+        if (area == Qt::LeftDockWidgetArea)
+            left = std::max(left, dock->width());
+        if (area == Qt::RightDockWidgetArea)
+            right = std::max(right, dock->width());
+    }
+    return frame_.width() - left - right;
+}
+
 QRect CDialogHostBar::FloatingGeometry() const
 {
     const QWidget* view = frame_.centralWidget();
     const QRect area = view ? QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) : frame_.geometry();
     QSize size = floatingSize_;
     if (!size.isValid()) {
-        const int width = std::min(area.width() - 2 * kFloatingMargin, kFloatingMaxWidth);
-        size = QSize(std::max(width, kOpenSize), horizontalHeight_ + grip_->sizeHint().height());
+        const int width = std::clamp(ViewAreaWidth() - 2 * kFloatingMargin, kOpenSize, kFloatingMaxWidth);
+        size = QSize(width, kOpenSize + grip_->sizeHint().height());
     }
     QRect placed(QPoint(area.left() + kFloatingMargin, area.bottom() - kFloatingMargin - size.height()), size);
     if (const QScreen* screen = frame_.screen()) {
@@ -104,19 +123,34 @@ QRect CDialogHostBar::FloatingGeometry() const
 void CDialogHostBar::PlaceFloating()
 {
     const QRect placed = FloatingGeometry();
+    floatingSize_ = placed.size();
     if (QGuiApplication::mouseButtons().testFlag(Qt::LeftButton))
         resize(placed.size());
     else
         setGeometry(placed);
 }
 
+// Floating, the bar has no frame of the window manager's: a dark edge keeps
+// it apart from the window under it.
+void CDialogHostBar::paintEvent(QPaintEvent* event)
+{
+    QDockWidget::paintEvent(event);
+    if (!isFloating())
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// Shown again floating it stays where it is, with its floating size (at the
+// end of a drag the docking layout gives it a size of its own).
 void CDialogHostBar::showEvent(QShowEvent* event)
 {
     QDockWidget::showEvent(event);
-    if (isFloating())
-        Settle();
-    else
+    if (!isFloating())
         FollowSide(Side());
+    else if (floatingSize_.isValid() && size() != floatingSize_)
+        resize(floatingSize_);
 }
 
 // The user's own sizing, kept for the place the bar lies in.

@@ -30,11 +30,12 @@ public:
     int VerticalWidth() const { return verticalWidth_; }
     LogBarGrip& Grip() const { return *grip_; }
     // Where the bar floats when it is floated without the mouse: the size it
-    // had floating last (at first as wide as most of the view area and as tall
-    // as docked), at the bottom left of the view area.
+    // had floating last (at first as wide as most of the view area and 200
+    // pixels tall below its title), at the bottom left of the view area.
     QRect FloatingGeometry() const;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -45,6 +46,7 @@ private:
     void ApplyDockedSize();
     void PlaceFloating();
     Qt::DockWidgetArea Side() const;
+    int ViewAreaWidth() const;
 
     QMainWindow& frame_;
     LogBarGrip* grip_;

@@ -106,6 +106,7 @@ void LogBarGrip::paintEvent(QPaintEvent*)
     const QPalette& colours = palette();
     const int buttons = kEdge + 2 * kButtonSide + 2 * kButtonGap;
     if (bar_.isFloating()) {
+        painter.fillRect(rect(), colours.color(QPalette::Mid));
         const QRect text(2 * kEdge, 0, width() - buttons - 3 * kEdge, height());
         painter.setPen(colours.color(QPalette::WindowText));
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,

@@ -436,6 +436,16 @@ TEST(MainFrameLogBar, FloatedOverTheViewAreaAndKeepsItsFloatingSize)
     f.bar.setFloating(true);
     f.Settle();
     EXPECT_EQ(f.bar.size(), QSize(420, 150));
+
+    // Shown again floating (as at the end of a drag, after the docking gave it
+    // a size of its own) it keeps its floating size and its place.
+    const QPoint place = f.bar.pos();
+    f.bar.hide();
+    f.bar.resize(300, 90);
+    f.bar.show();
+    f.Settle();
+    EXPECT_EQ(f.bar.size(), QSize(420, 150));
+    EXPECT_EQ(f.bar.pos(), place);
 }
 
 // The grip runs down the left side across the window and asks for no length.
