@@ -112,8 +112,10 @@ QRect CDialogHostBar::FloatingGeometry() const
     QRect placed(QPoint(area.left() + kFloatingMargin, area.bottom() - kFloatingMargin - size.height()), size);
     if (const QScreen* screen = frame_.screen()) {
         const QRect screenArea = screen->availableGeometry();
-        placed.moveLeft(std::clamp(placed.left(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - size.width())));
-        placed.moveTop(std::clamp(placed.top(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - size.height())));
+        const QPoint last(std::max(screenArea.left(), screenArea.right() - size.width()),
+                          std::max(screenArea.top(), screenArea.bottom() - size.height()));
+        placed.moveTopLeft(QPoint(std::clamp(placed.left(), screenArea.left(), last.x()),
+                                  std::clamp(placed.top(), screenArea.top(), last.y())));
     }
     return placed;
 }

@@ -3,7 +3,6 @@
 #include <QDockWidget>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ QToolButton* MakeButton(QWidget* parent, QStyle::StandardPixmap icon, const char
     return button;
 }
 
-// Two raised lines, as a gripper is drawn.
+// A raised line of the gripper: light, and dark two pixels further.
 void DrawRaisedLine(QPainter& painter, const QPalette& palette, QPoint from, QPoint to)
 {
     const QPoint step = from.x() == to.x() ? QPoint(1, 0) : QPoint(0, 1);

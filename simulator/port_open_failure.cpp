@@ -76,11 +76,14 @@ std::string PortOpenFailureText(Edition edition, const std::string& device, cons
     std::string text = std::string(Pick(edition, kCannotOpen)) + "\n" + device;
     if (attempt.result.error == 0 && attempt.result.status != SerialOpenStatus::RateRefused)
         return text; // opened, but its receive thread did not start
-    text += (edition == Edition::Chinese ? "：" : ": ") + Reason(edition, attempt);
+    text += edition == Edition::Chinese ? "：" : ": ";
+    text += Reason(edition, attempt);
     // Joining root's group is no remedy, and without a group there is none to name.
     if (attempt.result.status != SerialOpenStatus::RateRefused && IsPermissionError(attempt.result.error) &&
-        !deviceGroup.empty() && deviceGroup != "root")
-        text += "\n" + Fill(Pick(edition, kJoinGroup), deviceGroup);
+        !deviceGroup.empty() && deviceGroup != "root") {
+        text += '\n';
+        text += Fill(Pick(edition, kJoinGroup), deviceGroup);
+    }
     return text;
 }
 
