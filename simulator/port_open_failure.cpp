@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 
 namespace tavi {
 namespace {
@@ -10,7 +9,7 @@ namespace {
 constexpr EditionText kCannotOpen = {"无法打开端口", "Unable to open port"};
 
 struct ErrorReason {
-    std::initializer_list<int> errors;
+    int errors[2]; // one or two errno values; 0 fills
     EditionText text;
 };
 
@@ -56,7 +55,7 @@ std::string Reason(Edition edition, const ComOpenAttempt& attempt)
         return Fill(Pick(edition, kRateRefused), std::to_string(attempt.baud));
     for (const ErrorReason& reason : kReasons) {
         for (int error : reason.errors) {
-            if (error == attempt.result.error)
+            if (error != 0 && error == attempt.result.error)
                 return Pick(edition, reason.text);
         }
     }
