@@ -24,6 +24,7 @@ cat >"$root/bin/cmake" <<'EOF'
 echo "$*" >>"$CMAKE_CALLS"
 if [ "$1" = "--build" ]; then
   if [ -n "${CMAKE_FAIL:-}" ]; then echo "x.cpp:1:1: error: broken"; exit 1; fi
+  echo "[0/2] Re-checking globbed directories..."
   echo "ninja: no work to do."
 else
   echo "-- Configuring done"
