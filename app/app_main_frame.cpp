@@ -13,9 +13,9 @@
 
 #include "app/app_icons.h"
 #include "app/comm_log_dlg.h"
-#include "app/control_panel_bar.h"
 #include "app/command_ids.h"
 #include "app/control_panel_bar.h"
+#include "app/dialog_host_bar.h"
 #include "app/download_page.h"
 #include "app/frame_panel_commands.h"
 #include "app/frame_view.h"
@@ -208,28 +208,17 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 // tabbed area with the control panel.
 void CMainFrame::BuildLogDock()
 {
-    logDock_ = new QDockWidget(ResText(locale_, TextId::LogBarTitle), this);
+    logDlg_ = new CCommLogDlg(locale_);
+    logDock_ = new CDialogHostBar(ResText(locale_, TextId::LogBarTitle), logDlg_, *this);
     logDock_->setObjectName(QStringLiteral("commLog"));
-    logDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                          QDockWidget::DockWidgetFloatable);
-    logDock_->setAllowedAreas(Qt::AllDockWidgetAreas);
-    logDlg_ = new CCommLogDlg(locale_, logDock_);
-    logDock_->setWidget(logDlg_);
-    setDockOptions(dockOptions() & ~QMainWindow::AllowTabbedDocks);
-    connect(logDock_, &QDockWidget::dockLocationChanged, this, &CMainFrame::FollowLogDockSide);
+    // Bars dock at once, so that the log takes its size for the place it docks in.
+    setDockOptions(dockOptions() & ~QMainWindow::AllowTabbedDocks & ~QMainWindow::AnimatedDocks);
+    // A bar at the side keeps its whole height: the log across the window
+    // lies under the view, and opens at its height whatever the panel needs.
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, logDock_);
-    FollowLogDockSide(Qt::BottomDockWidgetArea);
     logDock_->hide();
-}
-
-// Docked at the top or bottom the title runs down the left side, leaving the
-// log its height.
-void CMainFrame::FollowLogDockSide(Qt::DockWidgetArea area)
-{
-    bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
-    QDockWidget::DockWidgetFeatures features = logDock_->features();
-    features.setFlag(QDockWidget::DockWidgetVerticalTitleBar, across);
-    logDock_->setFeatures(features);
 }
 
 void CMainFrame::ConnectCommands()
@@ -357,6 +346,8 @@ void CMainFrame::SetDocumentName(const QString& name)
     setWindowTitle(QStringLiteral("%1 - %2").arg(name, DocumentField(locale_, kDocTitle)));
 }
 
+// Before the window is shown (a file named at start-up that cannot be read)
+// the box stands in the middle of the screen.
 void CMainFrame::ShowMessage(const QString& text)
 {
     ShowMessageBox(runner_, this, DocumentField(locale_, kDocTitle), text, ResText(locale_, TextId::ButtonOk));

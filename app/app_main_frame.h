@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "app/app_view.h"
+#include "app/dialog_host_bar.h"
 #include "app/dialog_runner.h"
 #include "app/edition_texts.h"
 #include "resource/resource_format.h"
@@ -71,7 +72,7 @@ public:
     QDockWidget* ControlPanelDock() const { return controlPanel_; }
     CControlPanelBar& Panel() const { return *panel_; }
     CControlPanelBar& ControlPanel() const { return *panel_; }
-    QDockWidget* LogDock() const { return logDock_; }
+    CDialogHostBar* LogDock() const { return logDock_; }
     CCommLogDlg& LogDlg() const { return *logDlg_; }
     QToolBar* ToolBar() const { return toolBar_; }
     int ControlPanelMinWidth() const;
@@ -103,7 +104,6 @@ private:
     void BuildControlPanel();
     void ApplyControlPanelSize();
     void BuildLogDock();
-    void FollowLogDockSide(Qt::DockWidgetArea area);
     void ConnectCommands();
     void ConnectBarToggles();
     void UpdateViewCommands();
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<FramePanelCommands> panelCommands_;
     QDockWidget* controlPanel_ = nullptr;
     CControlPanelBar* panel_ = nullptr;
-    QDockWidget* logDock_ = nullptr;
+    CDialogHostBar* logDock_ = nullptr;
     CCommLogDlg* logDlg_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentPlaceholder_ = nullptr;

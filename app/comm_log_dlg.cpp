@@ -1,14 +1,14 @@
 #include "app/comm_log_dlg.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavi {
 namespace {
@@ -25,7 +25,8 @@ constexpr LogTexts kEnglishTexts = {"Clear", "Msg Num", "%1 lines"};
 constexpr int kLimitEntries = 7;
 constexpr int kColumnWidth = 70;
 constexpr int kMargin = 5;
-constexpr int kMinimumSide = 32;
+constexpr int kListTop = 25;
+constexpr int kOpenWidth = 640;
 
 const LogTexts& TextsOf(const AppLocale& locale)
 {
@@ -64,21 +65,45 @@ void CCommLogDlg::BuildControls(const AppLocale& locale)
     limits_->setCurrentIndex(CommLogBuffer::kDefaultEntry);
     clear_ = new QPushButton(QString::fromUtf8(texts.clear), this);
 
-    auto* column = new QVBoxLayout;
-    column->addWidget(label_);
-    column->addWidget(limits_);
-    column->addStretch(1);
-    column->addWidget(clear_);
-    for (QWidget* control : {static_cast<QWidget*>(label_), static_cast<QWidget*>(limits_),
-                             static_cast<QWidget*>(clear_)})
-        control->setFixedWidth(kColumnWidth);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    layout->addWidget(field_, 1);
-    layout->addLayout(column);
-
     connect(limits_, &QComboBox::currentIndexChanged, this, &CCommLogDlg::OnSelChangeMsgNum);
     connect(clear_, &QPushButton::clicked, this, &CCommLogDlg::OnClear);
+}
+
+QSize CCommLogDlg::sizeHint() const
+{
+    return {kOpenWidth, kOpenHeight};
+}
+
+QSize CCommLogDlg::minimumSizeHint() const
+{
+    return {kMinimumSide, kMinimumSide};
+}
+
+int CCommLogDlg::ColumnWidth() const
+{
+    return std::max({kColumnWidth, label_->sizeHint().width(), limits_->sizeHint().width(),
+                     clear_->sizeHint().width()});
+}
+
+void CCommLogDlg::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut(width(), height());
+}
+
+// The field fills the left; the label and the list stand at the top of the
+// column on the right, Clear at its bottom. Squeezed below their heights the
+// controls overlap rather than push the bar open.
+void CCommLogDlg::LayOut(int width, int height)
+{
+    const int column = ColumnWidth();
+    const int left = width - kMargin - column;
+    field_->setGeometry(kMargin, kMargin, std::max(0, left - 2 * kMargin), std::max(0, height - 2 * kMargin));
+    label_->setGeometry(left, kMargin, column, label_->sizeHint().height());
+    const int listTop = std::max(kListTop, label_->geometry().bottom() + 3);
+    limits_->setGeometry(left, listTop, column, limits_->sizeHint().height());
+    const int clearHeight = clear_->sizeHint().height();
+    clear_->setGeometry(left, height - kMargin - clearHeight, column, clearHeight);
 }
 
 void CCommLogDlg::LogSentPacket(uint8_t cmd, std::span<const uint8_t> data)

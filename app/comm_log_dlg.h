@@ -26,6 +26,8 @@ class CCommLogDlg : public QWidget, public CommLogSink {
     Q_OBJECT
 public:
     static constexpr int kSyncMs = 20;
+    static constexpr int kOpenHeight = 200;
+    static constexpr int kMinimumSide = 32;
 
     explicit CCommLogDlg(const AppLocale& locale, QWidget* parent = nullptr);
 
@@ -50,8 +52,18 @@ public:
     void SyncField();
     bool SyncPending() const { return syncTimer_.isActive(); }
 
+    // The bar opens at this height across the window; it goes down to 32.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The width of the right-hand column: 70 pixels, or what its texts need.
+    int ColumnWidth() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildControls(const AppLocale& locale);
+    void LayOut(int width, int height);
     void AddLine(std::string line);
     void ScheduleSync();
     void RemoveFirstBlocks(size_t count);

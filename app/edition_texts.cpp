@@ -59,7 +59,7 @@ constexpr TextRow kTexts[] = {
 
     {TextId::AboutTitle, "关于 Tavi_Simulate", "About Tavi_Simulate"},
     {TextId::AboutVersion, "Tavi_Simulate 1.0 版", "Tavi_Simulate Version 1.0"},
-    {TextId::AboutCopyright, "版权所有 (C)", "Copyright (C)"},
+    {TextId::AboutCopyright, "版权所有 (C) 2026 Tavi Simulate 开发者", "Copyright (C) 2026 Tavi Simulate developers"},
     {TextId::ButtonOk, "确定", "OK"},
     {TextId::ButtonCancel, "取消", "Cancel"},
     {TextId::SerialTitle, "串口配置", "Serial port config"},

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/app_icons.h"
 #include "app/qt_translations.h"
 #include "app/simulate_app.h"
 #include "app/simulate_doc_adapter.h"
@@ -35,6 +36,7 @@ int RunProgram(Edition edition, int argc, char** argv)
     const AppLocale locale = MakeAppLocale(edition, QLocale::system().uiLanguages());
     application.setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     application.setApplicationName(DocumentField(locale, kDocTitle));
+    application.setWindowIcon(ProgramIcon()); // boxes shown before the main window carry it too
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(application, locale);
 
     CTavi_SimulateApp app(locale, RealParts(edition));

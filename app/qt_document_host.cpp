@@ -1,6 +1,7 @@
 #include "app/qt_document_host.h"
 
 #include "app/app_main_frame.h"
+#include "app/dialog_frame.h"
 #include "app/mem_cache_dlg.h"
 #include "app/msg_dlg.h"
 
@@ -8,7 +9,7 @@ namespace tavi {
 
 bool QtDocumentHost::AskUseMemoryCache()
 {
-    CMemCacheDlg dialog(frame_.Locale(), &frame_);
+    CMemCacheDlg dialog(frame_.Locale(), DialogParent(&frame_)); // at start-up the window is not shown yet
     return frame_.Runner()(dialog) == QDialog::Accepted && dialog.Choice() == 1;
 }
 
@@ -16,7 +17,7 @@ bool QtDocumentHost::AskUseMemoryCache()
 bool QtDocumentHost::AskYesNo(const std::string& text)
 {
     const Edition edition = frame_.Locale().edition;
-    CMsgDlg dialog(frame_.Locale(), &frame_);
+    CMsgDlg dialog(frame_.Locale(), DialogParent(&frame_));
     dialog.SetPrompt(QString::fromStdString(text));
     dialog.ShowThirdButton(CodeText(edition, TextId::AnswerYes));
     dialog.UseOkCaption(CodeText(edition, TextId::AnswerNo));

@@ -13,7 +13,6 @@
 #include "app/edition_texts.h"
 #include "app/frame_view.h"
 #include "app/serial_config_dlg.h"
-#include "app/serial_device_list.h"
 
 namespace tavi {
 
@@ -69,7 +68,7 @@ void QtViewHost::ShowErrorBox(const std::string& caption, const std::string& tex
 
 bool QtViewHost::RunSerialConfigDialog(std::string& device, uint32_t& baud)
 {
-    CSerialConfigDlg dialog(frame_.Locale(), QString::fromStdString(device), int(baud), ListSerialDevices(), &frame_,
+    CSerialConfigDlg dialog(frame_.Locale(), QString::fromStdString(device), int(baud), ListSerialPorts(), &frame_,
                             frame_.Runner());
     if (frame_.Runner()(dialog) != QDialog::Accepted)
         return false;

@@ -2,17 +2,23 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/dialog_buttons.h"
-#include "app/serial_device_list.h"
 
 namespace tavi {
 
 CSerialConfigDlg::CSerialConfigDlg(const AppLocale& locale, const QString& port, int baud,
-                                   const QStringList& devices, QWidget* parent, DialogRunner messageRunner)
+                                   const std::vector<SerialPortEntry>& devices, QWidget* parent,
+                                   DialogRunner messageRunner)
     : QDialog(parent), locale_(locale), messageRunner_(std::move(messageRunner)), port_(port), baud_(baud),
       portList_(new QComboBox(this)), baudList_(new QComboBox(this))
 {
@@ -49,9 +55,9 @@ void CSerialConfigDlg::BuildLayout(const AppLocale& locale)
     column->addLayout(buttons);
 }
 
-void CSerialConfigDlg::OnInitDialog(const QStringList& devices)
+void CSerialConfigDlg::OnInitDialog(const std::vector<SerialPortEntry>& devices)
 {
-    portList_->addItems(WithConfiguredDevice(devices, port_));
+    FillPortList(devices);
     portList_->setCurrentIndex(portList_->findText(port_));
     if (portList_->currentIndex() < 0) {
         portList_->setEditText(QString());
@@ -60,6 +66,35 @@ void CSerialConfigDlg::OnInitDialog(const QStringList& devices)
         baudList_->addItem(QString::number(rate), rate);
     }
     baudList_->setCurrentIndex(baudList_->findData(baud_));
+}
+
+// Column 0 is the path, the text the field takes; the list shows beside it
+// what each device is.
+void CSerialConfigDlg::FillPortList(std::vector<SerialPortEntry> devices)
+{
+    const std::string configured = port_.toStdString();
+    if (!configured.empty() &&
+        std::none_of(devices.begin(), devices.end(), [&](const SerialPortEntry& d) { return d.path == configured; }))
+        devices.push_back({configured, {}});
+    auto* model = new QStandardItemModel(0, 2, portList_);
+    for (const SerialPortEntry& device : devices) {
+        auto* path = new QStandardItem(QString::fromStdString(device.path));
+        auto* what = new QStandardItem(QString::fromStdString(device.description));
+        path->setToolTip(what->text());
+        model->appendRow({path, what});
+    }
+    auto* view = new QTreeView(portList_);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    portList_->setView(view);
+    portList_->setModel(model);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->header()->setStretchLastSection(false);
+    const QAbstractItemView& columns = *view;
+    view->setMinimumWidth(columns.sizeHintForColumn(0) + columns.sizeHintForColumn(1) +
+                          view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
 }
 
 void CSerialConfigDlg::accept()

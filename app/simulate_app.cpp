@@ -16,9 +16,9 @@
 namespace tavi {
 namespace {
 
-QString ChooseWithFileDialog(QWidget* parent, const QString& filter)
+QString ChooseWithFileDialog(QWidget* parent, const QString& filter, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
 // MFC-style arguments: the first one that is not an option names the file.
@@ -186,10 +186,23 @@ void CTavi_SimulateApp::OnFileOpen()
 {
     const QString filter = DocumentField(locale_, kDocFilterName) + QLatin1String(";;") +
                            ResText(locale_, TextId::AllFilesFilter);
-    const QString path = parts_.chooseFile(frame_.get(), filter);
+    const QString path = parts_.chooseFile(frame_.get(), filter, OpenDialogFolder());
     if (!path.isEmpty()) {
         OpenDocumentFile(path);
     }
+}
+
+QString CTavi_SimulateApp::OpenDialogFolder() const
+{
+    QStringList files = recent_.Entries();
+    if (!loadedPath_.isEmpty())
+        files.prepend(loadedPath_);
+    for (const QString& file : files) {
+        const QFileInfo folder(QFileInfo(file).absolutePath());
+        if (folder.isDir())
+            return folder.absoluteFilePath();
+    }
+    return QDir::homePath();
 }
 
 void CTavi_SimulateApp::OpenDropped(const QStringList& paths)

@@ -32,8 +32,8 @@ struct AppParts {
     // May return none: the window then comes up with an empty view area.
     std::function<std::unique_ptr<AppView>(CMainFrame& frame, AppDocument& document)> makeView;
     DialogRunner runDialog = ExecDialog;
-    // The Open command's file dialog: the chosen path, empty for Cancel.
-    std::function<QString(QWidget* parent, const QString& filter)> chooseFile;
+    // The Open command's file dialog, starting in folder: the chosen path, empty for Cancel.
+    std::function<QString(QWidget* parent, const QString& filter, const QString& folder)> chooseFile;
 };
 
 class CTavi_SimulateApp : public QObject {
@@ -51,6 +51,9 @@ public:
     AppDocument* OpenDocumentFile(const QString& path);
     bool OnFileNew();
     void OnFileOpen();
+    // Where the Open dialog starts: the folder of the loaded file, else of the
+    // latest recent file whose folder is still there, else the user's home.
+    QString OpenDialogFolder() const;
     void OnAppAbout();
 
     CMainFrame* MainFrame() const { return frame_.get(); }

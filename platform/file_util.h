@@ -18,6 +18,10 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 // True when the path names an existing file system entry, following links.
 bool PathExists(const std::string& path);
 
+// The name of the group that owns the file, following links; empty when the
+// file cannot be examined or its group has no name.
+std::string FileGroupName(const std::string& path);
+
 // A temporary file created exclusively with a unique name in a folder; it is
 // removed when the object is destroyed. Never follows a planted link.
 class TempFile {

@@ -1,10 +1,11 @@
 #include "platform/serial_identity.h"
 
+#include "platform/sysfs_usb.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace tavi {
 namespace {
@@ -13,19 +14,10 @@ namespace {
 constexpr uint32_t kPtySlaveMajorFirst = 136;
 constexpr uint32_t kPtySlaveMajorCount = 8;
 constexpr uint32_t kBsdPtySlaveMajor = 3;
-constexpr int kUsbAncestorLimit = 12;
 
 bool IsPtySlaveMajor(uint32_t major)
 {
     return major == kBsdPtySlaveMajor || (major >= kPtySlaveMajorFirst && major < kPtySlaveMajorFirst + kPtySlaveMajorCount);
-}
-
-std::string ReadAttribute(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::string value;
-    std::getline(in, value);
-    return value;
 }
 
 class SysfsIdentitySource final : public SerialIdentitySource {
@@ -49,17 +41,12 @@ private:
     // The tty's device folder lies below its USB device, which holds idVendor.
     void ReadUsbIdentity(SerialIdentity& identity) const
     {
-        std::error_code ec;
         const std::filesystem::path link = std::filesystem::path(sysRoot_) / "dev" / "char" /
                                            (std::to_string(identity.major) + ":" + std::to_string(identity.minor));
-        std::filesystem::path folder = std::filesystem::canonical(link, ec);
-        for (int up = 0; !ec && up < kUsbAncestorLimit && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
-            if (std::filesystem::exists(folder / "idVendor", ec)) {
-                identity.usbVendor = ReadAttribute(folder / "idVendor");
-                identity.usbProduct = ReadAttribute(folder / "idProduct");
-                identity.usbSerial = ReadAttribute(folder / "serial");
-                return;
-            }
+        if (std::optional<UsbDeviceFacts> usb = UsbDeviceAbove(link)) {
+            identity.usbVendor = usb->vendor;
+            identity.usbProduct = usb->product;
+            identity.usbSerial = usb->serial;
         }
     }
 

@@ -31,6 +31,7 @@ bool CComPort::Open(ComPortListener* owner, const std::string& devicePath, const
     control_.fastPoll.store(false);
     uint32_t generation = queue_.Restart(owner);
     SerialOpenResult result = OpenDevice(devicePath, settings, generation);
+    lastOpen_ = {result, settings.baud};
     // Boxes are queued outside the lock: the owner is never called with it held.
     if (result.status == SerialOpenStatus::RateRefused)
         ShowError(ComErrorKind::RateRefused, RateCall(settings.baud), result.error, devicePath, generation);

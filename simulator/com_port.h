@@ -27,6 +27,12 @@
 
 namespace tavi {
 
+// What the last opening met: the device's answer and the rate asked for.
+struct ComOpenAttempt {
+    SerialOpenResult result;
+    uint32_t baud = 0;
+};
+
 class CComPort {
 public:
     CComPort(); // over the termios device
@@ -47,6 +53,8 @@ public:
     void Close();
     bool IsOpen() const;
     const std::string& DevicePath() const { return devicePath_; }
+    // The last Open's answer, which tells why it failed.
+    const ComOpenAttempt& LastOpenAttempt() const { return lastOpen_; }
 
     // 0 ring, 1 linear buffer, 2 taken as 0; unconsumed bytes are dropped.
     // Takes effect at the receive thread's next pass.
@@ -91,6 +99,7 @@ private:
     std::array<uint8_t, kShortFrameMaxData + 5> secretFrame_{};
     std::string devicePath_;
     uint32_t generation_ = 0;
+    ComOpenAttempt lastOpen_;
 };
 
 } // namespace tavi

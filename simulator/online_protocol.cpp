@@ -2,6 +2,8 @@
 
 #include "platform/byte_reader.h"
 
+#include <algorithm>
+
 namespace tavi {
 namespace {
 
@@ -47,8 +49,12 @@ std::array<uint8_t, 8> EraseRequestData(uint32_t fileLength, bool bigEndian)
 
 std::vector<uint8_t> UDiskRequestData(bool lock, const UDiskPassword& password)
 {
-    std::vector<uint8_t> data = {'U', 'O', uint8_t(lock ? 'F' : 'N')};
-    data.insert(data.end(), password.begin(), password.end());
+    // Sized at once: inserting after a 3-byte list makes GCC 12 warn falsely (-Warray-bounds).
+    std::vector<uint8_t> data(3 + password.size());
+    data[0] = 'U';
+    data[1] = 'O';
+    data[2] = uint8_t(lock ? 'F' : 'N');
+    std::copy(password.begin(), password.end(), data.begin() + 3);
     return data;
 }
 

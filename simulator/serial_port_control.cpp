@@ -2,14 +2,15 @@
 // and the reopening the on-line connection asks for. While the user keeps the
 // port open, timer 12 watches for the device going away and coming back.
 
+#include "platform/file_util.h"
 #include "resource/simulate_doc.h"
+#include "simulator/port_open_failure.h"
 #include "simulator/serial_connection.h"
 
 namespace tavi {
 namespace {
 
 constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please choose the correct port number first!"};
-constexpr EditionText kCannotOpen = {"无法打开端口", "Unable to open port"};
 
 } // namespace
 
@@ -85,7 +86,9 @@ void SerialConnection::FailSerialOpen()
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     portOpen_ = false;
     ShowPortClosed();
-    ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kCannotOpen));
+    const std::string& device = comPort_.DevicePath();
+    ctx_.hosts.dialogs.ShowMessage(
+        PortOpenFailureText(ctx_.edition, device, comPort_.LastOpenAttempt(), FileGroupName(device)));
 }
 
 void SerialConnection::ShowPortClosed()

@@ -322,7 +322,7 @@ EditStep SpinClear(std::string& text, uint8_t& caret, const NumberEditRules& r)
         std::replace_if(text.begin(), text.end(), IsDigit, '0');
         return EditStep::Redraw;
     }
-    text = "0";
+    text.assign(1, '0');
     caret = 0;
     return EditStep::Redraw;
 }
@@ -332,7 +332,7 @@ EditStep SpinClear(std::string& text, uint8_t& caret, const NumberEditRules& r)
 EditStep SpinNumberKey(std::string& text, uint8_t& caret, uint8_t key, const NumberEditRules& rules)
 {
     if (text.empty()) {
-        text = "0";
+        text.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict) on that at -O3
         caret = 0;
     }
     caret = std::min<uint8_t>(caret, uint8_t(text.size() - 1));

@@ -55,6 +55,7 @@ DialogRunner DialogScript::Runner()
             run.icon = box->icon();
         }
         run.title = dialog.windowTitle();
+        run.parent = dialog.parentWidget();
         runs.push_back(run);
         dialog.show();
         if (handler) {
@@ -178,7 +179,10 @@ bool AppHarness::Start(const QStringList& arguments)
         return fake;
     };
     parts.runDialog = dialogs.Runner();
-    parts.chooseFile = [this](QWidget*, const QString&) { return chosenFile; };
+    parts.chooseFile = [this](QWidget*, const QString&, const QString& folder) {
+        openDialogFolders.push_back(folder);
+        return chosenFile;
+    };
     app = std::make_unique<CTavi_SimulateApp>(locale, std::move(parts));
     return app->InitInstance(arguments);
 }

@@ -62,6 +62,7 @@ struct DialogScript {
         QString button;  // and its button's caption
         QString title;   // the dialog's caption
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget* parent = nullptr; // the window it belongs to; none: the middle of the screen
     };
     std::vector<Run> runs;
     std::function<void(QDialog&)> handler;
@@ -146,6 +147,7 @@ struct AppHarness {
     FakeDocument* document = nullptr;
     FakeView* view = nullptr;
     QString chosenFile;
+    QStringList openDialogFolders; // where each Open dialog started
     std::unique_ptr<CTavi_SimulateApp> app;
 };
 

@@ -74,6 +74,35 @@ TEST(CommLogDlg, ControlsInBothResourceLanguages)
     }
 }
 
+// The right-hand column is as wide as its widest text needs ("100 lines",
+// "100条" with the list's arrow), the field fills the rest, and squeezed to
+// the bar's minimum the controls overlap rather than hold the bar open.
+TEST(CommLogDlg, TheColumnFitsItsTextsAtAnyHeight)
+{
+    EnsureQtApp();
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Chinese}) {
+        SCOPED_TRACE(language == UiLanguage::Chinese ? "Chinese" : "English");
+        CCommLogDlg log({Edition::English, language});
+        EXPECT_EQ(log.minimumSizeHint(), QSize(CCommLogDlg::kMinimumSide, CCommLogDlg::kMinimumSide));
+        EXPECT_EQ(log.sizeHint().height(), CCommLogDlg::kOpenHeight);
+        for (int height : {CCommLogDlg::kOpenHeight, CCommLogDlg::kMinimumSide}) {
+            log.resize(700, height);
+            log.show();
+            QComboBox* list = log.LimitList();
+            for (int k = 0; k < list->count(); ++k) {
+                const int text = list->fontMetrics().horizontalAdvance(list->itemText(k));
+                EXPECT_GT(list->width(), text + 16) << list->itemText(k).toStdString();
+            }
+            EXPECT_GE(list->width(), list->sizeHint().width());
+            EXPECT_GE(log.ClearButton()->width(), log.ClearButton()->sizeHint().width());
+            EXPECT_LT(log.Field()->geometry().right(), list->geometry().left());
+            EXPECT_EQ(log.Field()->geometry().bottom(), height - 6);
+            EXPECT_EQ(log.ClearButton()->geometry().bottom(), height - 6);
+            EXPECT_EQ(list->geometry().right(), 700 - 6);
+        }
+    }
+}
+
 // Comments follow the edition, the controls the resource language.
 TEST(CommLogDlg, LinesFollowTheEdition)
 {

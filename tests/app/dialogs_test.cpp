@@ -17,7 +17,8 @@
 namespace tavi::test {
 namespace {
 
-const QStringList kDevices = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyACM0"};
+const std::vector<SerialPortEntry> kDevices = {
+    {"/dev/ttyS0", ""}, {"/dev/ttyS1", ""}, {"/dev/ttyUSB0", "FTDI FT232R USB UART (0403:6001)"}, {"/dev/ttyACM0", ""}};
 
 QComboBox& Combo(QDialog& dialog, const char* name)
 {
@@ -58,8 +59,20 @@ TEST(SerialConfigDlg, InitialSelection)
     EXPECT_EQ(Combo(none.dialog, "baud").currentIndex(), -1);
 
     SerialFixture pty("/dev/pts/7", 9600);  // a configured path that is not listed is offered
-    EXPECT_EQ(Combo(pty.dialog, "port").count(), kDevices.size() + 1);
+    EXPECT_EQ(size_t(Combo(pty.dialog, "port").count()), kDevices.size() + 1);
     EXPECT_EQ(Combo(pty.dialog, "port").currentText(), "/dev/pts/7");
+}
+
+// The list shows what each device is beside its path; the field takes the path.
+TEST(SerialConfigDlg, PortListShowsWhatEachDeviceIs)
+{
+    EnsureQtApp();
+    SerialFixture f(QString(), 9600);
+    QComboBox& ports = Combo(f.dialog, "port");
+    ASSERT_EQ(ports.model()->columnCount(), 2);
+    EXPECT_EQ(ports.model()->index(2, 1).data().toString(), "FTDI FT232R USB UART (0403:6001)");
+    ports.setCurrentIndex(2);
+    EXPECT_EQ(ports.currentText(), "/dev/ttyUSB0");
 }
 
 TEST(SerialConfigDlg, BaudListInOrder)

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <QDockWidget>
 #include <QLabel>
 #include <QDropEvent>
@@ -20,6 +23,8 @@
 
 #include "app/app_main_frame.h"
 #include "app/comm_log_dlg.h"
+#include "app/dialog_host_bar.h"
+#include "app/log_bar_grip.h"
 #include "app/command_ids.h"
 #include "tests/app/app_test_support.h"
 
@@ -310,7 +315,7 @@ TEST(MainFrameDocks, ClosedByItsCloseBoxOnePressShowsItAgain)
         frame.OnCommDataView();
         log->setFloating(floating);
         ASSERT_TRUE(frame.LogShown());
-        auto* close = log->findChild<QAbstractButton*>("qt_dockwidget_closebutton");
+        auto* close = log->findChild<QAbstractButton*>("closeBox");
         ASSERT_NE(close, nullptr);
         close->click();
         EXPECT_FALSE(frame.LogShown()) << floating;
@@ -345,6 +350,119 @@ TEST(MainFrameDocks, LogTitleFollowsItsSideAndTheLogIsNeverTabbed)
         EXPECT_EQ(log->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar), side.vertical) << side.area;
         EXPECT_TRUE(log->features().testFlag(QDockWidget::DockWidgetClosable));
     }
+}
+
+// The log bar opens at its own height across the window, goes down to 32 and
+// keeps what the user made of it; floated, it lies over the lower part of
+// the view area, not over the control panel and not across the screen.
+struct LogBarFixture {
+    LogBarFixture()
+    {
+        EnsureQtApp();
+        frame.show();
+        frame.OnCommDataView();
+        Settle();
+    }
+    void Settle()
+    {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    }
+    QRect ViewArea() const
+    {
+        QWidget* view = frame.centralWidget();
+        return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    }
+
+    CMainFrame frame{{Edition::English, UiLanguage::English}};
+    CDialogHostBar& bar = *frame.LogDock();
+};
+
+TEST(MainFrameLogBar, OpensAtItsHeightAndGoesDownTo32)
+{
+    LogBarFixture f;
+    EXPECT_EQ(f.bar.height(), CDialogHostBar::kOpenSize);
+    f.frame.resizeDocks({&f.bar}, {250}, Qt::Vertical);
+    f.Settle();
+    EXPECT_EQ(f.bar.height(), 250);
+    EXPECT_EQ(f.bar.HorizontalHeight(), 250);
+    f.frame.resizeDocks({&f.bar}, {5}, Qt::Vertical);
+    f.Settle();
+    EXPECT_EQ(f.bar.height(), CDialogHostBar::kMinimumSize);
+    EXPECT_EQ(f.bar.minimumSizeHint().height(), CDialogHostBar::kMinimumSize);
+
+    // Hidden and shown, floated and docked again: the height stays the user's.
+    f.frame.OnCommDataView();
+    f.frame.OnCommDataView();
+    f.bar.setFloating(true);
+    f.Settle();
+    f.bar.setFloating(false);
+    f.Settle();
+    EXPECT_EQ(f.bar.height(), CDialogHostBar::kMinimumSize);
+}
+
+TEST(MainFrameLogBar, DockedAtASideItTakesItsSideWidth)
+{
+    LogBarFixture f;
+    f.frame.addDockWidget(Qt::LeftDockWidgetArea, &f.bar);
+    f.Settle();
+    EXPECT_EQ(f.bar.width(), CDialogHostBar::kOpenSize);
+    f.frame.addDockWidget(Qt::BottomDockWidgetArea, &f.bar);
+    f.Settle();
+    EXPECT_EQ(f.bar.height(), CDialogHostBar::kOpenSize);
+}
+
+TEST(MainFrameLogBar, FloatedOverTheViewAreaAndKeepsItsFloatingSize)
+{
+    LogBarFixture f;
+    f.bar.Grip().ToggleButton()->click();
+    f.Settle();
+    ASSERT_TRUE(f.bar.isFloating());
+    const QRect floating = f.bar.geometry();
+    EXPECT_EQ(floating, f.bar.FloatingGeometry());
+    const QRect view = f.ViewArea();
+    EXPECT_GE(floating.left(), view.left());
+    EXPECT_LE(floating.right(), view.right()) << "not over the control panel";
+    EXPECT_LE(floating.bottom(), view.bottom());
+    EXPECT_LT(floating.width(), f.frame.screen()->availableGeometry().width());
+    EXPECT_EQ(floating.height(), CDialogHostBar::kOpenSize + f.bar.Grip().height());
+
+    f.bar.resize(420, 150);
+    f.Settle();
+    f.bar.Grip().ToggleButton()->click();
+    f.Settle();
+    EXPECT_FALSE(f.bar.isFloating());
+    EXPECT_EQ(f.bar.height(), CDialogHostBar::kOpenSize) << "docked, it has its docked height again";
+    f.bar.setFloating(true);
+    f.Settle();
+    EXPECT_EQ(f.bar.size(), QSize(420, 150));
+
+    // Shown again floating (as at the end of a drag, after the docking gave it
+    // a size of its own) it keeps its floating size and its place.
+    const QPoint place = f.bar.pos();
+    f.bar.hide();
+    f.bar.resize(300, 90);
+    f.bar.show();
+    f.Settle();
+    EXPECT_EQ(f.bar.size(), QSize(420, 150));
+    EXPECT_EQ(f.bar.pos(), place);
+}
+
+// The grip runs down the left side across the window and asks for no length.
+TEST(MainFrameLogBar, TheGripLiesAlongTheTitleSide)
+{
+    LogBarFixture f;
+    LogBarGrip& grip = f.bar.Grip();
+    EXPECT_EQ(f.bar.titleBarWidget(), &grip);
+    EXPECT_EQ(grip.width(), LogBarGrip::kThickness);
+    EXPECT_EQ(grip.height(), f.bar.height());
+    EXPECT_EQ(grip.minimumSizeHint().height(), 0);
+    EXPECT_LT(grip.CloseBox()->geometry().bottom(), grip.ToggleButton()->geometry().top());
+    f.frame.addDockWidget(Qt::RightDockWidgetArea, &f.bar);
+    f.Settle();
+    EXPECT_EQ(grip.height(), LogBarGrip::kThickness);
+    EXPECT_EQ(grip.width(), f.bar.width());
+    EXPECT_GT(grip.CloseBox()->geometry().left(), grip.ToggleButton()->geometry().right());
 }
 
 struct PanelCase {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
 
 #include "app/app_main_frame.h"
 #include "app/command_ids.h"
@@ -190,19 +193,53 @@ TEST(OpenReload, TitleFollowsTheDocument)
     EXPECT_EQ(h.Frame().windowTitle(), "Untitled - Tavi_Simulate");
 }
 
-TEST(AppAbout, TheHelpCommandRunsTheAboutBox)
+TEST(AppAbout, TheHelpCommandRunsTheAboutBoxWithTheCopyrightLine)
 {
-    AppHarness h({Edition::Chinese, UiLanguage::Chinese});
-    ASSERT_TRUE(h.Start());
-    QString title;
-    h.dialogs.handler = [&title](QDialog& d) {
-        title = d.windowTitle();
-        ClickButton(d, "ok");
+    const struct {
+        AppLocale locale;
+        const char* title;
+        const char* copyright;
+    } cases[] = {
+        {{Edition::Chinese, UiLanguage::Chinese}, "关于 Tavi_Simulate", "版权所有 (C) 2026 Tavi Simulate 开发者"},
+        {{Edition::English, UiLanguage::English}, "About Tavi_Simulate", "Copyright (C) 2026 Tavi Simulate developers"},
     };
-    h.Frame().Action(kCmdAppAbout)->trigger();
-    ASSERT_EQ(h.dialogs.runs.size(), 1u);
-    EXPECT_EQ(h.dialogs.runs[0].className, "tavi::CAboutDlg");
-    EXPECT_EQ(title, "关于 Tavi_Simulate");
+    for (const auto& c : cases) {
+        AppHarness h(c.locale);
+        ASSERT_TRUE(h.Start());
+        QString title;
+        QStringList lines;
+        h.dialogs.handler = [&](QDialog& d) {
+            title = d.windowTitle();
+            for (QLabel* label : d.findChildren<QLabel*>())
+                lines << label->text();
+            ClickButton(d, "ok");
+        };
+        h.Frame().Action(kCmdAppAbout)->trigger();
+        ASSERT_EQ(h.dialogs.runs.size(), 1u);
+        EXPECT_EQ(h.dialogs.runs[0].className, "tavi::CAboutDlg");
+        EXPECT_EQ(title, c.title);
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.copyright))) << lines.join("|").toStdString();
+    }
+}
+
+// The Open dialog starts where the user's files are: beside the loaded file,
+// else beside the latest recent file whose folder is still there, else home.
+TEST(OpenDialogFolder, LoadedFileThenRecentFilesThenHome)
+{
+    QTemporaryDir loaded;
+    QTemporaryDir recent;
+    AppHarness h;
+    ASSERT_TRUE(h.Start());
+    h.OpenWithDialog(QString());
+    h.app->OpenDocumentFile(loaded.filePath(QStringLiteral("a.tvr")));
+    h.OpenWithDialog(QString());
+    h.app->OpenDocumentFile(recent.filePath(QStringLiteral("b.tvr")));
+    h.app->OnFileNew();
+    h.OpenWithDialog(QString());
+    h.app->OpenDocumentFile(QStringLiteral("/nonexistent-tavi-folder/c.tvr")); // first in the list, folder gone
+    h.app->OnFileNew();
+    h.OpenWithDialog(QString());
+    EXPECT_EQ(h.openDialogFolders, (QStringList{QDir::homePath(), loaded.path(), recent.path(), recent.path()}));
 }
 
 // The file-changed prompt: OK reloads the current file once; notices that come

@@ -46,6 +46,14 @@ struct Area {
 
 // ---- Record
 
+// The caption is set apart from the designated fields: GCC 12 at -O3 takes a
+// vector set in a designated initializer of this table for uninitialized.
+TouchAreaRecord Captioned(const std::string& caption, TouchAreaRecord record = {})
+{
+    record.caption = Text(caption);
+    return record;
+}
+
 struct RecordCase {
     const char* name;
     TouchAreaRecord record;
@@ -60,10 +68,10 @@ TEST(TouchArea, RecordFieldsByLen)
 {
     const std::string twentyFive = "ABCDEFGHIJKLMNOPQRSTUVWXY";
     const RecordCase cases[] = {
-        {"shortest", {.caption = Text("OK")}, "OK", 0x8001, 0, 0, 1},
-        {"report byte", {.caption = Text("OK"), .reportToMcu = 0}, "OK", 0x8001, 0, 0, 0},
-        {"caption of 25 keeps 20", {.caption = Text(twentyFive)}, twentyFive.substr(0, 20), 0x8001, 0, 0, 1},
-        {"length beyond the record", {.caption = Text("abc"), .captionLength = 10}, "abc", 0x8001, 0, 0, 1},
+        {"shortest", Captioned("OK"), "OK", 0x8001, 0, 0, 1},
+        {"report byte", Captioned("OK", {.reportToMcu = 0}), "OK", 0x8001, 0, 0, 0},
+        {"caption of 25 keeps 20", Captioned(twentyFive), twentyFive.substr(0, 20), 0x8001, 0, 0, 1},
+        {"length beyond the record", Captioned("abc", {.captionLength = 10}), "abc", 0x8001, 0, 0, 1},
         {"empty caption", {}, "", 0x8001, 0, 0, 1},
         {"vector size, no font", {.firstFont = 0xFFFF, .vectorSize = 24}, "", 0xC002, 24, 0, 1},
         {"vector size, font 5", {.firstFont = 0x0005, .vectorSize = 24}, "", 0x4005, 24, 0, 1},

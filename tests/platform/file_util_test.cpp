@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,22 @@ TEST(FileUtil, ReadWholeFileAndModificationTime)
     EXPECT_FALSE(ModificationTimeSeconds(path));
     EXPECT_FALSE(ReadWholeFile(path));
     EXPECT_FALSE(ReadWholeFile(TemporaryFolder())); // a folder is not a file
+}
+
+// The name comes from the group database; a file given another group (when
+// this process may give it one) names that one.
+TEST(FileUtil, FileGroupNameIsTheOwningGroupsName)
+{
+    TempFile file = TempFile::Create(TemporaryFolder(), "tavigroup");
+    ASSERT_FALSE(file.empty());
+    const struct group* own = getgrgid(getegid());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(FileGroupName(file.path()), own->gr_name);
+    const struct group* tty = getgrnam("tty");
+    if (tty && chown(file.path().c_str(), uid_t(-1), tty->gr_gid) == 0) {
+        EXPECT_EQ(FileGroupName(file.path()), "tty");
+    }
+    EXPECT_EQ(FileGroupName("/nonexistent/tavi"), "");
 }
 
 TEST(FileUtil, TempFileIsPrivateUniqueAndRemoved)

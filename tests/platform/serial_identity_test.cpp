@@ -6,6 +6,7 @@
 #include "platform/serial_identity.h"
 
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScratchFolder {
-    ScratchFolder()
-    {
-        std::string pattern = fs::temp_directory_path().string() + "/tavi_ident_XXXXXX";
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
+using test::ScratchFolder;
 
 void WriteAttribute(const fs::path& file, const std::string& value)
 {

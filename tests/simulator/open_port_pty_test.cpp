@@ -230,7 +230,9 @@ TEST_F(SoftSimulationOnPty, AMissingDeviceCannotBeOpened)
 {
     OpenThrough(rig.Folder() + "nothing");
     EXPECT_FALSE(rig.view->PortOpen());
-    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port"});
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port\n" + rig.Folder() +
+                                                          "nothing: No such device: it is not plugged in, or the "
+                                                          "path is mistyped."});
 }
 
 } // namespace

@@ -148,7 +148,8 @@ TEST(ModeViewChinese, PortMessagesInTheChineseEdition)
     rig.view->OnOpenClosePort();
     rig.Configure("/dev/null", 9600);
     rig.view->OnOpenClosePort();
-    EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"请配置正确的端口号!", "无法打开端口"}));
+    EXPECT_EQ(rig.host.messages,
+              (std::vector<std::string>{"请配置正确的端口号!", "无法打开端口\n/dev/null：设备不存在：没有插入，或路径有误。"}));
 }
 
 TEST_F(ModeView, ModesNeitherOpenNorCloseThePort)
@@ -228,7 +229,8 @@ TEST_F(ModeView, APortThatCannotBeOpenedSaysSoAndStaysClosed)
     rig.Configure("/dev/null", 9600);
     RefuseOpening();
     view().OnOpenClosePort();
-    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port"});
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port\n/dev/null: No such device: it is "
+                                                          "not plugged in, or the path is mistyped."});
     EXPECT_FALSE(view().PortOpen());
     EXPECT_EQ(rig.LastStatus(), "COM Close!");
     EXPECT_FALSE(Running(kTimerPortWatch));
@@ -289,7 +291,8 @@ TEST_F(WatchedLink, AReturnThatCannotBeOpenedSaysSoOnceAndStopsTheWatchFirst)
     RefuseOpening();
     Plug();
     rig.Tick(kTimerPortWatch);
-    EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port"});
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].rfind("Unable to open port\n" + link + ": No such device", 0), 0u);
     auto stop = std::find(rig.host.calls.begin(), rig.host.calls.end(), "stop 12");
     auto box = std::find(rig.host.calls.begin(), rig.host.calls.end(), "message");
     EXPECT_LT(stop, box) << "the watch stops before the box, so boxes never stack";
