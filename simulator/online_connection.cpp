@@ -82,10 +82,17 @@ void OnlineConnection::OnPortReopened(bool opened)
     }
 }
 
+// A transfer that waits for the module's acknowledgements (or for the
+// erase) waits in vain once the port is gone: the page says how far it came.
+// A running raw stream finds the closed port itself.
 void OnlineConnection::OnPortClosed(ConnectEnd why)
 {
     if (identifying_)
         EndConnect(why);
+    if (state_ != DownloadState::Idle && !stream_.Running()) {
+        hosts_.panel.PanelShowDownloadFailed(packetBytesSent_);
+        EndTransfer();
+    }
 }
 
 // Nothing answers any more: the page says why and the connect starts anew

@@ -240,5 +240,40 @@ TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
     }
 }
 
+
+// ---- A download that waits for the module ends with its port
+
+TEST(DownloadEnds, ALostPortEndsATransferThatWaitsForTheModule)
+{
+    struct Case {
+        const char* name;
+        int acknowledgements; // the erase's, then the packets'
+        uint32_t bytesSent;
+    };
+    const Case cases[] = {
+        {"waiting for the erase", 0, 0},
+        {"waiting for the first packet's acknowledgement", 1, 32},
+        {"waiting for the second packet's acknowledgement", 2, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedModule m(kSimulatorUsbDebug);
+        m.rig.host.onAnswer = [&m] { m.view().OnPanelCmd(panel::Erase{false}); };
+        m.view().OnPanelConnect();
+        ASSERT_TRUE(m.Answer());
+        ASSERT_EQ(m.view().DownloadState(), 1);
+        for (int k = 0; k < c.acknowledgements; ++k) {
+            const size_t before = m.rig.host.progress.size();
+            m.line->Arrive(EncodeFrame(k == 0 ? kCmdErase : kCmdDataPacket, {}));
+            ASSERT_TRUE(m.rig.host.PumpUntil(m.view(), [&] { return m.rig.host.progress.size() > before; }));
+        }
+        m.Unplug();
+        EXPECT_EQ(m.rig.host.failures, std::vector<uint32_t>{c.bytesSent});
+        EXPECT_EQ(m.view().DownloadState(), 0);
+        EXPECT_EQ(m.view().ConnectPhase(), 0);
+        EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
+    }
+}
+
 } // namespace
 } // namespace tavi::test
