@@ -80,7 +80,7 @@ TEST(DialogFrame, EveryDialogIsWideEnoughForItsTitleWithDialogButtonsOnly)
     }
 }
 
-// The titles the issue found cut: the program's name and the memory-cache title.
+// Titles that a fixed width cut: the program's name and the memory-cache title.
 TEST(DialogFrame, TitleWidthGrowsWithTheTitle)
 {
     EnsureQtApp();
