@@ -5,6 +5,7 @@
 // redraws itself from them on every change. While the finger moves its value
 // goes to the linked controls; the release reports the final value.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,8 +36,9 @@ public:
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
     void FreeBackground() override { saved_.Free(); }
-    // Kind 0 frames its track, which runs the rectangle's length.
-    uint8_t FrameWidth() const override { return kind_ == 0 ? frameWidth_ : 0; }
+    // Kind 0 frames its track, which runs the rectangle's length; the driver
+    // draws no line wider than 8.
+    uint8_t FrameWidth() const override { return kind_ == 0 ? std::min<uint8_t>(frameWidth_, 8) : 0; }
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,60 @@ TEST(HideControl, TheFrameGoesWithTheControlInEveryLook)
         EXPECT_GT(ForeignPixels(rig, c.rect), 0) << "shown again";
         rig.view->SetBodyState(kId, kBodyHidden);
         EXPECT_EQ(ForeignPixels(rig, c.rect), 0) << "second hide";
+    }
+}
+
+
+// The page put back never reaches past what the frame drew: a control beside
+// one whose record asks for a frame wider than the driver draws stays whole.
+TEST(HideControl, ANeighbourBeyondTheDrawnFrameStays)
+{
+    const RecordRect r{40, 40, 179, 69};
+    // Four pixels right of the rectangle: the half of the widest line drawn.
+    const RecordRect beside{184, 40, 219, 69};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> record;
+    };
+    const Case cases[] = {
+        {"slider frame 40", SliderRecordFrame({.id = kId, .rect = r, .frameColor = kFrameColor,
+                                               .trackColor = kBackColor, .fillColor = kFillColor,
+                                               .thumbColor = kFrameColor, .frameWidth = 40, .trackBackOn = 1,
+                                               .startMargin = 5, .endMargin = 5, .trackWidth = 10,
+                                               .trackHeight = 10})},
+        {"slider frame 255", SliderRecordFrame({.id = kId, .rect = r, .frameColor = kFrameColor,
+                                                .trackColor = kBackColor, .fillColor = kFillColor,
+                                                .thumbColor = kFrameColor, .frameWidth = 255, .trackBackOn = 1,
+                                                .startMargin = 5, .endMargin = 5, .trackWidth = 10,
+                                                .trackHeight = 10})},
+        {"progress bar style 8", ProgressBarRecordFrame({.id = kId, .rect = r, .style = 8, .frameColor = kFrameColor,
+                                                         .background = kBackColor, .fill = kFillColor})},
+        {"number box frame kind 8", NumberBoxRecordFrame({.id = kId, .rect = r, .frameKind = 8,
+                                                          .frameColor = kFrameColor, .backColor = kBackColor,
+                                                          .maxValue = 999})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvrWriter w;
+        TvrPage page = FilledPage(kPageColor);
+        page.frames.push_back(c.record);
+        page.frames.push_back(ProgressBarRecordFrame({.id = kId + 1, .rect = beside, .frameColor = kFillColor,
+                                                      .background = kFillColor, .fill = kFillColor}));
+        w.AddPage(page);
+        ViewRig rig(&w, ViewOptions{});
+        ASSERT_TRUE(rig.opened);
+        rig.view->OnInitialUpdate();
+        auto neighbour = [&] {
+            std::vector<Pixel> pixels;
+            for (int y = beside.y0; y <= beside.y1; ++y)
+                for (int x = beside.x0; x <= beside.x1; ++x)
+                    pixels.push_back(rig.Px(uint32_t(x), uint32_t(y)));
+            return pixels;
+        };
+        const std::vector<Pixel> before = neighbour();
+        ASSERT_NE(std::count(before.begin(), before.end(), Widened(kFillColor)), 0);
+        rig.view->SetBodyState(kId, kBodyHidden);
+        EXPECT_EQ(neighbour(), before);
     }
 }
 
