@@ -26,7 +26,12 @@ const ErrorReason kReasons[] = {
     {{ELOOP}, {"路径中的符号链接过多。", "The path has too many symbolic links."}},
     {{EMFILE, ENFILE}, {"打开的文件过多。", "Too many files are open."}},
     {{EAGAIN}, {"设备暂时不可用。", "The device is not available for now."}},
+    {{ENOTTY}, {"该路径不是串口设备。", "This path is not a serial device."}},
 };
+
+// The Chinese edition puts its own words and the error's number before the
+// system's text, which is English.
+constexpr const char* kSystemErrorChinese = "系统错误 ";
 
 constexpr EditionText kRateRefused = {"设备不支持 %s 波特率。", "The device does not take %s baud."};
 constexpr EditionText kJoinGroup = {
@@ -59,7 +64,10 @@ std::string Reason(Edition edition, const ComOpenAttempt& attempt)
                 return Pick(edition, reason.text);
         }
     }
-    return SystemText(attempt.result.error) + ".";
+    const std::string system = SystemText(attempt.result.error);
+    if (edition == Edition::English)
+        return system + ".";
+    return kSystemErrorChinese + std::to_string(attempt.result.error) + "（" + system + "）。";
 }
 
 bool IsPermissionError(int error)

@@ -52,6 +52,10 @@ TEST(PortOpenFailure, ReasonAndRemedyInTheEditionsLanguage)
          "无法打开端口\n/dev/ttyUSB0：设备不支持 128000 波特率。"},
         {"an error without words of ours", Edition::English, Failed(EPROTO), "",
          "Unable to open port\n/dev/ttyUSB0: Protocol error."},
+        {"an error without words of ours, Chinese", Edition::Chinese, Failed(EPROTO), "",
+         "无法打开端口\n/dev/ttyUSB0：系统错误 71（Protocol error）。"},
+        {"not a serial device", Edition::English, Failed(ENOTTY), "",
+         "Unable to open port\n/dev/ttyUSB0: This path is not a serial device."},
         {"opened, but not started", Edition::English, Failed(0, SerialOpenStatus::Opened), "",
          "Unable to open port\n/dev/ttyUSB0"},
     };
