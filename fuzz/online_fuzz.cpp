@@ -322,6 +322,11 @@ public:
         return true;
     }
     void ShowMessage(const std::string&) override { RunBoxLoop(); }
+    // The programming page shows the module's series and model.
+    void PanelOnHandshakeAnswer(const tavi::HandshakeAnswer& answer) override
+    {
+        shownModels += size_t(answer.Series()) + answer.ModelNumber();
+    }
     void ShowErrorBox(const std::string&, const std::string&) override { RunBoxLoop(); }
 
     size_t Wakes()
@@ -337,6 +342,7 @@ public:
 
     tavi::CTavi_SimulateView* view = nullptr;
     std::set<uint32_t> timers;
+    size_t shownModels = 0;
 
 private:
     void RunBoxLoop()
@@ -435,8 +441,10 @@ void Session::Settle()
         const bool more = view_.PortOpen() && line_.Pending();
         if (!more && !Streaming())
             return;
-        if (!more)
+        if (!more) {
+            (void)view_.Online().BytesSent(); // the programming page's count
             host_.WaitWake(seen);
+        }
     }
 }
 

@@ -261,14 +261,14 @@ void PictureFileSeeds(SeedOut& out)
 
 // ---- fuzz_document
 
-TvrWriter SmallDocument(uint16_t codePage)
+TvrWriter SmallDocument(uint16_t codePage, uint8_t resourceMode = 2)
 {
     TvrWriter w;
     w.header.width = 64;
     w.header.height = 48;
     w.header.startPage = 0;
     w.header.codePage = codePage;
-    w.header.resourceMode = 2;
+    w.header.resourceMode = resourceMode;
     for (const TvrItem& item : EveryKind(16, 12, 3))
         w.AddItem(item);
     tavi::test::TvrPage page;
@@ -319,6 +319,12 @@ void DocumentSeeds(SeedOut& out)
     out.Write("fuzz_document", "lib_beside_file", DocumentInput(8, 0, gbk, {}));
     out.Write("fuzz_document", "lib_copy", DocumentInput(2 | 4, 0, gbk, {}));
     out.Write("fuzz_document", "lib_refused", DocumentInput(4, 0, gbk, {}));
+    // A C-series file uses the vector-font library: beside it, or copied there from the program's.
+    const Bytes cSeries = SmallDocument(936, 3).Build();
+    out.Write("fuzz_document", "cseries_lib_beside_file", DocumentInput(8, 0, cSeries, {}));
+    out.Write("fuzz_document", "cseries_lib_copy", DocumentInput(2 | 4, 0, cSeries, {}));
+    out.Write("fuzz_document", "cseries_lib_copy_refused", DocumentInput(4, 0, cSeries, {}));
+    out.Write("fuzz_document", "cseries_no_lib", DocumentInput(1 | 2, 0, cSeries, {}));
     out.Write("fuzz_document", "reload", DocumentInput(1 | 16, 0, gbk, plain));
     out.Write("fuzz_document", "reload_broken", DocumentInput(16, 0, gbk, Bytes(gbk.begin(), gbk.begin() + 9000)));
     uint32_t tail = 0;
@@ -818,8 +824,9 @@ ClassPage KeypadPage()
     }
     auto page = PageOf("keypad", r, tavi::test::NumberBoxRecordFrame);
     page.frames.insert(page.frames.begin(), KeypadElement(uint8_t(1)));
-    // Keys by index: 7 9 < 4 5 6 C 1 2 3 - 0 . OK X (the labelled keypad without its 8).
-    for (uint8_t k = 0; k < r.size(); ++k) {
+    // Keys by index: 7 9 < 4 5 6 C 1 2 3 - 0 . OK X (the labelled keypad
+    // without its 8). A script plays at most 200 steps: four boxes.
+    for (uint8_t k = 0; k < 4; ++k) {
         Append(page.script, TapBody(k));
         Append(page.script, PopupTaps({7, 8, 12, 11, 2, 10, 9, 12, 3, 6, 13}));
         Append(page.script, TapBody(k));
@@ -848,6 +855,27 @@ ClassPage PlacedKeypadPage()
     return page;
 }
 
+// Number boxes edited with the module's keys in spin mode: TAB focuses,
+// Enter edits, UP and DOWN turn the character under the caret, LEFT and
+// RIGHT move it (past either end too), digits, the point and the minus sign
+// type; Enter ends the edit.
+ClassPage SpinPage()
+{
+    std::vector<tavi::test::NumberBoxRecord> r(6);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].format = uint8_t(k % 6), r[k].touchLook = 1, r[k].frameKind = uint8_t(k & 1);
+        r[k].minValue = k % 2 ? -500 : 0, r[k].maxValue = k == 2 ? 99 : 99999, r[k].decimals = uint8_t(k % 3);
+    }
+    auto page = PageOf("number_box_spin", r, tavi::test::NumberBoxRecordFrame);
+    // Key picks (control_rig.cpp): 0 TAB, 1 UP, 2 Enter, 3 LEFT, 4 DOWN, 5 RIGHT, 6 backspace, 7 Del,
+    // 10-19 the digits, 20 the point, 21 the minus sign.
+    Append(page.script, {15, 0});
+    for (uint8_t k = 0; k < r.size(); ++k)
+        for (uint8_t key : {0, 2, 1, 1, 1, 5, 4, 4, 5, 5, 5, 1, 3, 3, 4, 21, 20, 15, 5, 5, 5, 5, 1, 4, 2})
+            Append(page.script, {2, key, 0});
+    return page;
+}
+
 // String boxes of every input type on a page with a keyboard, one with a
 // keyboard element of its own. Keys by index (control_rig.cpp): the shown
 // page's keys, then the two paging keys, then the nine candidate slots.
@@ -865,11 +893,13 @@ ClassPage KeyboardPage()
     page.frames.insert(page.frames.begin(), {KeyboardElement(0x8001, 0x8001), KeyboardElement(0x8000, 0x8000)});
     Bytes& s = page.script;
     // Pinyin (type 3, box 2): page 0 is a-z (0-25), backspace 26, clear 27,
-    // commit 28, close 29, shift 30, the page keys 31-33, 160-162 and two
-    // more; the paging keys 39 and 40, the slots from 41.
+    // commit 28, close 29, shift 30, the page keys 144-146 at 31-33, 160-162
+    // and two more; the paging keys 39 and 40, the slots from 41. Then the
+    // symbol pages 1 (shift at 11) and 2 (145 at 8), the letters of pages 3
+    // and 4 (146 at 30 and 14), back to pinyin (144 at 28 on page 3).
     Append(s, TapBody(2));
-    Append(s, PopupTaps({25, 7, 14, 13, 6, 40, 40, 39, 41, 13, 8, 42, 26, 26, 8, 43, 33, 30, 0, 1, 31, 32, 0, 1,
-                         31, 11, 8, 47, 28}));
+    Append(s, PopupTaps({25, 7, 14, 13, 6, 40, 40, 39, 41, 13, 8, 42, 26, 26, 8, 43, 32, 0, 1, 2, 5, 11, 0, 1,
+                         8, 31, 10, 11, 30, 0, 1, 14, 28, 10, 28}));
     Append(s, TapBody(8)); // its own keyboard, then the page's again
     Append(s, PopupTaps({18, 8, 41, 34, 35, 37, 38, 27, 29}));
     // IPv4 (type 7, box 6) on page 5: digits 0-9, '+' 10, '-' 11, '.' 12,
@@ -900,7 +930,7 @@ ClassPage WaveformPage()
     std::vector<tavi::test::WaveFormRecord> r(6);
     const uint8_t styles[] = {0, 1, 2, 2, 0, 1};
     const uint8_t channels[] = {1, 2, 2, 4, 4, 3};
-    const uint8_t steps[] = {1, 2, 2, 1, 3, 1};
+    const uint8_t steps[] = {3, 4, 2, 1, 3, 5}; // room for 18, 14, 6, 5, 18 and 11 samples
     for (size_t k = 0; k < r.size(); ++k) {
         r[k].style = styles[k], r[k].channels = channels[k], r[k].step = steps[k];
         r[k].gridX = uint8_t(k % 2 ? 8 : 0), r[k].gridY = uint8_t(k % 3 ? 6 : 0);
@@ -912,7 +942,7 @@ ClassPage WaveformPage()
     r[4].hold = 1;
     auto page = PageOf("waveform", r, tavi::test::WaveFormRecordFrame);
     Bytes& s = page.script;
-    for (uint8_t n = 0; n < 70; ++n)
+    for (uint8_t n = 0; n < 25; ++n) // a script plays at most 200 steps
         for (uint8_t k = 0; k < r.size(); ++k) {
             Append(s, {4, 0, k, 8});
             for (uint8_t ch = 0; ch < 4; ++ch) {
@@ -922,7 +952,7 @@ ClassPage WaveformPage()
             }
         }
     Append(s, {6, 4, 3});                                // the held samples drawn
-    Append(s, {11, 0, 0xF0, 0, 200, 0, 0, 0, 0, 255, 255}); // a pop-up over the screen: samples held
+    Append(s, {11, 0, 0, 0, 0, 0, 0, 255, 255});        // a pop-up over the screen: samples held
     for (uint8_t k = 0; k < r.size(); ++k)
         Append(s, {4, 0, k, 4, 0, 5, 0, 30});
     Append(s, {11, 2, 3, 0});                            // closed: the next update draws them
@@ -947,8 +977,8 @@ ClassPage DropDownPage()
     for (uint8_t k = 0; k < r.size(); ++k)
         for (uint16_t y = 2; y < 160; y += 10) {
             Append(page.script, TapBody(k));
-            Append(page.script, TouchAt(2, uint16_t(Cell(k).x0 + 20), y));
-            Append(page.script, TouchAt(1, uint16_t(Cell(k).x0 + 20), y));
+            Append(page.script, TouchAt(2, uint16_t(Cell(k).x1 + 20), y)); // the list opens right of the box
+            Append(page.script, TouchAt(1, uint16_t(Cell(k).x1 + 20), y));
         }
     return page;
 }
@@ -958,7 +988,7 @@ std::vector<ClassPage> ClassPages()
     return {ProgressBarPage(), SliderPage(), DialPage(), TouchAreaPage(), PictureButtonPage(), NumberBoxPage(),
             PageOf("time_display", ClockRecords(), tavi::test::TimeDisplayRecordFrame),
             PageOf("date_display", ClockRecords(), tavi::test::DateDisplayRecordFrame), QrPage(),
-            KeypadPage(), PlacedKeypadPage(), KeyboardPage(), WaveformPage(), DropDownPage(), ElementsPage()};
+            SpinPage(), KeypadPage(), PlacedKeypadPage(), KeyboardPage(), WaveformPage(), DropDownPage(), ElementsPage()};
 }
 
 // Every class of the program's table, also those no builder above knows:
@@ -1029,6 +1059,32 @@ Bytes ControlScript(size_t count)
     return s;
 }
 
+// Every command of the executor's table once, as [cmd][n][n bytes] after the records.
+Bytes ExecutorCommands(const Bytes& records)
+{
+    Bytes text{0, 5, 0, 5};
+    Append(text, {'T', 'a', 'v', 'i', 0xC4, 0xE3});
+    Bytes box{0, 2, 0, 2, 0, 60, 0, 20, 6, 0x11};
+    Append(box, {'B', 'o', 'x', '!', 0xBA, 0xC3});
+    const std::vector<Bytes> commands = {
+        {0x01, 0, 10, 0, 10}, {0x02, 0, 0, 0, 0, 0, 90, 0, 60}, {0x03, 0, 5, 0, 5, 0, 40, 0, 30},
+        {0x04, 0, 8, 0, 8, 0, 20, 0, 20}, {0x07, 0, 3, 0, 3, 'A'}, [&] { Bytes c{0x08}; Append(c, text); return c; }(),
+        {0x09, 0, 30, 0, 10, 0, 2}, {0x0A, 0, 2, 0, 40, 0x00, 0x01, 0xE2, 0x40, 6, 2},
+        [&] { Bytes c{0x0B}; Append(c, box); return c; }(), [&] { Bytes c{0x0C}; Append(c, box); return c; }(),
+        {0x80, 0x00, 0x1F}, {0x81, 0x80, 0x01, 0xFF, 0xE0}, {0x84, 0x02, 0xF8, 0x00}, {0x85, 0x01, 0x11},
+        {0xC1}, {0xEA, 0x0D, 0x00}, {0xEA, 0x5A, 0x01}, {0xEA, 0x31, 0x00}, {0xEA, 0x5A, 0x01}, {0xC2},
+        {0xEA, 0x75, 0x00}, {0xEC, 0x00, 100}, {0xEC, 0xFF, 0xFF}, {0xD1}, {0xD3}, {0xE9}, {0xE0, 0, 101},
+        {0xE5, 0, 102, 0, 0, 1, 0}, {0xE6, 0, 103, 3}, {0xE8, 0, 1}, {0xC0},
+    };
+    Bytes exec = records;
+    for (const Bytes& c : commands) {
+        exec.push_back(c[0]);
+        exec.push_back(uint8_t(c.size() - 1));
+        exec.insert(exec.end(), c.begin() + 1, c.end());
+    }
+    return exec;
+}
+
 // Switch page, reset, add, subtract, back, show, disable, hide, the no-op value action.
 constexpr uint8_t kLastActionCode = 8;
 
@@ -1054,8 +1110,17 @@ void ControlSeeds(SeedOut& out)
         for (const Bytes& element : EveryElement()) // after the records
             Append(engine, element);
         out.Write("fuzz_page_engine", page.name + "_elements", engine);
+        if (page.name == "elements")
+            for (uint8_t effect = 0; effect < 7; ++effect) { // copy, fade, blinds, dissolve and unknown ones
+                engine[0] = effect;
+                out.Write("fuzz_page_engine", "transition_" + std::to_string(effect), engine);
+            }
 
+        // Reports of the page's controls (fuzz/page_actions_fuzz.cpp reads them
+        // from the first 32 bytes after the records), then the action records.
         Bytes actions = records;
+        Append(actions, {0x80, 1, 6, 1, 0x80, 2, 6, 0, 0x80, 3, 6, 2, 0x80, 4, 0x86, 1,
+                         0x80, 1, 2, 1, 0x80, 2, 3, 0, 0x80, 3, 6, 3, 0x80, 1, 4, 1});
         for (uint8_t a = 0; a <= kLastActionCode; ++a)
             Append(actions, tavi::EncodeFrame(0xC0, Bytes{0, uint8_t(100 + a % 4), 0, a, 0,
                                                           uint8_t(101 + a % 3), 1}));
@@ -1069,6 +1134,8 @@ void ControlSeeds(SeedOut& out)
         }
         Append(exec, {0xE8, 2, 0, 1, 0xE8, 2, 0, 0});
         out.Write("fuzz_executor", page.name, exec);
+        if (page.name == "number_box")
+            out.Write("fuzz_executor", "module_commands", ExecutorCommands(records));
     }
 }
 
