@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
 #include "controls/module_keys.h"
 #include "controls/press_state.h"
@@ -82,9 +83,8 @@ test::KeyPageDef KeyPage(uint16_t color, std::initializer_list<std::vector<uint8
 
 std::vector<uint8_t> Codes(uint8_t first, uint8_t last)
 {
-    std::vector<uint8_t> codes;
-    for (int c = first; c <= last; ++c)
-        codes.push_back(uint8_t(c));
+    std::vector<uint8_t> codes(size_t(last - first + 1));
+    std::iota(codes.begin(), codes.end(), first);
     return codes;
 }
 
