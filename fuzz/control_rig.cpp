@@ -265,8 +265,8 @@ void ControlDriver::TouchAtBody(ByteReader& in)
 // ---- Pop-ups
 
 // The centre of a key of the open keyboard (the shown page's keys, then the
-// two paging keys, then the candidate slots) or of the keypad, open or
-// placed; false when none is shown.
+// two paging keys, then the candidate slots that show a candidate) or of the
+// keypad, open or placed; false when none is shown.
 bool ControlDriver::PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const
 {
     const CTavi_StringInputBox& kb = view_.Keyboard();
@@ -280,7 +280,9 @@ bool ControlDriver::PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const
         for (const KeyEntry& k : kb.PagingKeys)
             keys.push_back({k.code, uint16_t(kb.Left + k.left), uint16_t(kb.Top + k.top), uint16_t(kb.Left + k.right),
                             uint16_t(kb.Top + k.bottom)});
-        keys.insert(keys.end(), kb.Slots.begin(), kb.Slots.end());
+        for (const KeyEntry& k : kb.Slots)
+            if (k.code != 0)
+                keys.push_back(k);
     } else {
         const CTavi_NumberInputBox& pad = view_.NumberKeypad();
         if (!pad.Shown)

@@ -894,11 +894,12 @@ ClassPage KeyboardPage()
     Bytes& s = page.script;
     // Pinyin (type 3, box 2): page 0 is a-z (0-25), backspace 26, clear 27,
     // commit 28, close 29, shift 30, the page keys 144-146 at 31-33, 160-162
-    // and two more; the paging keys 39 and 40, the slots from 41. Then the
-    // symbol pages 1 (shift at 11) and 2 (145 at 8), the letters of pages 3
-    // and 4 (146 at 30 and 14), back to pinyin (144 at 28 on page 3).
+    // and two more; the paging keys 39 and 40, the slots that show a
+    // candidate from 41. Then the symbol pages 1 (shift at 11) and 2 (145 at
+    // 8), the letters of pages 3 and 4 (146 at 30 and 14), back to pinyin
+    // (144 at 28 on page 3).
     Append(s, TapBody(2));
-    Append(s, PopupTaps({25, 7, 14, 13, 6, 40, 40, 39, 41, 13, 8, 42, 26, 26, 8, 43, 32, 0, 1, 2, 5, 11, 0, 1,
+    Append(s, PopupTaps({25, 7, 14, 13, 6, 40, 40, 39, 41, 13, 8, 41, 26, 26, 8, 41, 32, 0, 1, 2, 5, 11, 0, 1,
                          8, 31, 10, 11, 30, 0, 1, 14, 28, 10, 28}));
     Append(s, TapBody(8)); // its own keyboard, then the page's again
     Append(s, PopupTaps({18, 8, 41, 34, 35, 37, 38, 27, 29}));
