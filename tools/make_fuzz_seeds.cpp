@@ -1078,7 +1078,10 @@ Bytes ExecutorCommands(const Bytes& records)
         {0xE5, 0, 102, 0, 0, 1, 0}, {0xE6, 0, 103, 3}, {0xE8, 0, 1}, {0xC0},
     };
     Bytes exec = records;
+    size_t record = 0;
     for (const Bytes& c : commands) {
+        if (record++ % 10 == 9) // the target hands every tenth record over as stray bytes
+            Append(exec, {0x00, 0}), ++record;
         exec.push_back(c[0]);
         exec.push_back(uint8_t(c.size() - 1));
         exec.insert(exec.end(), c.begin() + 1, c.end());
