@@ -1080,8 +1080,11 @@ Bytes ExecutorCommands(const Bytes& records)
     Bytes exec = records;
     size_t record = 0;
     for (const Bytes& c : commands) {
-        if (record++ % 10 == 9) // the target hands every tenth record over as stray bytes
-            Append(exec, {0x00, 0}), ++record;
+        if (record % 10 == 9) { // the target hands every tenth record over as stray bytes
+            Append(exec, {0x00, 0});
+            ++record;
+        }
+        ++record;
         exec.push_back(c[0]);
         exec.push_back(uint8_t(c.size() - 1));
         exec.insert(exec.end(), c.begin() + 1, c.end());
