@@ -4,9 +4,16 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 
+#include "controls/module_keys.h"
+#include "controls/press_state.h"
 #include "resource/module_packet.h"
+#include "tests/support/jpeg_writer.h"
 #include "tests/support/picture_items.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/records/number_keypad_item.h"
+#include "tests/support/records/soft_keyboard_item.h"
 
 namespace tavi::fuzz {
 namespace {
@@ -19,18 +26,23 @@ constexpr uint8_t kTab = 0x0D;
 constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kPickRawId = 0xF0;
 
-std::vector<uint8_t> RecordPayload(ByteReader& in, std::span<const BodyClass> table)
+std::vector<uint8_t> RecordFrame(ByteReader& in, std::span<const BodyClass> table)
 {
     uint8_t selector = in.U8();
+    if (selector == kElementSelector) {
+        uint8_t cmd = in.U8();
+        auto bytes = in.Bytes(in.U8());
+        return EncodeFrame(cmd, bytes);
+    }
     auto bytes = in.Bytes(in.U8());
     std::vector<uint8_t> payload(bytes.begin(), bytes.end());
-    if (selector >= kRawRecordSelector || table.empty())
-        return payload;
-    uint8_t type = table[selector % table.size()].type;
-    if (payload.empty())
-        payload.push_back(type);
-    payload[0] = type;
-    return payload;
+    if (selector < kRawRecordSelector && !table.empty()) {
+        uint8_t type = table[selector % table.size()].type;
+        if (payload.empty())
+            payload.push_back(type);
+        payload[0] = type;
+    }
+    return EncodeFrame(kBodyRecordCommand, payload);
 }
 
 std::vector<uint16_t> Gradient(uint16_t w, uint16_t h)
@@ -39,6 +51,65 @@ std::vector<uint16_t> Gradient(uint16_t w, uint16_t h)
     for (uint32_t i = 0; i < uint32_t(w) * h; ++i)
         px.push_back(uint16_t(i * 2654435761u >> 16));
     return px;
+}
+
+std::vector<uint8_t> PngFile(uint16_t w, uint16_t h)
+{
+    test::PngPixels px(w, h, 6, 8);
+    for (uint32_t i = 0; i < uint32_t(w) * h; ++i)
+        px.SetPixel(i % w, i / w, uint64_t(i) * 0x01030507u);
+    return test::EncodePng(px);
+}
+
+// The labelled 4 x 4 keypad without its '8' (a keypad keeps 15 keys): 60 x 64.
+test::TvrItem ControlKeypad()
+{
+    test::NumberKeypadDef def = test::LabelledKeypad(10, 8, 0x4208, 0xC618, 0x0000);
+    def.keys.erase(def.keys.begin() + 1);
+    return test::NumberKeypadItem(def);
+}
+
+// Keys of 8 x 5 pixels in cells of 9 x 6, ten to a row, in the order given.
+test::KeyPageDef KeyPage(uint16_t color, std::initializer_list<std::vector<uint8_t>> parts)
+{
+    test::KeyPageDef page{90, 24, color, {}, {}};
+    for (const auto& codes : parts)
+        for (uint8_t code : codes) {
+            auto left = uint16_t(page.keys.size() % 10 * 9), top = uint16_t(page.keys.size() / 10 * 6);
+            page.keys.push_back({code, left, top, uint16_t(left + 7), uint16_t(top + 4)});
+        }
+    return page;
+}
+
+std::vector<uint8_t> Codes(uint8_t first, uint8_t last)
+{
+    std::vector<uint8_t> codes(size_t(last - first + 1));
+    std::iota(codes.begin(), codes.end(), first);
+    return codes;
+}
+
+// A 90 x 62 keyboard with all six pages: pinyin letters (page 0), symbols
+// (1, 2), ASCII letters and digits (3-5); every page also has backspace,
+// clear, commit, close, shift and the three page keys (8, 12, 13, 27, 18,
+// 144-146), and the candidate line its paging keys (149, 150).
+test::TvrItem ControlKeyboard()
+{
+    const std::vector<uint8_t> control = {8, 12, 13, 27, 18, 144, 145, 146};
+    test::KeyboardDef def;
+    def.width = 90;
+    def.height = 62;
+    def.editLine = {1, 1, 88, 17};
+    def.candidateLine = {1, 19, 69, 36};
+    def.paging = {{{149, 70, 19, 78, 36}, {150, 80, 19, 88, 36}}};
+    def.originX = 0;
+    def.originY = 38;
+    def.pages[0] = KeyPage(0x0011, {Codes('a', 'z'), control, {160, 161, 162, ' ', '~'}});
+    def.pages[1] = KeyPage(0x0022, {{'0', '1', 'b', 'c', ' ', 160, '/'}, control});
+    def.pages[2] = KeyPage(0x0033, {{'3', '4'}, control});
+    def.pages[3] = KeyPage(0x0440, {Codes('0', '9'), Codes('a', 'g'), {'+', '-', '.', ' ', ':', 200}, control});
+    def.pages[4] = KeyPage(0x0880, {Codes('A', 'G'), control});
+    def.pages[5] = KeyPage(0x8000, {Codes('0', '9'), {'+', '-', '.', ' ', 'x'}, control});
+    return test::SoftKeyboardItem(def);
 }
 
 std::vector<test::TvrItem> ControlPictures()
@@ -56,6 +127,10 @@ std::vector<test::TvrItem> ControlPictures()
         test::Rgb565Item(12, 80, Gradient(12, 80)),
         test::RunLengthItem(20, 20, {{0x07E0, 200}, {0x001F, 200}}),
         test::PaletteItem(4, 24, 12, palette, indexes),
+        ControlKeypad(),
+        ControlKeyboard(),
+        test::PngItem(16, 12, PngFile(16, 12)),
+        test::JpegItem(16, 12, test::EncodeJpeg(16, 12, 1, std::vector<uint8_t>(16 * 12, 0x80), 75)),
     };
 }
 
@@ -65,7 +140,7 @@ std::vector<std::vector<uint8_t>> ReadRecordFrames(ByteReader& in, std::span<con
 {
     std::vector<std::vector<uint8_t>> frames;
     for (uint8_t count = in.U8(); count > 0 && in.remaining() > 0; --count)
-        frames.push_back(EncodeFrame(kBodyRecordCommand, RecordPayload(in, table)));
+        frames.push_back(RecordFrame(in, table));
     return frames;
 }
 
@@ -185,6 +260,95 @@ void ControlDriver::TouchAtBody(ByteReader& in)
         return;
     int32_t x = (body->X0 + body->X1) / 2 + dx, y = (body->Y0 + body->Y1) / 2 + dy;
     Touch(kind, uint16_t(std::clamp<int32_t>(x, 0, 0xFFFF)), uint16_t(std::clamp<int32_t>(y, 0, 0xFFFF)));
+}
+
+// ---- Pop-ups
+
+// The centre of a key of the open keyboard (the shown page's keys, then the
+// two paging keys, then the candidate slots that show a candidate) or of the
+// keypad, open or placed; false when none is shown.
+bool ControlDriver::PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const
+{
+    const CTavi_StringInputBox& kb = view_.Keyboard();
+    std::vector<KeyEntry> keys;
+    if (kb.IsShown()) {
+        for (const KeyEntry& k : kb.PageKeys[kb.CurrentPage % kKeyboardPages])
+            if (k.code != 0)
+                keys.push_back({k.code, uint16_t(kb.Left + kb.PageOriginX + k.left),
+                                uint16_t(kb.Top + kb.PageOriginY + k.top), uint16_t(kb.Left + kb.PageOriginX + k.right),
+                                uint16_t(kb.Top + kb.PageOriginY + k.bottom)});
+        for (const KeyEntry& k : kb.PagingKeys)
+            keys.push_back({k.code, uint16_t(kb.Left + k.left), uint16_t(kb.Top + k.top), uint16_t(kb.Left + k.right),
+                            uint16_t(kb.Top + k.bottom)});
+        for (const KeyEntry& k : kb.Slots)
+            if (k.code != 0)
+                keys.push_back(k);
+    } else {
+        const CTavi_NumberInputBox& pad = view_.NumberKeypad();
+        if (!pad.Shown)
+            return false;
+        for (size_t k = 0; k < std::min<size_t>(pad.KeyCount, pad.Keys.size()); ++k) {
+            const KeypadKey& key = pad.Keys[k];
+            keys.push_back({key.code, uint16_t(std::clamp(key.left, 0, 0xFFFF)), uint16_t(std::clamp(key.top, 0, 0xFFFF)),
+                            uint16_t(std::clamp(key.right, 0, 0xFFFF)), uint16_t(std::clamp(key.bottom, 0, 0xFFFF))});
+        }
+    }
+    if (keys.empty())
+        return false;
+    const KeyEntry& k = keys[pick % keys.size()];
+    x = uint16_t((k.left + k.right) / 2);
+    y = uint16_t((k.top + k.bottom) / 2);
+    return true;
+}
+
+// As the dispatcher offers a touch: the keyboard, then the keypad; a release
+// nobody takes closes the pop-up.
+void ControlDriver::OfferToPopups(uint8_t kind, uint16_t x, uint16_t y)
+{
+    const TouchEvent touch{kind, x, y};
+    const bool consumed = view_.KeyboardTouch(touch) != 0 || view_.OfferTouchToPopups(kind, x, y) != 0;
+    for (const TouchKeyStep& step : view_.TakeTouchKeySteps())
+        RunTouchKeyStep(step);
+    if (!consumed && kind == kTouchRelease)
+        view_.ClosePopupInput();
+    view_.PresentFrame();
+    view_.FlushReports();
+    view_.UpdatePageBodies(kNoBody);
+}
+
+// A placed keypad's key goes to the focused control; a select moves the focus.
+void ControlDriver::RunTouchKeyStep(const TouchKeyStep& step)
+{
+    switch (step.kind) {
+    case TouchKeyStep::Kind::Key: Key(uint8_t(step.value), kKeyEventRelease); break;
+    case TouchKeyStep::Kind::Select: {
+        DropFocus();
+        for (const auto& body : view_.ShownPageBodies())
+            if (body->BodyID == step.value && body->State == kBodyShown && body->SetFocus(true, numberKeyMode_) != 0) {
+                focus_ = body.get();
+                break;
+            }
+        break;
+    }
+    case TouchKeyStep::Kind::Settle:
+        if (CTavi_BodyGlo* box = view_.FindBody(step.value))
+            box->OnPopupClosed();
+        break;
+    }
+}
+
+// kind 0 taps (a press, then a release); 1-3 is the touch of that kind. With
+// no pop-up shown the touch lands at the pick's point of the screen.
+void ControlDriver::PopupTouch(uint8_t pick, uint8_t kind)
+{
+    uint16_t x = pick, y = uint16_t(pick >> 2);
+    PopupKeyPoint(pick, x, y);
+    if (kind % 4 != 0) {
+        OfferToPopups(uint8_t(kind % 4), x, y);
+        return;
+    }
+    OfferToPopups(kTouchPress, x, y);
+    OfferToPopups(kTouchRelease, x, y);
 }
 
 // ---- Keys and focus
@@ -321,7 +485,7 @@ void ControlDriver::Run(ByteReader& script, unsigned maxSteps)
 
 void ControlDriver::Step(ByteReader& in)
 {
-    switch (in.U8() % 16) {
+    switch (in.U8() % 17) {
     case 0: TouchAtBody(in); break;
     case 1: {
         uint8_t kind = uint8_t(in.U8() % 3 + 1);
@@ -406,7 +570,12 @@ void ControlDriver::Step(ByteReader& in)
         view_.RedrawBodiesInRect(except, x1, y1, uint16_t(x1 + in.U8()), uint16_t(y1 + in.U8()));
         break;
     }
-    default: numberKeyMode_ = in.U8() & 1; break;
+    case 15: numberKeyMode_ = in.U8() & 1; break;
+    default: {
+        uint8_t pick = in.U8();
+        PopupTouch(pick, in.U8());
+        break;
+    }
     }
 }
 

@@ -8,7 +8,13 @@
 // Records, in the input: [count] then count times [selector][n][n bytes].
 // The n bytes are the record's payload (LEN = n + 1). A selector below 0xE0
 // picks the table's class selector % size and writes its type into payload
-// byte 0; from 0xE0 on the payload is taken as it stands, any type code.
+// byte 0; from 0xE0 to 0xFE the payload is taken as it stands, any type code.
+// Selector 0xFF is a page element instead: [0xFF][cmd][n][n bytes], a frame
+// of that command (a line, a picture, the page's keypad or keyboard...).
+//
+// The resource holds pictures 0-5, the number keypad (item 6), the soft
+// keyboard (item 7), a PNG (8) and a JPEG (9), so that pages can load and
+// open the pop-ups and draw every kind of picture element.
 //
 // The script: one operation per step (ControlDriver, control_rig.cpp).
 
@@ -27,12 +33,16 @@
 namespace tavi::fuzz {
 
 inline constexpr uint8_t kRawRecordSelector = 0xE0;
+inline constexpr uint8_t kElementSelector = 0xFF;
+inline constexpr uint16_t kKeypadItem = 6;
+inline constexpr uint16_t kKeyboardItem = 7;
 
-// One page's control records as page frames (command 0xE0).
+// One page's control records (command 0xE0) and elements as page frames.
 std::vector<std::vector<uint8_t>> ReadRecordFrames(ByteReader& in, std::span<const BodyClass> table);
 
 // A resource of width x height with picture items 0-5 of several kinds and
-// sizes (what buttons, sliders and bars name) and the given pages.
+// sizes (what buttons, sliders and bars name), the keypad and keyboard
+// definitions (items 6 and 7), a PNG and a JPEG (8, 9) and the given pages.
 std::vector<uint8_t> ControlResource(const std::vector<test::TvrPage>& pages, uint16_t width, uint16_t height,
                                      uint8_t touchEnabled);
 
@@ -72,9 +82,11 @@ LocalDateTime ReadClock(ByteReader& in);
 // the running control timers (covered by a pop-up or not), value writes
 // (mirrored or not), reads, state operations, value operations and links,
 // panel writes, pop-up owners, report runs, page show, switch, back and
-// release. Touches and keys go to the controls as the input dispatcher hands
-// them (OnTouch then TouchResult, SetFocus, OnKey then KeyResult, each result
-// through the view's after-event step).
+// release, and touches on the keys of an open keypad or keyboard. Touches
+// and keys go to the controls as the input dispatcher hands them (OnTouch
+// then TouchResult, SetFocus, OnKey then KeyResult, each result through the
+// view's after-event step); a pop-up touch goes to the pop-ups first, and
+// the keys and focus moves a placed keypad asks for follow it.
 class ControlDriver {
 public:
     ControlDriver(CTavi_SimulateView& view, ControlHost& host) : view_(view), host_(host) {}
@@ -86,6 +98,7 @@ public:
     void Key(uint8_t key, uint8_t event);
     void Tab();
     void Tick(size_t pick, bool covered);
+    void PopupTouch(uint8_t pick, uint8_t kind);
 
 private:
     CTavi_BodyGlo* ShownBody(uint8_t pick) const;
@@ -99,6 +112,9 @@ private:
     void PanelWrite(ByteReader& in);
     void OpenRequestedPopup(ByteReader& in);
     void PageStep(uint8_t which, uint8_t page);
+    bool PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const;
+    void OfferToPopups(uint8_t kind, uint16_t x, uint16_t y);
+    void RunTouchKeyStep(const TouchKeyStep& step);
 
     CTavi_SimulateView& view_;
     ControlHost& host_;

@@ -21,13 +21,16 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/records/date_display_record.h"
 #include "tests/support/records/dial_record.h"
+#include "tests/support/records/drop_down_list_record.h"
 #include "tests/support/records/number_box_record.h"
 #include "tests/support/records/picture_button_record.h"
 #include "tests/support/records/progress_bar_record.h"
 #include "tests/support/records/qr_display_record.h"
 #include "tests/support/records/slider_record.h"
+#include "tests/support/records/string_box_record.h"
 #include "tests/support/records/time_display_record.h"
 #include "tests/support/records/touch_area_record.h"
+#include "tests/support/records/waveform_record.h"
 #include "tests/support/tvr_writer.h"
 
 namespace {
@@ -258,14 +261,14 @@ void PictureFileSeeds(SeedOut& out)
 
 // ---- fuzz_document
 
-TvrWriter SmallDocument(uint16_t codePage)
+TvrWriter SmallDocument(uint16_t codePage, uint8_t resourceMode = 2)
 {
     TvrWriter w;
     w.header.width = 64;
     w.header.height = 48;
     w.header.startPage = 0;
     w.header.codePage = codePage;
-    w.header.resourceMode = 2;
+    w.header.resourceMode = resourceMode;
     for (const TvrItem& item : EveryKind(16, 12, 3))
         w.AddItem(item);
     tavi::test::TvrPage page;
@@ -316,6 +319,12 @@ void DocumentSeeds(SeedOut& out)
     out.Write("fuzz_document", "lib_beside_file", DocumentInput(8, 0, gbk, {}));
     out.Write("fuzz_document", "lib_copy", DocumentInput(2 | 4, 0, gbk, {}));
     out.Write("fuzz_document", "lib_refused", DocumentInput(4, 0, gbk, {}));
+    // A C-series file uses the vector-font library: beside it, or copied there from the program's.
+    const Bytes cSeries = SmallDocument(936, 3).Build();
+    out.Write("fuzz_document", "cseries_lib_beside_file", DocumentInput(8, 0, cSeries, {}));
+    out.Write("fuzz_document", "cseries_lib_copy", DocumentInput(2 | 4, 0, cSeries, {}));
+    out.Write("fuzz_document", "cseries_lib_copy_refused", DocumentInput(4, 0, cSeries, {}));
+    out.Write("fuzz_document", "cseries_no_lib", DocumentInput(1 | 2, 0, cSeries, {}));
     out.Write("fuzz_document", "reload", DocumentInput(1 | 16, 0, gbk, plain));
     out.Write("fuzz_document", "reload_broken", DocumentInput(16, 0, gbk, Bytes(gbk.begin(), gbk.begin() + 9000)));
     uint32_t tail = 0;
@@ -362,6 +371,93 @@ void SerialSeeds(SeedOut& out)
         }
 }
 
+// ---- fuzz_online
+
+// The identification answer: firmware version, the module type (series in
+// the high half), width, height, capacity and GUI RAM at their offsets, little-endian.
+Bytes HandshakeAnswer(uint32_t moduleType, uint16_t width, uint16_t height, size_t size = 36)
+{
+    Bytes a(std::max<size_t>(size, 32), 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            a[at + size_t(k)] = uint8_t(v >> (8 * k));
+    };
+    put32(0, 0x0103);
+    put32(8, moduleType);
+    a[16] = uint8_t(width), a[17] = uint8_t(width >> 8);
+    a[18] = uint8_t(height), a[19] = uint8_t(height >> 8);
+    put32(20, 16u << 20);
+    put32(28, 0x8000);
+    a.resize(size);
+    return a;
+}
+
+// Flags (fuzz/online_fuzz.cpp): mode bits 0-1, log 4, answer 8, erase ack 16,
+// packet acks 32, open 64, C series 128.
+Bytes OnlineInput(uint8_t flags, uint16_t fileLength, const Bytes& answer, const Bytes& steps)
+{
+    Bytes in{flags, uint8_t(fileLength >> 8), uint8_t(fileLength), uint8_t(answer.size())};
+    Append(in, answer);
+    Append(in, steps);
+    return in;
+}
+
+void OnlineSeeds(SeedOut& out)
+{
+    const uint8_t usb = 1, uart = 2, log = 4, answers = 8, acksErase = 16, acksPackets = 32, open = 64, cSeries = 128;
+    const uint8_t module = answers | acksErase | acksPackets | open;
+    const Bytes h = HandshakeAnswer(0xBBBB0000 | 4300, 800, 480), c = HandshakeAnswer(0xAAAA0000 | 7000, 480, 272);
+    const Bytes connect{0}, download{1}, ticks{6, 8}; // 56 ticks: the first UART request
+    auto steps = [](std::initializer_list<Bytes> parts) {
+        Bytes s;
+        for (const Bytes& p : parts)
+            Append(s, p);
+        return s;
+    };
+    // Whole downloads: acknowledged packets over USB, raw streams over USB (C series) and the UART.
+    out.Write("fuzz_online", "usb_packets", OnlineInput(usb | module | log, 100, h, steps({connect, download})));
+    out.Write("fuzz_online", "usb_packets_empty", OnlineInput(usb | module, 0, h, steps({connect, download})));
+    out.Write("fuzz_online", "usb_c_stream", OnlineInput(usb | module | cSeries, 3000, c, steps({connect, download})));
+    out.Write("fuzz_online", "uart_stream", OnlineInput(uart | module | log, 2100, h, steps({connect, ticks, download})));
+    out.Write("fuzz_online", "uart_document",
+              OnlineInput(uart | module, 10, h, steps({connect, ticks, {11, 8, 0, 0}, {11, 10, 1, 0}})));
+    // The stream's write fails at block 40, the device gone at block 3, a packet's write fails.
+    out.Write("fuzz_online", "stream_fails",
+              OnlineInput(usb | module | cSeries, 4000, c, steps({{14, 0, 40, 3}, connect, download, connect, download})));
+    out.Write("fuzz_online", "stream_device_gone",
+              OnlineInput(uart | module, 4000, h, steps({{14, 0, 3, 0}, connect, ticks, download, {10, 0}})));
+    out.Write("fuzz_online", "packet_write_fails",
+              OnlineInput(usb | module, 500, h, steps({connect, {9, 3, 3}, download, {9, 0, 0}, connect, download})));
+    // The module answers by hand: short and long answers, acks unasked, stray bytes, a time-out.
+    for (size_t n : {0, 34, 35, 36, 200}) {
+        Bytes s = steps({connect, {3, uint8_t(n)}});
+        Append(s, HandshakeAnswer(0xCCCC0000 | 1234, 320, 240, n));
+        Append(s, steps({download, {4, 0x10}, {4, 0x12}, {4, 0x12}, {4, 0x12}, {4, 0x12}, {2, 5, 0x55, 0x02, 0x12, 0, 0x12}}));
+        out.Write("fuzz_online", "answer_" + std::to_string(n), OnlineInput(usb | open | acksPackets, 90, {}, s));
+    }
+    out.Write("fuzz_online", "uart_times_out",
+              OnlineInput(uart | open, 10, {}, steps({connect, {6, 255}, {6, 255}, {6, 255}, {6, 255}, {6, 255}})));
+    // Over the UART the module's reports and answers show on the simulated screen.
+    Bytes mirror = steps({{5, 0, 0x20, 1, 0, 0, 0}, {5, 1, 0x21, 1, 1, 0, 0}, {5, 2, 0x22, 0, 0, 0, 42},
+                          {5, 3, 0x23, 0, 0, 0, 0}, {5, 4, 0x25, 0, 0, 0, 2}, {5, 5, 0x20, 2, 0, 0, 0},
+                          {5, 0xF0, 0x12, 0xFF, 0, 1, 0, 0}, {15, 0xE0, 7, 0, 200, 0x10, 0, 75, 0, 100},
+                          {15, 0xE9, 2, 0, 1}, {2, 7, 0x55, 0x05, 0xEB, 0, 0xAA, 0x55, 0x01}, {7}});
+    out.Write("fuzz_online", "uart_mirror", OnlineInput(uart | open | log, 10, {}, mirror));
+    // The line fails: a hang-up, a failed wait, read errors, the port closed and reopened, refused.
+    out.Write("fuzz_online", "line_failures",
+              OnlineInput(usb | open | log, 64, {}, steps({{8, 2, 3}, {2, 3, 1, 2, 3}, {8, 1, 4}, {8, 2, 0}, {10, 0},
+                                                           {10, 1}, {10, 2}, {10, 3}, {8, 0, 0}, {13, 1}, {13, 0},
+                                                           {13, 1}, {13, 2}, {9, 0, 3}, {11, 0, 0x5A, 0}})));
+    // The panel's packets in each mode, during a download too.
+    Bytes panel;
+    for (uint8_t what = 0; what < 12; ++what)
+        Append(panel, {11, what, uint8_t(0x80 | what), what});
+    out.Write("fuzz_online", "panel", OnlineInput(usb | module | log, 200, h,
+                                                  steps({panel, connect, {9, 7, 0}, download, panel, {12, 2}, panel,
+                                                         {12, 0}, panel})));
+    out.Write("fuzz_online", "panel_soft", OnlineInput(open | log, 200, h, steps({panel, {12, 3}, panel})));
+}
+
 // ---- fuzz_fonts
 
 void FontSeeds(SeedOut& out)
@@ -385,6 +481,72 @@ void FontSeeds(SeedOut& out)
 
 // ---- the single-format targets
 
+// The artwork in one PNG colour type and bit depth: grey from the green
+// channel, the palette's index from the top bits, samples widened to 16 bits
+// by repeating the byte.
+tavi::test::PngPixels PngPixelsOf(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb, uint8_t colourType,
+                                  uint8_t depth)
+{
+    tavi::test::PngPixels px(w, h, colourType, depth);
+    for (uint32_t i = 0; i < w * h; ++i) {
+        const uint32_t p = argb[i];
+        const uint64_t a = p >> 24, r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        const auto wide = [depth](uint64_t v) { return depth == 16 ? v * 257 : v >> (8 - depth); };
+        const unsigned bits = depth == 16 ? 16 : 8;
+        uint64_t value = 0;
+        switch (colourType) {
+        case 0: value = wide(g); break;
+        case 2: value = wide(r) << (2 * bits) | wide(g) << bits | wide(b); break;
+        case 3: value = (r >> 5 << 5 | g >> 5 << 2 | b >> 6) >> (8 - depth); break;
+        case 4: value = wide(g) << bits | wide(a); break;
+        default: value = wide(r) << (3 * bits) | wide(g) << (2 * bits) | wide(b) << bits | wide(a); break;
+        }
+        px.SetPixel(i % w, i / w, value);
+    }
+    return px;
+}
+
+// Every colour type at the depths the loader converts (grey 1-16, grey with
+// alpha 8 and 16, RGB 8 and 16, palette 1-8, RGBA 8 and 16), plain with the
+// adaptive filter and interlaced with every filter in turn; some with a
+// transparent colour (tRNS).
+void PngSeeds(SeedOut& out)
+{
+    const uint32_t w = 19, h = 13;
+    const auto art = Artwork(w, h, 6);
+    struct Kind {
+        uint8_t colourType, depth;
+        bool transparent;
+    };
+    const Kind kinds[] = {{0, 1, false}, {0, 2, false}, {0, 8, false}, {0, 16, false}, {0, 16, true},
+                          {4, 8, false}, {4, 16, false}, {2, 8, false},  {2, 8, true},   {2, 16, false},
+                          {6, 8, false}, {6, 16, false}, {3, 1, false},  {3, 2, false},  {3, 4, false},
+                          {3, 8, false}, {3, 8, true}};
+    for (const Kind& k : kinds) {
+        const tavi::test::PngPixels px = PngPixelsOf(w, h, art, k.colourType, k.depth);
+        tavi::test::PngEncodeOptions options;
+        if (k.colourType == 3)
+            for (unsigned i = 0; i < (1u << k.depth); ++i)
+                options.palette.insert(options.palette.end(), {uint8_t(i * 37), uint8_t(i * 91), uint8_t(255 - i)});
+        if (k.transparent) {
+            Bytes trns;
+            if (k.colourType == 3)
+                for (unsigned i = 0; i < 100; ++i)
+                    trns.push_back(uint8_t(i * 5));
+            else
+                trns = k.colourType == 0 ? Bytes{0x12, 0x34} : Bytes{0, 0x80, 0, 0x40, 0, 0x20};
+            options.chunksBeforeIdat.push_back(tavi::test::PngChunk("tRNS", trns));
+        }
+        const std::string name = "type" + std::to_string(k.colourType) + "_depth" + std::to_string(k.depth) +
+                                 (k.transparent ? "_trns" : "");
+        options.filters = {tavi::test::kPngAdaptiveFilter};
+        out.Write("fuzz_png", name, tavi::test::EncodePng(px, options));
+        options.interlaced = true;
+        options.filters = {0, 1, 2, 3, 4};
+        out.Write("fuzz_png", name + "_interlaced", tavi::test::EncodePng(px, options));
+    }
+}
+
 void FormatSeeds(SeedOut& out)
 {
     const auto art = Artwork(33, 21, 4);
@@ -397,6 +559,7 @@ void FormatSeeds(SeedOut& out)
     interlaced.interlaced = true;
     interlaced.filters = {0, 1, 2, 3, 4};
     out.Write("fuzz_png", "grey4_interlaced", tavi::test::EncodePng(grey, interlaced));
+    PngSeeds(out);
     out.Write("fuzz_jpeg", "colour", JpegOf(33, 21, art));
     Bytes grey8;
     for (uint32_t p : art)
@@ -413,11 +576,102 @@ void FormatSeeds(SeedOut& out)
 
 // ---- The control targets (fuzz_controls, fuzz_page_engine, fuzz_page_actions, fuzz_executor)
 
-// One page of records of one control class.
+// One page of records of one control class, maybe with elements before
+// them, and a script that the control targets play before the one every
+// page gets.
 struct ClassPage {
     std::string name;
     std::vector<Bytes> frames;
+    Bytes script;
 };
+
+// ---- Script steps (op codes in fuzz/control_rig.cpp)
+
+// A press and a release at the middle of the shown page's control k.
+Bytes TapBody(uint8_t k)
+{
+    return {0, k, 1, 0, 0, 0, k, 0, 0, 0};
+}
+
+// A touch of kind 1 release, 2 press or 3 drag at a point of the screen.
+Bytes TouchAt(uint8_t kind, uint16_t x, uint16_t y)
+{
+    return {1, uint8_t(kind + 2), uint8_t(x >> 8), uint8_t(x), uint8_t(y >> 8), uint8_t(y)};
+}
+
+// Taps on keys of the open keypad or keyboard, by their index (control_rig.cpp: PopupKeyPoint).
+Bytes PopupTaps(std::initializer_list<uint8_t> keys)
+{
+    Bytes s;
+    for (uint8_t k : keys)
+        Append(s, {16, k, 0});
+    return s;
+}
+
+// ---- Page elements
+
+Bytes ElementFrame(uint8_t cmd, std::initializer_list<uint16_t> words, const Bytes& tail = {})
+{
+    Bytes data;
+    for (uint16_t w : words)
+        data.insert(data.end(), {uint8_t(w >> 8), uint8_t(w)});
+    Append(data, tail);
+    return tavi::EncodeFrame(cmd, data);
+}
+
+// The items of the control targets' resource (fuzz/control_rig.h).
+constexpr uint16_t kKeypadItem = 6;
+constexpr uint16_t kKeyboardItem = 7;
+
+// 0x50: the item, the input mode, the text's font and colour; placed: also
+// the vector size, the placed flag and the position (LEN 15).
+Bytes KeypadElement(uint8_t mode, std::optional<std::pair<uint16_t, uint16_t>> placedAt = {})
+{
+    Bytes data{uint8_t(kKeypadItem >> 8), uint8_t(kKeypadItem), mode, 0x80, 0x01, 0xFF, 0xE0};
+    if (placedAt)
+        data.insert(data.end(), {0, 0, 1, uint8_t(placedAt->first >> 8), uint8_t(placedAt->first),
+                                 uint8_t(placedAt->second >> 8), uint8_t(placedAt->second)});
+    return tavi::EncodeFrame(0x50, data);
+}
+
+// 0x70: the item, the edit line's second font, font and colour, the candidate
+// line's the same, the vector flag.
+Bytes KeyboardElement(uint16_t editFont, uint16_t candidateFont)
+{
+    return ElementFrame(0x70, {kKeyboardItem, 0xFFFF, editFont, 0x0000, 0xFFFF, candidateFont, 0x001F}, {0});
+}
+
+// One frame of every element kind the page engine draws or loads, and one
+// it only counts.
+std::vector<Bytes> EveryElement()
+{
+    Bytes text{0, 4, 0, 4, 0, 80, 0, 30, 0x11, 0x11};
+    Append(text, {'F', 'u', 'z', 'z', 0xD6, 0xD0, 0xCE, 0xC4});
+    return {
+        ElementFrame(0x84, {}, {0x02, 0xF8, 0x00}),               // draw mode: width 2, red
+        ElementFrame(0x02, {2, 2, 90, 60}),                         // line
+        ElementFrame(0x03, {4, 4, 50, 40}),                         // rectangle
+        ElementFrame(0x04, {10, 10, 30, 20}),                       // filled rectangle
+        ElementFrame(0x09, {40, 8, 0}),                             // pictures: RGB565, run-length, palette,
+        ElementFrame(0x09, {0, 30, 4}),                             //   PNG, JPEG, and an item that is none
+        ElementFrame(0x09, {50, 30, 5}),
+        ElementFrame(0x09, {60, 2, 8}),
+        ElementFrame(0x09, {70, 40, 9}),
+        ElementFrame(0x09, {1, 1, 300}),
+        ElementFrame(0x81, {0x8001, 0xFFE0}),                       // font, and a vector font named
+        ElementFrame(0x81, {0x4001, 0x07E0, 16}),
+        tavi::EncodeFrame(0x0C, text),                              // text in a box
+        KeypadElement(0),
+        KeyboardElement(0x8000, 0x8001),
+        ElementFrame(0x96, {0, 0, 95, 63, 0x001F, 0xFFFF, 0x8000, 0x8001}), // print area
+        ElementFrame(0x33, {1, 2, 3}),                              // not an element
+    };
+}
+
+ClassPage ElementsPage()
+{
+    return {"elements", EveryElement(), {}};
+}
 
 // Grid cell k of a 240 x 160 screen, 56 x 36 pixels; ids from 100 on, so
 // that the controls' timers run.
@@ -557,11 +811,185 @@ ClassPage QrPage()
     return PageOf("qr_display", r, tavi::test::QrDisplayRecordFrame);
 }
 
+// Number boxes on a page with a keypad: tapping one opens the keypad beside
+// it; the script types, takes back, commits and closes on each box.
+ClassPage KeypadPage()
+{
+    std::vector<tavi::test::NumberBoxRecord> r(6);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].format = uint8_t(k % 6);
+        r[k].touchLook = 1, r[k].frameKind = uint8_t(k % 3);
+        r[k].minValue = k == 1 ? -500 : 0, r[k].maxValue = k == 2 ? 99 : 99999, r[k].decimals = uint8_t(k % 3);
+        r[k].report = 1;
+    }
+    auto page = PageOf("keypad", r, tavi::test::NumberBoxRecordFrame);
+    page.frames.insert(page.frames.begin(), KeypadElement(uint8_t(1)));
+    // Keys by index: 7 9 < 4 5 6 C 1 2 3 - 0 . OK X (the labelled keypad
+    // without its 8). A script plays at most 200 steps: four boxes.
+    for (uint8_t k = 0; k < 4; ++k) {
+        Append(page.script, TapBody(k));
+        Append(page.script, PopupTaps({7, 8, 12, 11, 2, 10, 9, 12, 3, 6, 13}));
+        Append(page.script, TapBody(k));
+        Append(page.script, PopupTaps({10, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2, 14}));
+        Append(page.script, TapBody(k));
+        Append(page.script, {16, 5, 2, 16, 6, 3, 16, 6, 1}); // press a key, drag to the next, release
+        Append(page.script, TouchAt(1, 239, 159));             // a release off the keypad closes it
+    }
+    return page;
+}
+
+// The same boxes with a keypad the page places: its keys act on the box
+// that was tapped last, through the focus.
+ClassPage PlacedKeypadPage()
+{
+    ClassPage page = KeypadPage();
+    page.name = "keypad_placed";
+    page.frames.front() = KeypadElement(0, std::pair<uint16_t, uint16_t>{170, 90});
+    page.script.clear();
+    for (uint8_t k = 0; k < 6; ++k) {
+        Append(page.script, TapBody(k));
+        Append(page.script, PopupTaps({7, 8, 2, 12, 11, 6, 3, 13}));
+        Append(page.script, {15, uint8_t(k & 1)}); // number-key mode on, then off
+        Append(page.script, PopupTaps({14, 4, 10}));
+    }
+    return page;
+}
+
+// Number boxes edited with the module's keys in spin mode: TAB focuses,
+// Enter edits, UP and DOWN turn the character under the caret, LEFT and
+// RIGHT move it (past either end too), digits, the point and the minus sign
+// type; Enter ends the edit.
+ClassPage SpinPage()
+{
+    std::vector<tavi::test::NumberBoxRecord> r(6);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].format = uint8_t(k % 6), r[k].touchLook = 1, r[k].frameKind = uint8_t(k & 1);
+        r[k].minValue = k % 2 ? -500 : 0, r[k].maxValue = k == 2 ? 99 : 99999, r[k].decimals = uint8_t(k % 3);
+    }
+    auto page = PageOf("number_box_spin", r, tavi::test::NumberBoxRecordFrame);
+    // Key picks (control_rig.cpp): 0 TAB, 1 UP, 2 Enter, 3 LEFT, 4 DOWN, 5 RIGHT, 6 backspace, 7 Del,
+    // 10-19 the digits, 20 the point, 21 the minus sign.
+    Append(page.script, {15, 0});
+    for (uint8_t k = 0; k < r.size(); ++k)
+        for (uint8_t key : {0, 2, 1, 1, 1, 5, 4, 4, 5, 5, 5, 1, 3, 3, 4, 21, 20, 15, 5, 5, 5, 5, 1, 4, 2})
+            Append(page.script, {2, key, 0});
+    return page;
+}
+
+// String boxes of every input type on a page with a keyboard, one with a
+// keyboard element of its own. Keys by index (control_rig.cpp): the shown
+// page's keys, then the two paging keys, then the nine candidate slots.
+ClassPage KeyboardPage()
+{
+    std::vector<tavi::test::StringBoxRecord> r(9);
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].inputType = uint8_t(1 + k % 8);
+        r[k].maxLength = uint8_t(k == 5 ? 4 : 40);
+        r[k].reportToMcu = 1;
+        r[k].frameKind = uint8_t(k % 3);
+    }
+    r[8].inputType = 3, r[8].keyboardElement = 1;
+    auto page = PageOf("keyboard", r, tavi::test::StringBoxRecordFrame);
+    page.frames.insert(page.frames.begin(), {KeyboardElement(0x8001, 0x8001), KeyboardElement(0x8000, 0x8000)});
+    Bytes& s = page.script;
+    // Pinyin (type 3, box 2): page 0 is a-z (0-25), backspace 26, clear 27,
+    // commit 28, close 29, shift 30, the page keys 144-146 at 31-33, 160-162
+    // and two more; the paging keys 39 and 40, the slots that show a
+    // candidate from 41. Then the symbol pages 1 (shift at 11) and 2 (145 at
+    // 8), the letters of pages 3 and 4 (146 at 30 and 14), back to pinyin
+    // (144 at 28 on page 3).
+    Append(s, TapBody(2));
+    Append(s, PopupTaps({25, 7, 14, 13, 6, 40, 40, 39, 41, 13, 8, 41, 26, 26, 8, 41, 32, 0, 1, 2, 5, 11, 0, 1,
+                         8, 31, 10, 11, 30, 0, 1, 14, 28, 10, 28}));
+    Append(s, TapBody(8)); // its own keyboard, then the page's again
+    Append(s, PopupTaps({18, 8, 41, 34, 35, 37, 38, 27, 29}));
+    // IPv4 (type 7, box 6) on page 5: digits 0-9, '+' 10, '-' 11, '.' 12,
+    // blank 13, 'x' 14, backspace 15, clear 16, commit 17, close 18.
+    Append(s, TapBody(6));
+    Append(s, PopupTaps({1, 9, 2, 12, 1, 6, 8, 13, 1, 12, 2, 5, 6, 15, 5, 12, 12, 17}));
+    Append(s, TapBody(6));
+    Append(s, PopupTaps({1, 0, 12, 1, 17}));
+    // IPv6 (type 8, box 7) on page 3: digits 0-9, a-g 10-16, '+' 17, '-' 18,
+    // '.' 19, blank 20, ':' 21, 200 22, backspace 23, clear 24, commit 25.
+    Append(s, TapBody(7));
+    Append(s, PopupTaps({15, 14, 8, 0, 21, 21, 1, 21, 21, 23, 10, 11, 12, 13, 16, 21, 20, 25}));
+    // Numbers (type 1), ASCII, passwords: type, shift, page keys, commit or close.
+    for (uint8_t k : {0, 1, 3, 4, 5}) {
+        Append(s, TapBody(k));
+        Append(s, PopupTaps({1, 11, 12, 2, 19, 14, 3, 4, 27, 0, 1, 28, 29, 30, 5, 6, uint8_t(k == 4 ? 26 : 25)}));
+    }
+    Append(s, TapBody(0));
+    Append(s, TouchAt(1, 239, 159)); // a release off the keyboard closes it
+    return page;
+}
+
+// Charts with room for samples: lines from the left and from the right,
+// columns opaque and see-through, one to four channels, one holding its
+// samples back. The script writes enough samples to scroll each chart.
+ClassPage WaveformPage()
+{
+    std::vector<tavi::test::WaveFormRecord> r(6);
+    const uint8_t styles[] = {0, 1, 2, 2, 0, 1};
+    const uint8_t channels[] = {1, 2, 2, 4, 4, 3};
+    const uint8_t steps[] = {3, 4, 2, 1, 3, 5}; // room for 18, 14, 6, 5, 18 and 11 samples
+    for (size_t k = 0; k < r.size(); ++k) {
+        r[k].style = styles[k], r[k].channels = channels[k], r[k].step = steps[k];
+        r[k].gridX = uint8_t(k % 2 ? 8 : 0), r[k].gridY = uint8_t(k % 3 ? 6 : 0);
+        r[k].backColor = 0x0010, r[k].gridColor = 0x8410;
+        r[k].colors = {0xF800, 0x07E0, 0xFFE0, 0xF81F};
+    }
+    r[2].seeThrough = 0, r[2].columnWidth = 3, r[2].columnPitch = 9;
+    r[3].seeThrough = 1, r[3].columnWidth = 1, r[3].columnPitch = 12;
+    r[4].hold = 1;
+    auto page = PageOf("waveform", r, tavi::test::WaveFormRecordFrame);
+    Bytes& s = page.script;
+    for (uint8_t n = 0; n < 25; ++n) // a script plays at most 200 steps
+        for (uint8_t k = 0; k < r.size(); ++k) {
+            Append(s, {4, 0, k, 8});
+            for (uint8_t ch = 0; ch < 4; ++ch) {
+                const double v = 18 + 17 * std::sin(0.3 * n + ch + k);
+                const auto sample = uint16_t(n % 23 == 0 ? 900 : v);
+                Append(s, {uint8_t(sample >> 8), uint8_t(sample)});
+            }
+        }
+    Append(s, {6, 4, 3});                                // the held samples drawn
+    Append(s, {11, 0, 0, 0, 0, 0, 0, 255, 255});        // a pop-up over the screen: samples held
+    for (uint8_t k = 0; k < r.size(); ++k)
+        Append(s, {4, 0, k, 4, 0, 5, 0, 30});
+    Append(s, {11, 2, 3, 0});                            // closed: the next update draws them
+    Append(s, {9, 1, 0, 0, 0, 0, 0, 0, 5, 0, 10, 0, 15, 0, 20, 0, 0, 0, 9}); // a panel write
+    return page;
+}
+
+// Lists of more items than the screen shows: the open list pages. The
+// script opens each and touches its rows from top to bottom.
+ClassPage DropDownPage()
+{
+    std::vector<tavi::test::DropDownListRecord> r(3);
+    for (size_t k = 0; k < r.size(); ++k) {
+        for (int i = 0; i < 24; ++i)
+            r[k].items.push_back("item" + std::to_string(i));
+        r[k].report = 1;
+        r[k].initialIndex = uint8_t(k * 9);
+    }
+    r[1].pitchFromHeight = 1;
+    r[2].items.push_back({char(0xD6), char(0xD0), char(0xCE), char(0xC4)});
+    auto page = PageOf("drop_down_paged", r, tavi::test::DropDownListRecordFrame);
+    for (uint8_t k = 0; k < r.size(); ++k)
+        for (uint16_t y = 2; y < 160; y += 10) {
+            Append(page.script, TapBody(k));
+            Append(page.script, TouchAt(2, uint16_t(Cell(k).x1 + 20), y)); // the list opens right of the box
+            Append(page.script, TouchAt(1, uint16_t(Cell(k).x1 + 20), y));
+        }
+    return page;
+}
+
 std::vector<ClassPage> ClassPages()
 {
     return {ProgressBarPage(), SliderPage(), DialPage(), TouchAreaPage(), PictureButtonPage(), NumberBoxPage(),
             PageOf("time_display", ClockRecords(), tavi::test::TimeDisplayRecordFrame),
-            PageOf("date_display", ClockRecords(), tavi::test::DateDisplayRecordFrame), QrPage()};
+            PageOf("date_display", ClockRecords(), tavi::test::DateDisplayRecordFrame), QrPage(),
+            SpinPage(), KeypadPage(), PlacedKeypadPage(), KeyboardPage(), WaveformPage(), DropDownPage(), ElementsPage()};
 }
 
 // Every class of the program's table, also those no builder above knows:
@@ -587,14 +1015,19 @@ std::vector<ClassPage> TablePages()
 }
 
 // The records in the input layout of fuzz/control_rig.h: the payload as it
-// stands (selector 0xE0), so the seed keeps the builder's type.
+// stands (selector 0xE0), so the seed keeps the builder's type; an element
+// as selector 0xFF and its command.
 Bytes RecordsInput(const std::vector<Bytes>& frames)
 {
     Bytes out{uint8_t(std::min<size_t>(frames.size(), 255))};
     for (const Bytes& frame : frames) {
         tavi::FrameLayout f = tavi::ReadFrameLayout(frame, 0, tavi::FrameRules::PageData);
         size_t n = std::min<size_t>(f.dataLength(), 255);
-        out.push_back(0xE0);
+        const uint8_t cmd = frame[f.cmdOffset];
+        if (cmd == 0xE0)
+            out.push_back(0xE0);
+        else
+            out.insert(out.end(), {0xFF, cmd});
         out.push_back(uint8_t(n));
         out.insert(out.end(), frame.begin() + ptrdiff_t(f.dataOffset()),
                    frame.begin() + ptrdiff_t(f.dataOffset() + n));
@@ -627,6 +1060,38 @@ Bytes ControlScript(size_t count)
     return s;
 }
 
+// Every command of the executor's table once, as [cmd][n][n bytes] after the records.
+Bytes ExecutorCommands(const Bytes& records)
+{
+    Bytes text{0, 5, 0, 5};
+    Append(text, {'T', 'a', 'v', 'i', 0xC4, 0xE3});
+    Bytes box{0, 2, 0, 2, 0, 60, 0, 20, 6, 0x11};
+    Append(box, {'B', 'o', 'x', '!', 0xBA, 0xC3});
+    const std::vector<Bytes> commands = {
+        {0x01, 0, 10, 0, 10}, {0x02, 0, 0, 0, 0, 0, 90, 0, 60}, {0x03, 0, 5, 0, 5, 0, 40, 0, 30},
+        {0x04, 0, 8, 0, 8, 0, 20, 0, 20}, {0x07, 0, 3, 0, 3, 'A'}, [&] { Bytes c{0x08}; Append(c, text); return c; }(),
+        {0x09, 0, 30, 0, 10, 0, 2}, {0x0A, 0, 2, 0, 40, 0x00, 0x01, 0xE2, 0x40, 6, 2},
+        [&] { Bytes c{0x0B}; Append(c, box); return c; }(), [&] { Bytes c{0x0C}; Append(c, box); return c; }(),
+        {0x80, 0x00, 0x1F}, {0x81, 0x80, 0x01, 0xFF, 0xE0}, {0x84, 0x02, 0xF8, 0x00}, {0x85, 0x01, 0x11},
+        {0xC1}, {0xEA, 0x0D, 0x00}, {0xEA, 0x5A, 0x01}, {0xEA, 0x31, 0x00}, {0xEA, 0x5A, 0x01}, {0xC2},
+        {0xEA, 0x75, 0x00}, {0xEC, 0x00, 100}, {0xEC, 0xFF, 0xFF}, {0xD1}, {0xD3}, {0xE9}, {0xE0, 0, 101},
+        {0xE5, 0, 102, 0, 0, 1, 0}, {0xE6, 0, 103, 3}, {0xE8, 0, 1}, {0xC0},
+    };
+    Bytes exec = records;
+    size_t record = 0;
+    for (const Bytes& c : commands) {
+        if (record % 10 == 9) { // the target hands every tenth record over as stray bytes
+            Append(exec, {0x00, 0});
+            ++record;
+        }
+        ++record;
+        exec.push_back(c[0]);
+        exec.push_back(uint8_t(c.size() - 1));
+        exec.insert(exec.end(), c.begin() + 1, c.end());
+    }
+    return exec;
+}
+
 // Switch page, reset, add, subtract, back, show, disable, hide, the no-op value action.
 constexpr uint8_t kLastActionCode = 8;
 
@@ -639,7 +1104,8 @@ void ControlSeeds(SeedOut& out)
         const Bytes records = RecordsInput(page.frames);
         Bytes controls{0, 1, 2, 3, 4, 5, 6, 7};                        // 240 x 160, keys; the clock
         Append(controls, records);
-        Append(controls, RecordsInput({page.frames.front()}));          // page 1
+        Append(controls, RecordsInput({page.frames.back()}));           // page 1
+        Append(controls, page.script);
         Append(controls, ControlScript(page.frames.size()));
         out.Write("fuzz_controls", page.name, controls);
         controls[0] = 1;                                               // the touch flag
@@ -648,8 +1114,20 @@ void ControlSeeds(SeedOut& out)
         Bytes engine{0x03};
         Append(engine, records);
         out.Write("fuzz_page_engine", page.name, engine);
+        for (const Bytes& element : EveryElement()) // after the records
+            Append(engine, element);
+        out.Write("fuzz_page_engine", page.name + "_elements", engine);
+        if (page.name == "elements")
+            for (uint8_t effect = 0; effect < 7; ++effect) { // copy, fade, blinds, dissolve and unknown ones
+                engine[0] = effect;
+                out.Write("fuzz_page_engine", "transition_" + std::to_string(effect), engine);
+            }
 
+        // Reports of the page's controls (fuzz/page_actions_fuzz.cpp reads them
+        // from the first 32 bytes after the records), then the action records.
         Bytes actions = records;
+        Append(actions, {0x80, 1, 6, 1, 0x80, 2, 6, 0, 0x80, 3, 6, 2, 0x80, 4, 0x86, 1,
+                         0x80, 1, 2, 1, 0x80, 2, 3, 0, 0x80, 3, 6, 3, 0x80, 1, 4, 1});
         for (uint8_t a = 0; a <= kLastActionCode; ++a)
             Append(actions, tavi::EncodeFrame(0xC0, Bytes{0, uint8_t(100 + a % 4), 0, a, 0,
                                                           uint8_t(101 + a % 3), 1}));
@@ -663,6 +1141,8 @@ void ControlSeeds(SeedOut& out)
         }
         Append(exec, {0xE8, 2, 0, 1, 0xE8, 2, 0, 0});
         out.Write("fuzz_executor", page.name, exec);
+        if (page.name == "number_box")
+            out.Write("fuzz_executor", "module_commands", ExecutorCommands(records));
     }
 }
 
@@ -679,6 +1159,7 @@ int main(int argc, char** argv)
     PictureFileSeeds(out);
     DocumentSeeds(out);
     SerialSeeds(out);
+    OnlineSeeds(out);
     FontSeeds(out);
     FormatSeeds(out);
     ControlSeeds(out);

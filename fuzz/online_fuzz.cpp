@@ -1,0 +1,626 @@
+// On-line debugging and download against a module the input plays: the view
+// connects and downloads over a scripted serial line in USB (mode 1) or UART
+// (mode 2) debugging, in acknowledged packets or as a raw stream, while the
+// module answers the identification with any bytes, acknowledges or not,
+// sends stray bytes, frames and 0xEB reports (mirrored over the UART), and
+// the line fails: the device goes away, a wait, a read or a write fails, the
+// port closes or will not open, at the step the input says. The receive
+// thread and the download thread run as in the program, but each step waits
+// until the receive thread has taken everything scripted and a stream has
+// ended, so a run is the same every time.
+//
+// Checked: every packet the view writes is one whole frame, and what a
+// stream writes is the file from its start.
+//
+// The input:
+//   byte 0   flags: bits 0-1 the mode at the start (soft, USB, UART, USB),
+//            bit 2 the log shown, bit 3 the module answers the identification
+//            request, bit 4 it acknowledges the erase, bit 5 every data packet,
+//            bit 6 the port opened at the start, bit 7 C series (raw stream)
+//   u16      the length of the file to download (at most 6000)
+//   u8 n, n bytes: the module's identification answer data
+//   then steps of an op byte and its operands (Step below), at most 64.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fuzz/fuzz_rig.h"
+#include "platform/byte_reader.h"
+#include "resource/module_packet.h"
+#include "simulator/frame_scanner.h"
+#include "simulator/online_protocol.h"
+#include "simulator/panel_request.h"
+#include "simulator/simulate_view.h"
+#include "simulator/view_timer_ids.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/records/drop_down_list_record.h"
+#include "tests/support/records/number_box_record.h"
+#include "tests/support/records/picture_button_record.h"
+#include "tests/support/records/progress_bar_record.h"
+#include "tests/support/records/string_box_record.h"
+#include "tests/support/records/touch_area_record.h"
+#include "tests/support/picture_items.h"
+#include "tests/support/tvr_writer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kMaxFile = 6000;
+constexpr unsigned kMaxSteps = 64;
+constexpr auto kPatience = std::chrono::seconds(10); // a thread that takes longer hangs
+constexpr std::array<int, 6> kErrors = {EIO, ENXIO, ENODEV, EPIPE, EAGAIN, EBADF};
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+// What the module does with what the PC sends.
+struct ModuleBehaviour {
+    bool answerIdentify = false;
+    bool ackErase = false;
+    bool ackPackets = false;
+    Bytes answer;
+};
+
+// One scripted result of the receive thread's wait: bytes to read, a read
+// error, a silence, a hang-up or a failed wait.
+struct LineEvent {
+    enum Kind : uint8_t { Bytes, ReadError, Silence, HungUp, WaitFailed } kind = Bytes;
+    std::vector<uint8_t> bytes;
+    int error = 0;
+};
+
+bool IsWholeFrame(std::span<const uint8_t> bytes)
+{
+    const tavi::FrameLayout f = tavi::ReadFrameLayout(bytes, 0, tavi::FrameRules::Line);
+    return !bytes.empty() && bytes[0] == tavi::kFrameStart && f.status == tavi::FrameStatus::Complete && f.sumOk &&
+           f.size == bytes.size();
+}
+
+// The serial line to the module. The receive thread blocks in Wait until the
+// step scripts something; the user-interface thread waits (Idle) until it has
+// taken it. Writes of the user-interface thread are packets the module may
+// answer; writes of any other thread are the download stream's.
+class ModuleLine final : public tavi::SerialDevice {
+public:
+    explicit ModuleLine(ModuleBehaviour module) : module_(std::move(module)), uiThread_(std::this_thread::get_id())
+    {
+    }
+
+    tavi::SerialOpenResult Open(const std::string&, const tavi::SerialSettings&) override
+    {
+        std::lock_guard lock(mutex_);
+        tavi::SerialOpenResult result{openResult_};
+        openResult_ = tavi::SerialOpenStatus::Opened;
+        open_ = result.status == tavi::SerialOpenStatus::Opened || result.status == tavi::SerialOpenStatus::ConfigFailed;
+        result.failedCall = "tcsetattr()";
+        result.error = EINVAL;
+        return result;
+    }
+    void Close() override
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    bool IsOpen() const override
+    {
+        std::lock_guard lock(mutex_);
+        return open_;
+    }
+    bool Purge() override
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(events_, [](const LineEvent& e) { return e.kind == LineEvent::Bytes; });
+        return true;
+    }
+    tavi::SerialWaitResult Wait(int, bool watchDevice) override
+    {
+        std::unique_lock lock(mutex_);
+        if (!watchDevice && !woken_)
+            return {tavi::SerialWait::TimedOut}; // the hold-off after a failure
+        waiting_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return woken_ || !events_.empty(); });
+        waiting_ = false;
+        if (woken_) {
+            woken_ = false;
+            return {tavi::SerialWait::Woken};
+        }
+        LineEvent& e = events_.front();
+        switch (e.kind) {
+        case LineEvent::Bytes:
+        case LineEvent::ReadError: return {tavi::SerialWait::Readable};
+        case LineEvent::Silence: events_.pop_front(); return {tavi::SerialWait::TimedOut};
+        case LineEvent::HungUp: events_.pop_front(); return {tavi::SerialWait::HungUp, EIO};
+        default: {
+            const int error = e.error;
+            events_.pop_front();
+            return {tavi::SerialWait::Failed, error};
+        }
+        }
+    }
+    void Wake() override
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+        changed_.notify_all();
+    }
+    tavi::SerialIo Read(std::span<uint8_t> dest) override
+    {
+        std::lock_guard lock(mutex_);
+        if (events_.empty())
+            return {};
+        LineEvent& e = events_.front();
+        if (e.kind == LineEvent::ReadError) {
+            const int error = e.error;
+            events_.pop_front();
+            return {0, error};
+        }
+        if (e.kind != LineEvent::Bytes)
+            return {};
+        const size_t n = std::min(dest.size(), e.bytes.size());
+        std::copy_n(e.bytes.begin(), n, dest.begin());
+        e.bytes.erase(e.bytes.begin(), e.bytes.begin() + long(n));
+        if (e.bytes.empty())
+            events_.pop_front();
+        return {n};
+    }
+    tavi::SerialIo Write(std::span<const uint8_t> bytes) override
+    {
+        std::lock_guard lock(mutex_);
+        if (std::this_thread::get_id() != uiThread_)
+            return StreamWrite(bytes);
+        Check(IsWholeFrame(bytes));
+        if (uiWrites_++ == failUiWriteAt_)
+            return {0, failError_};
+        Answer(bytes[tavi::ReadFrameLayout(bytes, 0, tavi::FrameRules::Line).cmdOffset]);
+        return {bytes.size()};
+    }
+
+    // ---- The script, from the user-interface thread
+
+    void Arrive(LineEvent event)
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+        changed_.notify_all();
+    }
+    // Until the receive thread waits with nothing left to take.
+    void Idle()
+    {
+        std::unique_lock lock(mutex_);
+        Check(changed_.wait_until(lock, Clock::now() + kPatience,
+                                  [&] { return waiting_ && events_.empty() && !woken_; }));
+    }
+    bool Pending() const
+    {
+        std::lock_guard lock(mutex_);
+        return !events_.empty();
+    }
+    void FailOpen(tavi::SerialOpenStatus status)
+    {
+        std::lock_guard lock(mutex_);
+        openResult_ = status;
+    }
+    void FailUiWrite(uint8_t after, int error)
+    {
+        std::lock_guard lock(mutex_);
+        failUiWriteAt_ = uiWrites_ + after;
+        failError_ = error;
+    }
+    void FailStreamAt(uint16_t block, int error)
+    {
+        std::lock_guard lock(mutex_);
+        failStreamAt_ = block;
+        failError_ = error;
+    }
+    // The file a download that starts now sends.
+    void Downloads(std::span<const uint8_t> file)
+    {
+        std::lock_guard lock(mutex_);
+        file_ = file;
+    }
+
+private:
+    tavi::SerialIo StreamWrite(std::span<const uint8_t> bytes)
+    {
+        if (streamWrites_++ == failStreamAt_)
+            return {0, failError_};
+        Check(streamed_ + bytes.size() <= file_.size() &&
+              std::equal(bytes.begin(), bytes.end(), file_.begin() + long(streamed_)));
+        streamed_ += bytes.size();
+        return {bytes.size()};
+    }
+    // An erase starts a new stream from the file's first byte.
+    void Answer(uint8_t cmd)
+    {
+        if (cmd == tavi::kCmdErase)
+            streamed_ = 0, streamWrites_ = 0;
+        const bool answers = (cmd == tavi::kCmdIdentify && module_.answerIdentify) ||
+                             (cmd == tavi::kCmdErase && module_.ackErase) ||
+                             (cmd == tavi::kCmdDataPacket && module_.ackPackets);
+        if (!answers)
+            return;
+        const Bytes data = cmd == tavi::kCmdIdentify ? module_.answer : Bytes{0};
+        events_.push_back({LineEvent::Bytes, tavi::EncodeFrame(cmd, data)});
+        changed_.notify_all();
+    }
+
+    ModuleBehaviour module_;
+    std::span<const uint8_t> file_;
+    std::thread::id uiThread_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<LineEvent> events_;
+    bool open_ = false;
+    bool woken_ = false;
+    bool waiting_ = false;
+    tavi::SerialOpenStatus openResult_ = tavi::SerialOpenStatus::Opened;
+    size_t uiWrites_ = 0, failUiWriteAt_ = size_t(-1);
+    size_t streamWrites_ = 0, failStreamAt_ = size_t(-1);
+    size_t streamed_ = 0;
+    int failError_ = 0;
+};
+
+// Which device the port's path names now: the one opened, none, or another.
+struct Presence {
+    uint8_t state = 1; // 0 none, 1 the same, 2 another device
+};
+
+class FakeIdentity final : public tavi::SerialIdentitySource {
+public:
+    explicit FakeIdentity(const Presence& presence) : presence_(presence) {}
+    std::optional<tavi::SerialIdentity> Identify(const std::string&) const override
+    {
+        if (presence_.state % 3 == 0)
+            return std::nullopt;
+        tavi::SerialIdentity id{188, presence_.state % 3 == 1 ? 0u : 7u, false, "0403", "6001", "A1"};
+        if (presence_.state % 3 == 2)
+            id.usbSerial = "B2";
+        return id;
+    }
+
+private:
+    const Presence& presence_;
+};
+
+// The user-interface thread's host: wake-ups from the receive and download
+// threads, the running timers, the serial dialog answered with the module's
+// line, and boxes whose event loop drains the port again, as Qt's does.
+class OnlineHost final : public tavi::fuzz::QuietViewHost {
+public:
+    explicit OnlineHost(bool logShown) : QuietViewHost(logShown) {}
+    void WakeForSerialEvents() override
+    {
+        std::lock_guard lock(mutex_);
+        ++wakes_;
+        woken_.notify_all();
+    }
+    void StartTimer(uint32_t id, uint32_t) override { timers.insert(id); }
+    void StopTimer(uint32_t id) override { timers.erase(id); }
+    bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override
+    {
+        device = "module";
+        baud = 115200;
+        return true;
+    }
+    void ShowMessage(const std::string&) override { RunBoxLoop(); }
+    // The programming page shows the module's series and model.
+    void PanelOnHandshakeAnswer(const tavi::HandshakeAnswer& answer) override
+    {
+        shownModels += size_t(answer.Series()) + answer.ModelNumber();
+    }
+    void ShowErrorBox(const std::string&, const std::string&) override { RunBoxLoop(); }
+
+    size_t Wakes()
+    {
+        std::lock_guard lock(mutex_);
+        return wakes_;
+    }
+    void WaitWake(size_t seen)
+    {
+        std::unique_lock lock(mutex_);
+        Check(woken_.wait_until(lock, Clock::now() + kPatience, [&] { return wakes_ != seen; }));
+    }
+
+    tavi::CTavi_SimulateView* view = nullptr;
+    std::set<uint32_t> timers;
+    size_t shownModels = 0;
+
+private:
+    void RunBoxLoop()
+    {
+        if (!view || inBox_)
+            return;
+        inBox_ = true;
+        view->DrainSerialEvents();
+        inBox_ = false;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    size_t wakes_ = 0;
+    bool inBox_ = false;
+};
+
+// A page with a control of every kind the UART mirror acts on.
+constexpr uint16_t kIds[] = {200, 201, 202, 203, 204, 205};
+
+std::vector<uint8_t> Resource()
+{
+    tavi::test::TvrWriter w;
+    w.header.width = 96;
+    w.header.height = 64;
+    w.header.startPage = 0;
+    w.header.touchEnabled = 1;
+    w.AddItem(tavi::test::Rgb565Item(20, 10, std::vector<uint16_t>(200, 0x07E0)));
+    w.AddItem(tavi::test::Rgb565Item(20, 10, std::vector<uint16_t>(200, 0x07FF)));
+    tavi::test::TvrPage page;
+    tavi::test::ProgressBarRecord bar{.id = kIds[0], .rect = {0, 0, 39, 9}};
+    bar.max = 100;
+    page.frames.push_back(tavi::test::ProgressBarRecordFrame(bar));
+    tavi::test::PictureButtonRecord button{.id = kIds[1], .rect = {10, 20, 29, 29}};
+    button.kind = 0, button.upPicture = 0, button.downPicture = 1;
+    page.frames.push_back(tavi::test::PictureButtonRecordFrame(button));
+    page.frames.push_back(tavi::test::NumberBoxRecordFrame({.id = kIds[2], .rect = {40, 0, 90, 15}, .maxValue = 999}));
+    page.frames.push_back(tavi::test::StringBoxRecordFrame({.id = kIds[3], .rect = {40, 20, 90, 35}}));
+    tavi::test::DropDownListRecord list{.id = kIds[4], .rect = {0, 40, 40, 55}};
+    list.items = {"one", "two", "three"};
+    page.frames.push_back(tavi::test::DropDownListRecordFrame(list));
+    page.frames.push_back(tavi::test::TouchAreaRecordFrame({.id = kIds[5], .rect = {50, 40, 90, 60}}));
+    w.AddPage(page);
+    w.AddPage({});
+    return w.Build();
+}
+
+class Session {
+public:
+    Session(tavi::CTavi_SimulateView& view, OnlineHost& host, ModuleLine& line, Presence& presence,
+            const std::string& filePath, std::span<const uint8_t> file, std::span<const uint8_t> resource,
+            bool cSeries)
+        : view_(view), host_(host), line_(line), presence_(presence), filePath_(filePath), file_(file),
+          resource_(resource), cSeries_(cSeries)
+    {
+    }
+
+    void Step(tavi::ByteReader& in);
+    // Until the receive thread has taken all that is scripted, its events are
+    // handled and a stream the events started has ended.
+    void Settle();
+
+private:
+    bool Streaming() const
+    {
+        return view_.Online().State() == tavi::DownloadState::RawStream &&
+               view_.Online().Phase() == tavi::ConnectPhase::Transfer;
+    }
+    void Deliver(LineEvent event)
+    {
+        if (view_.PortOpen())
+            line_.Arrive(std::move(event));
+    }
+    void Panel(tavi::ByteReader& in);
+    void SetMode(uint8_t mode);
+
+    tavi::CTavi_SimulateView& view_;
+    OnlineHost& host_;
+    ModuleLine& line_;
+    Presence& presence_;
+    const std::string& filePath_;
+    std::span<const uint8_t> file_;
+    std::span<const uint8_t> resource_; // the open document's file
+    bool cSeries_;
+};
+
+void Session::Settle()
+{
+    const auto deadline = Clock::now() + kPatience;
+    for (;;) {
+        Check(Clock::now() < deadline);
+        const size_t seen = host_.Wakes();
+        if (view_.PortOpen())
+            line_.Idle();
+        view_.DrainSerialEvents();
+        const bool more = view_.PortOpen() && line_.Pending();
+        if (!more && !Streaming())
+            return;
+        if (!more) {
+            (void)view_.Online().BytesSent(); // the programming page's count
+            host_.WaitWake(seen);
+        }
+    }
+}
+
+void Session::SetMode(uint8_t mode)
+{
+    switch (mode % 4) {
+    case 0: view_.OnSoftSimulateMode(); break;
+    case 1: view_.OnModuleUsbMode(); break;
+    case 2: view_.OnModuleUartMode(); break;
+    default: view_.OnOnlineDebugMode(); break;
+    }
+}
+
+// The control panel's requests, as its pages send them.
+void Session::Panel(tavi::ByteReader& in)
+{
+    namespace panel = tavi::panel;
+    const uint8_t what = in.U8();
+    const uint8_t a = in.U8(), b = in.U8();
+    const uint16_t id = a & 0x80 ? kIds[b % std::size(kIds)] : uint16_t(a << 8 | b);
+    switch (what % 12) {
+    case 0: view_.OnPanelCmd(panel::Key{a, tavi::KeyAction(b % 3)}); break;
+    case 1: view_.OnPanelCmd(panel::NumberKeys{bool(a & 1)}); break;
+    case 2: view_.OnPanelCmd(panel::Select{id}); break;
+    case 3: view_.OnPanelCmd(panel::SwitchPage{uint16_t(b % 3)}); break;
+    case 4: view_.OnPanelCmd(panel::ReadValue{id}); break;
+    case 5: view_.OnPanelCmd(panel::SyncClock{}); break;
+    case 6: view_.OnPanelCmd(panel::ResetGui{}); break;
+    case 7: view_.OnPanelCmd(panel::UDisk{bool(a & 1), {'1', '2', '3', '4', a, b, '7', '8'}}); break;
+    case 8:
+        line_.Downloads(resource_);
+        view_.OnPanelCmd(panel::Erase{bool(a & 1)}); // the open document's file
+        break;
+    case 9: view_.OnPanelCmd(panel::WriteValue{uint32_t(a) << 8 | b}); break;
+    case 10: view_.OnPanelCmd(panel::Download{bool(a & 1)}); break;
+    default: view_.OnPanelCmd(panel::Select{tavi::kNoBody}); break;
+    }
+}
+
+// One step of the script:
+//   0 connect                        1 erase and download the file
+//   2 [n][n bytes] arrive in one read  3 [n][n bytes] an identification answer
+//   4 [cmd] an acknowledgement frame   5 [pick][type][4 bytes] a report (0xEB)
+//   6 [n] n * 7 ticks of timer 2       7 a silence
+//   8 [kind][e] the device hangs up, the wait or a read fails with error e
+//   9 [k][e] the k-th next packet's write fails with error e
+//  10 [k] the port opens or closes; k % 4 > 0: the next open fails so
+//  11 [what][a][b] a panel request    12 [mode] the simulator mode
+//  13 [p] the presence watch ticks with the device p (0 gone, 1 same, 2 another)
+//  14 [u16][e] the stream's write of that block fails with error e
+//  15 [cmd][n][n bytes] any frame of the module
+void Session::Step(tavi::ByteReader& in)
+{
+    switch (in.U8() % 16) {
+    case 0: view_.OnPanelCmd(tavi::panel::Connect{view_.SimulatorMode()}); break;
+    case 1:
+        line_.Downloads(file_);
+        view_.Online().StartDownload(filePath_, uint32_t(file_.size()), cSeries_);
+        break;
+    case 2: {
+        auto bytes = in.Bytes(in.U8());
+        Deliver({LineEvent::Bytes, Bytes(bytes.begin(), bytes.end())});
+        break;
+    }
+    case 3: {
+        auto data = in.Bytes(in.U8());
+        Deliver({LineEvent::Bytes, tavi::EncodeFrame(tavi::kCmdIdentify, data)});
+        break;
+    }
+    case 4: Deliver({LineEvent::Bytes, tavi::EncodeFrame(in.U8(), Bytes{0})}); break;
+    case 5: {
+        const uint8_t pick = in.U8();
+        const uint16_t id = pick < 0xF0 ? kIds[pick % std::size(kIds)] : uint16_t(pick << 8 | in.U8());
+        Bytes data{uint8_t(id >> 8), uint8_t(id), in.U8()};
+        auto rest = in.Bytes(4);
+        data.insert(data.end(), rest.begin(), rest.end());
+        Deliver({LineEvent::Bytes, tavi::EncodeFrame(tavi::kCmdReport, data)});
+        break;
+    }
+    case 6:
+        for (unsigned n = in.U8() * 7u; n > 0 && host_.timers.count(tavi::kTimerHandshake); --n)
+            view_.OnTimer(tavi::kTimerHandshake);
+        break;
+    case 7: Deliver({LineEvent::Silence}); break;
+    case 8: {
+        const uint8_t kind = in.U8() % 3;
+        const int error = kErrors[in.U8() % kErrors.size()];
+        const LineEvent::Kind kinds[] = {LineEvent::HungUp, LineEvent::WaitFailed, LineEvent::ReadError};
+        Deliver({kinds[kind], {}, error});
+        break;
+    }
+    case 9: {
+        const uint8_t after = in.U8() % 8;
+        line_.FailUiWrite(after, kErrors[in.U8() % kErrors.size()]);
+        break;
+    }
+    case 10: {
+        const uint8_t k = in.U8() % 4;
+        const tavi::SerialOpenStatus fails[] = {tavi::SerialOpenStatus::Opened, tavi::SerialOpenStatus::CannotOpen,
+                                                tavi::SerialOpenStatus::RateRefused,
+                                                tavi::SerialOpenStatus::ConfigFailed};
+        line_.FailOpen(fails[k]);
+        view_.OnPanelCmd(tavi::panel::OpenClosePort{});
+        break;
+    }
+    case 11: Panel(in); break;
+    case 12: SetMode(in.U8()); break;
+    case 13:
+        presence_.state = in.U8();
+        if (host_.timers.count(tavi::kTimerPortWatch))
+            view_.OnTimer(tavi::kTimerPortWatch);
+        break;
+    case 14: {
+        const uint16_t block = in.U16Be();
+        line_.FailStreamAt(block, kErrors[in.U8() % kErrors.size()]);
+        break;
+    }
+    default: {
+        const uint8_t cmd = in.U8();
+        auto data = in.Bytes(in.U8());
+        Deliver({LineEvent::Bytes, tavi::EncodeFrame(cmd, data)});
+        break;
+    }
+    }
+    Settle();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const tavi::fuzz::ScratchFolder scratch("fuzz_online_");
+    static const std::vector<uint8_t> resource = Resource();
+    Check(!scratch.path().empty());
+    tavi::ByteReader in({data, size});
+    const uint8_t flags = in.U8();
+    const uint32_t fileLength = in.U16Be() % (kMaxFile + 1);
+    ModuleBehaviour module{bool(flags & 8), bool(flags & 16), bool(flags & 32), {}};
+    auto answer = in.Bytes(in.U8());
+    module.answer.assign(answer.begin(), answer.end());
+
+    std::vector<uint8_t> file(fileLength);
+    for (size_t k = 0; k < file.size(); ++k)
+        file[k] = uint8_t(k * 7 + 3);
+    const std::string filePath = scratch.path() + "download.bin";
+    Check(tavi::fuzz::ScratchFolder::WriteFile(filePath, file));
+    tavi::fuzz::ScratchDoc doc(resource, "fuzz_online_doc_");
+    Check(doc.opened());
+
+    auto line = std::make_unique<ModuleLine>(std::move(module));
+    ModuleLine& lineRef = *line;
+    Presence presence;
+    OnlineHost host(flags & 4);
+    tavi::fuzz::NoWait sleeper;
+    tavi::ViewOptions options;
+    options.sleeper = &sleeper;
+    options.serialDevice = std::move(line);
+    options.clock = std::make_unique<tavi::test::FakeClock>();
+    options.serialIdentity = std::make_unique<FakeIdentity>(presence);
+    {
+        tavi::CTavi_SimulateView view(host, std::move(options));
+        view.SetDocument(&doc.doc(), tavi::CTavi_SimulateView::DocWatch::Yes);
+        host.view = &view;
+        view.OnInitialUpdate();
+        view.OnSerialConfig();
+        Session session(view, host, lineRef, presence, filePath, file, resource, flags & 0x80);
+        if (flags & 3)
+            view.OnModuleUsbMode();
+        if ((flags & 3) == 2)
+            view.OnModuleUartMode();
+        if (flags & 0x40)
+            view.OnOpenClosePort();
+        session.Settle();
+        for (unsigned step = 0; step < kMaxSteps && in.remaining() > 0; ++step)
+            session.Step(in);
+        host.view = nullptr;
+    } // the view joins the download and receive threads before the line goes
+    return 0;
+}
