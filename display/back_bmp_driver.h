@@ -235,21 +235,8 @@ public:
     bool IsVectorFontOn() const { return text_.vectorOn != 0; }
     CTavi_VectorFont& VectorFont() { return vectorFont_; }
 
-    // ---- Numbers and texts (number_text.cpp, number_display.cpp)
+    // ---- Numbers (number_display.cpp; the conversions are number_text.h)
 
-    static std::string UIntToText(uint32_t value);
-    static std::string IntToText(int32_t value);
-    // The magnitude padded with '0' to digits characters or cut to its last
-    // digits ones; '-' in front of a negative value.
-    static std::string IntToTextDigits(int32_t value, uint8_t digits);
-    // Rounded half up at the given decimals; always with a point (".0" for 0 decimals).
-    static std::string FloatToText(double value, uint8_t decimals);
-    static std::array<char, 10> UIntToTenDigits(uint32_t value);
-    static uint8_t DigitCount(int32_t value);
-    static uint8_t StrLen255(std::span<const uint8_t> text);
-    static int32_t TextToInt(std::string_view text);
-    static uint32_t TextToUInt(std::string_view text);
-    static double TextToFloat(std::string_view text);
     // The last digits digits of value with the bitmap fonts; mode 1 left-aligned,
     // 2 right-aligned without leading zeros, others zero-padded; 0xF0 and above draw nothing.
     void ShowNumber(uint16_t x, uint16_t y, int32_t value, uint8_t digits, uint8_t mode);

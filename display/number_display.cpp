@@ -52,8 +52,7 @@ std::string NumberDisplayText(int32_t value, uint8_t digits, uint8_t mode)
 {
     if (digits == 0 || digits > kMaxDigits)
         return {};
-    const auto ten = CTavi_BackBMPDriver::UIntToTenDigits(value < 0 ? 0u - static_cast<uint32_t>(value)
-                                                                     : static_cast<uint32_t>(value));
+    const auto ten = UIntToTenDigits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
     DigitText text{};
     std::memcpy(text.data(), ten.data() + (kMaxDigits - digits), digits);
     const bool negative = value < 0;
