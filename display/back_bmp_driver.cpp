@@ -18,7 +18,6 @@ void CTavi_BackBMPDriver::ResetForDocument()
     asciiGlyphHeight_ = 16;
     gb2312GlyphHeight_ = 16;
     cursor_ = TextCursor{};
-    keypadDefined_ = 0;
     ResetTextForDocument();
 }
 

@@ -70,7 +70,7 @@ public:
     // ---- Life cycle and screen (back_bmp_driver.cpp, frame_buffers.cpp)
 
     // Frees the driver's buffers, forgets the main buffer and resets the drawing
-    // state, the text cursor and the keypad flag for a newly loaded document.
+    // state and the text cursor for a newly loaded document.
     void ResetForDocument();
     // The document whose items (pictures, fonts) the driver reads; the view sets
     // it before every reset and keeps it alive while the driver draws.
@@ -251,11 +251,6 @@ public:
     void ResetPrintPosition();
     const PrintAreaState& PrintArea() const { return print_; }
 
-    // ---- Number keypad: set once a page has loaded its definition
-
-    void SetKeypadDefined(bool defined) { keypadDefined_ = defined ? 1 : 0; }
-    bool IsKeypadDefined() const { return keypadDefined_ != 0; }
-
     // ---- Page transitions (transition_fade.cpp, transition_blinds.cpp,
     // transition_dissolve.cpp). They read buffers 1 (old page) and 2 (new page)
     // and write the main buffer. Begin draws the first frame; Step draws the
@@ -411,7 +406,6 @@ private:
     uint16_t vectorHeight_ = 0;
 
     TextCursor cursor_;
-    uint8_t keypadDefined_ = 0;
 
     // Fonts and text.
     bool VectorFontAvailable() const;
