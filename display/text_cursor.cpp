@@ -1,6 +1,7 @@
 #include "display/text_cursor.h"
 
-#include "display/back_bmp_driver.h"
+#include "display/frame_canvas.h"
+#include "display/text_drawer.h"
 
 namespace tavi {
 
@@ -16,7 +17,7 @@ TextCursorBox PlaceTextCursor(uint16_t x, uint16_t y, uint16_t fontHeight, uint1
     return TextCursorBox{x, y, x2, y2, static_cast<uint16_t>(height)};
 }
 
-uint16_t CTavi_BackBMPDriver::CursorFontHeight() const
+uint16_t TextDrawer::CursorFontHeight() const
 {
     switch (cursor_.kind) {
     case kCursorKindGb2312: return gb2312GlyphHeight_;
@@ -25,13 +26,14 @@ uint16_t CTavi_BackBMPDriver::CursorFontHeight() const
     }
 }
 
-void CTavi_BackBMPDriver::InvertTextCursor()
+void TextDrawer::InvertTextCursor()
 {
-    if (cursor_.height > 0)
-        XorRect(cursor_.x1, cursor_.y1, cursor_.x2, cursor_.y2, 0xFFFF);
+    const FrameCanvas target = buffers_.Target();
+    if (cursor_.height > 0 && !target.empty())
+        XorRect(target, ClipRect(target, cursor_.x1, cursor_.y1, cursor_.x2, cursor_.y2), Widen565(0xFFFF));
 }
 
-void CTavi_BackBMPDriver::EraseTextCursor()
+void TextDrawer::EraseTextCursor()
 {
     if (cursor_.drawn)
         InvertTextCursor();
@@ -39,11 +41,11 @@ void CTavi_BackBMPDriver::EraseTextCursor()
 }
 
 // The cursor moves hidden; the next blink draws it at its new place.
-uint16_t CTavi_BackBMPDriver::MoveTextCursor(uint16_t x, uint16_t y)
+uint16_t TextDrawer::MoveTextCursor(uint16_t x, uint16_t y)
 {
     if (cursor_.enabled)
         EraseTextCursor();
-    const TextCursorBox box = PlaceTextCursor(x, y, CursorFontHeight(), height_);
+    const TextCursorBox box = PlaceTextCursor(x, y, CursorFontHeight(), buffers_.Height());
     cursor_.x1 = box.x1;
     cursor_.y1 = box.y1;
     cursor_.x2 = box.x2;
@@ -55,13 +57,13 @@ uint16_t CTavi_BackBMPDriver::MoveTextCursor(uint16_t x, uint16_t y)
 }
 
 // Turning it on (again) erases a cursor still drawn, so no stale bar stays behind.
-void CTavi_BackBMPDriver::EnableTextCursor(uint8_t on)
+void TextDrawer::EnableTextCursor(uint8_t on)
 {
     EraseTextCursor();
     cursor_.enabled = on ? 1 : 0;
 }
 
-bool CTavi_BackBMPDriver::ToggleTextCursor()
+bool TextDrawer::ToggleTextCursor()
 {
     if (!cursor_.enabled)
         return false;
