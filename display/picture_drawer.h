@@ -16,7 +16,7 @@
 
 #include "display/frame_buffers.h"
 #include "display/module_picture.h"
-#include "display/png_arena.h"
+#include "display/png/png_arena.h"
 
 namespace tavi {
 
