@@ -35,7 +35,7 @@ public:
     // sizes and the vector switch are kept.
     void ResetForDocument();
 
-    // ---- Fonts and modes (font_select.cpp)
+    // ---- Fonts and modes
 
     // FontId 0xFFFF: ignored. Bit 14, while the document has a font library and
     // a code page: the vector font of w x h pixels. Bit 15: a built-in font by
@@ -61,7 +61,7 @@ public:
     bool IsVectorFontOn() const { return text_.vectorOn != 0; }
     CTavi_VectorFont& VectorFont() { return vectorFont_; }
 
-    // ---- Bitmap text (bitmap_text.cpp, glyph_cell.cpp, text_box.cpp)
+    // ---- Bitmap text
 
     // At most maxChars characters from (x, y), with the bitmap fonts, wrapping
     // at the right edge; mixed 1 draws both kinds at y without alignment.
@@ -79,7 +79,7 @@ public:
     void DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, std::span<const uint8_t> glyph);
     void DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character);
 
-    // ---- Vector text (vector_text.cpp, vector_glyph.cpp)
+    // ---- Vector text
 
     // The number of characters drawn, 0 when no face is open or the text is
     // empty. Each kept character's advance goes to advances, as far as it
@@ -93,7 +93,7 @@ public:
     void FlushVectorRun(VectorRun& run);
     void DrawVectorGlyph(uint16_t x, uint16_t y, const VectorGlyphRecord& glyph);
 
-    // ---- Text cursor (text_cursor.cpp), inverted on the current target
+    // ---- Text cursor, inverted on the current target
 
     void SetTextCursorKind(uint8_t kind) { cursor_.kind = kind; }
     // Moves the (hidden) cursor to (x, y) and returns its height.
@@ -102,7 +102,7 @@ public:
     // Blinks the cursor; false while it is disabled.
     bool ToggleTextCursor();
 
-    // ---- Print area (print_area.cpp)
+    // ---- Print area
 
     void SetPrintArea(const PrintAreaSettings& settings);
     // keep 0: the area becomes the whole screen. Selects the area's ASCII font
