@@ -1,8 +1,9 @@
 #pragma once
-// FrameBuffers: the screen's geometry and its frame buffers, which one is the
-// drawing target, and the copies of buffers and rectangles between them.
-// It owns the old-page (1), new-page (2), text-background (4) and backup
-// (255) buffers; the main buffer (0) is the view's, lent by AttachScreen.
+// FrameBuffers: the screen's size, its frame buffers and the drawing target, and copies between them.
+// Owns buffers 1, 2, 4 and 255 and the target; the main buffer 0 is the view's, lent by AttachScreen.
+//
+// Buffer 1 holds the old page, 2 the new page, 4 the text background and 255
+// the backup.
 
 #include <cstddef>
 #include <cstdint>

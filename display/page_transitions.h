@@ -1,7 +1,6 @@
 #pragma once
-// PageTransitions: the page-change effects (fade, vertical and horizontal
-// blinds, block dissolve), one frame per call. It owns the state of the
-// effect in progress, the dissolve's block grid and its random source.
+// PageTransitions: the page-change effects (fade, vertical and horizontal blinds, dissolve), a frame a call.
+// Owns the state of the effect in progress, the dissolve's block grid and its random source.
 //
 // They read buffers 1 (old page) and 2 (new page) and write the main buffer.
 // Begin draws the first frame; Step draws the next and returns true, or ends

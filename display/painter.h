@@ -1,8 +1,6 @@
 #pragma once
-// Painter: lines, rectangles and frames, XOR bands, rounded-rectangle masks,
-// mask blending, translucent fills and colour shades on a frame canvas given
-// to each call. It owns the draw state: the line width, the draw colour and
-// their one saved level. Nothing is drawn on an empty canvas.
+// Painter: lines, shapes, masks, blending, translucent fills and shades on the FrameCanvas of each call.
+// Owns the draw state: line width, draw colour and their one saved level. An empty canvas gets nothing.
 
 #include <cstdint>
 #include <span>

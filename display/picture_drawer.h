@@ -1,8 +1,6 @@
 #pragma once
-// PictureDrawer: pictures on the current target: resource items of every
-// picture kind, the numbered picture files beside the resource file, BMP,
-// JPEG and PNG through their decoders, and rotated pictures. It owns the PNG
-// decode arena, warm from one picture to the next, and the PNG message sink.
+// PictureDrawer: picture items of every kind, picture files (BMP, JPEG, PNG) and rotated pictures.
+// Owns the PNG decode arena, warm from one picture to the next, and the PNG message sink.
 //
 // x, y is the picture's top-left corner; what lies beyond the right or bottom
 // edge is clipped. Results are the codes of module_picture.h. The in/out

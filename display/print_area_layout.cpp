@@ -101,8 +101,10 @@ void TextDrawer::SizePrintLines(uint16_t chineseWidth, uint16_t chineseHeight)
     const uint32_t areaLines = print_.lineHeight == 0 ? 0 : (uint32_t{print_.y2} - print_.y1 + 1) / print_.lineHeight;
     print_.lineCount = static_cast<uint16_t>(std::min<uint32_t>(areaLines, 0xFFFF));
     // The buffer holds only what can show: the lines and columns on the screen.
-    const uint64_t lines = print_.lineHeight == 0 ? 0 : OnScreen(print_.y1, print_.y2, buffers_.Height()) / print_.lineHeight;
-    const uint64_t columns = print_.charWidth == 0 ? 0 : OnScreen(print_.x1, print_.x2, buffers_.Width()) / print_.charWidth;
+    const uint64_t rowsShown = OnScreen(print_.y1, print_.y2, buffers_.Height());
+    const uint64_t columnsShown = OnScreen(print_.x1, print_.x2, buffers_.Width());
+    const uint64_t lines = print_.lineHeight == 0 ? 0 : rowsShown / print_.lineHeight;
+    const uint64_t columns = print_.charWidth == 0 ? 0 : columnsShown / print_.charWidth;
     print_.text.assign(lines * columns * 2, 0);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-// TextDrawer: text on the frame buffers with the bitmap fonts (built-in,
-// resource, picture digits) and the vector font, in boxes or at a point, and
-// the number command. It owns the fonts and the text state with its one saved
-// level, the text cursor and the screen-print area.
+// TextDrawer: bitmap, picture-digit and vector text, text boxes and the number command on the target.
+// Owns the fonts, the text state and its saved level, the vector font, the text cursor, the print area.
 //
 // Texts are GBK bytes ending at a NUL or at the end of the span; a byte of
 // 0x80 or more and the byte after it are one GB2312 character, and a lead

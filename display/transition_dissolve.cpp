@@ -120,7 +120,8 @@ void PageTransitions::CopyDissolveBlock(uint32_t column, uint32_t row)
         return;
     const uint32_t x = column * dissolveBlock_;
     const uint32_t y = row * dissolveBlock_;
-    const PixelRect r{x, y, std::min(x + dissolveBlock_, screen.width - 1), std::min(y + dissolveBlock_, screen.height - 1)};
+    const PixelRect r{x, y, std::min(x + dissolveBlock_, screen.width - 1),
+                      std::min(y + dissolveBlock_, screen.height - 1)};
     CopyRect(screen, newPage, r);
 }
 
