@@ -35,10 +35,10 @@
 #include <vector>
 #include <zlib.h>
 
-#include "display/inflate.h"
-#include "display/png_arena.h"
-#include "display/png_decoder.h"
-#include "display/png_image.h"
+#include "display/png/inflate.h"
+#include "display/png/png_arena.h"
+#include "display/png/png_decoder.h"
+#include "display/png/png_image.h"
 
 #include "bench/paired_rounds.h"
 

@@ -10,6 +10,7 @@
 
 #include "controls/body_directory.h"
 #include "controls/body_glo.h"
+#include "controls/popup_inputs.h"
 #include "platform/byte_reader.h"
 #include "resource/module_packet.h"
 
@@ -53,6 +54,7 @@ struct BodyContext {
     uint8_t touchEnabled = 0; // any nonzero value is stored as 1
     const Clock* clock = nullptr;     // the view's clock, which the clock displays read
     BodyDirectory* bodies = nullptr;  // the view's controls; none outside a view
+    const PopupInputs* popups = nullptr; // the view's pop-up inputs; none outside a view
 };
 
 // Stores the common fields and the defaults: State 1, ReportToMcu 1, no link,

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 
 namespace tavi {
 namespace {
@@ -47,15 +47,14 @@ void BlendScaled(uint8_t* p, Bgr c, uint8_t t, uint32_t g)
 } // namespace
 
 // Columns beyond the right edge fall on the last column; rows end with the screen.
-void CTavi_BackBMPDriver::BlendAlphaMask(uint16_t x, uint16_t y, uint32_t w, uint32_t h, uint8_t mode,
-                                         uint32_t color, uint8_t percent, std::span<const uint8_t> mask)
+void Painter::BlendAlphaMask(const FrameCanvas& cv, uint16_t x, uint16_t y, uint32_t w, uint32_t h, uint8_t mode,
+                             uint32_t color, uint8_t percent, std::span<const uint8_t> mask)
 {
-    const FrameCanvas cv = Canvas(kBufferCurrent);
     if (cv.empty() || mode > 2 || mask.size() < static_cast<uint64_t>(w) * h)
         return;
     const Bgr c = FromColor32(color);
     const uint32_t g = std::min<uint32_t>(percent * 256u / 100u, 256);
-    for (uint32_t row = 0; row < h && y + row < height_; ++row) {
+    for (uint32_t row = 0; row < h && y + row < cv.height; ++row) {
         const uint8_t* t = mask.data() + static_cast<size_t>(row) * w;
         for (uint32_t col = 0; col < w; ++col) {
             uint8_t* p = cv.At(cv.ClampX(static_cast<int64_t>(x) + col), y + row);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 
 namespace tavi {
 

@@ -1,25 +1,26 @@
 #include "display/back_bmp_driver.h"
 
+#include <utility>
+
 namespace tavi {
 
-CTavi_BackBMPDriver::CTavi_BackBMPDriver(std::unique_ptr<RandomSource> random) : random_(std::move(random))
+CTavi_BackBMPDriver::CTavi_BackBMPDriver(std::unique_ptr<RandomSource> random)
+    : transitions_(buffers_, std::move(random))
 {
-    if (!random_)
-        random_ = std::make_unique<ClockSeededRandom>();
 }
-
-CTavi_BackBMPDriver::~CTavi_BackBMPDriver() = default;
 
 void CTavi_BackBMPDriver::ResetForDocument()
 {
-    ReleaseBuffers();
-    draw_.color32 = DrawState{}.color32; // the RGB565 form is kept
-    draw_.lineWidth = 1;
-    asciiGlyphHeight_ = 16;
-    gb2312GlyphHeight_ = 16;
-    cursor_ = TextCursor{};
-    keypadDefined_ = 0;
-    ResetTextForDocument();
+    buffers_.Release();
+    painter_.ResetForDocument();
+    text_.ResetForDocument();
+}
+
+void CTavi_BackBMPDriver::SetDocument(const CTavi_SimulateDoc* doc)
+{
+    doc_ = doc;
+    pictures_.SetDocument(doc);
+    text_.SetDocument(doc);
 }
 
 } // namespace tavi

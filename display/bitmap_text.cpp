@@ -1,7 +1,8 @@
 // Text with the bitmap fonts: ASCII (built-in, resource or picture digits)
 // and GB2312 glyphs on one line, wrapping at the right edge of the screen.
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 #include "display/builtin_fonts.h"
+#include "display/number_text.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {
@@ -52,11 +53,11 @@ TextRows AlignRows(uint32_t y, uint8_t align, int32_t asciiHeight, int32_t gbHei
 
 } // namespace
 
-void CTavi_BackBMPDriver::DrawTextBitmap(uint16_t x, uint16_t y, std::span<const uint8_t> text, uint8_t maxChars,
+void TextDrawer::DrawTextBitmap(uint16_t x, uint16_t y, std::span<const uint8_t> text, uint8_t maxChars,
                                          uint8_t mixed)
 {
     const ByteReader bytes(text); // past the end reads as the NUL
-    if (bytes.U8At(0) == 0 || width_ == 0 || height_ == 0)
+    if (bytes.U8At(0) == 0 || buffers_.Width() == 0 || buffers_.Height() == 0)
         return;
     TextRows rows{y, y};
     if (mixed != 1 && text_.align != kAlignTop && !text_.gb2312.glyphs.empty())
@@ -77,11 +78,11 @@ void CTavi_BackBMPDriver::DrawTextBitmap(uint16_t x, uint16_t y, std::span<const
         }
         i += wide ? 2 : 1;
         // A glyph that reaches the right edge is cut there; the next one starts a new line.
-        if (penX >= width_ - 1u) {
+        if (penX >= buffers_.Width() - 1u) {
             rows = TextRows{rows.ascii + lineHeight, rows.gb + lineHeight};
             penX = 0;
             lineHeight = gb2312GlyphHeight_;
-            if (rows.gb >= height_ - 1u)
+            if (rows.gb >= buffers_.Height() - 1u)
                 rows = TextRows{0, 0};
         }
     }
@@ -89,7 +90,7 @@ void CTavi_BackBMPDriver::DrawTextBitmap(uint16_t x, uint16_t y, std::span<const
 
 // Picture digits take their place even for a character without a picture;
 // the other fonts only while they hold glyph data.
-uint32_t CTavi_BackBMPDriver::DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c)
+uint32_t TextDrawer::DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c)
 {
     const uint16_t w = text_.ascii.width;
     const uint16_t h = asciiGlyphHeight_;
@@ -121,7 +122,7 @@ uint32_t CTavi_BackBMPDriver::DrawAsciiChar(uint32_t x, uint32_t y, uint8_t c)
 
 // Without GB2312 glyphs nothing is drawn and the pen stays. Codes outside the
 // 94 x 94 table (a byte below 0xA1, or 0xFF) have no glyph but take their place.
-uint32_t CTavi_BackBMPDriver::DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo)
+uint32_t TextDrawer::DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi, uint8_t lo)
 {
     if (text_.gb2312.glyphs.empty())
         return 0;
@@ -130,6 +131,15 @@ uint32_t CTavi_BackBMPDriver::DrawGb2312Char(uint32_t x, uint32_t y, uint8_t hi,
     if (const auto glyph = inTable ? GlyphAt(text_.gb2312, index) : std::span<const uint8_t>{}; !glyph.empty())
         DrawGlyph1bpp(ToCoord(x), ToCoord(y), text_.gb2312.width, gb2312GlyphHeight_, glyph);
     return text_.gb2312.width;
+}
+
+// The number command draws its text with the bitmap fonts.
+void TextDrawer::ShowNumber(uint16_t x, uint16_t y, int32_t value, uint8_t digits, uint8_t mode)
+{
+    if (mode >= 0xF0)
+        return;
+    const std::string text = NumberDisplayText(value, digits, mode & 0x0F);
+    DrawTextBitmap(x, y, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 100, 1);
 }
 
 } // namespace tavi

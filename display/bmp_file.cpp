@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "display/back_bmp_driver.h"
+#include "display/bmp_file.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {
@@ -152,7 +152,7 @@ void ConvertTrueColorRows(const ByteReader& in, const BmpLayout& layout, std::ve
 
 } // namespace
 
-uint8_t CTavi_BackBMPDriver::AnalyseBmp(std::span<const uint8_t> file, BmpLayout& layout)
+uint8_t AnalyseBmp(std::span<const uint8_t> file, BmpLayout& layout)
 {
     const ByteReader in(file);
     if (in.size() < kBmpFileHeaderSize)
@@ -169,7 +169,7 @@ uint8_t CTavi_BackBMPDriver::AnalyseBmp(std::span<const uint8_t> file, BmpLayout
     return PixelsPresent(layout, in.size()) ? kPictureDrawn : kBmpNotRead;
 }
 
-ModulePicture CTavi_BackBMPDriver::ConvertBmp(std::span<const uint8_t> file, const BmpLayout& layout)
+ModulePicture ConvertBmp(std::span<const uint8_t> file, const BmpLayout& layout)
 {
     const ByteReader in(file);
     ModulePicture picture{layout.format, layout.width, layout.height, {}};

@@ -1,8 +1,11 @@
 #pragma once
-// What the BMP reader learns from a file's headers before it converts the
-// pixels into a module picture.
+// The BMP reader: what it learns from a file's headers, then the file's
+// pixels converted into a module picture.
 
 #include <cstdint>
+#include <span>
+
+#include "display/module_picture.h"
 
 namespace tavi {
 
@@ -22,5 +25,10 @@ struct BmpLayout {
     uint8_t format = 0;         // module format: the bit count, or 0x10
     uint64_t convertedSize = 0; // bytes of the module picture
 };
+
+// kPictureDrawn with the layout filled, or kBmpNotBmp / kBmpUnsupported / kBmpNotRead.
+uint8_t AnalyseBmp(std::span<const uint8_t> file, BmpLayout& layout);
+// The file's pixels as a module picture, top row first, by the layout AnalyseBmp filled.
+ModulePicture ConvertBmp(std::span<const uint8_t> file, const BmpLayout& layout);
 
 } // namespace tavi

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <utility>
 
-#include "display/back_bmp_driver.h"
+#include "display/frame_buffers.h"
 
 namespace tavi {
 namespace {
@@ -13,31 +13,28 @@ size_t PackedBytes(uint32_t width, uint32_t height)
 
 } // namespace
 
-// Rows from the top of the rectangle down; memmove, as source and destination may be one buffer.
-void CTavi_BackBMPDriver::CopyRect(std::span<uint8_t> dest, std::span<const uint8_t> source, const PixelRect& r)
-{
-    const size_t rowBytes = r.Width() * kBytesPerPixel;
-    for (uint32_t y = r.y1; y <= r.y2; ++y)
-        std::memmove(dest.data() + Offset(r.x1, y), source.data() + Offset(r.x1, y), rowBytes);
-}
-
-void CTavi_BackBMPDriver::CopyBufferRect(FrameBufferId dest, FrameBufferId source, uint16_t x1, uint16_t y1,
-                                         uint16_t x2, uint16_t y2)
+void FrameBuffers::CopyBufferRect(FrameBufferId dest, FrameBufferId source, uint16_t x1, uint16_t y1, uint16_t x2,
+                                  uint16_t y2)
 {
     const auto to = ResolveBuffer(dest, true);
-    const auto from = std::as_const(*this).ResolveBuffer(source, true);
+    const auto from = ResolveBuffer(source, true);
     if (to.empty() || from.empty())
         return;
-    CopyRect(to, from, ClipRect(x1, y1, x2, y2));
+    CopyRect(CanvasOver(to), CanvasOver(from), ClipRect(x1, y1, x2, y2));
 }
 
-void CTavi_BackBMPDriver::RestoreRectFromBackup(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+void FrameBuffers::RestoreRectFromBackup(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
 {
     CopyBufferRect(target_, kBufferBackup, x1, y1, x2, y2);
 }
 
-bool CTavi_BackBMPDriver::ReadBufferRect(std::span<uint8_t> out, FrameBufferId id, uint16_t x1, uint16_t y1,
-                                         uint16_t x2, uint16_t y2) const
+void FrameBuffers::RestorePixelFromBackup(uint16_t x, uint16_t y)
+{
+    CopyBufferRect(target_, kBufferBackup, x, y, x, y);
+}
+
+bool FrameBuffers::ReadBufferRect(std::span<uint8_t> out, FrameBufferId id, uint16_t x1, uint16_t y1, uint16_t x2,
+                                  uint16_t y2) const
 {
     const auto from = ResolveBuffer(id, true);
     if (from.empty())
@@ -52,14 +49,12 @@ bool CTavi_BackBMPDriver::ReadBufferRect(std::span<uint8_t> out, FrameBufferId i
     return true;
 }
 
-bool CTavi_BackBMPDriver::ReadPixels(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                                     std::span<uint8_t> data) const
+bool FrameBuffers::ReadPixels(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, std::span<uint8_t> data) const
 {
     return ReadBufferRect(data, kBufferCurrent, x1, y1, x2, y2);
 }
 
-bool CTavi_BackBMPDriver::WritePixels(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                                      std::span<const uint8_t> data)
+bool FrameBuffers::WritePixels(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, std::span<const uint8_t> data)
 {
     const auto to = TargetPixels();
     if (to.empty())

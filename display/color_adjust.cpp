@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 
 namespace tavi {
 namespace {
@@ -36,7 +36,7 @@ int Darken(int channel, int64_t divisor)
 
 } // namespace
 
-uint16_t CTavi_BackBMPDriver::AdjustColor565(uint16_t color, int factor)
+uint16_t AdjustColor565(uint16_t color, int factor)
 {
     Channels565 c{color >> 11, (color >> 5) & 0x3F, color & 0x1F};
     if (factor > 0) {

@@ -1,24 +1,30 @@
 #include <algorithm>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 
 namespace tavi {
 
-void CTavi_BackBMPDriver::SetDrawMode(uint8_t lineWidth, uint16_t color)
+void Painter::SetDrawMode(uint8_t lineWidth, uint16_t color)
 {
     draw_.lineWidth = std::min<uint8_t>(lineWidth, 8);
     draw_.color565 = color;
     draw_.color32 = Widen565To32(color);
 }
 
-void CTavi_BackBMPDriver::PushDrawState()
+void Painter::PushDrawState()
 {
     savedDraw_ = draw_;
 }
 
-void CTavi_BackBMPDriver::PopDrawState()
+void Painter::PopDrawState()
 {
     draw_ = savedDraw_;
+}
+
+void Painter::ResetForDocument()
+{
+    draw_.color32 = DrawState{}.color32; // the RGB565 form is kept
+    draw_.lineWidth = 1;
 }
 
 } // namespace tavi

@@ -1,6 +1,6 @@
 // Font selection: the vector font, the built-in fonts, resource bitmap fonts
 // and runs of picture digits.
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 #include "display/builtin_fonts.h"
 #include "resource/simulate_doc.h"
 
@@ -22,7 +22,7 @@ bool SameSize(const ResourceItemEntry& a, const ResourceItemEntry& b)
 
 } // namespace
 
-uint8_t CTavi_BackBMPDriver::SetFont(uint16_t fontId, uint16_t color, uint16_t w, uint16_t h)
+uint8_t TextDrawer::SetFont(uint16_t fontId, uint16_t color, uint16_t w, uint16_t h)
 {
     if (fontId == kNoFont)
         return 0;
@@ -43,12 +43,12 @@ uint8_t CTavi_BackBMPDriver::SetFont(uint16_t fontId, uint16_t color, uint16_t w
     return 0;
 }
 
-bool CTavi_BackBMPDriver::VectorFontAvailable() const
+bool TextDrawer::VectorFontAvailable() const
 {
     return doc_ != nullptr && doc_->VectorFontLib() != VectorFontLibState::None && doc_->CodePage() != 0;
 }
 
-void CTavi_BackBMPDriver::SelectVectorFont(uint16_t w, uint16_t h)
+void TextDrawer::SelectVectorFont(uint16_t w, uint16_t h)
 {
     vectorFont_.SetPixelSize(w, h);
     text_.vectorWidth = w;
@@ -56,7 +56,7 @@ void CTavi_BackBMPDriver::SelectVectorFont(uint16_t w, uint16_t h)
     text_.vectorOn = 1;
 }
 
-uint8_t CTavi_BackBMPDriver::SelectBuiltinFont(uint16_t fontId, uint16_t color)
+uint8_t TextDrawer::SelectBuiltinFont(uint16_t fontId, uint16_t color)
 {
     text_.vectorOn = 0;
     text_.color = Widen565To32(color);
@@ -74,7 +74,7 @@ uint8_t CTavi_BackBMPDriver::SelectBuiltinFont(uint16_t fontId, uint16_t color)
 
 // A run of equal-size pictures, given from either end; the colour field then
 // holds the run's last picture.
-uint8_t CTavi_BackBMPDriver::SelectPictureDigits(uint16_t item, uint16_t otherEnd)
+uint8_t TextDrawer::SelectPictureDigits(uint16_t item, uint16_t otherEnd)
 {
     if (otherEnd >= doc_->ItemCount() || !IsPictureType(doc_->Item(otherEnd).type))
         return 0;
@@ -97,7 +97,7 @@ uint8_t CTavi_BackBMPDriver::SelectPictureDigits(uint16_t item, uint16_t otherEn
 
 // Selecting the font already loaded only recolours it. An item that cannot be
 // read leaves the current font as it was.
-uint8_t CTavi_BackBMPDriver::SelectResourceFont(uint16_t item, uint16_t color, bool gb2312)
+uint8_t TextDrawer::SelectResourceFont(uint16_t item, uint16_t color, bool gb2312)
 {
     BitmapFontState& font = gb2312 ? text_.gb2312 : text_.ascii;
     const bool loaded = gb2312 ? item == font.id && !font.glyphs.empty() : item == font.id;
@@ -119,19 +119,19 @@ uint8_t CTavi_BackBMPDriver::SelectResourceFont(uint16_t item, uint16_t color, b
     return 1;
 }
 
-void CTavi_BackBMPDriver::SetCharMode(uint8_t charMode, uint16_t background)
+void TextDrawer::SetCharMode(uint8_t charMode, uint16_t background)
 {
     text_.charFlags = charMode & 0x0F;
     text_.align = charMode >> 4;
     text_.background = Widen565To32(background);
 }
 
-uint16_t CTavi_BackBMPDriver::FontCharWidth() const
+uint16_t TextDrawer::FontCharWidth() const
 {
     return text_.vectorOn ? text_.vectorWidth : text_.ascii.width;
 }
 
-uint16_t CTavi_BackBMPDriver::FontCharHeight() const
+uint16_t TextDrawer::FontCharHeight() const
 {
     return text_.vectorOn ? vectorHeight_ : asciiGlyphHeight_;
 }

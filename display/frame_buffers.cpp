@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "display/back_bmp_driver.h"
+#include "display/frame_buffers.h"
 
 namespace tavi {
 namespace {
@@ -21,7 +21,7 @@ FrameBufferId NormalizeId(FrameBufferId id)
 
 } // namespace
 
-bool CTavi_BackBMPDriver::AttachScreen(uint16_t width, uint16_t height, std::span<uint8_t> mainBuffer)
+bool FrameBuffers::AttachScreen(uint16_t width, uint16_t height, std::span<uint8_t> mainBuffer)
 {
     const size_t bytes = FrameBytes(width, height);
     if (bytes == 0 || mainBuffer.size() < bytes)
@@ -36,7 +36,7 @@ bool CTavi_BackBMPDriver::AttachScreen(uint16_t width, uint16_t height, std::spa
     return true;
 }
 
-void CTavi_BackBMPDriver::ReleaseBuffers()
+void FrameBuffers::Release()
 {
     main_ = {};
     oldPage_ = {};
@@ -47,7 +47,7 @@ void CTavi_BackBMPDriver::ReleaseBuffers()
 }
 
 // A buffer of the screen's size, or an empty (missing) one when memory runs out.
-std::vector<uint8_t> CTavi_BackBMPDriver::AllocFrame() const
+std::vector<uint8_t> FrameBuffers::AllocFrame() const
 {
     std::vector<uint8_t> frame;
     try {
@@ -58,13 +58,13 @@ std::vector<uint8_t> CTavi_BackBMPDriver::AllocFrame() const
     return frame;
 }
 
-void CTavi_BackBMPDriver::AllocBackupBuffer()
+void FrameBuffers::AllocBackupBuffer()
 {
     backup_ = {};
     backup_ = AllocFrame();
 }
 
-void CTavi_BackBMPDriver::AllocLayerBuffers()
+void FrameBuffers::AllocLayerBuffers()
 {
     target_ = kBufferMain;
     oldPage_ = {};
@@ -75,12 +75,12 @@ void CTavi_BackBMPDriver::AllocLayerBuffers()
     textBack_ = AllocFrame();
 }
 
-void CTavi_BackBMPDriver::SelectBuffer(FrameBufferId id)
+void FrameBuffers::SelectBuffer(FrameBufferId id)
 {
     target_ = NormalizeId(id);
 }
 
-std::span<const uint8_t> CTavi_BackBMPDriver::ResolveBuffer(FrameBufferId id, bool acceptCurrent) const
+std::span<const uint8_t> FrameBuffers::ResolveBuffer(FrameBufferId id, bool acceptCurrent) const
 {
     const FrameBufferId which = (acceptCurrent && id == kBufferCurrent) ? target_ : NormalizeId(id);
     std::span<const uint8_t> buffer = main_;
@@ -96,24 +96,32 @@ std::span<const uint8_t> CTavi_BackBMPDriver::ResolveBuffer(FrameBufferId id, bo
     return buffer.first(frameBytes_);
 }
 
-std::span<uint8_t> CTavi_BackBMPDriver::ResolveBuffer(FrameBufferId id, bool acceptCurrent)
+std::span<uint8_t> FrameBuffers::ResolveBuffer(FrameBufferId id, bool acceptCurrent)
 {
     const auto buffer = std::as_const(*this).ResolveBuffer(id, acceptCurrent);
     // The memory is ours (or the view's, lent to us for writing).
     return {const_cast<uint8_t*>(buffer.data()), buffer.size()};
 }
 
-std::span<uint8_t> CTavi_BackBMPDriver::BufferPixels(FrameBufferId id)
+std::span<uint8_t> FrameBuffers::BufferPixels(FrameBufferId id)
 {
     return ResolveBuffer(id, true);
 }
 
-std::span<const uint8_t> CTavi_BackBMPDriver::BufferPixels(FrameBufferId id) const
+std::span<const uint8_t> FrameBuffers::BufferPixels(FrameBufferId id) const
 {
     return ResolveBuffer(id, true);
 }
 
-void CTavi_BackBMPDriver::CopyBuffer(FrameBufferId dest, FrameBufferId source)
+FrameCanvas FrameBuffers::Canvas(FrameBufferId id)
+{
+    const auto pixels = ResolveBuffer(id, true);
+    if (pixels.empty())
+        return {};
+    return CanvasOver(pixels);
+}
+
+void FrameBuffers::CopyBuffer(FrameBufferId dest, FrameBufferId source)
 {
     const auto to = ResolveBuffer(dest, false);
     const auto from = std::as_const(*this).ResolveBuffer(source, false);
@@ -122,13 +130,12 @@ void CTavi_BackBMPDriver::CopyBuffer(FrameBufferId dest, FrameBufferId source)
     std::memcpy(to.data(), from.data(), frameBytes_);
 }
 
-void CTavi_BackBMPDriver::SaveToBackup()
+void FrameBuffers::SaveToBackup()
 {
     CopyBuffer(kBufferBackup, target_);
 }
 
-CTavi_BackBMPDriver::PixelRect CTavi_BackBMPDriver::ClipRect(uint16_t x1, uint16_t y1, uint16_t x2,
-                                                             uint16_t y2) const
+PixelRect FrameBuffers::ClipRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
 {
     if (x1 > x2)
         std::swap(x1, x2);

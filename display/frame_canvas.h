@@ -1,11 +1,19 @@
 #pragma once
-// A frame buffer seen as W x H pixels: what the drawing loops work on once
-// the driver has found the buffer present.
+// A frame buffer seen as W x H pixels: what every part of the driver draws on
+// once the buffers have found the buffer present. An empty canvas stands for a
+// missing buffer; nothing is drawn on it.
+//
+// Coordinates are unsigned 16-bit. Unless an operation says otherwise a
+// rectangle is clipped by putting its corners in order and then moving every
+// coordinate at or beyond W (H) to W - 1 (H - 1); a single pixel is moved the
+// same way. So a shape beyond the right edge lands on the last column, and a
+// negative coordinate (a large unsigned value) counts as beyond the edge.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "display/color565.h"
 #include "display/frame_layout.h"
@@ -27,14 +35,49 @@ struct FrameCanvas {
         return pixels.data() + (static_cast<size_t>(height) - 1 - y) * stride + static_cast<size_t>(x) * kBytesPerPixel;
     }
     // Writes a pixel after moving it onto the last column or row when it lies beyond.
-    void PlotClamped(int64_t x, int64_t y, Bgr c) const
+    void PlotClamped(int64_t x, int64_t y, Bgr c) const { StoreBgr(At(ClampX(x), ClampY(y)), c); }
+    // The same with alpha in byte 3 of the 32-bit colour: 0xFF writes, 1-0xFE
+    // blends, 0 leaves the pixel.
+    void BlendClamped(int64_t x, int64_t y, uint32_t color) const
     {
+        const uint32_t alpha = color >> 24;
+        if (alpha == 0)
+            return;
         uint8_t* p = At(ClampX(x), ClampY(y));
-        p[0] = c.b;
-        p[1] = c.g;
-        p[2] = c.r;
+        const Bgr c = FromColor32(color);
+        if (alpha == 0xFF) {
+            StoreBgr(p, c);
+            return;
+        }
+        const auto mix = [alpha](uint32_t v, uint32_t old) {
+            return static_cast<uint8_t>((v * alpha + old * (256 - alpha)) >> 8);
+        };
+        StoreBgr(p, Bgr{mix(c.b, p[0]), mix(c.g, p[1]), mix(c.r, p[2])});
     }
 };
+
+// A clipped rectangle, corners in order and on the screen.
+struct PixelRect {
+    uint32_t x1, y1, x2, y2;
+    uint32_t Width() const { return x2 - x1 + 1; }
+    uint32_t Height() const { return y2 - y1 + 1; }
+};
+
+// The rectangle clipped by the rule above; the canvas must not be empty.
+inline PixelRect ClipRect(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    return PixelRect{cv.ClampX(x1), cv.ClampY(y1), cv.ClampX(x2), cv.ClampY(y2)};
+}
+
+// The rectangle's pixels from source to dest, two canvases of one size (or
+// one canvas: rows are moved, not copied).
+void CopyRect(const FrameCanvas& dest, const FrameCanvas& source, const PixelRect& r);
+// Every pixel of the rectangle XORed with the colour.
+void XorRect(const FrameCanvas& cv, const PixelRect& r, Bgr color);
 
 // Coordinates computed in wider arithmetic, brought back to the 16-bit range:
 // below 0 becomes 0, above 65535 becomes 65535 (beyond every edge).

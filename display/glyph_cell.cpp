@@ -1,41 +1,41 @@
 // One glyph cell of a bitmap font.
 #include <algorithm>
 
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {
 
 // Under the glyph: the page as saved in buffer 255, or the text background of
 // buffer 4 copied into the main buffer.
-void CTavi_BackBMPDriver::PrepareGlyphCell(uint16_t x, uint16_t y, uint16_t w, uint16_t h)
+void TextDrawer::PrepareGlyphCell(uint16_t x, uint16_t y, uint16_t w, uint16_t h)
 {
-    if (w == 0 || h == 0 || x >= width_ || y >= height_)
+    if (w == 0 || h == 0 || x >= buffers_.Width() || y >= buffers_.Height())
         return;
     const uint16_t x2 = ToCoord(int64_t{x} + w - 1);
     const uint16_t y2 = ToCoord(int64_t{y} + h - 1);
     if (text_.charFlags & kCharRestoreBackup)
-        RestoreRectFromBackup(x, y, x2, y2);
+        buffers_.RestoreRectFromBackup(x, y, x2, y2);
     else if (text_.charFlags == kCharCopyTextBack)
-        CopyBufferRect(kBufferMain, kBufferTextBack, x, y, x2, y2);
+        buffers_.CopyBufferRect(kBufferMain, kBufferTextBack, x, y, x2, y2);
 }
 
 // Ink takes the text colour; with the background flag the rest of the cell
 // takes the background. Each row is cut at the last screen column.
-void CTavi_BackBMPDriver::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h,
+void TextDrawer::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h,
                                         std::span<const uint8_t> glyph)
 {
     PrepareGlyphCell(x, y, w, h);
-    const FrameCanvas canvas = Canvas(kBufferCurrent);
-    if (canvas.empty() || x >= width_)
+    const FrameCanvas canvas = buffers_.Target();
+    if (canvas.empty() || x >= canvas.width)
         return;
     const ByteReader bits(glyph);
     const size_t rowBytes = (size_t{w} + 7) / 8;
     const Bgr ink = FromColor32(text_.color);
     const Bgr paper = FromColor32(text_.background);
     const bool fill = (text_.charFlags & kCharFillBackground) != 0;
-    for (uint32_t r = 0; r < h && y + r < height_; ++r) {
-        for (uint32_t c = 0; c < w && x + c < width_; ++c) {
+    for (uint32_t r = 0; r < h && y + r < canvas.height; ++r) {
+        for (uint32_t c = 0; c < w && x + c < canvas.width; ++c) {
             const bool set = bits.U8At(r * rowBytes + c / 8) & (0x80 >> (c % 8));
             if (set || fill)
                 StoreBgr(canvas.At(x + c, y + r), set ? ink : paper);
@@ -43,14 +43,13 @@ void CTavi_BackBMPDriver::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint
     }
 }
 
-void CTavi_BackBMPDriver::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character)
+void TextDrawer::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character)
 {
     PrepareGlyphCell(x, y, w, h);
     DrawPictureDigit(x, y, character);
 }
 
-void CTavi_BackBMPDriver::MirrorBitmap1bpp(std::span<const uint8_t> source, std::span<uint8_t> dest, uint16_t w,
-                                           uint16_t h)
+void MirrorBitmap1bpp(std::span<const uint8_t> source, std::span<uint8_t> dest, uint16_t w, uint16_t h)
 {
     const size_t rowBytes = (size_t{w} + 7) / 8;
     const ByteReader bits(source);

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 
 namespace tavi {
 namespace {
@@ -69,9 +69,8 @@ int Sign(int64_t v)
 
 } // namespace
 
-void CTavi_BackBMPDriver::DrawThinLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+void Painter::DrawThinLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
 {
-    const FrameCanvas cv = Canvas(kBufferCurrent);
     if (cv.empty())
         return;
     if (y1 > y2) {
@@ -94,39 +93,39 @@ void CTavi_BackBMPDriver::DrawThinLine(uint16_t x1, uint16_t y1, uint16_t x2, ui
 }
 
 // A thin line between computed points; a point below 0 is taken as 0.
-void CTavi_BackBMPDriver::DrawStroke(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+void Painter::DrawStroke(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
 {
-    DrawThinLine(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2));
+    DrawThinLine(cv, ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2));
 }
 
-void CTavi_BackBMPDriver::DrawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+void Painter::DrawLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
 {
-    if (Canvas(kBufferCurrent).empty())
+    if (cv.empty())
         return;
-    DrawWideLine(x1, y1, x2, y2);
+    DrawWideLine(cv, x1, y1, x2, y2);
 }
 
 // A line of the current width w: h = w / 2 pixels on one side of the centre
 // line and w - h - 1 on the other, at least one pixel.
-void CTavi_BackBMPDriver::DrawWideLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+void Painter::DrawWideLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
 {
     const int h = draw_.lineWidth >> 1;
     const int l = draw_.lineWidth - h - 1;
     if (x1 == x2) {
         const int64_t first = std::max<int64_t>(0, x1 - h);
         for (int64_t x = first; x <= std::max(first, x1 + l); ++x)
-            DrawStroke(x, y1, x, y2);
+            DrawStroke(cv, x, y1, x, y2);
     } else if (y1 == y2) {
         const int64_t first = std::max<int64_t>(0, y1 - h);
         for (int64_t y = first; y <= std::max(first, y1 + l); ++y)
-            DrawStroke(x1, y, x2, y);
+            DrawStroke(cv, x1, y, x2, y);
     } else {
-        DrawSlantedLine(x1, y1, x2, y2);
+        DrawSlantedLine(cv, x1, y1, x2, y2);
     }
 }
 
 // Bresenham along the major axis, a cross stroke of the line width at every step.
-void CTavi_BackBMPDriver::DrawSlantedLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+void Painter::DrawSlantedLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
 {
     const int h = draw_.lineWidth >> 1;
     const int l = draw_.lineWidth - h - 1;
@@ -138,7 +137,7 @@ void CTavi_BackBMPDriver::DrawSlantedLine(int64_t x1, int64_t y1, int64_t x2, in
     int64_t y = y1;
     if (ax >= ay) {
         for (int64_t e = 2 * ay - ax; x != x2; x += sx) {
-            DrawStroke(x, y - h, x, y + l);
+            DrawStroke(cv, x, y - h, x, y + l);
             if (e < 0) {
                 e += 2 * ay;
             } else {
@@ -146,10 +145,10 @@ void CTavi_BackBMPDriver::DrawSlantedLine(int64_t x1, int64_t y1, int64_t x2, in
                 y += sy;
             }
         }
-        DrawStroke(x2, y - h, x2, y + l);
+        DrawStroke(cv, x2, y - h, x2, y + l);
     } else {
         for (int64_t e = 2 * ax - ay; y != y2; y += sy) {
-            DrawStroke(x - h, y, x + l, y);
+            DrawStroke(cv, x - h, y, x + l, y);
             if (e < 0) {
                 e += 2 * ax;
             } else {
@@ -157,7 +156,7 @@ void CTavi_BackBMPDriver::DrawSlantedLine(int64_t x1, int64_t y1, int64_t x2, in
                 x += sx;
             }
         }
-        DrawStroke(x - h, y2, x + l, y2);
+        DrawStroke(cv, x - h, y2, x + l, y2);
     }
 }
 

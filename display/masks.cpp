@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 #include "display/round_rect_mask.h"
 
 namespace tavi {
@@ -63,8 +63,8 @@ void SmoothRow(std::span<uint8_t> row, const uint8_t* above, const uint8_t* belo
 
 } // namespace
 
-bool CTavi_BackBMPDriver::DrawRoundRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t radius,
-                                        uint16_t frame, std::span<uint8_t> mask, bool smooth)
+bool Painter::DrawRoundRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t radius, uint16_t frame,
+                            std::span<uint8_t> mask, bool smooth)
 {
     const MaskSize size = OrderedMaskSize(x1, y1, x2, y2);
     MaskGrid grid(mask.first(std::min<uint64_t>(mask.size(), size.bytes())), size.width, size.height);
@@ -77,11 +77,11 @@ bool CTavi_BackBMPDriver::DrawRoundRect(uint16_t x1, uint16_t y1, uint16_t x2, u
     return true;
 }
 
-bool CTavi_BackBMPDriver::DrawRoundRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t radius,
-                                        uint16_t frame, bool smooth)
+bool Painter::DrawRoundRect(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                            uint16_t radius, uint16_t frame, bool smooth) const
 {
     const MaskSize size = OrderedMaskSize(x1, y1, x2, y2);
-    if (Canvas(kBufferCurrent).empty() || !FitsRoundRect(size, radius, frame))
+    if (cv.empty() || !FitsRoundRect(size, radius, frame))
         return false;
     std::vector<uint8_t> mask;
     try {
@@ -90,13 +90,13 @@ bool CTavi_BackBMPDriver::DrawRoundRect(uint16_t x1, uint16_t y1, uint16_t x2, u
         return false;
     }
     DrawRoundRect(x1, y1, x2, y2, radius, frame, mask, smooth);
-    BlendAlphaMask(x1, y1, size.width, size.height, 0, draw_.color32, 100, mask);
+    BlendAlphaMask(cv, x1, y1, size.width, size.height, 0, draw_.color32, 100, mask);
     return true;
 }
 
 // Rows from the top, bytes from the left, in place: a step reads what the
 // steps before it wrote.
-void CTavi_BackBMPDriver::SmoothMask(uint32_t rowLength, uint32_t rowCount, uint16_t width, std::span<uint8_t> mask)
+void Painter::SmoothMask(uint32_t rowLength, uint32_t rowCount, uint16_t width, std::span<uint8_t> mask)
 {
     if (mask.size() < static_cast<uint64_t>(rowLength) * rowCount)
         return;

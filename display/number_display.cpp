@@ -1,8 +1,7 @@
-// The number command: the last digits of a value in one of three layouts.
+// The number command's text: the last digits of a value in one of three layouts.
 #include <array>
 #include <cstring>
 
-#include "display/back_bmp_driver.h"
 #include "display/number_text.h"
 
 namespace tavi {
@@ -52,8 +51,7 @@ std::string NumberDisplayText(int32_t value, uint8_t digits, uint8_t mode)
 {
     if (digits == 0 || digits > kMaxDigits)
         return {};
-    const auto ten = CTavi_BackBMPDriver::UIntToTenDigits(value < 0 ? 0u - static_cast<uint32_t>(value)
-                                                                     : static_cast<uint32_t>(value));
+    const auto ten = UIntToTenDigits(value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
     DigitText text{};
     std::memcpy(text.data(), ten.data() + (kMaxDigits - digits), digits);
     const bool negative = value < 0;
@@ -66,14 +64,6 @@ std::string NumberDisplayText(int32_t value, uint8_t digits, uint8_t mode)
     else if (mode == kModeRight)
         AlignRight(text, p, last, negative);
     return std::string(text.data());
-}
-
-void CTavi_BackBMPDriver::ShowNumber(uint16_t x, uint16_t y, int32_t value, uint8_t digits, uint8_t mode)
-{
-    if (mode >= 0xF0)
-        return;
-    const std::string text = NumberDisplayText(value, digits, mode & 0x0F);
-    DrawTextBitmap(x, y, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 100, 1);
 }
 
 } // namespace tavi

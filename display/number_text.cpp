@@ -1,10 +1,9 @@
-// Numbers to texts and back. Magnitudes are unsigned, so INT32_MIN has one;
-// texts of ten digits wrap as 32-bit values do on the module.
+// Numbers to texts and back.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 
 namespace tavi {
 namespace {
@@ -43,17 +42,17 @@ std::string Signed(bool negative, const std::string& digits)
 
 } // namespace
 
-std::string CTavi_BackBMPDriver::UIntToText(uint32_t value)
+std::string UIntToText(uint32_t value)
 {
     return std::to_string(value);
 }
 
-std::string CTavi_BackBMPDriver::IntToText(int32_t value)
+std::string IntToText(int32_t value)
 {
     return Signed(value < 0, UIntToText(Magnitude(value)));
 }
 
-std::string CTavi_BackBMPDriver::IntToTextDigits(int32_t value, uint8_t digits)
+std::string IntToTextDigits(int32_t value, uint8_t digits)
 {
     std::string text = UIntToText(Magnitude(value));
     if (text.size() < digits)
@@ -63,7 +62,7 @@ std::string CTavi_BackBMPDriver::IntToTextDigits(int32_t value, uint8_t digits)
     return Signed(value < 0, text);
 }
 
-std::array<char, 10> CTavi_BackBMPDriver::UIntToTenDigits(uint32_t value)
+std::array<char, 10> UIntToTenDigits(uint32_t value)
 {
     std::array<char, 10> digits{};
     for (size_t i = digits.size(); i-- > 0; value /= 10)
@@ -73,7 +72,7 @@ std::array<char, 10> CTavi_BackBMPDriver::UIntToTenDigits(uint32_t value)
 
 // Rounds half up by adding (or, below 0, subtracting) half the last place
 // first. NaN counts as 0; magnitudes beyond 32 bits stop at 4294967295.
-std::string CTavi_BackBMPDriver::FloatToText(double value, uint8_t decimals)
+std::string FloatToText(double value, uint8_t decimals)
 {
     if (std::isnan(value))
         value = 0;
@@ -93,12 +92,12 @@ std::string CTavi_BackBMPDriver::FloatToText(double value, uint8_t decimals)
     return text + std::string(exact - digits.size(), '0') + digits + std::string(decimals - exact, '0');
 }
 
-uint8_t CTavi_BackBMPDriver::DigitCount(int32_t value)
+uint8_t DigitCount(int32_t value)
 {
     return static_cast<uint8_t>(IntToText(value).size());
 }
 
-uint8_t CTavi_BackBMPDriver::StrLen255(std::span<const uint8_t> text)
+uint8_t StrLen255(std::span<const uint8_t> text)
 {
     const size_t limit = std::min<size_t>(text.size(), 255);
     return static_cast<uint8_t>(std::find(text.begin(), text.begin() + limit, 0) - text.begin());
@@ -106,7 +105,7 @@ uint8_t CTavi_BackBMPDriver::StrLen255(std::span<const uint8_t> text)
 
 // At most ten characters after an optional '-', up to the end or a blank;
 // each counts as its distance from '0'.
-int32_t CTavi_BackBMPDriver::TextToInt(std::string_view text)
+int32_t TextToInt(std::string_view text)
 {
     size_t i = NumberStart(text);
     const bool negative = i < text.size() && text[i] == '-';
@@ -117,7 +116,7 @@ int32_t CTavi_BackBMPDriver::TextToInt(std::string_view text)
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-uint32_t CTavi_BackBMPDriver::TextToUInt(std::string_view text)
+uint32_t TextToUInt(std::string_view text)
 {
     const size_t i = NumberStart(text);
     if (i < text.size() && text[i] == '-')
@@ -125,7 +124,7 @@ uint32_t CTavi_BackBMPDriver::TextToUInt(std::string_view text)
     return static_cast<uint32_t>(TextToInt(text));
 }
 
-double CTavi_BackBMPDriver::TextToFloat(std::string_view text)
+double TextToFloat(std::string_view text)
 {
     size_t i = NumberStart(text);
     const bool negative = i < text.size() && text[i] == '-';

@@ -1,5 +1,6 @@
 // Picture-digit fonts: '0'-'9', '.' and '-' drawn as pictures of a run.
-#include "display/back_bmp_driver.h"
+#include "display/picture_drawer.h"
+#include "display/text_drawer.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
@@ -21,7 +22,7 @@ uint8_t DigitPicture(uint8_t c)
 
 } // namespace
 
-void CTavi_BackBMPDriver::DrawPictureDigit(uint16_t x, uint16_t y, uint8_t character)
+void TextDrawer::DrawPictureDigit(uint16_t x, uint16_t y, uint8_t character)
 {
     const uint8_t picture = DigitPicture(character);
     if (text_.asciiKind != AsciiFontKind::PictureDigits || picture == kNoDigit || doc_ == nullptr)
@@ -32,11 +33,11 @@ void CTavi_BackBMPDriver::DrawPictureDigit(uint16_t x, uint16_t y, uint8_t chara
     const uint8_t type = doc_->Item(item).type;
     const auto index = static_cast<uint16_t>(item);
     if (type <= 17)
-        DrawPicture(x, y, index, 1);
+        pictures_.DrawPicture(x, y, index, 1);
     else if (type == uint8_t(ResourceItemType::Jpeg))
-        DrawJpeg(x, y, index, {}, nullptr, nullptr);
+        pictures_.DrawJpeg(x, y, index, {}, nullptr, nullptr);
     else if (type == uint8_t(ResourceItemType::Png))
-        DrawPng(x, y, index, {}, nullptr, nullptr);
+        pictures_.DrawPng(x, y, index, {}, nullptr, nullptr);
 }
 
 } // namespace tavi

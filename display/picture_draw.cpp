@@ -1,5 +1,5 @@
-#include "display/back_bmp_driver.h"
 #include "display/picture_blit.h"
+#include "display/picture_drawer.h"
 #include "display/picture_item.h"
 #include "resource/simulate_doc.h"
 
@@ -13,9 +13,9 @@ bool IsItemPictureType(uint8_t type)
 
 } // namespace
 
-uint8_t CTavi_BackBMPDriver::DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_t transparent)
+uint8_t PictureDrawer::DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_t transparent)
 {
-    if (x >= width_ || y >= height_)
+    if (OffScreen(x, y))
         return kPictureOffScreen;
     const ResourceItemEntry* entry = FindItem(doc_, item);
     std::vector<uint8_t> bytes;
@@ -24,7 +24,7 @@ uint8_t CTavi_BackBMPDriver::DrawPicture(uint16_t x, uint16_t y, uint16_t item, 
     if (!IsItemPictureType(entry->type))
         return kPictureDrawn;
     const PictureView picture{entry->type, entry->width, entry->height, bytes};
-    BlitModulePicture(Canvas(kBufferCurrent), picture, x, y, ItemKeyColor(picture, entry->keyColor, transparent));
+    BlitModulePicture(buffers_.Target(), picture, x, y, ItemKeyColor(picture, entry->keyColor, transparent));
     return kPictureDrawn;
 }
 

@@ -1,15 +1,16 @@
 #include "display/argb_picture.h"
-#include "display/back_bmp_driver.h"
+#include "display/bmp_file.h"
 #include "display/picture_blit.h"
+#include "display/picture_drawer.h"
 #include "display/picture_file_name.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
 
-uint8_t CTavi_BackBMPDriver::DrawBmpFile(uint16_t x, uint16_t y, std::string_view path, uint8_t transparent,
+uint8_t PictureDrawer::DrawBmpFile(uint16_t x, uint16_t y, std::string_view path, uint8_t transparent,
                                          uint16_t* width, uint16_t* height, std::span<const uint8_t> saved)
 {
-    if (x >= width_ || y >= height_)
+    if (OffScreen(x, y))
         return kBmpOffScreen;
     std::vector<uint8_t> file;
     if (!ReadPictureFile(path, file))
@@ -25,17 +26,17 @@ uint8_t CTavi_BackBMPDriver::DrawBmpFile(uint16_t x, uint16_t y, std::string_vie
 }
 
 // Flag 1 skips the top-left pixel's colour; 2-bit pictures draw nothing.
-uint8_t CTavi_BackBMPDriver::DrawBmpPicture(uint16_t x, uint16_t y, const ModulePicture& picture,
+uint8_t PictureDrawer::DrawBmpPicture(uint16_t x, uint16_t y, const ModulePicture& picture,
                                             uint8_t transparent, uint16_t* width, uint16_t* height)
 {
     const PictureView view = picture.View();
-    const FrameCanvas cv = Canvas(kBufferCurrent);
+    const FrameCanvas cv = buffers_.Target();
     BlitModulePicture(cv, view, x, y, transparent == 1 ? TopLeftColor(view) : std::nullopt);
     StoreDrawnSize(ClipWhole(cv, x, y, picture.width, picture.height), width, height);
     return kPictureDrawn;
 }
 
-uint8_t CTavi_BackBMPDriver::DrawNumberedPictureFile(uint16_t x, uint16_t y, uint16_t frame,
+uint8_t PictureDrawer::DrawNumberedPictureFile(uint16_t x, uint16_t y, uint16_t frame,
                                                      std::span<const uint8_t> stem, uint8_t transparent,
                                                      uint16_t* width, uint16_t* height,
                                                      std::span<const uint8_t> saved)

@@ -1,9 +1,9 @@
 #include <new>
 
 #include "display/argb_picture.h"
-#include "display/back_bmp_driver.h"
 #include "display/jpeg_decoder.h"
 #include "display/picture_blit.h"
+#include "display/picture_drawer.h"
 #include "display/picture_item.h"
 
 namespace tavi {
@@ -36,10 +36,10 @@ bool DecodeJpeg(CTavi_JpegDecoder& decoder, std::span<const uint8_t> jpeg, std::
 
 } // namespace
 
-uint8_t CTavi_BackBMPDriver::DrawJpeg(uint16_t x, uint16_t y, uint16_t item, std::string_view path,
+uint8_t PictureDrawer::DrawJpeg(uint16_t x, uint16_t y, uint16_t item, std::string_view path,
                                       uint16_t* width, uint16_t* height)
 {
-    if (x >= width_ || y >= height_)
+    if (OffScreen(x, y))
         return kJpegOffScreen;
     std::vector<uint8_t> bytes;
     const uint8_t read = path.empty() ? ReadJpegItem(doc_, item, bytes)
@@ -50,7 +50,7 @@ uint8_t CTavi_BackBMPDriver::DrawJpeg(uint16_t x, uint16_t y, uint16_t item, std
     std::vector<uint8_t> pixels;
     if (!DecodeJpeg(decoder, bytes, pixels))
         return kJpegNotDecoded;
-    const FrameCanvas cv = Canvas(kBufferCurrent);
+    const FrameCanvas cv = buffers_.Target();
     const BlitBox box = ClipWhole(cv, x, y, decoder.width, decoder.height);
     if (decoder.components == 3)
         BlitPacked24(cv, pixels, decoder.width, PackedOrder::Rgb, box);

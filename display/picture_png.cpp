@@ -1,13 +1,13 @@
 #include "display/argb_picture.h"
-#include "display/back_bmp_driver.h"
 #include "display/picture_blit.h"
+#include "display/picture_drawer.h"
 
 namespace tavi {
 
-uint8_t CTavi_BackBMPDriver::DrawPng(uint16_t x, uint16_t y, uint16_t item, std::string_view path, uint16_t* width,
+uint8_t PictureDrawer::DrawPng(uint16_t x, uint16_t y, uint16_t item, std::string_view path, uint16_t* width,
                                      uint16_t* height, std::span<const uint8_t> saved)
 {
-    if (x >= width_ || y >= height_)
+    if (OffScreen(x, y))
         return kPngRefused;
     DroppedPngMessages dropped;
     CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
@@ -18,17 +18,17 @@ uint8_t CTavi_BackBMPDriver::DrawPng(uint16_t x, uint16_t y, uint16_t item, std:
     if (loaded != kPictureDrawn)
         return loaded;
     RestoreBeforeDrawing(x, y, width, height, saved);
-    const FrameCanvas cv = Canvas(kBufferCurrent);
+    const FrameCanvas cv = buffers_.Target();
     const BlitBox box = ClipWhole(cv, x, y, picture.width, picture.height);
     BlitBgra(cv, picture.bgra, picture.width, box);
     StoreDrawnSize(box, width, height);
     return kPictureDrawn;
 }
 
-void CTavi_BackBMPDriver::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t sourceX,
+void PictureDrawer::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t sourceX,
                                       uint16_t sourceY, uint16_t item, uint8_t /*transparent: alpha decides*/)
 {
-    if (x >= width_ || y >= height_)
+    if (OffScreen(x, y))
         return;
     DroppedPngMessages dropped;
     CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
@@ -36,20 +36,20 @@ void CTavi_BackBMPDriver::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, ui
     ArgbPicture picture;
     if (LoadArgbItem(doc_, item, png, itemBytes, picture) != kPictureDrawn)
         return;
-    const FrameCanvas cv = Canvas(kBufferCurrent);
+    const FrameCanvas cv = buffers_.Target();
     const BlitBox box = ClipBlit(cv, x, y, width, height, sourceX, sourceY, picture.width, picture.height);
     BlitBgra(cv, picture.bgra, picture.width, box);
 }
 
-void CTavi_BackBMPDriver::RestoreBeforeDrawing(uint16_t x, uint16_t y, const uint16_t* right, const uint16_t* bottom,
+void PictureDrawer::RestoreBeforeDrawing(uint16_t x, uint16_t y, const uint16_t* right, const uint16_t* bottom,
                                                std::span<const uint8_t> saved)
 {
     if (!right || !bottom || *right == 0 || *bottom == 0)
         return;
     if (saved.empty())
-        RestoreRectFromBackup(x, y, *right, *bottom);
+        buffers_.RestoreRectFromBackup(x, y, *right, *bottom);
     else
-        WritePixels(x, y, *right, *bottom, saved);
+        buffers_.WritePixels(x, y, *right, *bottom, saved);
 }
 
 } // namespace tavi

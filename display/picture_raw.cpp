@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "display/back_bmp_driver.h"
 #include "display/picture_blit.h"
+#include "display/picture_drawer.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
@@ -14,10 +14,10 @@ bool IsRawFormat(uint8_t format)
 
 } // namespace
 
-void CTavi_BackBMPDriver::DrawRawPicture(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint32_t offset,
+void PictureDrawer::DrawRawPicture(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint32_t offset,
                                          uint32_t size, uint8_t format)
 {
-    if (!doc_ || x >= width_ || y >= height_ || !IsRawFormat(format))
+    if (!doc_ || OffScreen(x, y) || !IsRawFormat(format))
         return;
     // In 64 bits, so that a large offset or size cannot wrap back into the data.
     const uint64_t start = uint64_t{kResourceDataStart} + offset;
@@ -26,7 +26,7 @@ void CTavi_BackBMPDriver::DrawRawPicture(uint16_t x, uint16_t y, uint16_t width,
     std::vector<uint8_t> bytes(size);
     if (!doc_->ReadResourceData(static_cast<uint32_t>(start), bytes))
         return;
-    BlitModulePicture(Canvas(kBufferCurrent), PictureView{format, width, height, bytes}, x, y, std::nullopt);
+    BlitModulePicture(buffers_.Target(), PictureView{format, width, height, bytes}, x, y, std::nullopt);
 }
 
 } // namespace tavi

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "display/back_bmp_driver.h"
+#include "display/picture_rotation.h"
 
 namespace tavi {
 namespace {
@@ -47,13 +47,6 @@ constexpr std::array<std::array<uint32_t, 2>, 4> kFieldsArgb{{{24, 255}, {16, 25
 uint32_t ToBlendColor(uint32_t argb)
 {
     return (argb & 0xFF000000u) | (argb >> 16 & 0xFFu) | (argb & 0xFF00u) | (argb & 0xFFu) << 16;
-}
-
-void Store(uint8_t* p, Bgr c)
-{
-    p[0] = c.b;
-    p[1] = c.g;
-    p[2] = c.r;
 }
 
 } // namespace
@@ -104,7 +97,7 @@ uint32_t MeanOf(const RotationState& r, int64_t ix, int64_t iy, const std::array
 // the screen or the target is too small; a column left of the screen counts as
 // beyond its right edge and ends the row.
 template <typename Plot>
-void WalkRotatedRow(const RotationState& r, int64_t row, uint16_t width, uint16_t height, bool targetFits, Plot plot)
+void WalkRotatedRow(const RotationState& r, int64_t row, int64_t width, int64_t height, bool targetFits, Plot plot)
 {
     const int64_t screenRow = r.screenY + row - r.pivotY;
     if (screenRow < 0 || screenRow >= height || !targetFits)
@@ -125,7 +118,7 @@ constexpr std::array<std::array<int, 2>, 9> kSquare{
 
 } // namespace
 
-uint16_t CTavi_BackBMPDriver::SampleBilinear565(int64_t sx, int64_t sy) const
+uint16_t PictureRotation::SampleBilinear565(int64_t sx, int64_t sy) const
 {
     const int64_t ix = sx >> 10;
     const int64_t iy = sy >> 10;
@@ -134,7 +127,7 @@ uint16_t CTavi_BackBMPDriver::SampleBilinear565(int64_t sx, int64_t sy) const
     return static_cast<uint16_t>(MixFields(c, BilinearWeights(sx, sy), kFields565));
 }
 
-uint32_t CTavi_BackBMPDriver::SampleBilinearArgb(int64_t sx, int64_t sy) const
+uint32_t PictureRotation::SampleBilinearArgb(int64_t sx, int64_t sy) const
 {
     const int64_t ix = sx >> 10;
     const int64_t iy = sy >> 10;
@@ -143,34 +136,33 @@ uint32_t CTavi_BackBMPDriver::SampleBilinearArgb(int64_t sx, int64_t sy) const
     return ToBlendColor(MixFields(c, BilinearWeights(sx, sy), kFieldsArgb));
 }
 
-uint16_t CTavi_BackBMPDriver::SampleEdge565(int64_t sx, int64_t sy) const
+uint16_t PictureRotation::SampleEdge565(int64_t sx, int64_t sy) const
 {
     return static_cast<uint16_t>(MeanOf(rot_, sx >> 10, sy >> 10, kCross, kFields565, Pixel565));
 }
 
-uint32_t CTavi_BackBMPDriver::SampleEdgeArgb(int64_t sx, int64_t sy) const
+uint32_t PictureRotation::SampleEdgeArgb(int64_t sx, int64_t sy) const
 {
     return ToBlendColor(MeanOf(rot_, sx >> 10, sy >> 10, kSquare, kFieldsArgb, PixelArgb));
 }
 
-void CTavi_BackBMPDriver::DrawRotatedRow565(int64_t row, std::span<uint8_t> target)
+void PictureRotation::DrawRotatedRow565(const FrameCanvas& cv, int64_t row)
 {
-    WalkRotatedRow(rot_, row, width_, height_, target.size() >= frameBytes_,
+    WalkRotatedRow(rot_, row, cv.width, cv.height, !cv.empty(),
                    [&](int64_t screenColumn, int64_t screenRow, bool interior, int64_t sx, int64_t sy) {
                        const uint16_t color = interior ? SampleBilinear565(sx, sy) : SampleEdge565(sx, sy);
                        if (color != rot_.keyColor)
-                           Store(target.data() +
-                                     Offset(static_cast<uint32_t>(screenColumn), static_cast<uint32_t>(screenRow)),
-                                 Widen565(color));
+                           StoreBgr(cv.At(static_cast<uint32_t>(screenColumn), static_cast<uint32_t>(screenRow)),
+                                    Widen565(color));
                    });
 }
 
-void CTavi_BackBMPDriver::DrawRotatedRowArgb(int64_t row, std::span<uint8_t> target)
+void PictureRotation::DrawRotatedRowArgb(const FrameCanvas& cv, int64_t row)
 {
-    WalkRotatedRow(rot_, row, width_, height_, target.size() >= frameBytes_,
+    WalkRotatedRow(rot_, row, cv.width, cv.height, !cv.empty(),
                    [&](int64_t screenColumn, int64_t screenRow, bool interior, int64_t sx, int64_t sy) {
-                       BlendPixel(static_cast<uint16_t>(screenColumn), static_cast<uint16_t>(screenRow),
-                                  interior ? SampleBilinearArgb(sx, sy) : SampleEdgeArgb(sx, sy), target);
+                       cv.BlendClamped(screenColumn, screenRow,
+                                       interior ? SampleBilinearArgb(sx, sy) : SampleEdgeArgb(sx, sy));
                    });
 }
 

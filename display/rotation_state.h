@@ -1,5 +1,5 @@
 #pragma once
-// What the driver keeps while it draws one rotated picture. Source points are
+// What a PictureRotation keeps while it draws one rotated picture. Source points are
 // fixed point with 10 fractional bits (1024 = one pixel); columns and rows are
 // in the picture's frame, the pivot at (pivotX, pivotY) landing on the screen
 // at (screenX, screenY). Kept in 64 bits, so no product can overflow.

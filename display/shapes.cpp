@@ -1,17 +1,29 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 #include "display/pixel_rows.h"
 
 namespace tavi {
 
-void CTavi_BackBMPDriver::FillRect565(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color)
+void Painter::PutPixel(const FrameCanvas& cv, uint16_t x, uint16_t y) const
 {
-    const FrameCanvas cv = Canvas(kBufferCurrent);
+    if (!cv.empty())
+        cv.PlotClamped(x, y, FromColor32(draw_.color32));
+}
+
+void Painter::PutPixel565(const FrameCanvas& cv, uint16_t x, uint16_t y, uint16_t color) const
+{
+    if (!cv.empty())
+        cv.PlotClamped(x, y, Widen565(color));
+}
+
+void Painter::FillRect565(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                          uint16_t color) const
+{
     if (cv.empty())
         return;
-    const PixelRect r = ClipRect(x1, y1, x2, y2);
+    const PixelRect r = ClipRect(cv, x1, y1, x2, y2);
     const size_t rowBytes = r.Width() * kBytesPerPixel;
     // Fill the top row, then copy it down: the rows below are plain memcpy.
     uint8_t* top = cv.At(r.x1, r.y1);
@@ -20,38 +32,25 @@ void CTavi_BackBMPDriver::FillRect565(uint16_t x1, uint16_t y1, uint16_t x2, uin
         std::memcpy(cv.At(r.x1, y), top, rowBytes);
 }
 
-void CTavi_BackBMPDriver::XorBufferRect(std::span<uint8_t> buffer, const PixelRect& r, Bgr color)
+void Painter::XorRect(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                      uint16_t color) const
 {
-    const size_t rowBytes = r.Width() * kBytesPerPixel;
-    for (uint32_t y = r.y1; y <= r.y2; ++y)
-        XorPixelRun(buffer.subspan(Offset(r.x1, y), rowBytes), color);
+    if (!cv.empty())
+        tavi::XorRect(cv, ClipRect(cv, x1, y1, x2, y2), Widen565(color));
 }
 
-void CTavi_BackBMPDriver::XorRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color)
-{
-    const auto target = TargetPixels();
-    if (!target.empty())
-        XorBufferRect(target, ClipRect(x1, y1, x2, y2), Widen565(color));
-}
-
-void CTavi_BackBMPDriver::XorBackupRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color)
-{
-    const auto backup = BufferPixels(kBufferBackup);
-    if (!backup.empty())
-        XorBufferRect(backup, ClipRect(x1, y1, x2, y2), Widen565(color));
-}
-
-void CTavi_BackBMPDriver::DrawRectangle(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, bool filled)
+void Painter::DrawRectangle(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                            bool filled) const
 {
     if (filled) {
-        FillRect565(x1, y1, x2, y2, draw_.color565);
+        FillRect565(cv, x1, y1, x2, y2, draw_.color565);
     } else if (draw_.lineWidth <= 1) {
-        DrawThinLine(x1, y1, x1, y2);
-        DrawThinLine(x1, y1, x2, y1);
-        DrawThinLine(x2, y2, x1, y2);
-        DrawThinLine(x2, y2, x2, y1);
+        DrawThinLine(cv, x1, y1, x1, y2);
+        DrawThinLine(cv, x1, y1, x2, y1);
+        DrawThinLine(cv, x2, y2, x1, y2);
+        DrawThinLine(cv, x2, y2, x2, y1);
     } else {
-        DrawFrame(x1, y1, x2, y2);
+        DrawFrame(cv, x1, y1, x2, y2);
     }
 }
 
@@ -59,9 +58,9 @@ void CTavi_BackBMPDriver::DrawRectangle(uint16_t x1, uint16_t y1, uint16_t x2, u
 // and bottom widened by k on both sides (one less on the right for even w).
 // Computed points below 0 are taken as 0, so a frame at the left or top edge
 // keeps all four sides.
-void CTavi_BackBMPDriver::DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+void Painter::DrawFrame(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
 {
-    if (Canvas(kBufferCurrent).empty())
+    if (cv.empty())
         return;
     const int w = draw_.lineWidth;
     const int k = w / 2;
@@ -69,38 +68,41 @@ void CTavi_BackBMPDriver::DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint1
     const int64_t m = static_cast<int64_t>(x2) + k - (w % 2 == 0 ? 1 : 0);
     const int64_t top = y1 + k;
     const int64_t bottom = std::max<int64_t>(0, y2 - k);
-    DrawWideLine(x1, top, x1, bottom);
-    DrawWideLine(a, y1, m, y1);
-    DrawWideLine(m, y2, a, y2);
-    DrawWideLine(x2, bottom, x2, top);
+    DrawWideLine(cv, x1, top, x1, bottom);
+    DrawWideLine(cv, a, y1, m, y1);
+    DrawWideLine(cv, m, y2, a, y2);
+    DrawWideLine(cv, x2, bottom, x2, top);
 }
 
-void CTavi_BackBMPDriver::XorBand(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+void Painter::XorBand(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
 {
-    XorRect(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), 0xFFE0);
+    XorRect(cv, ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), 0xFFE0);
 }
 
 // Four XOR bands of width s around the rectangle; drawing it again removes it.
 // The right side is cut at W - 1 when x2 + s reaches W, the bottom only when
 // y2 + s passes H (the rectangle clip then takes row H to H - 1).
-void CTavi_BackBMPDriver::DrawSelectFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t s)
+void Painter::DrawSelectFrame(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                              uint8_t s) const
 {
-    if (s == 0 || Canvas(kBufferCurrent).empty())
+    if (s == 0 || cv.empty())
         return;
+    const int64_t width = cv.width;
+    const int64_t height = cv.height;
     const int64_t left = x1 < s ? 0 : x1 - s;
-    const int64_t right = x2 + s >= width_ ? width_ - 1 : x2 + s;
+    const int64_t right = x2 + s >= width ? width - 1 : x2 + s;
     const int64_t top = y1 < s ? 0 : y1 - s;
-    const int64_t bottom = y2 + s > height_ ? height_ - 1 : y2 + s;
-    XorBand(left, top, right, top + s - 1);
-    XorBand(left, bottom - s + 1, right, bottom);
-    XorBand(left, y1, left + s - 1, y2);
-    XorBand(right - s + 1, y1, right, y2);
+    const int64_t bottom = y2 + s > height ? height - 1 : y2 + s;
+    XorBand(cv, left, top, right, top + s - 1);
+    XorBand(cv, left, bottom - s + 1, right, bottom);
+    XorBand(cv, left, y1, left + s - 1, y2);
+    XorBand(cv, right - s + 1, y1, right, y2);
 }
 
 // n nested rings of thin lines: top and left in the first shade, bottom and
 // right in the second. It saves the drawing state in the one saved slot.
-void CTavi_BackBMPDriver::DrawBevelFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lines,
-                                         uint8_t sunken, uint16_t color)
+void Painter::DrawBevelFrame(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                             uint8_t lines, uint8_t sunken, uint16_t color)
 {
     const uint16_t light = AdjustColor565(color, 3);
     const uint16_t dark = AdjustColor565(color, -3);
@@ -109,11 +111,11 @@ void CTavi_BackBMPDriver::DrawBevelFrame(uint16_t x1, uint16_t y1, uint16_t x2, 
     PushDrawState();
     for (int i = 0; i < lines; ++i) {
         SetDrawMode(1, first);
-        DrawStroke(x1 + i, y1 + i, x2 - i, y1 + i);
-        DrawStroke(x1 + i, y1 + i, x1 + i, y2 - i);
+        DrawStroke(cv, x1 + i, y1 + i, x2 - i, y1 + i);
+        DrawStroke(cv, x1 + i, y1 + i, x1 + i, y2 - i);
         SetDrawMode(1, second);
-        DrawStroke(x1 + i + 1, y2 - i, x2 - i, y2 - i);
-        DrawStroke(x2 - i, y1 + i + 1, x2 - i, y2 - i);
+        DrawStroke(cv, x1 + i + 1, y2 - i, x2 - i, y2 - i);
+        DrawStroke(cv, x2 - i, y1 + i + 1, x2 - i, y2 - i);
     }
     PopDrawState();
 }

@@ -1,6 +1,6 @@
 // Text aligned in a box: measured with the bitmap fonts and cut after the
 // last whole character that fits, or laid out by the vector font when it is on.
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {
@@ -45,7 +45,7 @@ BoxMeasure MeasureText(const ByteReader& bytes, uint16_t maxBytes, uint32_t boxW
 
 } // namespace
 
-int64_t CTavi_BackBMPDriver::TextAlignOffset(uint8_t align, int64_t box, int64_t size)
+int64_t TextAlignOffset(uint8_t align, int64_t box, int64_t size)
 {
     if (align == kAlignLow)
         return size > box ? -((size - box) / 2) : (box - size) / 2;
@@ -54,7 +54,7 @@ int64_t CTavi_BackBMPDriver::TextAlignOffset(uint8_t align, int64_t box, int64_t
     return 0;
 }
 
-void CTavi_BackBMPDriver::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
+void TextDrawer::DrawTextInBox(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
                                         uint16_t maxBytes, std::span<const uint8_t> text, uint8_t align)
 {
     if (text_.vectorOn) {

@@ -1,13 +1,14 @@
-// The text and print-area state for a newly loaded document: no bitmap fonts,
-// default modes, and the vector font that the document names.
-#include "display/back_bmp_driver.h"
+// The text, cursor and print-area state for a newly loaded document: no
+// bitmap fonts, default modes, and the vector font that the document names.
+#include "display/text_drawer.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
 
 // The colours, the vector sizes and the vector switch are kept.
-void CTavi_BackBMPDriver::ResetTextForDocument()
+void TextDrawer::ResetForDocument()
 {
+    cursor_ = TextCursor{};
     text_.ascii = BitmapFontState{};
     text_.gb2312 = BitmapFontState{};
     text_.asciiKind = AsciiFontKind::Resource;
@@ -20,7 +21,7 @@ void CTavi_BackBMPDriver::ResetTextForDocument()
     ResetPrintArea();
 }
 
-void CTavi_BackBMPDriver::OpenDocumentVectorFont()
+void TextDrawer::OpenDocumentVectorFont()
 {
     vectorFont_.Close();
     if (doc_ == nullptr || doc_->CodePage() == 0 || doc_->CodePage() == 0xFFFF)

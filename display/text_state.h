@@ -1,8 +1,8 @@
 #pragma once
 // The driver's text state: the ASCII and GB2312 bitmap fonts, the colours, the
 // char mode and the vector-font switch, the one saved level of it, and the
-// place of the text drawn last. The glyph heights are kept by the driver
-// itself, beside the text cursor that reads them.
+// place of the text drawn last. The glyph heights are kept by the TextDrawer,
+// beside the text cursor that reads them.
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 // One saved level of the text state, around a control's own text.
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 
 namespace tavi {
 
-void CTavi_BackBMPDriver::PushTextState()
+void TextDrawer::PushTextState()
 {
     savedText_ = SavedTextState{text_.gb2312.id, text_.ascii.id, text_.color,      text_.charFlags, text_.align,
                                 text_.background, text_.vectorOn, text_.vectorWidth, vectorHeight_};
@@ -11,7 +11,7 @@ void CTavi_BackBMPDriver::PushTextState()
 
 // The fonts are selected again (a picture-digit run with its saved last
 // picture), then the modes and the colour field are set back as saved.
-void CTavi_BackBMPDriver::PopTextState()
+void TextDrawer::PopTextState()
 {
     const SavedTextState s = savedText_;
     const auto restoreModes = [this, &s] {

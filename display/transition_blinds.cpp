@@ -1,32 +1,30 @@
-#include <cstring>
-
-#include "display/back_bmp_driver.h"
+#include "display/page_transitions.h"
 
 namespace tavi {
 
 // One frame of the blinds: in each of the N strips (and the narrower rest at
 // the far edge) the line s of the strip is copied from the new page.
-void CTavi_BackBMPDriver::BlindsFrame(bool columns)
+void PageTransitions::BlindsFrame(bool columns)
 {
-    const FrameCanvas screen = Canvas(kBufferMain);
-    const FrameCanvas newPage = Canvas(kBufferNewPage);
-    const uint32_t size = columns ? width_ : height_;
+    const FrameCanvas screen = buffers_.Canvas(kBufferMain);
+    const FrameCanvas newPage = buffers_.Canvas(kBufferNewPage);
+    const uint32_t size = columns ? buffers_.Width() : buffers_.Height();
     const uint32_t strip = size / blindsCount_;
     for (uint32_t i = 0; i <= blindsCount_ && !screen.empty() && !newPage.empty(); ++i) {
         const uint32_t line = i * strip + blindsStep_;
         if (line >= size)
             break;
         if (columns)
-            CopyRect(screen.pixels, newPage.pixels, PixelRect{line, 0, line, height_ - 1u});
+            CopyRect(screen, newPage, PixelRect{line, 0, line, screen.height - 1});
         else
-            CopyRect(screen.pixels, newPage.pixels, PixelRect{0, line, width_ - 1u, line});
+            CopyRect(screen, newPage, PixelRect{0, line, screen.width - 1, line});
         if (strip == 0)
             break; // every strip is the same line
     }
     ++blindsStep_;
 }
 
-bool CTavi_BackBMPDriver::BlindsStep(bool columns)
+bool PageTransitions::BlindsStep(bool columns)
 {
     if (blindsCount_ > 0) {
         BlindsFrame(columns);
@@ -37,7 +35,7 @@ bool CTavi_BackBMPDriver::BlindsStep(bool columns)
     return false;
 }
 
-void CTavi_BackBMPDriver::BlindsBegin(uint16_t strips, bool columns)
+void PageTransitions::BlindsBegin(uint16_t strips, bool columns)
 {
     blindsCount_ = strips;
     blindsStep_ = 0;
@@ -47,22 +45,22 @@ void CTavi_BackBMPDriver::BlindsBegin(uint16_t strips, bool columns)
         BlindsFrame(columns);
 }
 
-void CTavi_BackBMPDriver::VBlindsBegin(uint16_t strips)
+void PageTransitions::VBlindsBegin(uint16_t strips)
 {
     BlindsBegin(strips, true);
 }
 
-bool CTavi_BackBMPDriver::VBlindsStep()
+bool PageTransitions::VBlindsStep()
 {
     return BlindsStep(true);
 }
 
-void CTavi_BackBMPDriver::HBlindsBegin(uint16_t strips)
+void PageTransitions::HBlindsBegin(uint16_t strips)
 {
     BlindsBegin(strips, false);
 }
 
-bool CTavi_BackBMPDriver::HBlindsStep()
+bool PageTransitions::HBlindsStep()
 {
     return BlindsStep(false);
 }

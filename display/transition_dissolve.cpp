@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "display/back_bmp_driver.h"
+#include "display/page_transitions.h"
 
 namespace tavi {
 namespace {
@@ -15,13 +15,15 @@ uint32_t CeilDiv(uint32_t a, uint32_t b)
 } // namespace
 
 // Blocks of 10 to 200 pixels, made larger when the 200 x 200 grid would not cover the screen.
-void CTavi_BackBMPDriver::DissolveBegin(uint16_t blockSize)
+void PageTransitions::DissolveBegin(uint16_t blockSize)
 {
     uint32_t block = std::clamp<uint32_t>(blockSize, 10, 200);
-    block = std::max({block, CeilDiv(width_, kDissolveGridSide), CeilDiv(height_, kDissolveGridSide)});
+    const uint32_t width = buffers_.Width();
+    const uint32_t height = buffers_.Height();
+    block = std::max({block, CeilDiv(width, kDissolveGridSide), CeilDiv(height, kDissolveGridSide)});
     dissolveBlock_ = block;
-    dissolveColumns_ = CeilDiv(width_, block);
-    dissolveRows_ = CeilDiv(height_, block);
+    dissolveColumns_ = CeilDiv(width, block);
+    dissolveRows_ = CeilDiv(height, block);
     dissolveHidden_ = dissolveColumns_ * dissolveRows_;
     random_->Restart();
     dissolveGrid_.fill(0);
@@ -31,7 +33,7 @@ void CTavi_BackBMPDriver::DissolveBegin(uint16_t blockSize)
         RevealDissolveBlock();
 }
 
-bool CTavi_BackBMPDriver::DissolveStep()
+bool PageTransitions::DissolveStep()
 {
     if (dissolveHidden_ > 0) {
         RevealDissolveBlock();
@@ -42,7 +44,7 @@ bool CTavi_BackBMPDriver::DissolveStep()
     return false;
 }
 
-void CTavi_BackBMPDriver::RevealDissolveBlock()
+void PageTransitions::RevealDissolveBlock()
 {
     uint32_t column = 0;
     uint32_t row = 0;
@@ -52,7 +54,7 @@ void CTavi_BackBMPDriver::RevealDissolveBlock()
     --dissolveHidden_;
 }
 
-bool CTavi_BackBMPDriver::IsBlockHidden(uint32_t column, uint32_t row) const
+bool PageTransitions::IsBlockHidden(uint32_t column, uint32_t row) const
 {
     return dissolveGrid_[row * kDissolveGridSide + column] == 0;
 }
@@ -60,7 +62,7 @@ bool CTavi_BackBMPDriver::IsBlockHidden(uint32_t column, uint32_t row) const
 // A random block (column drawn first); when it is shown already, the first
 // hidden one of its neighbours, else another random block. Called only while
 // blocks remain hidden.
-void CTavi_BackBMPDriver::PickDissolveBlock(uint32_t& column, uint32_t& row)
+void PageTransitions::PickDissolveBlock(uint32_t& column, uint32_t& row)
 {
     // A generator that keeps missing the last hidden blocks must not stall the
     // effect: after this many draws the first hidden block in grid order is taken.
@@ -79,7 +81,7 @@ void CTavi_BackBMPDriver::PickDissolveBlock(uint32_t& column, uint32_t& row)
 
 // The neighbours wrap around the grid's edges and are tried in this order:
 // below, above, right-below, right-above, left-below, left-above, right, left.
-bool CTavi_BackBMPDriver::MoveToHiddenNeighbour(uint32_t& column, uint32_t& row) const
+bool PageTransitions::MoveToHiddenNeighbour(uint32_t& column, uint32_t& row) const
 {
     const uint32_t right = column + 1 == dissolveColumns_ ? 0 : column + 1;
     const uint32_t left = column == 0 ? dissolveColumns_ - 1 : column - 1;
@@ -98,7 +100,7 @@ bool CTavi_BackBMPDriver::MoveToHiddenNeighbour(uint32_t& column, uint32_t& row)
     return false;
 }
 
-void CTavi_BackBMPDriver::FirstHiddenBlock(uint32_t& column, uint32_t& row) const
+void PageTransitions::FirstHiddenBlock(uint32_t& column, uint32_t& row) const
 {
     for (row = 0; row < dissolveRows_; ++row)
         for (column = 0; column < dissolveColumns_; ++column)
@@ -110,16 +112,17 @@ void CTavi_BackBMPDriver::FirstHiddenBlock(uint32_t& column, uint32_t& row) cons
 
 // Columns and rows c x B to c x B + B, both ends included and cut at the
 // screen's edge: neighbouring blocks share their border line.
-void CTavi_BackBMPDriver::CopyDissolveBlock(uint32_t column, uint32_t row)
+void PageTransitions::CopyDissolveBlock(uint32_t column, uint32_t row)
 {
-    const FrameCanvas screen = Canvas(kBufferMain);
-    const FrameCanvas newPage = Canvas(kBufferNewPage);
+    const FrameCanvas screen = buffers_.Canvas(kBufferMain);
+    const FrameCanvas newPage = buffers_.Canvas(kBufferNewPage);
     if (screen.empty() || newPage.empty())
         return;
     const uint32_t x = column * dissolveBlock_;
     const uint32_t y = row * dissolveBlock_;
-    const PixelRect r{x, y, std::min(x + dissolveBlock_, width_ - 1u), std::min(y + dissolveBlock_, height_ - 1u)};
-    CopyRect(screen.pixels, newPage.pixels, r);
+    const PixelRect r{x, y, std::min(x + dissolveBlock_, screen.width - 1),
+                      std::min(y + dissolveBlock_, screen.height - 1)};
+    CopyRect(screen, newPage, r);
 }
 
 } // namespace tavi

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "display/back_bmp_driver.h"
+#include "display/painter.h"
 #include "display/pixel_rows.h"
 
 namespace tavi {
@@ -48,16 +48,15 @@ void RepeatBlendPixel(uint8_t* p, Bgr c, uint32_t part, uint64_t times)
 // Each pixel of the rectangle becomes (old x (128 - a) + colour x a + 64) >> 7,
 // a = percentage x 128 / 100. Pixels beyond the right or bottom edge are
 // blended again onto the last column or row, as the single-pixel clamp puts them there.
-void CTavi_BackBMPDriver::FillTranslucent(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t color,
-                                          uint8_t percent)
+void Painter::FillTranslucent(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                              uint16_t color, uint8_t percent)
 {
-    const FrameCanvas cv = Canvas(kBufferCurrent);
     if (cv.empty())
         return;
     const uint32_t part = std::min<uint32_t>(percent, 100) * 128 / 100;
     const Bgr c = Widen565(color);
-    const ClampedRange cols = ClampRange(std::min(x1, x2), std::max(x1, x2), width_);
-    const ClampedRange rows = ClampRange(std::min(y1, y2), std::max(y1, y2), height_);
+    const ClampedRange cols = ClampRange(std::min(x1, x2), std::max(x1, x2), cv.width);
+    const ClampedRange rows = ClampRange(std::min(y1, y2), std::max(y1, y2), cv.height);
     const uint32_t plainEnd = cols.lastCount > 1 ? cols.last : cols.last + 1;
     for (uint32_t y = rows.first; y <= rows.last; ++y) {
         const uint64_t rowTimes = y == rows.last ? rows.lastCount : 1;

@@ -1,10 +1,10 @@
 // One vector glyph: its cell prepared as the char mode says, then its
 // coverage blended in the text colour.
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 
 namespace tavi {
 
-void CTavi_BackBMPDriver::DrawVectorGlyph(uint16_t x, uint16_t y, const VectorGlyphRecord& glyph)
+void TextDrawer::DrawVectorGlyph(uint16_t x, uint16_t y, const VectorGlyphRecord& glyph)
 {
     const uint16_t gap = vectorFont_.CharGap();
     PrepareGlyphCell(x, y, ToCoord(int64_t{glyph.bitmapWidth} + glyph.leftOffset + gap), glyph.cellHeight);
@@ -14,15 +14,15 @@ void CTavi_BackBMPDriver::DrawVectorGlyph(uint16_t x, uint16_t y, const VectorGl
 }
 
 // The whole cell, the gap included, for the line's height.
-void CTavi_BackBMPDriver::FillVectorCellBackground(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph)
+void TextDrawer::FillVectorCellBackground(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph)
 {
-    const FrameCanvas canvas = Canvas(kBufferCurrent);
+    const FrameCanvas canvas = buffers_.Target();
     const int64_t cellWidth = int64_t{glyph.bitmapWidth} + glyph.leftOffset - glyph.crop + vectorFont_.CharGap();
     if (canvas.empty())
         return;
     const Bgr paper = FromColor32(text_.background);
-    for (uint32_t r = 0; r < glyph.cellHeight && y + r < height_; ++r) {
-        for (int64_t c = 0; c < cellWidth && x + c < width_; ++c) {
+    for (uint32_t r = 0; r < glyph.cellHeight && y + r < canvas.height; ++r) {
+        for (int64_t c = 0; c < cellWidth && x + c < canvas.width; ++c) {
             uint8_t* p = canvas.At(static_cast<uint32_t>(x + c), y + r);
             p[0] = paper.b;
             p[1] = paper.g;
@@ -33,10 +33,10 @@ void CTavi_BackBMPDriver::FillVectorCellBackground(uint32_t x, uint32_t y, const
 
 // Rows above the screen are skipped; each row leaves out its first crop
 // columns and stops at the last screen column.
-void CTavi_BackBMPDriver::DrawVectorCoverage(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph)
+void TextDrawer::DrawVectorCoverage(uint32_t x, uint32_t y, const VectorGlyphRecord& glyph)
 {
-    const std::span<uint8_t> pixels = TargetPixels();
-    if (pixels.empty() || glyph.bitmap.size() < size_t{glyph.rows} * glyph.bitmapWidth)
+    const FrameCanvas canvas = buffers_.Target();
+    if (canvas.empty() || glyph.bitmap.size() < size_t{glyph.rows} * glyph.bitmapWidth)
         return;
     const uint32_t color = text_.color & 0x00FFFFFF;
     const int64_t left = int64_t{x} + glyph.leftOffset;
@@ -44,15 +44,15 @@ void CTavi_BackBMPDriver::DrawVectorCoverage(uint32_t x, uint32_t y, const Vecto
         const int64_t py = int64_t{y} + glyph.topOffset + r;
         if (py < 0)
             continue;
-        if (py >= height_)
+        if (py >= canvas.height)
             break;
         for (uint32_t c = glyph.crop; c < glyph.bitmapWidth; ++c) {
             const int64_t px = left + (c - glyph.crop);
-            if (px >= width_)
+            if (px >= canvas.width)
                 break;
             const uint8_t a = glyph.bitmap[size_t{r} * glyph.bitmapWidth + c];
             if (a != 0)
-                BlendPixel(static_cast<uint16_t>(px), static_cast<uint16_t>(py), color | uint32_t{a} << 24, pixels);
+                canvas.BlendClamped(px, py, color | uint32_t{a} << 24);
         }
     }
 }

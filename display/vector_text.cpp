@@ -2,7 +2,7 @@
 // box, drawn and freed.
 #include <vector>
 
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 #include "platform/byte_reader.h"
 #include "platform/text_codec.h"
 #include "resource/simulate_doc.h"
@@ -69,7 +69,7 @@ uint32_t AlignRun(uint32_t x, uint8_t align, uint32_t box, uint32_t width)
 
 } // namespace
 
-uint16_t CTavi_BackBMPDriver::DrawTextVector(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
+uint16_t TextDrawer::DrawTextVector(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight,
                                              uint16_t maxBytes, std::span<const uint8_t> text, uint8_t align,
                                              std::span<uint16_t> advances)
 {
@@ -85,7 +85,7 @@ uint16_t CTavi_BackBMPDriver::DrawTextVector(uint16_t x, uint16_t y, uint16_t bo
     return kept;
 }
 
-uint16_t CTavi_BackBMPDriver::LayoutVectorRun(VectorRun& run, uint16_t x, uint16_t y, uint16_t boxWidth,
+uint16_t TextDrawer::LayoutVectorRun(VectorRun& run, uint16_t x, uint16_t y, uint16_t boxWidth,
                                               uint16_t boxHeight, uint16_t maxBytes, std::span<const uint8_t> text,
                                               uint8_t align, std::span<uint16_t> advances)
 {
@@ -102,7 +102,7 @@ uint16_t CTavi_BackBMPDriver::LayoutVectorRun(VectorRun& run, uint16_t x, uint16
         c.rendered = code != 0 && !vectorFont_.RenderChar(code, c.glyph);
         c.advance = c.rendered ? Advance(c.glyph, vectorFont_.CharGap()) : 0;
         const uint64_t width = uint64_t{run.width} + c.advance;
-        if (width > boxWidth || x + width >= width_)
+        if (width > boxWidth || x + width >= buffers_.Width())
             break;
         run.width = static_cast<uint32_t>(width);
         if (k < advances.size())
@@ -115,7 +115,7 @@ uint16_t CTavi_BackBMPDriver::LayoutVectorRun(VectorRun& run, uint16_t x, uint16
     return static_cast<uint16_t>(run.chars.size());
 }
 
-void CTavi_BackBMPDriver::FlushVectorRun(VectorRun& run)
+void TextDrawer::FlushVectorRun(VectorRun& run)
 {
     uint32_t x = run.x;
     for (const VectorRunChar& c : run.chars) {

@@ -9,7 +9,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "display/inflate.h"
+#include "display/png/inflate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "display/inflate.h"
+#include "display/png/inflate.h"
 
 namespace {
 

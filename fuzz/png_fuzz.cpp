@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ void PageEngine::LoadPageKeypad(const KeypadElement& element)
     if (!keypad_.Load(kKeypadElementId, element.item, element.mode))
         return;
     keypad_.SetFont(element.font, element.color, element.vectorSize);
-    driver_.SetKeypadDefined(true);
+    keypadDefined_ = true;
     if (element.hasPlacement)
         keypad_.SetPlacement(element.placed, element.x, element.y);
 }

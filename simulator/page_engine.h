@@ -17,6 +17,7 @@
 #include "controls/body_event.h"
 #include "controls/body_glo.h"
 #include "controls/number_keypad/number_keypad.h"
+#include "controls/popup_inputs.h"
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
@@ -48,7 +49,7 @@ public:
     virtual void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) = 0;
 };
 
-class PageEngine : public BodyDirectory {
+class PageEngine : public BodyDirectory, public PopupInputs {
 public:
     // A run of the control list: [first, end).
     struct BodyRun {
@@ -99,8 +100,11 @@ public:
     // Before a new document: the open pop-ups put back what they covered in
     // the old frame, and no step waits.
     void ClosePopupsForReload();
-    // A new document: no owner, no request; the keyboard reads it and draws through the driver.
+    // A new document: no owner, no request, no keypad defined; the keyboard
+    // reads it and draws through the driver.
     void ResetPopups();
+    // Set once a page has loaded its number keypad definition.
+    bool IsKeypadDefined() const override { return keypadDefined_; }
     // A control's event asked for its pop-up: any open one closes; a control
     // that draws its own opens it and owns it, for the others the request is
     // kept and the number keypad serves those that name a keypad mode.
@@ -195,6 +199,7 @@ private:
 
     // Pop-up inputs.
     CTavi_NumberInputBox keypad_{driver_};
+    bool keypadDefined_ = false;
     CTavi_StringInputBox keyboard_;
     PopupOwnerRecord popupOwner_;
     uint16_t popupRequest_ = kNoBody;

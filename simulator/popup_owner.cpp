@@ -115,6 +115,7 @@ void PageEngine::ResetPopups()
 {
     popupOwner_ = {};
     popupRequest_ = kNoBody;
+    keypadDefined_ = false;
     keyboard_.SetDocument(ctx_.doc);
     keyboard_.SetDriver(&driver_);
 }

@@ -99,7 +99,6 @@ void CTavi_SimulateView::DrawStartScreen()
     driver.FillRect565(0, 0, uint16_t(ctx_.module.width - 1), uint16_t(ctx_.module.height - 1), kStartFillColor);
     driver.AllocBackupBuffer();
     driver.AllocLayerBuffers();
-    driver.SetKeypadDefined(false);
     ResourceFileHeader defaults;
     const ResourceFileHeader& header = ctx_.doc ? ctx_.doc->Header() : defaults;
     for (uint16_t font : {header.fontA, header.fontB})

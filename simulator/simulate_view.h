@@ -258,6 +258,7 @@ public:
     uint16_t KeyFocus() const { return input_.dispatcher.KeyFocus(); }
     uint16_t KeyboardElementIndex() const { return pages_.KeyboardElementIndex(); }
     const std::optional<KeypadElement>& PageKeypad() const { return pages_.PageKeypad(); }
+    bool IsKeypadDefined() const { return pages_.IsKeypadDefined(); }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pages_.PageKeyboard(); }
     CTavi_StringInputBox& Keyboard() { return pages_.Keyboard(); }
     const ReportRing& Reports() const { return reports_.Reports(); }

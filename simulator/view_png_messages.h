@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 #include "simulator/view_dialogs.h"
 
 namespace tavi {

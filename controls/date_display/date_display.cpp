@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 
 namespace tavi {
 namespace {
@@ -81,7 +81,7 @@ std::string DateText(uint8_t format, uint16_t year, uint8_t month, uint8_t day, 
     std::string text;
     for (char c : kDatePatterns[format]) {
         switch (c) {
-        case 'Y': text += CTavi_BackBMPDriver::UIntToText(year); break;
+        case 'Y': text += UIntToText(year); break;
         case 'M': text += TwoDigits(month); break;
         case 'D': text += TwoDigits(day); break;
         case 'n': text += GbkText(kYearChar); break;

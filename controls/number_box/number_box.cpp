@@ -246,7 +246,7 @@ uint8_t CTavi_BodyNumberEdit::OnTouch(TouchEvent& touch)
     if (pressing)
         return kTouchHeld;
     DrawPressedLook();
-    if (!Driver || !Driver->IsKeypadDefined()) {
+    if (!Driver || !Popups || !Popups->IsKeypadDefined()) {
         EditState = kEditIdle;
         return kTouchConsumed;
     }
@@ -517,9 +517,18 @@ BodyPanelFacts CTavi_BodyNumberEdit::PanelFacts() const
 
 // ---- Descriptor
 
+// The usual build, and the view's pop-up inputs, which say whether a tap opens the keypad.
+static std::unique_ptr<CTavi_BodyGlo> BuildNumberBox(const BodyRecord& record, const BodyContext& context)
+{
+    auto body = BuildWithTail<CTavi_BodyNumberEdit>(record, context);
+    if (body)
+        static_cast<CTavi_BodyNumberEdit&>(*body).Popups = context.popups;
+    return body;
+}
+
 BodyClass NumberBoxClass()
 {
-    return {kBodyNumberBox, BuildWithTail<CTavi_BodyNumberEdit>, false, false, false};
+    return {kBodyNumberBox, BuildNumberBox, false, false, false};
 }
 
 } // namespace tavi

@@ -18,6 +18,7 @@
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "controls/module_keys.h"
+#include "controls/popup_inputs.h"
 #include "controls/text_box.h"
 #include "display/text_state.h"
 
@@ -146,6 +147,7 @@ public:
     std::array<uint16_t, kNumberAdvances> Advances{};
     TextExtent TextExtentLast; // the module's TextExtent
     uint8_t KeyMode = 0;       // 1 number-key mode, 0 spin mode
+    const PopupInputs* Popups = nullptr; // whether a tap may open the keypad; not owned
 
 private:
     struct Area {

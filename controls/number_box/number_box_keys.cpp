@@ -8,6 +8,7 @@
 #include "controls/number_box/number_box.h"
 #include "controls/number_box/number_edit_text.h"
 #include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 #include "display/frame_canvas.h"
 
 namespace tavi {
@@ -90,13 +91,13 @@ uint16_t CTavi_BodyNumberEdit::Commit()
     HideHighlight();
     std::string number = NumberCommitText(EditText);
     if (!IsFloatKind()) {
-        SetValueChecked(uint32_t(CTavi_BackBMPDriver::TextToInt(number)), false);
+        SetValueChecked(uint32_t(TextToInt(number)), false);
     } else {
-        float f = float(CTavi_BackBMPDriver::TextToFloat(number));
+        float f = float(TextToFloat(number));
         SetValueChecked(std::bit_cast<uint32_t>(f), Kind() == kNumberFixedPoint);
     }
     bool unpadded = Kind() == kNumberZeroPadded && KeyMode == 1;
-    EditText = unpadded ? CTavi_BackBMPDriver::IntToText(int32_t(Value)) : ValueText();
+    EditText = unpadded ? IntToText(int32_t(Value)) : ValueText();
     EditState = kEditFocused;
     RedrawEdit();
     return kNumberKeyCommitted | kNumberKeyDrew;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "controls/number_box/number_box.h"
-#include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 
 namespace tavi {
 namespace {
@@ -53,12 +53,12 @@ bool CTavi_BodyNumberEdit::IsFloatKind() const
 std::string CTavi_BodyNumberEdit::ValueText() const
 {
     switch (Kind()) {
-    case kNumberSigned: return CTavi_BackBMPDriver::IntToText(int32_t(Value));
-    case kNumberZeroPadded: return CTavi_BackBMPDriver::IntToTextDigits(int32_t(Value), Decimals);
+    case kNumberSigned: return IntToText(int32_t(Value));
+    case kNumberZeroPadded: return IntToTextDigits(int32_t(Value), Decimals);
     case kNumberFloat:
     case kNumberFloatSigned:
-    case kNumberFixedPoint: return CTavi_BackBMPDriver::FloatToText(GetValueFloat(), Decimals);
-    default: return CTavi_BackBMPDriver::UIntToText(Value);
+    case kNumberFixedPoint: return FloatToText(GetValueFloat(), Decimals);
+    default: return UIntToText(Value);
     }
 }
 

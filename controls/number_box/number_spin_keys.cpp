@@ -6,7 +6,7 @@
 
 #include "controls/number_box/number_box.h"
 #include "controls/number_box/number_edit_text.h"
-#include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 
 namespace tavi {
 namespace {
@@ -18,8 +18,8 @@ struct SpinText {
     SpinText(const std::string& text, const NumberEditRules& r)
         : length(text.size()), isFloat(r.kind == kNumberFloat || r.kind == kNumberFloatSigned ||
                                        r.kind == kNumberFixedPoint),
-          negative(!text.empty() && text[0] == '-'), dcMax(CTavi_BackBMPDriver::DigitCount(int32_t(r.max))),
-          dcMin(CTavi_BackBMPDriver::DigitCount(r.min)), minNegative(r.min < 0)
+          negative(!text.empty() && text[0] == '-'), dcMax(DigitCount(int32_t(r.max))),
+          dcMin(DigitCount(r.min)), minNegative(r.min < 0)
     {
         size_t point = text.find('.');
         hasPoint = point != std::string::npos;
@@ -29,7 +29,7 @@ struct SpinText {
                                                        [](char c) { return c != ' '; }))
                                 : 0;
         decimalAllowed = after < r.decimals;
-        value = CTavi_BackBMPDriver::TextToInt(text);
+        value = TextToInt(text);
     }
 
     size_t length;

@@ -3,7 +3,7 @@
 
 #include "controls/number_box/number_box.h"
 #include "controls/number_box/number_edit_text.h"
-#include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 
 namespace tavi {
 namespace {
@@ -25,7 +25,7 @@ bool StartsNegative(const std::string& text)
 // negative text, the maximum's (read as signed) otherwise.
 uint8_t DigitLimit(const std::string& text, const NumberEditRules& r)
 {
-    return CTavi_BackBMPDriver::DigitCount(StartsNegative(text) ? r.min : int32_t(r.max));
+    return DigitCount(StartsNegative(text) ? r.min : int32_t(r.max));
 }
 
 EditStep Replace(std::string& text, uint8_t& caret, char c)

@@ -4,6 +4,7 @@
 
 #include "controls/text_box.h"
 #include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 #include "display/text_state.h"
 
 namespace tavi {
@@ -168,7 +169,7 @@ LocalDateTime ReadClock(const CTavi_BodyGlo& body)
 
 std::string TwoDigits(uint32_t value)
 {
-    std::string digits = CTavi_BackBMPDriver::UIntToText(value);
+    std::string digits = UIntToText(value);
     return value < 10 ? "0" + digits : digits;
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "display/back_bmp_driver.h"
+#include "display/number_text.h"
 
 namespace tavi {
 namespace {
@@ -53,11 +53,11 @@ std::string BuildTime(uint8_t format, uint8_t hour, uint8_t minute, uint8_t seco
         if (c == 'a' || c == 'c')
             text += Marker(c, !sample && hour >= kNoon);
         else if (c == 'h')
-            text += number(CTavi_BackBMPDriver::UIntToText(hour));
+            text += number(UIntToText(hour));
         else if (c == 'H')
-            text += number(CTavi_BackBMPDriver::UIntToText(TwelveHour(hour)));
+            text += number(UIntToText(TwelveHour(hour)));
         else if (c == 'M')
-            text += number(pair ? TwoDigits(minute) : CTavi_BackBMPDriver::UIntToText(minute));
+            text += number(pair ? TwoDigits(minute) : UIntToText(minute));
         else if (c == 'S')
             text += number(TwoDigits(second));
         else

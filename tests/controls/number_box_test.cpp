@@ -25,6 +25,12 @@ uint32_t Bits(float f)
     return std::bit_cast<uint32_t>(f);
 }
 
+// The view's answer whether a page has loaded a number keypad.
+struct KeypadFlag final : PopupInputs {
+    bool defined = false;
+    bool IsKeypadDefined() const override { return defined; }
+};
+
 struct Box {
     explicit Box(const NumberBoxRecord& record, uint8_t touch = 0, bool withDriver = true) : screen(120, 60)
     {
@@ -33,12 +39,14 @@ struct Box {
         auto parsed = ReadBodyRecord(frame);
         EXPECT_TRUE(parsed.has_value());
         BodyContext context{withDriver ? &screen.driver : nullptr, 0, 0, touch};
+        context.popups = &popups;
         body = parsed ? BuildBody(std::span(&cls, 1), *parsed, context) : nullptr;
     }
     CTavi_BodyNumberEdit& operator*() { return static_cast<CTavi_BodyNumberEdit&>(*body); }
     CTavi_BodyNumberEdit* operator->() { return static_cast<CTavi_BodyNumberEdit*>(body.get()); }
 
     TestScreen screen;
+    KeypadFlag popups;
     std::vector<uint8_t> frame;
     std::unique_ptr<CTavi_BodyGlo> body;
 };
@@ -354,7 +362,7 @@ TEST(NumberBoxTouch, TapOpensTheKeypadOnlyWhenOneIsDefined)
     for (bool keypad : {false, true}) {
         SCOPED_TRACE(keypad ? "keypad defined" : "no keypad");
         Box box(Wide(kNumberUnsigned, 0, 100), 1);
-        box.screen.driver.SetKeypadDefined(keypad);
+        box.popups.defined = keypad;
         TouchEvent press{kTouchPress, 50, 10};
         EXPECT_EQ(box->OnTouch(press), kTouchConsumed);
         EXPECT_EQ(box->EditState, kEditFocused);

@@ -477,12 +477,12 @@ struct KeypadPage {
 TEST(NumberKeypadOnPage, TheElementLoadsItAndSetsTheKeypadFlag)
 {
     KeypadPage refused(false, 0);
-    EXPECT_FALSE(refused.view().Driver().IsKeypadDefined()) << "a picture item loads no keypad";
+    EXPECT_FALSE(refused.view().IsKeypadDefined()) << "a picture item loads no keypad";
     refused.TapBox(400);
     EXPECT_EQ(refused.Box(400).EditState, kEditIdle) << "no keypad: the tap only flashes";
 
     KeypadPage p(false);
-    EXPECT_TRUE(p.view().Driver().IsKeypadDefined());
+    EXPECT_TRUE(p.view().IsKeypadDefined());
     EXPECT_EQ(p.view().NumberKeypad().TextFont, 0x8001);
     EXPECT_EQ(p.view().NumberKeypad().TextColor, 0xFFE0);
     EXPECT_EQ(p.view().NumberKeypad().Shown, 0);
@@ -493,6 +493,30 @@ TEST(NumberKeypadOnPage, TheElementLoadsItAndSetsTheKeypadFlag)
     placed.view().GuiSwitch(1);
     EXPECT_EQ(placed.view().NumberKeypad().Shown, 0) << "forgotten with its page";
     EXPECT_EQ(placed.view().NumberKeypad().Placed, 0);
+}
+
+// The flag belongs to the loaded document: set by the page that loads a
+// keypad, kept by the pages after it, cleared when a document is loaded.
+TEST(NumberKeypadOnPage, ANewDocumentClearsTheKeypadFlag)
+{
+    TvrWriter w;
+    w.header.startPage = 1;
+    w.AddItem(SolidItem565(2, 2, 0));
+    w.AddItem(NumberKeypadItem(SmallKeypad()));
+    TvrPage keypadPage = FilledPage(kPageColor);
+    keypadPage.frames.push_back(KeypadElement(1, 0, false, 300, 300));
+    w.AddPage(keypadPage);
+    w.AddPage(FilledPage(0x001F));
+    ViewRig rig(&w, ViewOptions{});
+    ASSERT_TRUE(rig.opened);
+    rig.view->OnInitialUpdate();
+    EXPECT_FALSE(rig.view->IsKeypadDefined()) << "the start page defines none";
+    rig.view->GuiSwitch(0);
+    EXPECT_TRUE(rig.view->IsKeypadDefined());
+    rig.view->GuiSwitch(1);
+    EXPECT_TRUE(rig.view->IsKeypadDefined()) << "kept by a page without one";
+    rig.view->OnInitialUpdate();
+    EXPECT_FALSE(rig.view->IsKeypadDefined()) << "cleared for the new document";
 }
 
 TEST(NumberKeypadOnPage, TapOpensBesideTheBoxAndCommitWritesIt)

@@ -237,7 +237,6 @@ TEST(FrameBuffers, ResetForgetsBuffersAndResetsState)
 {
     TestScreen s(4, 3);
     s.driver.SetDrawMode(5, 0x07E0);
-    s.driver.SetKeypadDefined(true);
     s.driver.MoveTextCursor(1, 1);
     s.driver.SelectBuffer(kBufferBackup);
     s.driver.ResetForDocument();
@@ -248,7 +247,6 @@ TEST(FrameBuffers, ResetForgetsBuffersAndResetsState)
     EXPECT_EQ(s.driver.LineWidth(), 1);
     EXPECT_EQ(s.driver.DrawColor32(), 0x00FF0000u);
     EXPECT_EQ(s.driver.DrawColor565(), 0x07E0); // the RGB565 form is kept
-    EXPECT_FALSE(s.driver.IsKeypadDefined());
     EXPECT_FALSE(s.driver.ToggleTextCursor()); // disabled
 }
 

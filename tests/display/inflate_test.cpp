@@ -1,4 +1,4 @@
-#include "display/inflate.h"
+#include "display/png/inflate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "display/inflate_table.h"
+#include "display/png/inflate_table.h"
 #include "tests/support/png_writer.h"
 
 namespace tavi {

@@ -11,18 +11,17 @@
 namespace tavi {
 namespace {
 
-using Driver = CTavi_BackBMPDriver;
 
 TEST(NumberText, IntegersToText)
 {
-    EXPECT_EQ(Driver::UIntToText(0), "0");
-    EXPECT_EQ(Driver::UIntToText(4294967295u), "4294967295");
-    EXPECT_EQ(Driver::IntToText(-5), "-5");
-    EXPECT_EQ(Driver::IntToText(INT32_MIN), "-2147483648");
-    EXPECT_EQ(Driver::IntToText(INT32_MAX), "2147483647");
-    const auto ten = Driver::UIntToTenDigits(42);
+    EXPECT_EQ(UIntToText(0), "0");
+    EXPECT_EQ(UIntToText(4294967295u), "4294967295");
+    EXPECT_EQ(IntToText(-5), "-5");
+    EXPECT_EQ(IntToText(INT32_MIN), "-2147483648");
+    EXPECT_EQ(IntToText(INT32_MAX), "2147483647");
+    const auto ten = UIntToTenDigits(42);
     EXPECT_EQ(std::string(ten.begin(), ten.end()), "0000000042");
-    const auto max = Driver::UIntToTenDigits(4294967295u);
+    const auto max = UIntToTenDigits(4294967295u);
     EXPECT_EQ(std::string(max.begin(), max.end()), "4294967295");
 }
 
@@ -38,7 +37,7 @@ TEST(NumberText, PaddedOrCutToDigits)
         {INT32_MIN, 10, "-2147483648"}, {INT32_MIN, 12, "-002147483648"}, {0, 1, "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Driver::IntToTextDigits(c.value, c.digits), c.text) << c.value << " " << int(c.digits);
+        EXPECT_EQ(IntToTextDigits(c.value, c.digits), c.text) << c.value << " " << int(c.digits);
 }
 
 TEST(NumberText, FloatsRoundHalfUpInDouble)
@@ -66,20 +65,20 @@ TEST(NumberText, FloatsRoundHalfUpInDouble)
         {0.5, 20, "0.50000000000000000000"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Driver::FloatToText(c.value, c.decimals), c.text) << c.value << " " << int(c.decimals);
-    EXPECT_EQ(Driver::FloatToText(1.25f, 1), "1.3");
+        EXPECT_EQ(FloatToText(c.value, c.decimals), c.text) << c.value << " " << int(c.decimals);
+    EXPECT_EQ(FloatToText(1.25f, 1), "1.3");
 }
 
 TEST(NumberText, CountsAndLengths)
 {
-    EXPECT_EQ(Driver::DigitCount(0), 1);
-    EXPECT_EQ(Driver::DigitCount(-5), 2);
-    EXPECT_EQ(Driver::DigitCount(999), 3);
-    EXPECT_EQ(Driver::DigitCount(INT32_MIN), 11);
+    EXPECT_EQ(DigitCount(0), 1);
+    EXPECT_EQ(DigitCount(-5), 2);
+    EXPECT_EQ(DigitCount(999), 3);
+    EXPECT_EQ(DigitCount(INT32_MIN), 11);
     const uint8_t text[] = {'a', 'b', 'c', 0, 'd'};
-    EXPECT_EQ(Driver::StrLen255(text), 3);
-    EXPECT_EQ(Driver::StrLen255(std::vector<uint8_t>(300, 'a')), 255);
-    EXPECT_EQ(Driver::StrLen255({}), 0);
+    EXPECT_EQ(StrLen255(text), 3);
+    EXPECT_EQ(StrLen255(std::vector<uint8_t>(300, 'a')), 255);
+    EXPECT_EQ(StrLen255({}), 0);
 }
 
 TEST(NumberText, TextToNumbers)
@@ -101,14 +100,14 @@ TEST(NumberText, TextToNumbers)
         {"-", 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Driver::TextToInt(c.text), c.asInt) << c.text;
-        EXPECT_EQ(Driver::TextToUInt(c.text), c.asUInt) << c.text;
+        EXPECT_EQ(TextToInt(c.text), c.asInt) << c.text;
+        EXPECT_EQ(TextToUInt(c.text), c.asUInt) << c.text;
     }
-    EXPECT_EQ(Driver::TextToInt(std::string_view("12\0" "3", 4)), 12);
-    EXPECT_DOUBLE_EQ(Driver::TextToFloat("-12.25"), -12.25);
-    EXPECT_DOUBLE_EQ(Driver::TextToFloat("v=3.5x"), 3.5);
-    EXPECT_DOUBLE_EQ(Driver::TextToFloat("7."), 7.0);
-    EXPECT_DOUBLE_EQ(Driver::TextToFloat("none"), 0.0);
+    EXPECT_EQ(TextToInt(std::string_view("12\0" "3", 4)), 12);
+    EXPECT_DOUBLE_EQ(TextToFloat("-12.25"), -12.25);
+    EXPECT_DOUBLE_EQ(TextToFloat("v=3.5x"), 3.5);
+    EXPECT_DOUBLE_EQ(TextToFloat("7."), 7.0);
+    EXPECT_DOUBLE_EQ(TextToFloat("none"), 0.0);
 }
 
 TEST(NumberDisplay, ModesAndDigitCounts)

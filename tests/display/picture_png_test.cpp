@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 #include "tests/display/picture_fixture.h"
 #include "tests/support/png_writer.h"
 

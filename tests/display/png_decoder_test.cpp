@@ -1,4 +1,4 @@
-#include "display/png_decoder.h"
+#include "display/png/png_decoder.h"
 
 #include <gtest/gtest.h>
 

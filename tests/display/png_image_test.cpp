@@ -1,4 +1,4 @@
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 
 #include <gtest/gtest.h>
 

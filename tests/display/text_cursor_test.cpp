@@ -101,15 +101,5 @@ TEST(TextCursor, DisabledCursorDoesNotBlink)
     EXPECT_EQ(s.main, std::vector<uint8_t>(s.main.size(), 0));
 }
 
-TEST(KeypadFlag, SetByThePageEngineClearedByReset)
-{
-    TestScreen s(4, 4);
-    EXPECT_FALSE(s.driver.IsKeypadDefined());
-    s.driver.SetKeypadDefined(true);
-    EXPECT_TRUE(s.driver.IsKeypadDefined());
-    s.driver.ResetForDocument();
-    EXPECT_FALSE(s.driver.IsKeypadDefined());
-}
-
 } // namespace
 } // namespace tavi::test

@@ -368,7 +368,7 @@ TEST(PageEngine, KeypadAndKeyboardElementsAreKeptForThePopups)
     EXPECT_EQ(r.view().PageKeyboard()->item, 4);
     EXPECT_EQ(r.view().PageKeyboard()->candidateLine[2], 6);
     EXPECT_EQ(r.view().KeyboardElementIndex(), 3) << "after the two fill elements and the keypad";
-    EXPECT_FALSE(r.view().Driver().IsKeypadDefined());
+    EXPECT_FALSE(r.view().IsKeypadDefined());
 }
 
 TEST(PageEngine, ShortKeypadElementHasNoPlacement)

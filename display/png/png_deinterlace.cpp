@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/png_image.h"
-#include "display/png_row_filter.h"
+#include "display/png/png_image.h"
+#include "display/png/png_row_filter.h"
 
 namespace tavi {
 namespace {

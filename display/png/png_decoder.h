@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "display/inflate.h"
-#include "display/png_arena.h"
+#include "display/png/inflate.h"
+#include "display/png/png_arena.h"
 
 namespace tavi {
 

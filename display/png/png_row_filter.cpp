@@ -1,4 +1,4 @@
-#include "display/png_row_filter.h"
+#include "display/png/png_row_filter.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 
 namespace tavi {
 namespace {

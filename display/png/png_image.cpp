@@ -1,10 +1,10 @@
-#include "display/png_image.h"
+#include "display/png/png_image.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "display/png_decoder.h"
-#include "display/png_pixel_convert.h"
+#include "display/png/png_decoder.h"
+#include "display/png/png_pixel_convert.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {

@@ -1,4 +1,4 @@
-#include "display/png_format.h"
+#include "display/png/png_format.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "display/png_format.h"
-#include "display/png_image.h"
+#include "display/png/png_format.h"
+#include "display/png/png_image.h"
 
 namespace tavi {
 

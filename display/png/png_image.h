@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "display/png_arena.h"
-#include "display/png_format.h"
+#include "display/png/png_arena.h"
+#include "display/png/png_format.h"
 
 namespace tavi {
 

@@ -1,4 +1,4 @@
-#include "display/inflate_table.h"
+#include "display/png/inflate_table.h"
 
 #include <algorithm>
 #include <array>

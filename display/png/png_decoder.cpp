@@ -1,12 +1,12 @@
-#include "display/png_decoder.h"
+#include "display/png/png_decoder.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "display/inflate.h"
-#include "display/png_chunk.h"
-#include "display/png_format.h"
-#include "display/png_idat_source.h"
+#include "display/png/inflate.h"
+#include "display/png/png_chunk.h"
+#include "display/png/png_format.h"
+#include "display/png/png_idat_source.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {

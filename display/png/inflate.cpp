@@ -1,4 +1,4 @@
-#include "display/inflate.h"
+#include "display/png/inflate.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "display/inflate_table.h"
+#include "display/png/inflate_table.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TAVI_INFLATE_BMI2 1

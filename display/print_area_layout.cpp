@@ -2,7 +2,7 @@
 // area and its fonts.
 #include <algorithm>
 
-#include "display/back_bmp_driver.h"
+#include "display/text_drawer.h"
 #include "resource/simulate_doc.h"
 
 namespace tavi {
@@ -27,16 +27,16 @@ uint64_t OnScreen(uint16_t from, uint16_t to, uint16_t size)
 
 } // namespace
 
-void CTavi_BackBMPDriver::ResetPrintArea()
+void TextDrawer::ResetPrintArea()
 {
-    const uint16_t w = doc_ != nullptr ? doc_->DisplayWidth() : width_;
-    const uint16_t h = doc_ != nullptr ? doc_->DisplayHeight() : height_;
+    const uint16_t w = doc_ != nullptr ? doc_->DisplayWidth() : buffers_.Width();
+    const uint16_t h = doc_ != nullptr ? doc_->DisplayHeight() : buffers_.Height();
     print_ = PrintAreaState{};
     print_.x2 = w > 0 ? w - 1 : 0;
     print_.y2 = h > 0 ? h - 1 : 0;
 }
 
-void CTavi_BackBMPDriver::SetPrintArea(const PrintAreaSettings& s)
+void TextDrawer::SetPrintArea(const PrintAreaSettings& s)
 {
     print_.x1 = std::min(s.x1, s.x2);
     print_.x2 = std::max(s.x1, s.x2);
@@ -48,7 +48,7 @@ void CTavi_BackBMPDriver::SetPrintArea(const PrintAreaSettings& s)
     print_.chineseFont = s.chineseFont;
 }
 
-void CTavi_BackBMPDriver::ResetPrintPosition()
+void TextDrawer::ResetPrintPosition()
 {
     print_.x = print_.x1;
     print_.y = print_.y1;
@@ -58,13 +58,13 @@ void CTavi_BackBMPDriver::ResetPrintPosition()
         print_.text[0] = 0;
 }
 
-void CTavi_BackBMPDriver::InitPrintArea(uint8_t keep)
+void TextDrawer::InitPrintArea(uint8_t keep)
 {
     if (keep == 0) {
         print_.x1 = 0;
         print_.y1 = 0;
-        print_.x2 = width_ > 0 ? width_ - 1 : 0;
-        print_.y2 = height_ > 0 ? height_ - 1 : 0;
+        print_.x2 = buffers_.Width() > 0 ? buffers_.Width() - 1 : 0;
+        print_.y2 = buffers_.Height() > 0 ? buffers_.Height() - 1 : 0;
     }
     ChineseSize chinese;
     if (print_.asciiFont == kNoFont && doc_ != nullptr) {
@@ -89,7 +89,7 @@ void CTavi_BackBMPDriver::InitPrintArea(uint8_t keep)
     SizePrintLines(chinese.width, chinese.height);
 }
 
-void CTavi_BackBMPDriver::SizePrintLines(uint16_t chineseWidth, uint16_t chineseHeight)
+void TextDrawer::SizePrintLines(uint16_t chineseWidth, uint16_t chineseHeight)
 {
     const bool withChinese = print_.chineseFont != kNoFont;
     print_.lineHeight = withChinese ? std::max(asciiGlyphHeight_, chineseHeight) : asciiGlyphHeight_;
@@ -101,8 +101,10 @@ void CTavi_BackBMPDriver::SizePrintLines(uint16_t chineseWidth, uint16_t chinese
     const uint32_t areaLines = print_.lineHeight == 0 ? 0 : (uint32_t{print_.y2} - print_.y1 + 1) / print_.lineHeight;
     print_.lineCount = static_cast<uint16_t>(std::min<uint32_t>(areaLines, 0xFFFF));
     // The buffer holds only what can show: the lines and columns on the screen.
-    const uint64_t lines = print_.lineHeight == 0 ? 0 : OnScreen(print_.y1, print_.y2, height_) / print_.lineHeight;
-    const uint64_t columns = print_.charWidth == 0 ? 0 : OnScreen(print_.x1, print_.x2, width_) / print_.charWidth;
+    const uint64_t rowsShown = OnScreen(print_.y1, print_.y2, buffers_.Height());
+    const uint64_t columnsShown = OnScreen(print_.x1, print_.x2, buffers_.Width());
+    const uint64_t lines = print_.lineHeight == 0 ? 0 : rowsShown / print_.lineHeight;
+    const uint64_t columns = print_.charWidth == 0 ? 0 : columnsShown / print_.charWidth;
     print_.text.assign(lines * columns * 2, 0);
 }
 

@@ -1,6 +1,6 @@
-#include "display/png_idat_source.h"
+#include "display/png/png_idat_source.h"
 
-#include "display/png_chunk.h"
+#include "display/png/png_chunk.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "display/inflate.h"
+#include "display/png/inflate.h"
 
 namespace tavi {
 

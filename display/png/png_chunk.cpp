@@ -1,4 +1,4 @@
-#include "display/png_chunk.h"
+#include "display/png/png_chunk.h"
 
 #include "platform/byte_reader.h"
 

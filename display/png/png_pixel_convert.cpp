@@ -1,4 +1,4 @@
-#include "display/png_pixel_convert.h"
+#include "display/png/png_pixel_convert.h"
 
 namespace tavi {
 namespace {
