@@ -10,7 +10,7 @@
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
 #include "platform/byte_reader.h"
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 
 namespace tavi {
 namespace {

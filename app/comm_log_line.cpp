@@ -4,7 +4,7 @@
 
 #include "app/comm_log_comments.h"
 #include "resource/module_packet.h"
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 
 namespace tavi {
 namespace {

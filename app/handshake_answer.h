@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/edition.h"
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 
 namespace tavi {
 

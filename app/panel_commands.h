@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 #include "simulator/panel_request.h"
 
 namespace tavi {

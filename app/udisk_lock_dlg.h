@@ -9,7 +9,7 @@
 
 #include "app/dialog_runner.h"
 #include "app/edition_texts.h"
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 
 namespace tavi {
 

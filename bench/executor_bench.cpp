@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "resource/module_packet.h"
-#include "simulator/com_event.h"
+#include "simulator/serial/com_event.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/view_rig.h"
 

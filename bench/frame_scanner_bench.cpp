@@ -3,7 +3,7 @@
 // go through it in reads of 4096 bytes, as the receive thread feeds it.
 
 #include "resource/module_packet.h"
-#include "simulator/frame_scanner.h"
+#include "simulator/serial/frame_scanner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -27,8 +27,8 @@
 #include <thread>
 
 #include "resource/module_packet.h"
-#include "simulator/com_port.h"
-#include "simulator/online_connection.h"
+#include "simulator/serial/com_port.h"
+#include "simulator/online/online_connection.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
 #include "tests/support/pty_pair.h"

@@ -4,7 +4,7 @@
 // ring position is the byte's offset in the stream modulo 2048.
 
 #include "resource/module_packet.h"
-#include "simulator/frame_scanner.h"
+#include "simulator/serial/frame_scanner.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -26,9 +26,9 @@
 
 #include "fuzz/fuzz_rig.h"
 #include "resource/module_packet.h"
-#include "simulator/com_port.h"
-#include "simulator/com_receiver.h"
-#include "simulator/frame_scanner.h"
+#include "simulator/serial/com_port.h"
+#include "simulator/serial/com_receiver.h"
+#include "simulator/serial/frame_scanner.h"
 #include "simulator/simulator_modes.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/tvr_writer.h"

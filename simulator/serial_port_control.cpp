@@ -4,7 +4,7 @@
 
 #include "platform/file_util.h"
 #include "resource/simulate_doc.h"
-#include "simulator/port_open_failure.h"
+#include "simulator/serial/port_open_failure.h"
 #include "simulator/serial_connection.h"
 
 namespace tavi {

@@ -5,7 +5,7 @@
 // (simulator/page_engine.h), the report pipeline (simulator/report_pipeline.h),
 // the serial connection (simulator/serial_connection.h), the input room
 // (simulator/view_input_port.h: touch, keys and focus) and the on-line
-// connection (simulator/online_connection.h). The view keeps the initial
+// connection (simulator/online/online_connection.h). The view keeps the initial
 // update, which (re)builds them from the document, its own timers (text
 // cursor, file watch), the number-key mode and the panel's requests.
 
@@ -22,9 +22,9 @@
 #include "controls/number_keypad/number_keypad.h"
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "display/back_bmp_driver.h"
-#include "simulator/com_event.h"
-#include "simulator/com_port.h"
-#include "simulator/online_connection.h"
+#include "simulator/serial/com_event.h"
+#include "simulator/serial/com_port.h"
+#include "simulator/online/online_connection.h"
 #include "simulator/page_engine.h"
 #include "simulator/page_history.h"
 #include "simulator/page_input_elements.h"

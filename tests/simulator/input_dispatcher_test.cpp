@@ -16,7 +16,7 @@
 #include "controls/string_box/string_box.h"
 #include "controls/touch_area/touch_area.h"
 #include "resource/module_packet.h"
-#include "simulator/com_event.h"
+#include "simulator/serial/com_event.h"
 #include "tests/simulator/report_rig.h"
 #include "tests/support/records/number_box_record.h"
 #include "tests/support/records/number_keypad_item.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 #include "tests/support/pty_pair.h"
 
 namespace tavi::test {

@@ -12,7 +12,7 @@
 
 #include "resource/document_host.h"
 #include "resource/simulate_doc.h"
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_view_host.h"
 #include "tests/support/serial_pump.h"

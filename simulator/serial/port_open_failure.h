@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/edition.h"
-#include "simulator/com_port.h"
+#include "simulator/serial/com_port.h"
 
 namespace tavi {
 

@@ -11,9 +11,9 @@
 
 #include "platform/serial_device.h"
 #include "resource/module_packet.h"
-#include "simulator/com_event.h"
-#include "simulator/com_event_queue.h"
-#include "simulator/com_receiver.h"
+#include "simulator/serial/com_event.h"
+#include "simulator/serial/com_event_queue.h"
+#include "simulator/serial/com_receiver.h"
 
 #include <array>
 #include <cstddef>

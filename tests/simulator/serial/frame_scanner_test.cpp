@@ -1,4 +1,4 @@
-#include "simulator/frame_scanner.h"
+#include "simulator/serial/frame_scanner.h"
 
 #include "resource/module_packet.h"
 

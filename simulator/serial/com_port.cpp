@@ -1,4 +1,4 @@
-#include "simulator/com_port.h"
+#include "simulator/serial/com_port.h"
 
 #include "platform/secure_wipe.h"
 #include "resource/module_packet.h"

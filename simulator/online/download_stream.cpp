@@ -1,11 +1,11 @@
-#include "simulator/download_stream.h"
+#include "simulator/online/download_stream.h"
 
 #include <algorithm>
 #include <span>
 #include <system_error>
 
-#include "simulator/com_port.h"
-#include "simulator/online_protocol.h"
+#include "simulator/serial/com_port.h"
+#include "simulator/online/online_protocol.h"
 
 namespace tavi {
 

@@ -1,4 +1,4 @@
-#include "simulator/com_receiver.h"
+#include "simulator/serial/com_receiver.h"
 
 #include <utility>
 

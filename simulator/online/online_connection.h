@@ -16,9 +16,9 @@
 #include "platform/clock.h"
 #include "platform/edition.h"
 #include "platform/sleeper.h"
-#include "simulator/com_event.h"
-#include "simulator/download_stream.h"
-#include "simulator/online_protocol.h"
+#include "simulator/serial/com_event.h"
+#include "simulator/online/download_stream.h"
+#include "simulator/online/online_protocol.h"
 #include "simulator/view_host.h"
 
 namespace tavi {

@@ -2,7 +2,7 @@
 // Plays the user-interface thread for the port's tests: it is the port's
 // listener and drains the port's queue when told events are waiting.
 
-#include "simulator/com_port.h"
+#include "simulator/serial/com_port.h"
 
 #include <chrono>
 #include <condition_variable>

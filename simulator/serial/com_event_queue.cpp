@@ -1,4 +1,4 @@
-#include "simulator/com_event_queue.h"
+#include "simulator/serial/com_event_queue.h"
 
 #include <utility>
 

@@ -1,13 +1,13 @@
 // The on-line connection: connect, identification, erase, the two transfers
 // and the panel's packets to a real module.
 
-#include "simulator/online_connection.h"
+#include "simulator/online/online_connection.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/input_file.h"
-#include "simulator/com_port.h"
+#include "simulator/serial/com_port.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
 

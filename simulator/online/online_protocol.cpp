@@ -1,4 +1,4 @@
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 
 #include "platform/byte_reader.h"
 

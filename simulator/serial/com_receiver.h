@@ -5,8 +5,8 @@
 // 1000 ms) runs the scanner's silence step.
 
 #include "platform/serial_device.h"
-#include "simulator/com_event_queue.h"
-#include "simulator/frame_scanner.h"
+#include "simulator/serial/com_event_queue.h"
+#include "simulator/serial/frame_scanner.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "simulator/com_event.h"
+#include "simulator/serial/com_event.h"
 
 #include "platform/byte_reader.h"
-#include "simulator/frame_scanner.h"
+#include "simulator/serial/frame_scanner.h"
 
 #include <cstring>
 

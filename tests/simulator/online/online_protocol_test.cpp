@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "simulator/online_protocol.h"
+#include "simulator/online/online_protocol.h"
 
 namespace tavi::test {
 namespace {

@@ -1,10 +1,10 @@
 // The port end to end over a pseudo-terminal: the test plays the MCU on the
 // master side, byte for byte.
 
-#include "simulator/com_port.h"
+#include "simulator/serial/com_port.h"
 
 #include "resource/module_packet.h"
-#include "tests/simulator/com_event_collector.h"
+#include "tests/simulator/serial/com_event_collector.h"
 #include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>

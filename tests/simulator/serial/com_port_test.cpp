@@ -1,7 +1,7 @@
-#include "simulator/com_port.h"
+#include "simulator/serial/com_port.h"
 
 #include "resource/module_packet.h"
-#include "tests/simulator/com_event_collector.h"
+#include "tests/simulator/serial/com_event_collector.h"
 #include "tests/simulator/fake_serial_device.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // edition's language, the system's text for the errors we have no words
 // for, and the remedy for a refused permission naming the device's group.
 
-#include "simulator/port_open_failure.h"
+#include "simulator/serial/port_open_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "simulator/port_open_failure.h"
+#include "simulator/serial/port_open_failure.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 // listener is told when the queue stops being empty and must only arrange for
 // the user-interface thread to drain it later.
 
-#include "simulator/com_event.h"
+#include "simulator/serial/com_event.h"
 
 #include <bitset>
 #include <cstddef>
