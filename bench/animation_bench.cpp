@@ -14,9 +14,9 @@
 #include "bench/control_bench_rig.h"
 #include "controls/animation/animation.h"
 #include "controls/waveform/waveform.h"
-#include "tests/support/png_writer.h"
-#include "tests/support/records/animation_record.h"
-#include "tests/support/records/waveform_record.h"
+#include "writers/png_writer.h"
+#include "writers/records/animation_record.h"
+#include "writers/records/waveform_record.h"
 
 namespace {
 

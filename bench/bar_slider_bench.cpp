@@ -11,10 +11,10 @@
 #include "bench/control_bench_rig.h"
 #include "controls/progress_bar/progress_bar.h"
 #include "controls/slider/slider.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/png_writer.h"
-#include "tests/support/records/progress_bar_record.h"
-#include "tests/support/records/slider_record.h"
+#include "writers/picture_items.h"
+#include "writers/png_writer.h"
+#include "writers/records/progress_bar_record.h"
+#include "writers/records/slider_record.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "bench/control_bench_rig.h"
 #include "controls/picture_button/picture_button.h"
 #include "controls/touch_area/touch_area.h"
-#include "tests/support/png_writer.h"
-#include "tests/support/records/picture_button_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/png_writer.h"
+#include "writers/records/picture_button_record.h"
+#include "writers/records/touch_area_record.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "controls/time_display/time_display.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/records/date_display_record.h"
-#include "tests/support/records/time_display_record.h"
+#include "writers/records/date_display_record.h"
+#include "writers/records/time_display_record.h"
 
 namespace {
 

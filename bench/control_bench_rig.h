@@ -14,7 +14,7 @@
 #include "controls/body_record.h"
 #include "display/back_bmp_driver.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::bench {

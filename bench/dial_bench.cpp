@@ -8,8 +8,8 @@
 
 #include "bench/control_bench_rig.h"
 #include "controls/dial/dial.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/records/dial_record.h"
+#include "writers/picture_items.h"
+#include "writers/records/dial_record.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "bench/control_bench_rig.h"
 #include "controls/drop_down_list/drop_down_list.h"
-#include "tests/support/records/drop_down_list_record.h"
+#include "writers/records/drop_down_list_record.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/file_util.h"
 #include "resource/document_host.h"
 #include "resource/simulate_doc.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 #include "tests/support/quiet_document_host.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "bench/control_bench_rig.h"
 #include "controls/number_box/number_box.h"
-#include "tests/support/records/number_box_record.h"
+#include "writers/records/number_box_record.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "controls/number_keypad/number_keypad.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/records/number_keypad_item.h"
+#include "writers/records/number_keypad_item.h"
 
 namespace {
 

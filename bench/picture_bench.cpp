@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "display/back_bmp_driver.h"
-#include "tests/support/jpeg_writer.h"
+#include "writers/jpeg_writer.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/png_writer.h"
+#include "writers/picture_items.h"
+#include "writers/png_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "bench/control_bench_rig.h"
 #include "controls/qr_display/qr_display.h"
-#include "tests/support/records/qr_display_record.h"
+#include "writers/records/qr_display_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "bench/control_bench_rig.h"
 #include "controls/string_box/string_box.h"
-#include "tests/support/records/string_box_record.h"
+#include "writers/records/string_box_record.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "controls/module_keys.h"
 #include "controls/press_state.h"
 #include "resource/module_packet.h"
-#include "tests/support/jpeg_writer.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/png_writer.h"
-#include "tests/support/records/number_keypad_item.h"
-#include "tests/support/records/soft_keyboard_item.h"
+#include "writers/jpeg_writer.h"
+#include "writers/picture_items.h"
+#include "writers/png_writer.h"
+#include "writers/records/number_keypad_item.h"
+#include "writers/records/soft_keyboard_item.h"
 
 namespace tavi::fuzz {
 namespace {

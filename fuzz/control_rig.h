@@ -28,7 +28,7 @@
 #include "platform/byte_reader.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::fuzz {
 

@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_rig.h"
 #include "simulator/simulate_view.h"
 #include "fuzz/control_rig.h"
-#include "tests/support/picture_items.h"
+#include "writers/picture_items.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
 #include "platform/file_util.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace {
 

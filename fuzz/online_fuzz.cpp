@@ -46,14 +46,14 @@
 #include "simulator/simulate_view.h"
 #include "simulator/view_timer_ids.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/picture_button_record.h"
-#include "tests/support/records/progress_bar_record.h"
-#include "tests/support/records/string_box_record.h"
-#include "tests/support/records/touch_area_record.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/records/drop_down_list_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/picture_button_record.h"
+#include "writers/records/progress_bar_record.h"
+#include "writers/records/string_box_record.h"
+#include "writers/records/touch_area_record.h"
+#include "writers/picture_items.h"
+#include "writers/tvr_writer.h"
 
 namespace {
 

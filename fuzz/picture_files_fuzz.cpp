@@ -24,7 +24,7 @@
 #include "display/picture_file_name.h"
 #include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
 #include "resource/simulate_doc.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "simulator/serial/frame_scanner.h"
 #include "simulator/simulator_modes.h"
 #include "tests/support/pty_pair.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "display/glyph_engine.h"
 #include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace {
 

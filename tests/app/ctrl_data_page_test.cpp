@@ -17,9 +17,9 @@
 #include "app/simulate_view_adapter.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/ctrl_data_fakes.h"
-#include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/progress_bar_record.h"
+#include "writers/records/drop_down_list_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/progress_bar_record.h"
 #include "tests/support/fake_view_host.h"
 #include "tests/support/view_rig.h"
 

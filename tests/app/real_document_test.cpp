@@ -11,7 +11,7 @@
 #include "app/simulate_app.h"
 #include "app/simulate_doc_adapter.h"
 #include "tests/app/app_test_support.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 namespace {

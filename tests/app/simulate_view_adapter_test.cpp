@@ -9,7 +9,7 @@
 #include "app/simulate_view_adapter.h"
 #include "tests/app/app_test_support.h"
 #include "resource/module_packet.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/touch_area_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -25,7 +25,7 @@
 #include "resource/module_packet.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/pty_pair.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -8,10 +8,10 @@
 
 #include "controls/animation/animation.h"
 #include "tests/controls/button_screen.h"
-#include "tests/support/bmp_writer.h"
+#include "writers/bmp_writer.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/records/animation_record.h"
+#include "writers/picture_items.h"
+#include "writers/records/animation_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

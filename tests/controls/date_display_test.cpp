@@ -8,7 +8,7 @@
 #include "controls/date_display/date_display.h"
 #include "controls/time_display/time_display.h"
 #include "tests/controls/clock_display_rig.h"
-#include "tests/support/records/date_display_record.h"
+#include "writers/records/date_display_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -14,7 +14,7 @@
 #include "controls/body_record.h"
 #include "tests/display/picture_fixture.h"
 #include "resource/module_packet.h"
-#include "tests/support/records/dial_record.h"
+#include "writers/records/dial_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi {

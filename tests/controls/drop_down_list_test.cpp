@@ -16,7 +16,7 @@
 #include "controls/body_record.h"
 #include "resource/module_packet.h"
 #include "tests/display/driver_test_screen.h"
-#include "tests/support/records/drop_down_list_record.h"
+#include "writers/records/drop_down_list_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "controls/body_glo.h"
-#include "tests/support/records/date_display_record.h"
-#include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/progress_bar_record.h"
-#include "tests/support/records/slider_record.h"
-#include "tests/support/records/string_box_record.h"
-#include "tests/support/records/time_display_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/date_display_record.h"
+#include "writers/records/drop_down_list_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/progress_bar_record.h"
+#include "writers/records/slider_record.h"
+#include "writers/records/string_box_record.h"
+#include "writers/records/time_display_record.h"
+#include "writers/records/touch_area_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

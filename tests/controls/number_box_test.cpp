@@ -14,7 +14,7 @@
 #include "controls/number_box/number_box.h"
 #include "controls/number_box/number_edit_text.h"
 #include "tests/display/driver_test_screen.h"
-#include "tests/support/records/number_box_record.h"
+#include "writers/records/number_box_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

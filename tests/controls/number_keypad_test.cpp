@@ -16,8 +16,8 @@
 #include "resource/module_packet.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/number_keypad_item.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/number_keypad_item.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -9,9 +9,9 @@
 #include "controls/touch_area/touch_area.h"
 #include "tests/controls/button_screen.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/records/picture_button_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/picture_items.h"
+#include "writers/records/picture_button_record.h"
+#include "writers/records/touch_area_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

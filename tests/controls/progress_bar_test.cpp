@@ -13,8 +13,8 @@
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/records/progress_bar_record.h"
+#include "writers/picture_items.h"
+#include "writers/records/progress_bar_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -16,7 +16,7 @@
 #include "resource/module_packet.h"
 #include "tests/controls/zbar_reader.h"
 #include "tests/display/driver_test_screen.h"
-#include "tests/support/records/qr_display_record.h"
+#include "writers/records/qr_display_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi {

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "controls/progress_bar/progress_bar.h"
-#include "tests/support/records/animation_record.h"
-#include "tests/support/records/date_display_record.h"
-#include "tests/support/records/dial_record.h"
-#include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/records/picture_button_record.h"
-#include "tests/support/records/progress_bar_record.h"
-#include "tests/support/records/qr_display_record.h"
-#include "tests/support/records/slider_record.h"
-#include "tests/support/records/time_display_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/animation_record.h"
+#include "writers/records/date_display_record.h"
+#include "writers/records/dial_record.h"
+#include "writers/records/drop_down_list_record.h"
+#include "writers/records/picture_button_record.h"
+#include "writers/records/progress_bar_record.h"
+#include "writers/records/qr_display_record.h"
+#include "writers/records/slider_record.h"
+#include "writers/records/time_display_record.h"
+#include "writers/records/touch_area_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -10,8 +10,8 @@
 #include "display/color565.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/records/slider_record.h"
+#include "writers/picture_items.h"
+#include "writers/records/slider_record.h"
 
 namespace tavi::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "controls/string_box/string_box.h"
 #include "resource/module_packet.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/records/soft_keyboard_item.h"
-#include "tests/support/records/string_box_record.h"
+#include "writers/records/soft_keyboard_item.h"
+#include "writers/records/string_box_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

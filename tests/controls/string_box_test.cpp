@@ -14,7 +14,7 @@
 #include "controls/string_box/string_box.h"
 #include "display/back_bmp_driver.h"
 #include "display/frame_layout.h"
-#include "tests/support/records/string_box_record.h"
+#include "writers/records/string_box_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -21,12 +21,12 @@
 #include "display/builtin_fonts.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/records/date_display_record.h"
-#include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/string_box_record.h"
-#include "tests/support/records/time_display_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/date_display_record.h"
+#include "writers/records/drop_down_list_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/string_box_record.h"
+#include "writers/records/time_display_record.h"
+#include "writers/records/touch_area_record.h"
 
 namespace tavi::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "controls/touch_area/touch_area.h"
 #include "tests/controls/button_screen.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/touch_area_record.h"
 
 namespace tavi::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "controls/waveform/waveform.h"
 #include "tests/controls/button_screen.h"
-#include "tests/support/records/waveform_record.h"
+#include "writers/records/waveform_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -19,7 +19,7 @@
 #include "resource/simulate_doc.h"
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/quiet_document_host.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 

@@ -5,8 +5,8 @@
 #include "display/back_bmp_driver.h"
 #include "tests/display/font_fixture.h"
 #include "tests/support/font_items.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/png_writer.h"
+#include "writers/picture_items.h"
+#include "writers/png_writer.h"
 
 namespace tavi {
 namespace {

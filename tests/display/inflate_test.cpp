@@ -10,7 +10,7 @@
 #include <zlib.h>
 
 #include "display/png/inflate_table.h"
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi {
 namespace {

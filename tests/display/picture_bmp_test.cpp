@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/display/picture_fixture.h"
-#include "tests/support/bmp_writer.h"
+#include "writers/bmp_writer.h"
 
 namespace tavi::test {
 namespace {

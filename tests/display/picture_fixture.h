@@ -8,8 +8,8 @@
 
 #include "tests/display/driver_test_screen.h"
 #include "tests/support/picture_doc.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/picture_items.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 

@@ -4,7 +4,7 @@
 
 #include "display/jpeg_decoder.h"
 #include "tests/display/picture_fixture.h"
-#include "tests/support/jpeg_writer.h"
+#include "writers/jpeg_writer.h"
 
 namespace tavi::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "tests/display/picture_fixture.h"
-#include "tests/support/bmp_writer.h"
-#include "tests/support/jpeg_writer.h"
-#include "tests/support/png_writer.h"
+#include "writers/bmp_writer.h"
+#include "writers/jpeg_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "display/png/png_image.h"
 #include "tests/display/picture_fixture.h"
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi::test {
 namespace {

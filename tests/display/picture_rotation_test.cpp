@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/display/picture_fixture.h"
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi {
 namespace {

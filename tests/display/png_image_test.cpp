@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi {
 namespace {

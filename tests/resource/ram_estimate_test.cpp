@@ -5,7 +5,7 @@
 #include "resource/module_packet.h"
 #include "resource/simulate_doc.h"
 #include "tests/resource/doc_fixture.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi {
 namespace {

@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "tests/resource/doc_fixture.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi {
 namespace {

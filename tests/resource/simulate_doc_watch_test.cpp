@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/resource/doc_fixture.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi {
 namespace {

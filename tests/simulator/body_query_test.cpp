@@ -3,8 +3,8 @@
 #include <bit>
 
 #include "simulator/body_query.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/progress_bar_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/progress_bar_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -10,8 +10,8 @@
 #include "resource/module_packet.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/font_items.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/png_writer.h"
+#include "writers/picture_items.h"
+#include "writers/png_writer.h"
 
 namespace tavi::test {
 namespace {

@@ -27,7 +27,7 @@
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/support/fake_view_host.h"
 #include "tests/support/serial_pump.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -4,7 +4,7 @@
 
 #include "resource/module_packet.h"
 #include "simulator/simulate_view.h"
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -18,12 +18,12 @@
 #include "resource/module_packet.h"
 #include "simulator/serial/com_event.h"
 #include "tests/simulator/report_rig.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/number_keypad_item.h"
-#include "tests/support/records/slider_record.h"
-#include "tests/support/records/soft_keyboard_item.h"
-#include "tests/support/records/string_box_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/number_keypad_item.h"
+#include "writers/records/slider_record.h"
+#include "writers/records/soft_keyboard_item.h"
+#include "writers/records/string_box_record.h"
+#include "writers/records/touch_area_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

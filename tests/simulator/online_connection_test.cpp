@@ -10,9 +10,9 @@
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/module_peer.h"
 #include "tests/simulator/port_view_rig.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/records/picture_button_record.h"
-#include "tests/support/records/progress_bar_record.h"
+#include "writers/picture_items.h"
+#include "writers/records/picture_button_record.h"
+#include "writers/records/progress_bar_record.h"
 #include "tests/support/view_rig.h"
 
 namespace tavi::test {

@@ -16,7 +16,7 @@
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_view_host.h"
 #include "tests/support/serial_pump.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 

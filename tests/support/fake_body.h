@@ -19,7 +19,7 @@
 
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
-#include "tests/support/body_records.h"
+#include "writers/body_records.h"
 
 namespace tavi::test {
 

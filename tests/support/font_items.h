@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "resource/simulate_doc.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 

@@ -15,7 +15,7 @@
 #include "tests/support/fake_body.h"
 #include "tests/support/fake_view_host.h"
 #include "tests/support/quiet_document_host.h"
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::test {
 

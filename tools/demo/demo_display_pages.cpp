@@ -3,13 +3,13 @@
 #include <array>
 #include <span>
 
-#include "tests/support/records/animation_record.h"
-#include "tests/support/records/dial_record.h"
-#include "tests/support/records/progress_bar_record.h"
-#include "tests/support/records/qr_display_record.h"
-#include "tests/support/records/slider_record.h"
-#include "tests/support/records/time_display_record.h"
-#include "tests/support/records/waveform_record.h"
+#include "writers/records/animation_record.h"
+#include "writers/records/dial_record.h"
+#include "writers/records/progress_bar_record.h"
+#include "writers/records/qr_display_record.h"
+#include "writers/records/slider_record.h"
+#include "writers/records/time_display_record.h"
+#include "writers/records/waveform_record.h"
 #include "tools/demo/demo_ids.h"
 #include "tools/demo/demo_pages.h"
 #include "tools/demo/demo_pictures.h"

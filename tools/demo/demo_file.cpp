@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/glyph_engine.h"
-#include "tests/support/records/number_keypad_item.h"
-#include "tests/support/records/soft_keyboard_item.h"
+#include "writers/records/number_keypad_item.h"
+#include "writers/records/soft_keyboard_item.h"
 #include "tools/demo/demo_gb2312_font.h"
 #include "tools/demo/demo_ids.h"
 #include "tools/demo/demo_keyboard.h"

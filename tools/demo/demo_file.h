@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 #include "tools/demo/demo_pages.h"
 
 namespace tavi::demo {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/records/drop_down_list_record.h"
-#include "tests/support/records/number_box_record.h"
-#include "tests/support/records/picture_button_record.h"
-#include "tests/support/records/slider_record.h"
-#include "tests/support/records/string_box_record.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/drop_down_list_record.h"
+#include "writers/records/number_box_record.h"
+#include "writers/records/picture_button_record.h"
+#include "writers/records/slider_record.h"
+#include "writers/records/string_box_record.h"
+#include "writers/records/touch_area_record.h"
 #include "tools/demo/demo_ids.h"
 #include "tools/demo/demo_keyboard.h"
 #include "tools/demo/demo_pages.h"

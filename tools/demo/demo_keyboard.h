@@ -7,7 +7,7 @@
 // the faces are drawn in.
 
 #include "tools/demo/demo_canvas.h"
-#include "tests/support/records/soft_keyboard_item.h"
+#include "writers/records/soft_keyboard_item.h"
 
 namespace tavi::demo {
 

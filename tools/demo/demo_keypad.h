@@ -5,7 +5,7 @@
 // keypad's 16 codes do not fit in 15 keys, and backspace does its work.)
 
 #include "tools/demo/demo_canvas.h"
-#include "tests/support/records/number_keypad_item.h"
+#include "writers/records/number_keypad_item.h"
 
 namespace tavi::demo {
 

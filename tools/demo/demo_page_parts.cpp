@@ -1,7 +1,7 @@
 // What the demo's pages share: the title, hint lines and the navigation areas.
 #include "tools/demo/demo_ids.h"
 #include "tools/demo/demo_pages.h"
-#include "tests/support/records/touch_area_record.h"
+#include "writers/records/touch_area_record.h"
 
 namespace tavi::demo {
 

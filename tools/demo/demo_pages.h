@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 #include "tools/demo/demo_elements.h"
 
 namespace tavi::demo {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/support/jpeg_writer.h"
-#include "tests/support/picture_items.h"
-#include "tests/support/png_writer.h"
+#include "writers/jpeg_writer.h"
+#include "writers/picture_items.h"
+#include "writers/png_writer.h"
 #include "tools/demo/demo_canvas.h"
 #include "tools/demo/demo_elements.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tests/support/tvr_writer.h"
+#include "writers/tvr_writer.h"
 
 namespace tavi::demo {
 

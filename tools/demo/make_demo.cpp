@@ -14,7 +14,7 @@
 #include "resource/document_host.h"
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 #include "tools/demo/demo_file.h"
 
 namespace {
