@@ -31,7 +31,6 @@ public:
 
     explicit CCommLogDlg(const AppLocale& locale, QWidget* parent = nullptr);
 
-    void LogSetView(CTavi_SimulateView* view) override { view_ = view; }
     void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) override;
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
     void LogRawBytes(std::span<const uint8_t> bytes, bool fromMcu) override;
@@ -42,7 +41,6 @@ public:
     void OnClear();
 
     const CommLogBuffer& Buffer() const { return buffer_; }
-    CTavi_SimulateView* View() const { return view_; }
     QPlainTextEdit* Field() const { return field_; }
     QComboBox* LimitList() const { return limits_; }
     QPushButton* ClearButton() const { return clear_; }
@@ -72,7 +70,6 @@ private:
 
     Edition edition_;
     CommLogBuffer buffer_;
-    CTavi_SimulateView* view_ = nullptr;
     QPlainTextEdit* field_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* label_ = nullptr;

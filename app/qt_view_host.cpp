@@ -87,11 +87,6 @@ bool QtViewHost::IsLogShown() const
     return frame_.LogShown();
 }
 
-void QtViewHost::LogSetView(CTavi_SimulateView* view)
-{
-    frame_.LogDlg().LogSetView(view);
-}
-
 void QtViewHost::LogSentPacket(uint8_t cmd, std::span<const uint8_t> data)
 {
     frame_.LogDlg().LogSentPacket(cmd, data);

@@ -37,7 +37,6 @@ public:
     void ResourceFileChanged() override;
     bool IsLogShown() const override;
     // The log lines go to the main window's log.
-    void LogSetView(CTavi_SimulateView* view) override;
     void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) override;
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t> data, bool fromMcu) override;
     void LogRawBytes(std::span<const uint8_t> bytes, bool fromMcu) override;

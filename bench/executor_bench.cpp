@@ -104,7 +104,7 @@ void BM_Executor(benchmark::State& state)
     options.serialDevice = std::make_unique<NullLink>();
     ViewRig rig(&writer, std::move(options));
     rig.view->OnInitialUpdate();
-    rig.view->ComPort().Open(rig.view.get(), "null", SerialSettings{921600, 'N', 8, 1});
+    rig.view->ComPort().Open(&rig.portListener, "null", SerialSettings{921600, 'N', 8, 1});
     std::vector<ComEvent> commands = Commands(Stream(state.range(0)));
     size_t lineBytes = 0;
     for (const ComEvent& e : commands)

@@ -206,10 +206,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScriptedLine& lineRef = *line;
     tavi::ViewOptions options;
     options.serialDevice = std::move(line);
+    Wakes wakes; // outlives the view's port
     tavi::fuzz::QuietView quiet(scratch.doc(), std::move(options), true);
     tavi::CTavi_SimulateView& view = quiet.view();
     view.OnInitialUpdate();
-    view.ComPort().Open(&view, "scripted", tavi::SerialSettings{115200, 'N', 8, 1});
+    view.ComPort().Open(&wakes, "scripted", tavi::SerialSettings{115200, 'N', 8, 1});
     SetMode(view, flags & 3);
 
     tavi::ComEventQueue queue;

@@ -11,15 +11,11 @@
 
 namespace tavi {
 
-class CTavi_SimulateView;
-
 class CommLogSink {
 public:
     virtual ~CommLogSink() = default;
 
     virtual bool IsLogShown() const { return false; }
-    // Set at every initial update; the log keeps it and does not use it.
-    virtual void LogSetView(CTavi_SimulateView* view) { (void)view; }
     // A packet from the module side: an answer or report of the simulated
     // module, or in UART debugging a packet of the real module.
     virtual void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) { (void)cmd, (void)data; }

@@ -40,7 +40,6 @@ public:
     void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send) override;
     void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3);
     bool DequeueReport(ReportEntry& out) { return ring_.Dequeue(out); }
-    bool PeekNewReport(ReportEntry& out) { return ring_.PeekNew(out); }
     void FlushReports() override;
     void RunPageActions();
     // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).

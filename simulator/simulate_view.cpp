@@ -26,9 +26,8 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
 
 CTavi_SimulateView::~CTavi_SimulateView()
 {
-    // The control-data page and the log let go of the view before any of it goes.
+    // The control-data page lets go of the view before any of it goes.
     ctx_.hosts.panel.PanelSetView(nullptr);
-    ctx_.hosts.log.LogSetView(nullptr);
     pages_.DeleteBodies();
     // Then the on-line connection (its download thread), the serial
     // connection (the port and its receive thread), the driver and the frame
@@ -124,7 +123,6 @@ void CTavi_SimulateView::PushStateToPanel()
     panel.PanelSetPortMode(PanelPage::CtrlKey, serial_.SimulatorMode(), 0);
     panel.PanelSetPortMode(PanelPage::NumKey, serial_.SimulatorMode(), 0);
     panel.PanelSetPortMode(PanelPage::CtrlData, serial_.SimulatorMode(), 0);
-    ctx_.hosts.log.LogSetView(this);
 }
 
 } // namespace tavi

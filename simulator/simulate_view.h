@@ -42,7 +42,7 @@ namespace tavi {
 
 class CTavi_SimulateDoc;
 
-class CTavi_SimulateView : public ComPortListener, private ModuleSteps {
+class CTavi_SimulateView : private ModuleSteps {
 public:
     CTavi_SimulateView(ViewHosts hosts, ViewOptions options = {});
     ~CTavi_SimulateView() override;
@@ -60,7 +60,6 @@ public:
         ctx_.doc = doc;
         ctx_.watchedDoc = watch == DocWatch::Yes ? doc : nullptr;
     }
-    const CTavi_SimulateDoc* Document() const { return ctx_.doc; }
     // (Re)builds the simulated module from the document.
     void OnInitialUpdate();
     // Shows the whole frame buffer; nothing while there is none.
@@ -73,7 +72,6 @@ public:
 
     // ---- Page engine (PageEngine)
 
-    void BuildPageBodies(uint16_t page) { pages_.BuildPageBodies(page); }
     void GuiSwitch(uint16_t page) { pages_.GuiSwitch(page); }
     void GuiBack() { pages_.GuiBack(); }
     void ReplayDrawElement(uint16_t n) { pages_.ReplayDrawElement(n); }
@@ -103,9 +101,6 @@ public:
     }
     void ClosePopupInput() { pages_.ClosePopupInput(); }
 
-    // A string box's request: the box's own keyboard when it names one, its
-    // text, then the keyboard opened beside it and owned by it.
-    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request) { pages_.OpenKeyboard(box, request); }
     // A touch offered to the open keyboard first: 0 when it is not on it. A
     // commit writes the text into the bound box and queues its report.
     uint8_t KeyboardTouch(const TouchEvent& touch) { return pages_.KeyboardTouch(touch); }
@@ -118,8 +113,6 @@ public:
     // The keys and focus moves the key routing is to run next, in order.
     std::vector<TouchKeyStep> TakeTouchKeySteps() { return pages_.TakeTouchKeySteps(); }
     const CTavi_NumberInputBox& NumberKeypad() const { return pages_.NumberKeypad(); }
-    // A control's event asked for its pop-up (BodyEvent::openPopup).
-    void OpenPopupFor(CTavi_BodyGlo& body) { pages_.OpenPopupFor(body); }
 
     // ---- Touch, keys and focus (the input room: simulator/input_dispatcher.h)
 
@@ -127,7 +120,6 @@ public:
     void OnLButtonDown(int32_t x, int32_t y) { input_.dispatcher.OnLButtonDown(x, y); }
     void OnMouseMove(int32_t x, int32_t y) { input_.dispatcher.OnMouseMove(x, y); }
     void OnLButtonUp(int32_t x, int32_t y) { input_.dispatcher.OnLButtonUp(x, y); }
-    void DispatchTouch(const TouchEvent& touch) { input_.dispatcher.DispatchTouch(touch); }
     bool Pressed() const { return input_.dispatcher.Pressed(); }
     uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.dispatcher.SelectBody(id, fromTouch); }
     uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)
@@ -141,7 +133,6 @@ public:
     // value write, value operation): see controls/body_event.h.
     void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) { reports_.AfterBodyEvent(body, event); }
 
-    void ResetReportQueue() { reports_.ResetReportQueue(); }
     // send 1 sends the report to the MCU, any other value keeps it for the page actions.
     void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3, uint8_t send)
     {
@@ -152,7 +143,6 @@ public:
         reports_.QueueLocalReport(type, id, d0, d1, d2, d3);
     }
     bool DequeueReport(ReportEntry& out) { return reports_.DequeueReport(out); }
-    bool PeekNewReport(ReportEntry& out) { return reports_.PeekNewReport(out); }
     void FlushReports() { reports_.FlushReports(); }
     void RunPageActions() { reports_.RunPageActions(); }
     // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
@@ -187,9 +177,6 @@ public:
     void OnOpenClosePort() { serial_.OnOpenClosePort(); }
     // The UART connect: counts the identification requests anew and starts timer 2.
     void StartHandshakeResend() { online_.StartHandshakeResend(); }
-    // The end of a UART session (handshake time-out, end of a stream): the
-    // download is idle and the port is closed, and reopened after a second.
-    void ReopenAfterUartSession() { online_.FinishUartSession(); }
     // The download's state (0 idle, 1 acknowledged packets, 2 raw stream); while
     // it is not 0 soft simulation is refused and the file poll pauses.
     void SetDownloadState(uint8_t state) { online_.SetDownloadState(tavi::DownloadState(state)); }
@@ -197,8 +184,6 @@ public:
     const std::string& SerialDevicePath() const { return serial_.SerialDevicePath(); }
     uint32_t BaudRate() const { return serial_.BaudRate(); }
     bool PortOpen() const { return serial_.PortOpen(); }
-    // Closes the port; a second later (timer 3) it opens again with the settings.
-    void ReopenPort() { serial_.ReopenPort(); }
 
     // ---- On-line debugging and download (OnlineConnection; the panel's
     //      side in online_panel.cpp)
@@ -222,8 +207,6 @@ public:
 
     // ---- Serial link and module commands (SerialConnection)
 
-    // From the receive thread: events are queued.
-    void OnComEventsQueued() override { serial_.OnComEventsQueued(); }
     // Hands the port's queued events to OnCommRx and its error boxes to the host.
     void DrainSerialEvents() { serial_.DrainSerialEvents(); }
     // One received frame or run of stray bytes, by simulator mode.
@@ -267,7 +250,6 @@ public:
     uint16_t PopupRequest() const { return pages_.PopupRequest(); }
     bool FileLoaded() const { return ctx_.module.fileLoaded; }
     bool TouchEnabled() const { return ctx_.module.touchEnabled; }
-    uint8_t ResMode() const { return ctx_.module.resMode; }
     uint16_t StartPage() const { return ctx_.module.startPage; }
     uint8_t ScreenPrintMode() const { return ctx_.module.screenPrintMode; }
     bool NumberKeyMode() const { return numberKeyMode_; }

@@ -181,7 +181,6 @@ TEST(CommLogDlg, TheHostWritesIntoTheMainWindowsLog)
     sink.LogSentPacket(0xE0, Bytes{0xFF, 0xFF});
     sink.LogReceivedPacket(0xC2, Bytes{}, false);
     sink.LogRawBytes(Bytes{0x01}, false);
-    sink.LogSetView(nullptr);
     EXPECT_EQ(frame.LogDlg().Buffer().Text(), "<-Tavi:0x55 0x03 0xE0 0xFF 0xFF 0xDE 0xAA \t//Invalid Ctrl ID\r\n"
                                               "SMCU->:0x55 0x01 0xC2 0xC2 0xAA \t//Disable NumberKey CMD package\r\n"
                                               "<-Tavi:0x01 \t//Unrecognized package\r\n");

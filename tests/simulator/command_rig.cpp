@@ -192,7 +192,7 @@ CommandRig::~CommandRig()
 
 bool CommandRig::OpenFakeLine()
 {
-    return view->ComPort().Open(view.get(), "/dev/fake", SerialSettings{115200, 'N', 8, 1});
+    return view->ComPort().Open(&portListener, "/dev/fake", SerialSettings{115200, 'N', 8, 1});
 }
 
 void CommandRig::Rx(uint8_t cmd, const Bytes& data)

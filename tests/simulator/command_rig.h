@@ -26,6 +26,7 @@
 #include "simulator/simulate_view.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/support/fake_view_host.h"
+#include "tests/support/host_wake.h"
 #include "tests/support/serial_pump.h"
 #include "writers/tvr_writer.h"
 #include "tests/support/view_rig.h"
@@ -107,6 +108,7 @@ public:
 
     CommandHost host;
     FakeSleeper sleeper{&host};
+    HostWake portListener{host};
     std::vector<BodyClass> bodyClasses;
     QuietDocumentHost docHost;
     CTavi_SimulateDoc doc;

@@ -36,7 +36,7 @@ struct ExecutorOnPty : ::testing::Test {
         ASSERT_TRUE(rig.opened);
         rig.host.logShown = true; // every handled frame and run shows in the log
         CComPort& port = rig.view->ComPort();
-        ASSERT_TRUE(port.Open(rig.view.get(), pty.slavePath(), SerialSettings{115200, 'N', 8, 1}));
+        ASSERT_TRUE(port.Open(&rig.portListener, pty.slavePath(), SerialSettings{115200, 'N', 8, 1}));
         ASSERT_TRUE(port.StartMonitoring());
     }
     void TearDown() override { rig.view->ComPort().Close(); }

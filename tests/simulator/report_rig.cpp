@@ -73,7 +73,7 @@ ReportRig::ReportRig(const TvrWriter& writer, Edition edition) : rig(&writer, Va
 
 bool ReportRig::OpenPort()
 {
-    return rig.view->ComPort().Open(rig.view.get(), "/dev/fake", SerialSettings{});
+    return rig.view->ComPort().Open(&rig.portListener, "/dev/fake", SerialSettings{});
 }
 
 std::vector<std::vector<uint8_t>> ReportRig::Writes()

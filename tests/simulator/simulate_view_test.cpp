@@ -151,7 +151,6 @@ TEST(SimulateView, TimersAndPanelPushesInTheirOrder)
         "CtrlKey.SetPortMode 0 0",
         "NumKey.SetPortMode 0 0",
         "CtrlData.SetPortMode 0 0",
-        "Log.SetView",
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(rig.host.calls.back(), "present") << "the window is repainted last";
@@ -251,13 +250,6 @@ TEST(SimulateView, AllocationFailureMessageInTheChineseEdition)
     rig.view->OnInitialUpdate();
     ASSERT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.host.messages[0], "内存不足，无法建立模块屏幕的显示缓冲区。");
-}
-
-TEST(SimulateView, SerialWakeUpReachesTheHost)
-{
-    ViewRig rig;
-    rig.view->OnComEventsQueued();
-    EXPECT_EQ(rig.host.wakeUps, 1);
 }
 
 } // namespace

@@ -236,6 +236,24 @@ TEST_F(ModeView, APortThatCannotBeOpenedSaysSoAndStaysClosed)
     EXPECT_FALSE(Running(kTimerPortWatch));
 }
 
+// The serial connection is the port's listener: an event the port queues
+// (here a failed write's box) wakes the host for the drain.
+TEST_F(ModeView, AnEventThePortQueuesWakesTheHost)
+{
+    rig.Configure("/dev/null", 115200);
+    view().OnOpenClosePort();
+    ASSERT_TRUE(view().PortOpen());
+    {
+        std::lock_guard lock(line->mutex);
+        line->writeError = EPERM;
+    }
+    const int before = rig.host.wakeUps;
+    EXPECT_FALSE(view().ComPort().WriteRaw(std::vector<uint8_t>{0x01}));
+    EXPECT_GT(rig.host.wakeUps, before);
+    view().DrainSerialEvents();
+    EXPECT_EQ(rig.host.errorBoxes.size(), 1u);
+}
+
 // ---- Presence watch
 
 struct WatchedLink : ModeView {

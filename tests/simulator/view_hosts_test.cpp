@@ -32,10 +32,8 @@ struct Dialogs : ViewDialogs {
 
 struct Log : CommLogSink {
     bool IsLogShown() const override { return true; }
-    void LogSetView(CTavi_SimulateView*) override { ++viewsSet; }
     void LogSentPacket(uint8_t cmd, std::span<const uint8_t>) override { sent.push_back(cmd); }
     void LogReceivedPacket(uint8_t cmd, std::span<const uint8_t>, bool) override { received.push_back(cmd); }
-    int viewsSet = 0;
     std::vector<uint8_t> sent;
     std::vector<uint8_t> received;
 };
@@ -86,7 +84,6 @@ TEST_F(FourHosts, TheInitialUpdateReachesEachHostForItsOwnConcern)
     EXPECT_TRUE(Has(panel.calls, "view"));
     EXPECT_TRUE(Has(panel.calls, "mode 0"));
     EXPECT_TRUE(Has(panel.calls, "page 0")) << "the page engine's switch";
-    EXPECT_EQ(log.viewsSet, 1);
     EXPECT_EQ(log.sent, std::vector<uint8_t>{0xEB}) << "the report pipeline logs the start page's report";
     EXPECT_TRUE(dialogs.messages.empty());
 }

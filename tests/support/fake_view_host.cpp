@@ -55,11 +55,6 @@ void FakeViewHost::ShowErrorBox(const std::string& caption, const std::string& t
         onErrorBox();
 }
 
-void FakeViewHost::LogSetView(CTavi_SimulateView* view)
-{
-    calls.push_back(view ? "Log.SetView" : "Log.SetView none");
-}
-
 void FakeViewHost::LogSentPacket(uint8_t cmd, std::span<const uint8_t> data)
 {
     std::vector<uint8_t> packet{cmd};

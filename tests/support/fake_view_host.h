@@ -24,7 +24,6 @@ public:
     // Recorded in errorBoxes as "caption: text"; runs onErrorBox inside, as the box's event loop would.
     void ShowErrorBox(const std::string& caption, const std::string& text) override;
     bool IsLogShown() const override { return logShown; }
-    void LogSetView(CTavi_SimulateView* view) override;
     void LogSentPacket(uint8_t cmd, std::span<const uint8_t> data) override;
     void LogNote(const std::string& text) override { logNotes.push_back(text); }
     void PanelSetFileLoaded(PanelPage page, bool loaded) override;
@@ -37,7 +36,7 @@ public:
     void WakeForSerialEvents() override { ++wakeUps; }
 
     // Every call as one line, e.g. "present", "present now", "start 0 500",
-    // "stop 101", "Download.SetFileLoaded 1", "CtrlData.SetView", "Log.SetView".
+    // "stop 101", "Download.SetFileLoaded 1", "CtrlData.SetView".
     std::vector<std::string> calls;
     std::vector<std::string> messages;
     std::vector<std::string> errorBoxes;

@@ -14,6 +14,7 @@
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/fake_view_host.h"
+#include "tests/support/host_wake.h"
 #include "tests/support/quiet_document_host.h"
 #include "writers/tvr_writer.h"
 
@@ -43,6 +44,7 @@ public:
     bool opened = false;
     FakeViewHost host;
     FakeSleeper sleeper{&host};
+    HostWake portListener{host}; // for a test that opens the view's port itself
     QuietDocumentHost docHost;
     CTavi_SimulateDoc doc;
     std::unique_ptr<CTavi_SimulateView> view;
