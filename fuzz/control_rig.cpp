@@ -439,14 +439,14 @@ void ControlDriver::Write(ByteReader& in)
 
 void ControlDriver::PanelWrite(ByteReader& in)
 {
-    CtrlDataFields& f = host_.fields;
+    CtrlDataFields f;
     f.selectedId = PickId(in);
     f.floatValue = in.F32Be();
     auto text = in.Bytes(in.U8() % 40);
     f.text.assign(text.begin(), text.end());
     for (uint16_t& d : f.data)
         d = in.U16Be();
-    view_.OnWriteBodyValue(in.U32Be());
+    view_.OnWriteBodyValue(in.U32Be(), f);
 }
 
 // What a pop-up input does when a control asks for it: the owner is set

@@ -46,17 +46,14 @@ std::vector<std::vector<uint8_t>> ReadRecordFrames(ByteReader& in, std::span<con
 std::vector<uint8_t> ControlResource(const std::vector<test::TvrPage>& pages, uint16_t width, uint16_t height,
                                      uint8_t touchEnabled);
 
-// A quiet host that keeps the running control timers and hands the view the
-// control-data page's fields the script sets.
+// A quiet host that keeps the running control timers.
 class ControlHost : public QuietViewHost {
 public:
     ControlHost() : QuietViewHost(true) {}
     void StartTimer(uint32_t id, uint32_t) override { timers.insert(id); }
     void StopTimer(uint32_t id) override { timers.erase(id); }
-    CtrlDataFields PanelCtrlDataFields() const override { return fields; }
 
     std::set<uint32_t> timers;
-    CtrlDataFields fields;
 };
 
 // A simulation view over the document with that host, no waits and a fixed clock.

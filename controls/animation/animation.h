@@ -23,6 +23,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyAnimation = 0x12;
+
 inline constexpr uint8_t kGifAutomatic = 0;
 inline constexpr uint8_t kGifStaticDynamic = 1;
 inline constexpr uint8_t kGifUserControl = 2;

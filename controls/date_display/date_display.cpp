@@ -315,11 +315,35 @@ BodyPanelFacts CTavi_BodyDateDis::PanelFacts() const
     return {.subMode = ClockMode, .data = {Year, Month, Day}};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelSystem = {"日期显示控件 显示系统RTC", "Date display Ctrl, Display System RTC Date"};
+constexpr EditionText kPanelUser = {"日期显示控件 显示用户设置日期", "Date display Ctrl, Display user specified date"};
+
+PanelKindRow PanelRow(uint8_t clockMode)
+{
+    return ClockPanelRow(clockMode, kPanelSystem, kPanelUser);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass DateDisplayClass()
 {
-    return {kBodyDateDisplay, BuildWithTail<CTavi_BodyDateDis>, true, true, false};
+    return {
+        .type = kBodyDateDisplay,
+        .build = BuildWithTail<CTavi_BodyDateDis>,
+        .timerAtShow = true,
+        .stopTimerOnRelease = true,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 日期显示控件", " DateDis Ctrl"},
+        .panel = {.row = PanelRow, .shown = ClockPanelShown, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

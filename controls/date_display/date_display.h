@@ -15,6 +15,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyDateDisplay = 0x14;
+
 // HeldFields bits.
 inline constexpr uint8_t kHeldDay = 0x01;
 inline constexpr uint8_t kHeldMonth = 0x02;

@@ -11,6 +11,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyDial = 0x15;
+
 inline constexpr uint16_t kNoPicture = 0xFFFF;
 
 class CTavi_BodyDashboard : public CTavi_BodyGlo {

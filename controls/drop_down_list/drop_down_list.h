@@ -21,6 +21,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyDropDownList = 0x25;
+
 inline constexpr uint8_t kComboMaxItems = 50;
 inline constexpr size_t kComboMaxItemBytes = 24;
 inline constexpr uint8_t kComboNoSelection = 255;

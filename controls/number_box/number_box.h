@@ -24,6 +24,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyNumberBox = 0x22;
+
 // Format & 0x7F; bit 7 marks a progress bar's value box.
 inline constexpr uint8_t kNumberUnsigned = 0;
 inline constexpr uint8_t kNumberSigned = 1;

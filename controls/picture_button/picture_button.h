@@ -20,6 +20,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyPictureButton = 0x21;
+
 inline constexpr uint8_t kButtonToggle = 0;
 inline constexpr uint8_t kButtonRadio = 4;
 inline constexpr uint8_t kButtonNoState = 0xFF;

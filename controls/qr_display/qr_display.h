@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyQrDisplay = 0x17;
+
 inline constexpr uint16_t kQrMaxText = 4095;
 inline constexpr uint16_t kQrMaxSide = 177;
 // What a read (0xE0) answers of the text, and what the data page sends.

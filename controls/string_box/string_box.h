@@ -14,6 +14,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyStringBox = 0x23;
+
 // The text area holds 128 bytes and a NUL; larger maximum lengths act as 128.
 inline constexpr uint16_t kStringBoxTextMax = 128;
 

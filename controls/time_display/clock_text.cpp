@@ -173,4 +173,18 @@ std::string TwoDigits(uint32_t value)
     return value < 10 ? "0" + digits : digits;
 }
 
+PanelKindRow ClockPanelRow(uint8_t clockMode, const EditionText& system, const EditionText& user)
+{
+    if (clockMode == kClockFollow)
+        return {.kind = &system};
+    return PanelValueRow(user, PanelField::Clock);
+}
+
+PanelShownValues ClockPanelShown(const BodyPanelFacts& facts)
+{
+    if (facts.subMode == kClockFollow)
+        return {};
+    return {.data = facts.data};
+}
+
 } // namespace tavi

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/body_glo.h"
+#include "controls/body_panel_facts.h"
 #include "controls/body_record.h"
 #include "platform/clock.h"
 
@@ -53,6 +54,11 @@ void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, con
 uint32_t ClockTimerPeriod(uint8_t state, uint8_t clockMode);
 // A tick: the display's update, unless a pop-up covers it.
 BodyEvent ClockTimerStep(CTavi_BodyGlo& body, bool covered);
+
+// The control-data page: a display that follows the clock (mode 0) shows
+// only its kind; the others take Data1-Data3 as their three fields.
+PanelKindRow ClockPanelRow(uint8_t clockMode, const EditionText& system, const EditionText& user);
+PanelShownValues ClockPanelShown(const BodyPanelFacts& facts);
 
 // A module text of a GBK byte table.
 template <size_t N>

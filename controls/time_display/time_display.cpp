@@ -262,11 +262,35 @@ BodyPanelFacts CTavi_BodyTimeDis::PanelFacts() const
     return {.subMode = ClockMode, .data = {Hour, Minute, Second}};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelSystem = {"时间显示控件 显示系统RTC", "TimeDis Ctrl,Display System RTC Time"};
+constexpr EditionText kPanelUser = {"时间显示控件 显示用户设置时间", "TimeDis Ctrl,Display user specified Time"};
+
+PanelKindRow PanelRow(uint8_t clockMode)
+{
+    return ClockPanelRow(clockMode, kPanelSystem, kPanelUser);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass TimeDisplayClass()
 {
-    return {kBodyTimeDisplay, BuildWithTail<CTavi_BodyTimeDis>, true, true, false};
+    return {
+        .type = kBodyTimeDisplay,
+        .build = BuildWithTail<CTavi_BodyTimeDis>,
+        .timerAtShow = true,
+        .stopTimerOnRelease = true,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 时间显示控件", " TimeDis Ctrl"},
+        .panel = {.row = PanelRow, .shown = ClockPanelShown, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

@@ -14,6 +14,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyTimeDisplay = 0x13;
+
 // HeldFields bits.
 inline constexpr uint8_t kHeldSecond = 0x01;
 inline constexpr uint8_t kHeldMinute = 0x02;

@@ -299,11 +299,34 @@ BodyEvent CTavi_BodyTouchArea::TimerStep(bool covered)
     return event;
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"区域按钮控件,无可设置数据", "TouchArea Ctrl,No settable data"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return {.kind = &kPanelKind, .selectable = true};
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass TouchAreaClass()
 {
-    return {kBodyTouchArea, BuildWithTail<CTavi_BodyTouchArea>, false, false, false, ActionTrigger::Release};
+    return {
+        .type = kBodyTouchArea,
+        .build = BuildWithTail<CTavi_BodyTouchArea>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::Release,
+        .ownsPopup = false,
+        .logName = {" 区域按钮控件", " TouchArea Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowNothing, .value = nullptr},
+    };
 }
 
 } // namespace tavi

@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyTouchArea = 0x20;
+
 inline constexpr size_t kCaptionMax = 20;
 
 class CTavi_BodyTouchArea : public CTavi_BodyGlo {

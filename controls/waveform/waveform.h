@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyWaveForm = 0x11;
+
 inline constexpr uint8_t kWaveLinesFromLeft = 0;
 inline constexpr uint8_t kWaveLinesFromRight = 1;
 inline constexpr uint8_t kWaveColumns = 2;

@@ -12,6 +12,7 @@
 #include "tests/support/font_items.h"
 #include "tests/support/picture_items.h"
 #include "tests/support/png_writer.h"
+#include "controls/touch_area/touch_area.h"
 
 namespace tavi::test {
 namespace {

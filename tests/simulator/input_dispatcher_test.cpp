@@ -164,7 +164,7 @@ struct InputRig {
     }
 
     std::array<BodyClass, 5> classes{TouchAreaClass(), SliderClass(), NumberBoxClass(), StringBoxClass(),
-                                     BodyClass{0x25, BuildWithTail<FakeList>}};
+                                     BodyClass{.type = 0x25, .build = BuildWithTail<FakeList>, .ownsPopup = true}};
     std::unique_ptr<ViewRig> rig;
 };
 
