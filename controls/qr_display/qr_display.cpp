@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 #include "display/back_bmp_driver.h"
 
 namespace tavi {
