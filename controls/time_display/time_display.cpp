@@ -107,44 +107,32 @@ std::string TimeText(uint8_t format, uint8_t hour, uint8_t minute, uint8_t secon
 
 // ---- Build
 
-bool CTavi_BodyTimeDis::ReadTail(const BodyRecord& record)
-{
-    if (!ReadClockTail(record, ClockMode, TimeFormat, Look))
-        return false;
-    Init();
-    return true;
-}
-
 void CTavi_BodyTimeDis::Init()
 {
-    if (Look.SecondFontId == kNoSecondFont && TimeFormat >= kFirstGbFormat && TimeFormat <= kLastGbFormat)
-        TimeFormat -= kGbFallbackShift;
-    ShownText = BuildTime(TimeFormat, 0, 0, 0, true);
+    CTavi_ClockDisplay::Init();
     Second = Minute = Hour = 0;
-    State = kBodyShown;
-    MarkVectorFont(Look);
-    Changed = 0;
 }
 
-// ---- Draw
-
-void CTavi_BodyTimeDis::Draw()
+uint8_t CTavi_BodyTimeDis::FormatWithoutGbFont(uint8_t format) const
 {
-    Updated = 0;
-    Changed = 0;
-    if (IsHidden())
-        return;
-    HeldFields = 0;
-    if (ClockMode == kClockFollow) {
-        LocalDateTime now = ReadClock(*this);
-        ShownText = TimeText(TimeFormat, now.hour, now.minute, now.second);
-    } else {
-        ShownText = TimeText(TimeFormat, Hour, Minute, Second);
-    }
-    DrawClockText(*this, Look, ShownText);
+    return format >= kFirstGbFormat && format <= kLastGbFormat ? uint8_t(format - kGbFallbackShift) : format;
 }
 
-// ---- Update and timer
+std::string CTavi_BodyTimeDis::SampleText() const
+{
+    return BuildTime(GetFormat(), 0, 0, 0, true);
+}
+
+// ---- Text
+
+std::string CTavi_BodyTimeDis::TextAtDraw()
+{
+    if (GetClockMode() == kClockFollow) {
+        LocalDateTime now = ReadClock(*this);
+        return TimeText(GetFormat(), now.hour, now.minute, now.second);
+    }
+    return TimeText(GetFormat(), Hour, Minute, Second);
+}
 
 void CTavi_BodyTimeDis::FollowClock(const LocalDateTime& now)
 {
@@ -152,41 +140,25 @@ void CTavi_BodyTimeDis::FollowClock(const LocalDateTime& now)
         {&Second, now.second}, {&Minute, now.minute}, {&Hour, now.hour}}};
     for (size_t i = 0; i < fields.size(); ++i) {
         auto [field, clock] = fields[i];
-        if (HeldFields & kTimeFields[i].held)
+        if (GetHeldFields() & kTimeFields[i].held)
             continue;
-        Changed |= *field != clock ? 1 : 0;
+        if (*field != clock)
+            MarkChanged();
         *field = clock;
     }
 }
 
-uint8_t CTavi_BodyTimeDis::Update()
+std::optional<std::string> CTavi_BodyTimeDis::TextAtUpdate()
 {
-    Updated = 0;
-    if (State != kBodyShown)
-        return 0;
     LocalDateTime now = ReadClock(*this);
-    if (ClockMode == kClockHeld)
+    if (GetClockMode() == kClockHeld)
         FollowClock(now);
-    if (ClockMode != kClockFollow && !Changed)
-        return 0;
-    Changed = 0;
-    NewText = ClockMode == kClockFollow ? TimeText(TimeFormat, now.hour, now.minute, now.second)
-                                        : TimeText(TimeFormat, Hour, Minute, Second);
-    size_t shownLength = ShownText.size();
-    ShownText = NewText;
-    DrawClockTextOver(*this, Look, ShownText, shownLength);
-    return kUpdateDrawn;
-}
-
-uint32_t CTavi_BodyTimeDis::TimerPeriodMs() const
-{
-    return ClockTimerPeriod(State, ClockMode);
-}
-
-// Covered by a pop-up, the display waits for its next tick.
-BodyEvent CTavi_BodyTimeDis::TimerStep(bool covered)
-{
-    return ClockTimerStep(*this, covered);
+    if (GetClockMode() != kClockFollow && !IsChanged())
+        return std::nullopt;
+    ClearChanged();
+    if (GetClockMode() == kClockFollow)
+        return TimeText(GetFormat(), now.hour, now.minute, now.second);
+    return TimeText(GetFormat(), Hour, Minute, Second);
 }
 
 // ---- Value operations
@@ -196,21 +168,21 @@ void CTavi_BodyTimeDis::SetTime(uint8_t hour, uint8_t minute, uint8_t second)
     Hour = hour;
     Minute = minute;
     Second = second;
-    if (ClockMode == kClockSet)
-        Changed = 1;
+    if (GetClockMode() == kClockSet)
+        MarkChanged();
 }
 
 void CTavi_BodyTimeDis::StepField(uint8_t select, uint8_t operation, uint8_t amount)
 {
-    if (ClockMode != kClockHeld)
+    if (GetClockMode() != kClockHeld)
         return;
     uint8_t* values[] = {&Second, &Minute, &Hour};
     for (size_t i = 0; i < kTimeFields.size(); ++i) {
         if (!(select & kTimeFields[i].select))
             continue;
         *values[i] = Stepped(*values[i], operation, amount, kTimeFields[i].range);
-        HeldFields |= kTimeFields[i].held;
-        Changed = 1;
+        HoldFields(kTimeFields[i].held);
+        MarkChanged();
         return;
     }
 }
@@ -230,7 +202,7 @@ BodyEvent CTavi_BodyTimeDis::ApplyOp(uint8_t op, const BodyValue& value)
 // A display that follows the clock has no time of its own: FF FF alone.
 std::optional<std::vector<uint8_t>> CTavi_BodyTimeDis::ReadValue() const
 {
-    if (ClockMode == kClockFollow)
+    if (GetClockMode() == kClockFollow)
         return std::nullopt;
     return std::vector<uint8_t>{Hour, Minute, Second};
 }
@@ -255,11 +227,6 @@ PanelWriteResult CTavi_BodyTimeDis::WritePanelValue(const PanelWrite& write)
     SetTime(result.packet[0], result.packet[1], result.packet[2]);
     result.event = BodyEvent{};
     return result;
-}
-
-BodyPanelFacts CTavi_BodyTimeDis::PanelFacts() const
-{
-    return {.subMode = ClockMode, .data = {Hour, Minute, Second}};
 }
 
 // ---- The control-data page

@@ -406,9 +406,9 @@ TEST_P(DemoFileTest, TheChineseFontHasAGlyphForEveryChineseTextOfTheDemo)
                                 chars);
             }
             if (const auto* time = dynamic_cast<const CTavi_BodyTimeDis*>(body))
-                second = time->Look.SecondFontId;
+                second = time->GetLook().SecondFontId;
             if (const auto* date = dynamic_cast<const CTavi_BodyDateDis*>(body))
-                second = date->Look.SecondFontId;
+                second = date->GetLook().SecondFontId;
             if (second) {
                 EXPECT_EQ(*second, font) << "control " << body->BodyID;
                 ++textControls;

@@ -1,4 +1,4 @@
-#include "controls/time_display/clock_text.h"
+#include "controls/clock_display/clock_text.h"
 
 #include <algorithm>
 
@@ -149,19 +149,6 @@ void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, con
     });
 }
 
-uint32_t ClockTimerPeriod(uint8_t state, uint8_t clockMode)
-{
-    bool followsClock = clockMode == kClockFollow || clockMode == kClockHeld;
-    return state != kBodyDisabled && followsClock ? kClockTimerMs : 0;
-}
-
-BodyEvent ClockTimerStep(CTavi_BodyGlo& body, bool covered)
-{
-    BodyEvent event;
-    event.drew = !covered && (body.Update() & kUpdateDrawn);
-    return event;
-}
-
 LocalDateTime ReadClock(const CTavi_BodyGlo& body)
 {
     return body.SystemClock ? body.SystemClock->Now() : LocalDateTime{};
@@ -171,20 +158,6 @@ std::string TwoDigits(uint32_t value)
 {
     std::string digits = UIntToText(value);
     return value < 10 ? "0" + digits : digits;
-}
-
-PanelKindRow ClockPanelRow(uint8_t clockMode, const EditionText& system, const EditionText& user)
-{
-    if (clockMode == kClockFollow)
-        return {.kind = &system};
-    return PanelValueRow(user, PanelField::Clock);
-}
-
-PanelShownValues ClockPanelShown(const BodyPanelFacts& facts)
-{
-    if (facts.subMode == kClockFollow)
-        return {};
-    return {.data = facts.data};
 }
 
 } // namespace tavi
