@@ -552,8 +552,7 @@ std::optional<uint32_t> PanelValue(const BodyPanelFacts& facts, PanelEntry& entr
 
 // ---- Descriptor
 
-// The usual build, and the view's pop-up inputs, which say whether a tap opens the keypad.
-static std::unique_ptr<CTavi_BodyGlo> BuildNumberBox(const BodyRecord& record, const BodyContext& context)
+std::unique_ptr<CTavi_BodyGlo> CTavi_BodyNumberEdit::Build(const BodyRecord& record, const BodyContext& context)
 {
     auto body = BuildWithTail<CTavi_BodyNumberEdit>(record, context);
     if (body)
@@ -565,7 +564,7 @@ BodyClass NumberBoxClass()
 {
     return {
         .type = kBodyNumberBox,
-        .build = BuildNumberBox,
+        .build = CTavi_BodyNumberEdit::Build,
         .timerAtShow = false,
         .stopTimerOnRelease = false,
         .takesText = false,

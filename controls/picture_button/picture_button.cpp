@@ -271,7 +271,7 @@ BodyEvent CTavi_BodyBitmapButton::TouchResult(uint8_t result, const TouchEvent& 
 uint16_t CTavi_BodyBitmapButton::SetFocus(bool on, uint8_t numberKeyMode)
 {
     (void)numberKeyMode;
-    MoveKeyFocus(*this, on);
+    MoveKeyFocus(*this, PressState, on);
     return 1;
 }
 
@@ -282,7 +282,7 @@ uint16_t CTavi_BodyBitmapButton::OnKey(const KeyInput& key)
     switch (key.event) {
     case kKeyEventClick:
     case kKeyEventPress:
-        return PressByEnter(*this, key.event, PressCode());
+        return PressByEnter(*this, PressState, key.event, PressCode());
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld)
             return 0;

@@ -44,7 +44,7 @@ bool CTavi_BodyQRDisCtrl::ReadTail(const BodyRecord& record)
     return true;
 }
 
-static std::unique_ptr<CTavi_BodyGlo> BuildQrDisplay(const BodyRecord& record, const BodyContext& context)
+std::unique_ptr<CTavi_BodyGlo> CTavi_BodyQRDisCtrl::Build(const BodyRecord& record, const BodyContext& context)
 {
     auto body = std::make_unique<CTavi_BodyQRDisCtrl>();
     StoreCommonFields(*body, record, context);
@@ -292,7 +292,7 @@ BodyClass QrDisplayClass()
 {
     return {
         .type = kBodyQrDisplay,
-        .build = BuildQrDisplay,
+        .build = CTavi_BodyQRDisCtrl::Build,
         .timerAtShow = false,
         .stopTimerOnRelease = false,
         .takesText = false,

@@ -241,7 +241,7 @@ BodyEvent CTavi_BodyTouchArea::TouchResult(uint8_t result, const TouchEvent& tou
 uint16_t CTavi_BodyTouchArea::SetFocus(bool on, uint8_t numberKeyMode)
 {
     (void)numberKeyMode;
-    MoveKeyFocus(*this, on);
+    MoveKeyFocus(*this, PressState, on);
     return 1;
 }
 
@@ -258,9 +258,9 @@ uint16_t CTavi_BodyTouchArea::OnKey(const KeyInput& key)
             PressState = kPressEnterHeld;
             return kKeyHandled | pressCode;
         }
-        return PressByEnter(*this, key.event, pressCode);
+        return PressByEnter(*this, PressState, key.event, pressCode);
     case kKeyEventClick:
-        return PressByEnter(*this, key.event, pressCode);
+        return PressByEnter(*this, PressState, key.event, pressCode);
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld && PressState != kPressClicked)
             return 0;
