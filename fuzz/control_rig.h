@@ -75,15 +75,15 @@ private:
 // A date and time a local clock can give, from 7 fuzzed bytes.
 LocalDateTime ReadClock(ByteReader& in);
 
-// Plays the script into the view: touches, module keys and focus, ticks of
-// the running control timers (covered by a pop-up or not), value writes
+// Plays the script into the view: the mouse (press, drag and release, on a
+// control or anywhere, off the screen too), touches straight to the input
+// dispatcher (on the open keypad's or keyboard's keys), module keys and TAB
+// from a touch or from the MCU, a control selected by id, ticks of the
+// running control timers (covered by a pop-up or not), value writes
 // (mirrored or not), reads, state operations, value operations and links,
 // panel writes, pop-up owners, report runs, page show, switch, back and
-// release, and touches on the keys of an open keypad or keyboard. Touches
-// and keys go to the controls as the input dispatcher hands them (OnTouch
-// then TouchResult, SetFocus, OnKey then KeyResult, each result through the
-// view's after-event step); a pop-up touch goes to the pop-ups first, and
-// the keys and focus moves a placed keypad asks for follow it.
+// release, and the number-key mode. Touches, keys and focus go through the
+// view's input dispatcher, as the program's do.
 class ControlDriver {
 public:
     ControlDriver(CTavi_SimulateView& view, ControlHost& host) : view_(view), host_(host) {}
@@ -91,9 +91,8 @@ public:
     // The operations of the script, one step each.
     void Step(ByteReader& in);
 
-    void Touch(uint8_t kind, uint16_t x, uint16_t y);
+    void Mouse(uint8_t kind, int32_t x, int32_t y);
     void Key(uint8_t key, uint8_t event);
-    void Tab();
     void Tick(size_t pick, bool covered);
     void PopupTouch(uint8_t pick, uint8_t kind);
 
@@ -101,22 +100,16 @@ private:
     CTavi_BodyGlo* ShownBody(uint8_t pick) const;
     uint16_t PickId(ByteReader& in) const;
     BodyValue ReadValue(ByteReader& in) const;
-    bool OwnerIsList() const;
-    bool Focused() const;
-    void DropFocus();
-    void TouchAtBody(ByteReader& in);
+    void MouseAtBody(ByteReader& in);
+    void Select(ByteReader& in);
     void Write(ByteReader& in);
     void PanelWrite(ByteReader& in);
     void OpenRequestedPopup(ByteReader& in);
     void PageStep(uint8_t which, uint8_t page);
     bool PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const;
-    void OfferToPopups(uint8_t kind, uint16_t x, uint16_t y);
-    void RunTouchKeyStep(const TouchKeyStep& step);
 
     CTavi_SimulateView& view_;
     ControlHost& host_;
-    CTavi_BodyGlo* focus_ = nullptr;
-    uint8_t numberKeyMode_ = 0;
 };
 
 } // namespace tavi::fuzz
