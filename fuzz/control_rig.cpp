@@ -8,6 +8,7 @@
 
 #include "controls/module_keys.h"
 #include "resource/module_packet.h"
+#include "simulator/body_query.h"
 #include "tests/support/jpeg_writer.h"
 #include "tests/support/picture_items.h"
 #include "tests/support/png_writer.h"
@@ -350,6 +351,29 @@ void ControlDriver::PanelWrite(ByteReader& in)
     view_.OnWriteBodyValue(in.U32Be(), f);
 }
 
+// The control-data page's Set on a control of the list: its snapshot, the
+// kind row and shown fields of its class's rules, and the value the rules
+// cut from the entry, written as the page writes it.
+void ControlDriver::PageWrite(ByteReader& in)
+{
+    ViewBodyQuery query(view_);
+    const uint8_t pick = in.U8();
+    PanelEntry entry{int8_t(in.U8()), int32_t(in.U32Be())};
+    if (query.BodyCount() == 0)
+        return;
+    std::optional<BodySnapshot> body = query.Describe(pick % query.BodyCount());
+    if (!body || !body->bodyClass)
+        return;
+    const BodyPanelRules& rules = body->bodyClass->panel;
+    if (rules.row)
+        rules.row(body->facts.subMode);
+    if (rules.shown)
+        rules.shown(body->facts);
+    std::optional<uint32_t> value = rules.value ? rules.value(body->facts, entry) : std::nullopt;
+    if (value)
+        view_.OnWriteBodyValue(*value, CtrlDataFields{.selectedId = body->id});
+}
+
 // What a pop-up input does when a control asks for it: the owner is set
 // over a fuzzed rectangle; later steps close it.
 void ControlDriver::OpenRequestedPopup(ByteReader& in)
@@ -385,7 +409,7 @@ void ControlDriver::Run(ByteReader& script, unsigned maxSteps)
 
 void ControlDriver::Step(ByteReader& in)
 {
-    switch (in.U8() % 18) {
+    switch (in.U8() % 19) {
     case 0: MouseAtBody(in); break;
     case 1: {
         uint8_t kind = uint8_t(in.U8() % 3 + 1);
@@ -394,7 +418,7 @@ void ControlDriver::Step(ByteReader& in)
         break;
     }
     case 2: {
-        uint8_t key = in.U8(), event = in.U8() % 3;
+        uint8_t key = in.U8(), event = in.U8();
         Key(key < 0xC0 ? kModuleKeys[key % kModuleKeys.size()] : in.U8(), event);
         break;
     }
@@ -476,7 +500,8 @@ void ControlDriver::Step(ByteReader& in)
         PopupTouch(pick, in.U8());
         break;
     }
-    default: Select(in); break;
+    case 17: Select(in); break;
+    default: PageWrite(in); break;
     }
 }
 

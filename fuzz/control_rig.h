@@ -81,7 +81,8 @@ LocalDateTime ReadClock(ByteReader& in);
 // from a touch or from the MCU, a control selected by id, ticks of the
 // running control timers (covered by a pop-up or not), value writes
 // (mirrored or not), reads, state operations, value operations and links,
-// panel writes, pop-up owners, report runs, page show, switch, back and
+// panel writes (also as the control-data page makes them from a control's
+// snapshot and its class's rules), pop-up owners, report runs, page show, switch, back and
 // release, and the number-key mode. Touches, keys and focus go through the
 // view's input dispatcher, as the program's do.
 class ControlDriver {
@@ -104,6 +105,7 @@ private:
     void Select(ByteReader& in);
     void Write(ByteReader& in);
     void PanelWrite(ByteReader& in);
+    void PageWrite(ByteReader& in);
     void OpenRequestedPopup(ByteReader& in);
     void PageStep(uint8_t which, uint8_t page);
     bool PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const;

@@ -1106,6 +1106,7 @@ Bytes ControlScript(size_t count)
         Append(s, {5, k, 0, 6, k, 2, 6, k, 1, 6, k, 3});              // read, hide, show, draw pending
         Append(s, {7, k, 1, 0, 0, 0, 0, 5, 7, k, 0, 1, 0x40, 0x20, 0, 0, 8, k, 2, 2, 'h', 'i'});
         Append(s, {9, k, 0x3F, 0x80, 0, 0, 2, 'a', 'b', 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 9});
+        Append(s, {18, k, 1, 0, 0, 0x01, 0x2C, 18, k, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB}); // the page's Set
         Append(s, {11, 0, k, 0, 10, 0, 10, 40, 40, 1, 0, 0, 11, 1});  // pop-up over it, touch, close
         Append(s, {13, k, 1, 0, 0, 1, 14, k, 0, 0, 0, 0, 200, 150});   // a report, a redraw
     }
