@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "controls/body_report.h"
 #include "platform/byte_reader.h"
@@ -125,20 +126,8 @@ struct TypeName {
 constexpr uint8_t kNumberInputReport = 0xE0;
 constexpr uint8_t kStringInputReport = 0xE2;
 
-constexpr TypeName kTypeNames[] = {
-    {kBodyProgressBar, {" 进度条控件", " Progress Ctrl"}},
-    {kBodyWaveForm, {" 波形控件", " WaveForm Ctrl"}},
-    {kBodyAnimation, {" 位图动画控件", " GIF Ctrl"}},
-    {kBodyTimeDisplay, {" 时间显示控件", " TimeDis Ctrl"}},
-    {kBodyDateDisplay, {" 日期显示控件", " DateDis Ctrl"}},
-    {kBodyDial, {" 表盘控件", " Dashboard Ctrl"}},
-    {kBodySlider, {" 滑动条控件", " Slider Ctrl"}},
-    {kBodyQrDisplay, {" 二维码显示控件", " QRDis Ctrl"}},
-    {kBodyTouchArea, {" 区域按钮控件", " TouchArea Ctrl"}},
-    {kBodyPictureButton, {" 位图按钮控件", " BitmapButton Ctrl"}},
-    {kBodyNumberBox, {" 数值控件", " NumberEdit Ctrl"}},
-    {kBodyStringBox, {" 字符串控件", " StringEdit Ctrl"}},
-    {kBodyDropDownList, {" 下拉选择控件", " ComboxSel Ctrl"}},
+// The pop-up inputs are no controls: their names stand here.
+constexpr TypeName kInputNames[] = {
     {kNumberInputReport, {" 数值输入框通用控件", " Number input dialog"}},
     {kStringInputReport, {" 字符串输入框通用控件", " String input dialog"}},
 };
@@ -190,9 +179,12 @@ const ReceivedRow* FindReceived(uint8_t cmd, const ByteReader& data)
     return nullptr;
 }
 
+// A control's name is its class's; the pop-up inputs have names of their own.
 std::string TypeNameOf(Edition edition, uint8_t type)
 {
-    for (const TypeName& row : kTypeNames)
+    if (const BodyClass* bodyClass = FindBodyClass(BodyClassTable(), type))
+        return Pick(edition, bodyClass->logName);
+    for (const TypeName& row : kInputNames)
         if (row.type == type)
             return Pick(edition, row.name);
     return {};

@@ -310,10 +310,10 @@ void CCtrlDataPage::ShowMessage(const std::optional<std::string>& message)
 
 // ---- Requests
 
-void CCtrlDataPage::WriteValue(uint32_t value)
+void CCtrlDataPage::WriteValue(uint32_t value, const CtrlDataFields& fields)
 {
     if (target_)
-        target_->WriteValue(value);
+        target_->WriteValue(value, fields);
 }
 
 void CCtrlDataPage::Select(uint16_t id)

@@ -43,8 +43,6 @@ public:
     void RefreshLists();
     void UpdateGuiState();
     void RefreshValue(uint16_t id);
-    // The fields the view's value write takes.
-    CtrlDataFields Fields() const { return presenter_.Fields(); }
 
     // Where the buttons' requests go; none: nowhere.
     void SetRequestTarget(CtrlDataRequests* target) { target_ = target; }
@@ -62,7 +60,7 @@ private:
     void ShowMessage(const std::optional<std::string>& message);
 
     // CtrlDataRequests: on to the target.
-    void WriteValue(uint32_t value) override;
+    void WriteValue(uint32_t value, const CtrlDataFields& fields) override;
     void Select(uint16_t id) override;
     void Deselect() override;
     void SwitchPage(uint16_t page) override;

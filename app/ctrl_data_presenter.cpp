@@ -1,13 +1,13 @@
 #include "app/ctrl_data_presenter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/ctrl_data_rows.h"
 #include "app/ctrl_data_texts.h"
-#include "controls/drop_down_list/drop_down_list.h"
+#include "controls/body_class.h"
 #include "platform/text_codec.h"
 
 namespace tavi {
@@ -15,11 +15,15 @@ namespace {
 
 namespace text = ctrl_data_text;
 
-constexpr uint8_t kAnimationRunning = 0;   // mode 0's current state while it runs
-constexpr uint8_t kAnimationDynamic = 1;   // mode 1's current state while it moves
-constexpr uint8_t kAnimationAnimating = 255; // mode 3's current state while it moves
+// A control's row by its class's rules; a control of no class has no kind.
+PanelKindRow RowOf(const BodyClass* bodyClass, uint8_t subMode)
+{
+    if (!bodyClass || !bodyClass->panel.row)
+        return {};
+    return bodyClass->panel.row(subMode);
+}
 
-std::string KindText(Edition edition, const KindRow& row, uint8_t subMode)
+std::string KindText(Edition edition, const PanelKindRow& row, uint8_t subMode)
 {
     if (!row.kind)
         return {};
@@ -155,9 +159,9 @@ void CtrlDataPresenter::ChooseControl(int index)
         ClearSelection(text::kNoneChosen);
         return;
     }
-    selection_ = Selection{size_t(index), body->id, body->type, body->facts.subMode};
+    selection_ = Selection{size_t(index), body->id, body->type, body->facts.subMode, body->bodyClass};
     PlaceOnPage();
-    kindText_ = KindText(edition_, CtrlDataRowFor(body->type, body->facts.subMode), body->facts.subMode);
+    kindText_ = KindText(edition_, RowOf(body->bodyClass, body->facts.subMode), body->facts.subMode);
     LoadValues(*body, true);
 }
 
@@ -211,42 +215,23 @@ std::optional<BodySnapshot> CtrlDataPresenter::SelectedSnapshot() const
     return body;
 }
 
+// The fields the control's class fills from its facts; the others keep their values.
 void CtrlDataPresenter::LoadValues(const BodySnapshot& body, bool truncateFloat)
 {
+    if (!body.bodyClass || !body.bodyClass->panel.shown)
+        return;
     const BodyPanelFacts& f = body.facts;
-    switch (CtrlDataRulesFor(body.type).load) {
-    case LoadRule::Integer: values_.integer = int32_t(f.integer); break;
-    case LoadRule::AnimationMode: LoadAnimation(f); break;
-    case LoadRule::UserClock:
-        if (f.subMode != 0)
-            values_.data = {f.data[0], f.data[1], f.data[2], values_.data[3]};
-        break;
-    case LoadRule::OwnQrText: values_.text = f.subMode ? std::vector<uint8_t>{} : f.text; break;
-    case LoadRule::ToggleState:
-        if (IsToggleButtonKind(f.subMode))
-            values_.stateChoice = f.state;
-        break;
-    case LoadRule::NumberFormat:
-        if (IsIntegerNumberFormat(f.subMode))
-            values_.integer = int32_t(f.integer);
-        else
-            values_.real = truncateFloat ? TruncateDecimals(f.real, f.decimals) : f.real;
-        break;
-    case LoadRule::Text: values_.text = f.text; break;
-    case LoadRule::None: break;
-    }
-}
-
-void CtrlDataPresenter::LoadAnimation(const BodyPanelFacts& f)
-{
-    if (f.subMode == 0)
-        values_.stateChoice = f.state == kAnimationRunning ? 0 : 1;
-    else if (f.subMode == 1)
-        values_.stateChoice = f.state == kAnimationDynamic ? 1 : 0;
-    else if (f.subMode == 2)
-        values_.integer = int32_t(f.integer);
-    else if (f.subMode == 3)
-        values_.integer = f.state == kAnimationAnimating ? kAnimationAnimating : int32_t(f.integer);
+    PanelShownValues shown = body.bodyClass->panel.shown(f);
+    if (shown.stateChoice)
+        values_.stateChoice = *shown.stateChoice;
+    if (shown.integer)
+        values_.integer = *shown.integer;
+    if (shown.real)
+        values_.real = truncateFloat ? TruncateDecimals(*shown.real, f.decimals) : *shown.real;
+    if (shown.data)
+        std::copy(shown.data->begin(), shown.data->end(), values_.data.begin());
+    if (shown.text)
+        values_.text = std::move(*shown.text);
 }
 
 // ---- Enables
@@ -260,18 +245,18 @@ CtrlDataEnables CtrlDataPresenter::Enables() const
     if (!selection_)
         return on;
     bool free = touch_ == 0;
-    KindRow row = CtrlDataRowFor(selection_->type, selection_->subMode);
+    PanelKindRow row = RowOf(selection_->bodyClass, selection_->subMode);
     on.select = row.selectable && free;
     on.deselect = free;
     on.set = row.settable;
     on.read = row.readable;
-    on.radios = row.field == ValueField::Radios;
-    on.integer = row.field == ValueField::Integer;
-    on.real = row.field == ValueField::Real;
-    on.text = row.field == ValueField::Text;
+    on.radios = row.field == PanelField::Radios;
+    on.integer = row.field == PanelField::Integer;
+    on.real = row.field == PanelField::Real;
+    on.text = row.field == PanelField::Text;
     for (size_t k = 0; k < 4; ++k) {
-        bool clock = row.field == ValueField::Clock && k < 3;
-        bool wave = row.field == ValueField::Wave && selection_->subMode > k;
+        bool clock = row.field == PanelField::Clock && k < 3;
+        bool wave = row.field == PanelField::Wave && selection_->subMode > k;
         on.data[k] = clock || wave;
     }
     return on;
@@ -284,9 +269,9 @@ CtrlDataShown CtrlDataPresenter::Shown() const
     CtrlDataShown shown;
     shown.kindText = kindText_;
     shown.pageStateText = pageStateText_;
-    KindRow row = selection_ ? CtrlDataRowFor(selection_->type, selection_->subMode) : KindRow{};
-    shown.radio0 = Pick(edition_, *row.radio0);
-    shown.radio1 = Pick(edition_, *row.radio1);
+    PanelKindRow row = selection_ ? RowOf(selection_->bodyClass, selection_->subMode) : PanelKindRow{};
+    shown.radio0 = Pick(edition_, row.radio0 ? *row.radio0 : text::kStatus0);
+    shown.radio1 = Pick(edition_, row.radio1 ? *row.radio1 : text::kStatus1);
     shown.stateChoice = values_.stateChoice;
     shown.integer = std::to_string(values_.integer);
     shown.real = FloatText(values_.real);
@@ -346,52 +331,21 @@ std::optional<std::string> CtrlDataPresenter::OnSetValue(const CtrlDataEntries& 
     if (!body)
         return std::nullopt;
     if (std::optional<uint32_t> value = ValueToWrite(*body))
-        requests_.WriteValue(*value);
+        requests_.WriteValue(*value, Fields());
     return std::nullopt;
 }
 
-// The value the write sends by type, cut to the control's range where the
-// type has one (and the cut value shown); none where the type takes no write.
+// The value the write sends, by the control's class: cut to the control's
+// range where the type has one (and the cut value shown); none where the
+// type takes no write.
 std::optional<uint32_t> CtrlDataPresenter::ValueToWrite(const BodySnapshot& body)
 {
-    const BodyPanelFacts& f = body.facts;
-    int32_t& v = values_.integer;
-    switch (CtrlDataRulesFor(body.type).write) {
-    case WriteRule::ClampToMaximum:
-        if (uint32_t(v) > f.maximum)
-            v = int32_t(f.maximum);
-        return uint32_t(v);
-    case WriteRule::ClampToMaximum16:
-        if (int64_t(v) > int64_t(uint16_t(f.maximum)))
-            v = int32_t(uint16_t(f.maximum));
-        return uint32_t(v);
-    case WriteRule::ClampToItems:
-        if (v < 0 || f.maximum == 0)
-            v = kComboNoSelection;
-        else if (v != kComboNoSelection && int64_t(v) >= int64_t(f.maximum))
-            v = int32_t(f.maximum) - 1;
-        return uint32_t(v);
-    case WriteRule::AnimationMode: return AnimationValue(f);
-    case WriteRule::ToggleState:
-        if (IsToggleButtonKind(f.subMode))
-            return uint32_t(values_.stateChoice);
+    if (!body.bodyClass || !body.bodyClass->panel.value)
         return std::nullopt;
-    case WriteRule::NumberFormat: return IsIntegerNumberFormat(f.subMode) ? uint32_t(v) : 0u;
-    case WriteRule::FieldsOnly: return 0u;
-    case WriteRule::None: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<uint32_t> CtrlDataPresenter::AnimationValue(const BodyPanelFacts& f) const
-{
-    if (f.subMode == 0)
-        return values_.stateChoice == 0 ? 1u : 0u;
-    if (f.subMode == 1)
-        return uint32_t(values_.stateChoice) & 0xFF;
-    if (f.subMode == 2 || f.subMode == 3)
-        return uint32_t(values_.integer);
-    return std::nullopt;
+    PanelEntry entry{values_.stateChoice, values_.integer};
+    std::optional<uint32_t> value = body.bodyClass->panel.value(body.facts, entry);
+    values_.integer = entry.integer;
+    return value;
 }
 
 void CtrlDataPresenter::OnSelect()

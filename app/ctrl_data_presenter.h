@@ -22,8 +22,9 @@ namespace tavi {
 class CtrlDataRequests {
 public:
     virtual ~CtrlDataRequests() = default;
-    // The view takes the float, text and data fields from CtrlDataPresenter::Fields.
-    virtual void WriteValue(uint32_t value) = 0;
+    // The value Set sends, with the page's fields (the chosen control's id,
+    // the float, text and data fields).
+    virtual void WriteValue(uint32_t value, const CtrlDataFields& fields) = 0;
     virtual void Select(uint16_t id) = 0;
     virtual void Deselect() = 0;
     virtual void SwitchPage(uint16_t page) = 0;
@@ -102,7 +103,7 @@ public:
     int ChosenIndex() const { return selection_ ? int(selection_->index) : -1; }
     bool OnCurrentPage() const { return onCurrentPage_; }
     CtrlDataShown Shown() const;
-    // The fields the view's value write takes.
+    // The fields the value write carries.
     CtrlDataFields Fields() const;
 
 private:
@@ -111,6 +112,7 @@ private:
         uint16_t id = 0;
         uint8_t type = 0;
         uint8_t subMode = 0;
+        const BodyClass* bodyClass = nullptr;
     };
     struct Values {
         int stateChoice = -1;
@@ -125,11 +127,9 @@ private:
     void PlaceOnPage();
     std::optional<BodySnapshot> SelectedSnapshot() const;
     void LoadValues(const BodySnapshot& body, bool truncateFloat);
-    void LoadAnimation(const BodyPanelFacts& f);
     CtrlDataEnables Enables() const;
     std::optional<std::string> ReadEntries(const CtrlDataEntries& entries);
     std::optional<uint32_t> ValueToWrite(const BodySnapshot& body);
-    std::optional<uint32_t> AnimationValue(const BodyPanelFacts& f) const;
 
     Edition edition_;
     CtrlDataRequests& requests_;

@@ -55,7 +55,6 @@ public:
     void PanelRefreshLists() override;
     void PanelUpdateGuiState(uint16_t page) override;
     void PanelRefreshValue(uint16_t id) override;
-    CtrlDataFields PanelCtrlDataFields() const override;
 
     bool IsTimerRunning(uint32_t id) const;
 

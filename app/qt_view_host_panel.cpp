@@ -94,9 +94,4 @@ void QtViewHost::PanelRefreshValue(uint16_t id)
     CtrlData(frame_).RefreshValue(id);
 }
 
-CtrlDataFields QtViewHost::PanelCtrlDataFields() const
-{
-    return CtrlData(frame_).Fields();
-}
-
 } // namespace tavi

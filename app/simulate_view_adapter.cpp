@@ -40,9 +40,9 @@ SimulateViewAdapter::~SimulateViewAdapter()
     frame_.ControlPanel().CtrlDataPage().SetRequestTarget(nullptr);
 }
 
-void SimulateViewAdapter::WriteValue(uint32_t value)
+void SimulateViewAdapter::WriteValue(uint32_t value, const CtrlDataFields& fields)
 {
-    view_.OnPanelCmd(panel::WriteValue{value});
+    view_.OnPanelCmd(panel::WriteValue{value, fields});
 }
 
 void SimulateViewAdapter::Select(uint16_t id)

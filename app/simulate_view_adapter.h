@@ -36,7 +36,7 @@ public:
 
 private:
     // The control-data page's requests, straight to the view.
-    void WriteValue(uint32_t value) override;
+    void WriteValue(uint32_t value, const CtrlDataFields& fields) override;
     void Select(uint16_t id) override;
     void Deselect() override;
     void SwitchPage(uint16_t page) override;

@@ -145,7 +145,7 @@ std::unique_ptr<CTavi_BodyWaveForm> FullChart(Screen& s)
 {
     auto body = s.Build<CTavi_BodyWaveForm>(WaveFormClass(), WaveFormRecordFrame(BusiestChart(100, {0, 0, 799, 479})));
     body->OnScreen = 0;
-    for (uint32_t k = 0; k < body->Capacity; ++k)
+    for (uint32_t k = 0; k < body->GetCapacity(); ++k)
         body->AddSamples(SampleAt(k, 480), false);
     body->OnScreen = 1;
     return body;
@@ -168,7 +168,7 @@ void BM_WaveFormScrollWrite(benchmark::State& state)
     Screen s;
     auto body = FullChart(s);
     body->Draw();
-    uint32_t k = body->Capacity;
+    uint32_t k = body->GetCapacity();
     std::vector<uint8_t> value(8);
     for (auto _ : state) {
         WaveSample sample = SampleAt(k++, 480);

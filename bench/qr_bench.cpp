@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "bench/paired_rounds.h"
-#include "controls/qr_encoder.h"
-#include "controls/qr_work_state.h"
+#include "controls/qr/qr_encoder.h"
+#include "controls/qr/qr_work_state.h"
 #include "platform/text_codec.h"
 
 // libqrencode's encoder with a given mask (0-7; negative scores all eight):

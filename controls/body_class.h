@@ -1,11 +1,13 @@
 #pragma once
 // BodyClass: the descriptor of one control type. It holds the facts of the
 // type: its code, the function that builds a control from its record, and
-// what the page engine and the value operations need to know of the type
-// before they ask the control itself. Everything a control does is a virtual
-// operation of CTavi_BodyGlo. Each control class defines its descriptor at
-// the end of its .cpp; the program's table (controls/body_classes.cpp) holds
-// one line per class, and tests hand the view tables of their own.
+// what the page engine, the value operations, the communication log and the
+// control-data page need to know of the type before (or without) asking the
+// control itself. Everything a control does is a virtual operation of
+// CTavi_BodyGlo. Each control class defines its descriptor at the end of its
+// .cpp with every field named; the program's table
+// (controls/body_classes.cpp) holds one line per class, and tests hand the
+// view tables of their own.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "controls/body_glo.h"
 #include "controls/body_record.h"
+#include "platform/edition.h"
 
 namespace tavi {
 
@@ -40,10 +43,23 @@ struct BodyClass {
     bool takesText = false;
     // The reports of the type that the page's action records react to.
     ActionTrigger actionTrigger = ActionTrigger::None;
+    // A control of the type opens a pop-up input (the number keypad, the soft
+    // keyboard or a list of its own): closing the pop-ups settles it.
+    bool ownsPopup = false;
+    // The type's name in the communication log's report comments (with its
+    // leading space), in both editions.
+    EditionText logName = {"", ""};
+    // What the control-data page shows of the type's controls and what its
+    // Set sends (controls/body_panel_facts.h); empty rules: no kind, no write.
+    BodyPanelRules panel;
 };
 
 // The classes of this program (controls/body_classes.cpp).
 std::span<const BodyClass> BodyClassTable();
+
+// True for the codes that name a control of this program: a table row for
+// any other code is never used.
+bool IsBodyType(uint8_t type);
 
 // The class of a type in a table; none when the type has none there or the
 // code names no control.

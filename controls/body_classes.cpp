@@ -41,4 +41,12 @@ std::span<const BodyClass> BodyClassTable()
     return kClasses;
 }
 
+bool IsBodyType(uint8_t type)
+{
+    for (const BodyClass& c : BodyClassTable())
+        if (c.type == type)
+            return true;
+    return false;
+}
+
 } // namespace tavi

@@ -5,9 +5,11 @@
 //
 // Every operation the view asks of a control is a virtual here, with a
 // do-nothing default: a control overrides what its type does. The facts of a
-// type (its code, how it is built, whether its page starts its timer) are its
-// class descriptor (controls/body_class.h). How to add a control:
-// docs/ARCHITECTURE.md, "Adding a control".
+// type (its code, how it is built, whether its page starts its timer, its log
+// name, its pop-up, what the control-data page makes of it) are its class
+// descriptor (controls/body_class.h), defined in the control's folder with
+// its type code. How to add a control: docs/ARCHITECTURE.md, "Adding a
+// control".
 
 #include <cstdint>
 #include <optional>
@@ -26,33 +28,6 @@ struct BodyClass;
 
 // 0xFFFF stands for no control, in BodyID and LinkBodyID alike.
 inline constexpr uint16_t kNoBody = 0xFFFF;
-
-// Control type codes: byte 0 of a control record and the type byte of reports.
-inline constexpr uint8_t kBodyProgressBar = 0x10;
-inline constexpr uint8_t kBodyWaveForm = 0x11;
-inline constexpr uint8_t kBodyAnimation = 0x12;
-inline constexpr uint8_t kBodyTimeDisplay = 0x13;
-inline constexpr uint8_t kBodyDateDisplay = 0x14;
-inline constexpr uint8_t kBodyDial = 0x15;
-inline constexpr uint8_t kBodySlider = 0x16;
-inline constexpr uint8_t kBodyQrDisplay = 0x17;
-inline constexpr uint8_t kBodyTouchArea = 0x20;
-inline constexpr uint8_t kBodyPictureButton = 0x21;
-inline constexpr uint8_t kBodyNumberBox = 0x22;
-inline constexpr uint8_t kBodyStringBox = 0x23;
-inline constexpr uint8_t kBodyDropDownList = 0x25;
-
-// True for the codes that name a control (0x10-0x17, 0x20-0x23, 0x25).
-constexpr bool IsBodyType(uint8_t type)
-{
-    return (type >= 0x10 && type <= 0x17) || (type >= 0x20 && type <= 0x23) || type == 0x25;
-}
-
-// The drop-down list, number box and string box open the pop-up inputs.
-constexpr bool IsPopupOwnerType(uint8_t type)
-{
-    return type == kBodyNumberBox || type == kBodyStringBox || type == kBodyDropDownList;
-}
 
 // State values.
 inline constexpr uint8_t kBodyDisabled = 0;

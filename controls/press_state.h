@@ -27,18 +27,18 @@ void DrawFocusFrame(const CTavi_BodyGlo& body);
 
 // Key focus on or off as both take it: on from idle shows the focus frame;
 // off first draws the released look of a held Enter or a pending click, then
-// removes the frame. Body has PressState and DrawState(bool pressed).
+// removes the frame. Body has DrawState(bool pressed); pressState is its own.
 template <class Body>
-void MoveKeyFocus(Body& body, bool on)
+void MoveKeyFocus(Body& body, uint8_t& pressState, bool on)
 {
-    if (on && body.PressState == kPressIdle) {
-        body.PressState = kPressHeld;
+    if (on && pressState == kPressIdle) {
+        pressState = kPressHeld;
         DrawFocusFrame(body);
-    } else if (!on && body.PressState != kPressIdle) {
-        if (body.PressState != kPressHeld)
+    } else if (!on && pressState != kPressIdle) {
+        if (pressState != kPressHeld)
             body.DrawState(false);
         DrawFocusFrame(body);
-        body.PressState = kPressIdle;
+        pressState = kPressIdle;
     }
 }
 
@@ -47,11 +47,11 @@ void MoveKeyFocus(Body& body, bool on)
 // report's code when the control reports presses; a click also asks for the
 // key timer that releases it. 0 when the control does not hold the focus.
 template <class Body>
-uint16_t PressByEnter(Body& body, uint8_t event, uint8_t pressCode)
+uint16_t PressByEnter(Body& body, uint8_t& pressState, uint8_t event, uint8_t pressCode)
 {
-    if (body.PressState != kPressHeld)
+    if (pressState != kPressHeld)
         return 0;
-    body.PressState = event == kKeyEventClick ? kPressClicked : kPressEnterHeld;
+    pressState = event == kKeyEventClick ? kPressClicked : kPressEnterHeld;
     body.DrawState(true);
     return (event == kKeyEventClick ? kKeyStartTimer : kKeyHandled) | pressCode;
 }

@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "controls/module_keys.h"
-#include "controls/press_state.h"
 #include "resource/module_packet.h"
+#include "simulator/body_query.h"
 #include "writers/jpeg_writer.h"
 #include "writers/picture_items.h"
 #include "writers/png_writer.h"
@@ -22,8 +22,6 @@ namespace {
 // Clr, Esc, the digits, the point and the minus sign.
 constexpr std::array<uint8_t, 22> kModuleKeys = {0x0D, 0x75, 0x5A, 0x6B, 0x72, 0x74, 0x66, 0x71, 0x0C, 0x1B, 0x30,
                                                  0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x2E, 0x2D};
-constexpr uint8_t kTab = 0x0D;
-constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kPickRawId = 0xF0;
 
 std::vector<uint8_t> RecordFrame(ByteReader& in, std::span<const BodyClass> table)
@@ -212,54 +210,27 @@ BodyValue ControlDriver::ReadValue(ByteReader& in) const
     return BodyValue::Text(std::string(text.begin(), text.end()));
 }
 
-// ---- Touches
+// ---- Touches, as the mouse gives them to the input dispatcher
 
-// An open list is part of its own control: while one is open, the page's
-// lists still take touches.
-bool ControlDriver::OwnerIsList() const
+// Press, drag and release at a point that may lie off the screen on either side.
+void ControlDriver::Mouse(uint8_t kind, int32_t x, int32_t y)
 {
-    CTavi_BodyGlo* owner = view_.FindBody(view_.PopupOwner());
-    return owner && owner->Type == kBodyDropDownList;
+    if (kind == kTouchPress)
+        view_.OnLButtonDown(x, y);
+    else if (kind == kTouchDrag)
+        view_.OnMouseMove(x, y);
+    else
+        view_.OnLButtonUp(x, y);
 }
 
-// The input dispatcher's walk over the shown page: the first enabled control
-// that no pop-up covers and that takes the touch ends it.
-void ControlDriver::Touch(uint8_t kind, uint16_t x, uint16_t y)
-{
-    TouchEvent touch{kind, x, y};
-    bool consumed = false;
-    for (const auto& body : view_.ShownPageBodies()) {
-        touch.reportCode = 0;
-        touch.bodyId = 0;
-        if (body->State != kBodyShown)
-            continue;
-        bool covered = view_.IsCoveredByPopup(uint16_t(body->X0), uint16_t(body->Y0), uint16_t(body->X1),
-                                              uint16_t(body->Y1));
-        if (covered && !(body->Type == kBodyDropDownList && OwnerIsList()))
-            continue;
-        uint8_t result = body->OnTouch(touch);
-        if (result == kTouchNotMine)
-            continue;
-        consumed = true;
-        view_.AfterBodyEvent(*body, body->TouchResult(result, touch));
-        break;
-    }
-    if (!consumed && kind == kTouchRelease)
-        view_.ClosePopupInput();
-    view_.PresentFrame();
-    view_.FlushReports();
-    view_.UpdatePageBodies(kNoBody);
-}
-
-void ControlDriver::TouchAtBody(ByteReader& in)
+void ControlDriver::MouseAtBody(ByteReader& in)
 {
     CTavi_BodyGlo* body = ShownBody(in.U8());
     uint8_t kind = uint8_t(in.U8() % 3 + 1);
     int8_t dx = int8_t(in.U8()), dy = int8_t(in.U8());
     if (!body)
         return;
-    int32_t x = (body->X0 + body->X1) / 2 + dx, y = (body->Y0 + body->Y1) / 2 + dy;
-    Touch(kind, uint16_t(std::clamp<int32_t>(x, 0, 0xFFFF)), uint16_t(std::clamp<int32_t>(y, 0, 0xFFFF)));
+    Mouse(kind, (body->X0 + body->X1) / 2 + dx, (body->Y0 + body->Y1) / 2 + dy);
 }
 
 // ---- Pop-ups
@@ -301,121 +272,52 @@ bool ControlDriver::PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const
     return true;
 }
 
-// As the dispatcher offers a touch: the keyboard, then the keypad; a release
-// nobody takes closes the pop-up.
-void ControlDriver::OfferToPopups(uint8_t kind, uint16_t x, uint16_t y)
-{
-    const TouchEvent touch{kind, x, y};
-    const bool consumed = view_.KeyboardTouch(touch) != 0 || view_.OfferTouchToPopups(kind, x, y) != 0;
-    for (const TouchKeyStep& step : view_.TakeTouchKeySteps())
-        RunTouchKeyStep(step);
-    if (!consumed && kind == kTouchRelease)
-        view_.ClosePopupInput();
-    view_.PresentFrame();
-    view_.FlushReports();
-    view_.UpdatePageBodies(kNoBody);
-}
-
-// A placed keypad's key goes to the focused control; a select moves the focus.
-void ControlDriver::RunTouchKeyStep(const TouchKeyStep& step)
-{
-    switch (step.kind) {
-    case TouchKeyStep::Kind::Key: Key(uint8_t(step.value), kKeyEventRelease); break;
-    case TouchKeyStep::Kind::Select: {
-        DropFocus();
-        for (const auto& body : view_.ShownPageBodies())
-            if (body->BodyID == step.value && body->State == kBodyShown && body->SetFocus(true, numberKeyMode_) != 0) {
-                focus_ = body.get();
-                break;
-            }
-        break;
-    }
-    case TouchKeyStep::Kind::Settle:
-        if (CTavi_BodyGlo* box = view_.FindBody(step.value))
-            box->OnPopupClosed();
-        break;
-    }
-}
-
-// kind 0 taps (a press, then a release); 1-3 is the touch of that kind. With
-// no pop-up shown the touch lands at the pick's point of the screen.
+// kind 0 taps (a press, then a release); 1-3 is the touch of that kind,
+// straight to the dispatcher (whatever the module's mode). With no pop-up
+// shown the touch lands at the pick's point of the screen.
 void ControlDriver::PopupTouch(uint8_t pick, uint8_t kind)
 {
     uint16_t x = pick, y = uint16_t(pick >> 2);
     PopupKeyPoint(pick, x, y);
     if (kind % 4 != 0) {
-        OfferToPopups(uint8_t(kind % 4), x, y);
+        view_.DispatchTouch(TouchEvent{uint8_t(kind % 4), x, y});
         return;
     }
-    OfferToPopups(kTouchPress, x, y);
-    OfferToPopups(kTouchRelease, x, y);
+    view_.DispatchTouch(TouchEvent{kTouchPress, x, y});
+    view_.DispatchTouch(TouchEvent{kTouchRelease, x, y});
 }
 
-// ---- Keys and focus
+// ---- Keys and focus, through the input dispatcher
 
-bool ControlDriver::Focused() const
-{
-    auto bodies = view_.ShownPageBodies();
-    return focus_ && std::any_of(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == focus_; });
-}
-
-void ControlDriver::DropFocus()
-{
-    if (Focused())
-        focus_->SetFocus(false, numberKeyMode_);
-    focus_ = nullptr;
-    view_.UpdatePageBodies(kNoBody);
-}
-
-// From the control after the focused one to the end of the page; none takes
-// it: no focus (the next TAB starts at the top).
-void ControlDriver::Tab()
-{
-    auto bodies = view_.ShownPageBodies();
-    size_t from = 0;
-    if (Focused()) {
-        from = size_t(std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.get() == focus_; }) -
-                      bodies.begin()) + 1;
-        DropFocus();
-        bodies = view_.ShownPageBodies();
-    }
-    focus_ = nullptr;
-    for (size_t k = from; k < bodies.size(); ++k)
-        if (bodies[k]->State == kBodyShown && bodies[k]->SetFocus(true, numberKeyMode_) != 0) {
-            focus_ = bodies[k].get();
-            break;
-        }
-    view_.PresentFrame();
-}
-
+// From a touch (the PC keyboard, a placed keypad) unless bit 2 of the event
+// byte says the MCU or the panel sent it, which a touch module ignores.
 void ControlDriver::Key(uint8_t key, uint8_t event)
 {
-    if (key == kTab)
-        return Tab();
-    if (!Focused())
-        return;
-    CTavi_BodyGlo& body = *focus_;
-    uint16_t result = body.OnKey({key, event, numberKeyMode_});
-    view_.AfterBodyEvent(body, body.KeyResult(result));
-    if (key == kEsc && (result & 0xFF) == 0)
-        DropFocus();
-    view_.PresentFrame();
+    view_.OnKeyMsg(key, uint8_t(event % 3), event & 4 ? 0 : 1);
+}
+
+void ControlDriver::Select(ByteReader& in)
+{
+    uint16_t id = PickId(in);
+    view_.SelectBody(id, in.U8() & 1);
 }
 
 // ---- Timers
 
-// Only timers that run tick, as in the program; covered: a pop-up owner over
-// the whole screen while it ticks.
+// Only timers that run tick, as in the program; covered: the control itself
+// owns a pop-up over the whole screen while it ticks.
 void ControlDriver::Tick(size_t pick, bool covered)
 {
     if (host_.timers.empty())
         return;
     uint32_t id = *std::next(host_.timers.begin(), ptrdiff_t(pick % host_.timers.size()));
     uint16_t owner = view_.PopupOwner();
-    if (covered && owner == kNoBody)
-        view_.SetPopupOwner(uint16_t(id), 0, 0, 0xFFFF, 0xFFFF, kBodyNumberBox);
+    CTavi_BodyGlo* body = view_.FindBody(uint16_t(id));
+    covered = covered && owner == kNoBody && body;
+    if (covered)
+        view_.SetPopupOwner(uint16_t(id), 0, 0, 0xFFFF, 0xFFFF, body->Type);
     view_.OnTimer(id);
-    if (covered && owner == kNoBody)
+    if (covered)
         view_.ClearPopupOwner(uint16_t(id));
 }
 
@@ -439,14 +341,37 @@ void ControlDriver::Write(ByteReader& in)
 
 void ControlDriver::PanelWrite(ByteReader& in)
 {
-    CtrlDataFields& f = host_.fields;
+    CtrlDataFields f;
     f.selectedId = PickId(in);
     f.floatValue = in.F32Be();
     auto text = in.Bytes(in.U8() % 40);
     f.text.assign(text.begin(), text.end());
     for (uint16_t& d : f.data)
         d = in.U16Be();
-    view_.OnWriteBodyValue(in.U32Be());
+    view_.OnWriteBodyValue(in.U32Be(), f);
+}
+
+// The control-data page's Set on a control of the list: its snapshot, the
+// kind row and shown fields of its class's rules, and the value the rules
+// cut from the entry, written as the page writes it.
+void ControlDriver::PageWrite(ByteReader& in)
+{
+    ViewBodyQuery query(view_);
+    const uint8_t pick = in.U8();
+    PanelEntry entry{int8_t(in.U8()), int32_t(in.U32Be())};
+    if (query.BodyCount() == 0)
+        return;
+    std::optional<BodySnapshot> body = query.Describe(pick % query.BodyCount());
+    if (!body || !body->bodyClass)
+        return;
+    const BodyPanelRules& rules = body->bodyClass->panel;
+    if (rules.row)
+        rules.row(body->facts.subMode);
+    if (rules.shown)
+        rules.shown(body->facts);
+    std::optional<uint32_t> value = rules.value ? rules.value(body->facts, entry) : std::nullopt;
+    if (value)
+        view_.OnWriteBodyValue(*value, CtrlDataFields{.selectedId = body->id});
 }
 
 // What a pop-up input does when a control asks for it: the owner is set
@@ -465,7 +390,6 @@ void ControlDriver::OpenRequestedPopup(ByteReader& in)
 
 void ControlDriver::PageStep(uint8_t which, uint8_t page)
 {
-    focus_ = nullptr;
     switch (which % 5) {
     case 0: view_.GuiSwitch(page % (view_.PageCount() + 1)); break;
     case 1: view_.GuiBack(); break;
@@ -485,16 +409,16 @@ void ControlDriver::Run(ByteReader& script, unsigned maxSteps)
 
 void ControlDriver::Step(ByteReader& in)
 {
-    switch (in.U8() % 17) {
-    case 0: TouchAtBody(in); break;
+    switch (in.U8() % 19) {
+    case 0: MouseAtBody(in); break;
     case 1: {
         uint8_t kind = uint8_t(in.U8() % 3 + 1);
-        uint16_t x = in.U16Be(), y = in.U16Be();
-        Touch(kind, x, y);
+        int32_t x = int16_t(in.U16Be()), y = int16_t(in.U16Be());
+        Mouse(kind, x, y);
         break;
     }
     case 2: {
-        uint8_t key = in.U8(), event = in.U8() % 3;
+        uint8_t key = in.U8(), event = in.U8();
         Key(key < 0xC0 ? kModuleKeys[key % kModuleKeys.size()] : in.U8(), event);
         break;
     }
@@ -570,12 +494,14 @@ void ControlDriver::Step(ByteReader& in)
         view_.RedrawBodiesInRect(except, x1, y1, uint16_t(x1 + in.U8()), uint16_t(y1 + in.U8()));
         break;
     }
-    case 15: numberKeyMode_ = in.U8() & 1; break;
-    default: {
+    case 15: view_.OnPanelNumberKeys(in.U8() & 1); break;
+    case 16: {
         uint8_t pick = in.U8();
         PopupTouch(pick, in.U8());
         break;
     }
+    case 17: Select(in); break;
+    default: PageWrite(in); break;
     }
 }
 

@@ -46,17 +46,14 @@ std::vector<std::vector<uint8_t>> ReadRecordFrames(ByteReader& in, std::span<con
 std::vector<uint8_t> ControlResource(const std::vector<test::TvrPage>& pages, uint16_t width, uint16_t height,
                                      uint8_t touchEnabled);
 
-// A quiet host that keeps the running control timers and hands the view the
-// control-data page's fields the script sets.
+// A quiet host that keeps the running control timers.
 class ControlHost : public QuietViewHost {
 public:
     ControlHost() : QuietViewHost(true) {}
     void StartTimer(uint32_t id, uint32_t) override { timers.insert(id); }
     void StopTimer(uint32_t id) override { timers.erase(id); }
-    CtrlDataFields PanelCtrlDataFields() const override { return fields; }
 
     std::set<uint32_t> timers;
-    CtrlDataFields fields;
 };
 
 // A simulation view over the document with that host, no waits and a fixed clock.
@@ -78,15 +75,16 @@ private:
 // A date and time a local clock can give, from 7 fuzzed bytes.
 LocalDateTime ReadClock(ByteReader& in);
 
-// Plays the script into the view: touches, module keys and focus, ticks of
-// the running control timers (covered by a pop-up or not), value writes
+// Plays the script into the view: the mouse (press, drag and release, on a
+// control or anywhere, off the screen too), touches straight to the input
+// dispatcher (on the open keypad's or keyboard's keys), module keys and TAB
+// from a touch or from the MCU, a control selected by id, ticks of the
+// running control timers (covered by a pop-up or not), value writes
 // (mirrored or not), reads, state operations, value operations and links,
-// panel writes, pop-up owners, report runs, page show, switch, back and
-// release, and touches on the keys of an open keypad or keyboard. Touches
-// and keys go to the controls as the input dispatcher hands them (OnTouch
-// then TouchResult, SetFocus, OnKey then KeyResult, each result through the
-// view's after-event step); a pop-up touch goes to the pop-ups first, and
-// the keys and focus moves a placed keypad asks for follow it.
+// panel writes (also as the control-data page makes them from a control's
+// snapshot and its class's rules), pop-up owners, report runs, page show, switch, back and
+// release, and the number-key mode. Touches, keys and focus go through the
+// view's input dispatcher, as the program's do.
 class ControlDriver {
 public:
     ControlDriver(CTavi_SimulateView& view, ControlHost& host) : view_(view), host_(host) {}
@@ -94,9 +92,8 @@ public:
     // The operations of the script, one step each.
     void Step(ByteReader& in);
 
-    void Touch(uint8_t kind, uint16_t x, uint16_t y);
+    void Mouse(uint8_t kind, int32_t x, int32_t y);
     void Key(uint8_t key, uint8_t event);
-    void Tab();
     void Tick(size_t pick, bool covered);
     void PopupTouch(uint8_t pick, uint8_t kind);
 
@@ -104,22 +101,17 @@ private:
     CTavi_BodyGlo* ShownBody(uint8_t pick) const;
     uint16_t PickId(ByteReader& in) const;
     BodyValue ReadValue(ByteReader& in) const;
-    bool OwnerIsList() const;
-    bool Focused() const;
-    void DropFocus();
-    void TouchAtBody(ByteReader& in);
+    void MouseAtBody(ByteReader& in);
+    void Select(ByteReader& in);
     void Write(ByteReader& in);
     void PanelWrite(ByteReader& in);
+    void PageWrite(ByteReader& in);
     void OpenRequestedPopup(ByteReader& in);
     void PageStep(uint8_t which, uint8_t page);
     bool PopupKeyPoint(uint8_t pick, uint16_t& x, uint16_t& y) const;
-    void OfferToPopups(uint8_t kind, uint16_t x, uint16_t y);
-    void RunTouchKeyStep(const TouchKeyStep& step);
 
     CTavi_SimulateView& view_;
     ControlHost& host_;
-    CTavi_BodyGlo* focus_ = nullptr;
-    uint8_t numberKeyMode_ = 0;
 };
 
 } // namespace tavi::fuzz

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

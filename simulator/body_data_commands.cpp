@@ -123,10 +123,10 @@ void SerialConnection::OnBodyConfigCmd(std::span<const uint8_t> data)
 
 // The page's write sets the simulated control and, on-line, sends the same
 // write to the real module, unless a download has the line.
-bool SerialConnection::OnWriteBodyValue(uint32_t value)
+bool SerialConnection::OnWriteBodyValue(uint32_t value, const CtrlDataFields& fields)
 {
     PanelWrite write;
-    write.fields = ctx_.hosts.panel.PanelCtrlDataFields();
+    write.fields = fields;
     write.value = value;
     uint16_t id = write.fields.selectedId;
     CTavi_BodyGlo* body = id == kNoBody ? nullptr : pages_.FindBody(id);

@@ -25,7 +25,7 @@ std::optional<BodySnapshot> ViewBodyQuery::Describe(size_t index) const
     if (index >= view_.Bodies().size())
         return std::nullopt;
     const CTavi_BodyGlo& body = *view_.Bodies()[index];
-    return BodySnapshot{body.BodyID, body.Type, body.Page, body.PanelFacts()};
+    return BodySnapshot{body.BodyID, body.Type, body.Page, body.PanelFacts(), body.Class()};
 }
 
 uint16_t ViewBodyQuery::PageCount() const

@@ -15,6 +15,7 @@
 namespace tavi {
 
 class CTavi_SimulateView;
+struct BodyClass;
 
 // A page's names are at most this many bytes of its header, up to a NUL.
 inline constexpr size_t kPageNameMax = 120;
@@ -24,6 +25,9 @@ struct BodySnapshot {
     uint8_t type = 0;
     uint16_t page = 0xFFFF;
     BodyPanelFacts facts;
+    // The control's class, whose rules say what the page makes of the facts;
+    // none for a control built by hand.
+    const BodyClass* bodyClass = nullptr;
 };
 
 // A page's controls: list indexes [first, first + count).

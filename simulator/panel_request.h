@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "controls/body_write.h"
 #include "platform/secure_wipe.h"
 
 namespace tavi {
@@ -62,11 +63,12 @@ struct NumberKeys {
     static constexpr PanelCommand kOffCode = kPanelNumberKeysOff;
     bool on = false;
 };
-// The control-data page's value write; the view reads the page's other
-// value fields itself (PanelSink::PanelCtrlDataFields).
+// The control-data page's value write to the control it names, with the
+// page's float, text and data fields.
 struct WriteValue {
     static constexpr PanelCommand kCode = kPanelWriteValue;
     uint32_t value = 0;
+    CtrlDataFields fields;
 };
 // Select a control for the key focus; kNoBody deselects.
 struct Select {

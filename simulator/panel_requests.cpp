@@ -31,7 +31,7 @@ PanelAnswer CTavi_SimulateView::OnPanelCmd(const PanelRequest& request)
             [this](const panel::ResetGui&) { return Handled(OnPanelResetGui()); },
             [this](const panel::Key& r) { return Handled(OnPanelKey(r.code, uint8_t(r.action))); },
             [this](const panel::NumberKeys& r) { return Handled(OnPanelNumberKeys(r.on)); },
-            [this](const panel::WriteValue& r) { return Handled(serial_.OnWriteBodyValue(r.value)); },
+            [this](const panel::WriteValue& r) { return Handled(serial_.OnWriteBodyValue(r.value, r.fields)); },
             [this](const panel::Select& r) { return Handled(OnPanelSelect(r.id)); },
             [this](const panel::SwitchPage& r) { return Handled(OnPanelSwitchPage(r.page)); },
             [this](const panel::ReadValue& r) { return Handled(OnPanelReadValue(r.id)); },

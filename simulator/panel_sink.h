@@ -2,8 +2,7 @@
 // Where the simulation view pushes its state: the four control-panel pages.
 // The initial update pushes the touch flag first, then the port mode; the
 // mode commands push the port mode again. The control-data page also hears
-// of page switches and value changes, and gives its value fields for the
-// value write. Every call does nothing by default.
+// of page switches and value changes. Every call does nothing by default.
 
 #include <cstdint>
 
@@ -39,7 +38,6 @@ public:
     virtual void PanelShowHandshakeProgress(uint8_t attempt) { (void)attempt; }
     // Download page: the connect ended with the port closed under it.
     virtual void PanelShowConnectEnded(ConnectEnd why) { (void)why; }
-    virtual CtrlDataFields PanelCtrlDataFields() const { return {}; }     // control-data page
     // Download page: the module's identification answer, whenever it comes.
     virtual void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) { (void)answer; }
     // Download page: bytes of the file sent so far; the file length at the end.

@@ -1,6 +1,7 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
 // list) belongs to, and the test of which controls it covers.
 
+#include "controls/body_class.h"
 #include "display/frame_canvas.h"
 #include "simulator/page_engine.h"
 
@@ -57,7 +58,8 @@ void PageEngine::ClosePopupInput()
 {
     uint16_t owner = popupOwner_.id;
     uint16_t type = popupOwner_.type;
-    if (owner == kNoBody || type > 0xFF || !IsPopupOwnerType(uint8_t(type)))
+    const BodyClass* ownerClass = type > 0xFF ? nullptr : FindBodyClass(ctx_.bodyClasses, uint8_t(type));
+    if (owner == kNoBody || !ownerClass || !ownerClass->ownsPopup)
         return;
     // Only one pop-up is open at a time; closing one that is not open does nothing.
     keypad_.Close();

@@ -98,7 +98,7 @@ public:
     void OnBodyConfigCmd(std::span<const uint8_t> data);
     // Panel command 10: writes the control the control-data page shows; true
     // when the write also went to the line (on-line, port open).
-    bool OnWriteBodyValue(uint32_t value);
+    bool OnWriteBodyValue(uint32_t value, const CtrlDataFields& fields);
 
     // ---- ReportLine
 

@@ -219,7 +219,7 @@ public:
     void OnBodyConfigCmd(std::span<const uint8_t> data) { serial_.OnBodyConfigCmd(data); }
     // Panel command 10: writes the control the control-data page shows; true
     // when the write also went to the line (on-line, port open).
-    bool OnWriteBodyValue(uint32_t value) { return serial_.OnWriteBodyValue(value); }
+    bool OnWriteBodyValue(uint32_t value, const CtrlDataFields& fields) { return serial_.OnWriteBodyValue(value, fields); }
 
     // ---- Control-panel requests
 

@@ -19,6 +19,7 @@
 #include "writers/jpeg_writer.h"
 #include "writers/picture_items.h"
 #include "writers/png_writer.h"
+#include "writers/records/animation_record.h"
 #include "writers/records/date_display_record.h"
 #include "writers/records/dial_record.h"
 #include "writers/records/drop_down_list_record.h"
@@ -984,12 +985,66 @@ ClassPage DropDownPage()
     return page;
 }
 
+// The input dispatcher's paths on one control of every kind, with the
+// page's keypad and keyboard: the mouse pressed on each control, dragged
+// off the screen (which releases it) and released off it, a move without a
+// press; TAB round the page with Enter pressed, released and clicked, UP and
+// DOWN, Esc; the keys and a select the MCU sends, which a touch module
+// ignores; a control selected by id and deselected; the keypad, the keyboard
+// and the drop-down list opened by a tap and worked by their keys, the list
+// also by the module's keys. Key picks (control_rig.cpp): 0 TAB, 1 UP,
+// 2 Enter, 4 DOWN, 9 Esc, 10-19 the digits; event 0 click, 1 release,
+// 2 press, +4 from the MCU.
+ClassPage DispatchPage()
+{
+    using namespace tavi::test;
+    ClassPage page{"dispatch", {KeypadElement(0), KeyboardElement(0x8001, 0x8001)}};
+    std::vector<Bytes> records = {
+        ProgressBarRecordFrame({.id = IdOf(0), .rect = Cell(0)}),
+        WaveFormRecordFrame({.id = IdOf(1), .rect = Cell(1)}),
+        AnimationRecordFrame({.id = IdOf(2), .rect = Cell(2), .last = 3}),
+        TimeDisplayRecordFrame({.id = IdOf(3), .rect = Cell(3)}),
+        DateDisplayRecordFrame({.id = IdOf(4), .rect = Cell(4)}),
+        DialRecordFrame({.id = IdOf(5), .rect = Cell(5)}),
+        SliderRecordFrame({.id = IdOf(6), .rect = Cell(6)}),
+        QrDisplayRecordFrame({.id = IdOf(7), .rect = Cell(7), .text = {'T', 'a', 'v', 'i'}}),
+        TouchAreaRecordFrame({.id = IdOf(8), .rect = Cell(8), .caption = {'O', 'K'}}),
+        PictureButtonRecordFrame({.id = IdOf(9), .rect = Cell(9)}),
+        NumberBoxRecordFrame({.id = IdOf(10), .rect = Cell(10), .touchLook = 1, .maxValue = 9999}),
+        StringBoxRecordFrame({.id = IdOf(11), .rect = Cell(11), .inputType = 3}),
+        DropDownListRecordFrame({.id = IdOf(12), .rect = Cell(12), .items = {"one", "two", "three"}}),
+    };
+    page.frames.insert(page.frames.end(), records.begin(), records.end());
+    Bytes& s = page.script;
+    for (uint8_t k = 0; k < 13; ++k)
+        Append(s, {0, k, 1, 0, 0, 0, k, 2, 20, 4, 0, k, 0, 0, 0}); // press, drag, release
+    Append(s, {0, 6, 1, 0, 0, 1, 2, 0xFF, 0xF6, 0, 50});           // the slider dragged off the left edge
+    Append(s, {0, 8, 1, 0, 0, 1, 0, 0x01, 0x2C, 0, 20});           // the button released right of the screen
+    Append(s, {1, 2, 0, 10, 0, 10, 1, 1, 0x01, 0x2C, 0, 10});      // a move unpressed, a press off the screen
+    for (uint8_t k = 0; k < 14; ++k)                              // TAB round the page and past its end
+        Append(s, {2, 0, 0, 2, 2, 2, 2, 2, 1, 2, 2, 0, 2, 4, 0, 2, 1, 0});
+    Append(s, {2, 9, 0, 2, 9, 0});                                 // Esc: the focus goes
+    Append(s, {2, 0, 4, 2, 2, 6, 17, 8, 0});                       // from the MCU
+    for (uint8_t k : {8, 9, 10, 12})
+        Append(s, {17, k, 1, 2, 2, 2, 2, 2, 1, 2, 4, 0, 2, 2, 0}); // selected, Enter, DOWN, Enter
+    Append(s, {17, 0xF0, 0xFF, 0xFF, 1});                          // deselected
+    Append(s, TapBody(10));
+    Append(s, PopupTaps({7, 8, 12, 2, 13}));                       // the keypad
+    Append(s, TapBody(11));
+    Append(s, PopupTaps({0, 14, 13, 41, 26, 28}));                 // the keyboard
+    Append(s, TapBody(12));
+    Append(s, TouchAt(2, uint16_t(Cell(12).x1 + 20), 10));          // the list's rows
+    Append(s, TouchAt(1, uint16_t(Cell(12).x1 + 20), 30));
+    return page;
+}
+
 std::vector<ClassPage> ClassPages()
 {
     return {ProgressBarPage(), SliderPage(), DialPage(), TouchAreaPage(), PictureButtonPage(), NumberBoxPage(),
             PageOf("time_display", ClockRecords(), tavi::test::TimeDisplayRecordFrame),
             PageOf("date_display", ClockRecords(), tavi::test::DateDisplayRecordFrame), QrPage(),
-            SpinPage(), KeypadPage(), PlacedKeypadPage(), KeyboardPage(), WaveformPage(), DropDownPage(), ElementsPage()};
+            SpinPage(), KeypadPage(), PlacedKeypadPage(), KeyboardPage(), WaveformPage(), DropDownPage(), ElementsPage(),
+            DispatchPage()};
 }
 
 // Every class of the program's table, also those no builder above knows:
@@ -1051,6 +1106,7 @@ Bytes ControlScript(size_t count)
         Append(s, {5, k, 0, 6, k, 2, 6, k, 1, 6, k, 3});              // read, hide, show, draw pending
         Append(s, {7, k, 1, 0, 0, 0, 0, 5, 7, k, 0, 1, 0x40, 0x20, 0, 0, 8, k, 2, 2, 'h', 'i'});
         Append(s, {9, k, 0x3F, 0x80, 0, 0, 2, 'a', 'b', 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 9});
+        Append(s, {18, k, 1, 0, 0, 0x01, 0x2C, 18, k, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB}); // the page's Set
         Append(s, {11, 0, k, 0, 10, 0, 10, 40, 40, 1, 0, 0, 11, 1});  // pop-up over it, touch, close
         Append(s, {13, k, 1, 0, 0, 1, 14, k, 0, 0, 0, 0, 200, 150});   // a report, a redraw
     }

@@ -424,11 +424,85 @@ BodyPanelFacts CTavi_BodyGif::PanelFacts() const
     return {.subMode = Mode, .state = CurrentState, .integer = Frame};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelAuto = {"动画控件,自动动画显示,可设置启停", "GIF Ctrl,Automatic animation,Start stop can be set"};
+constexpr EditionText kPanelStatic = {"动画控件,动静态显示,可设置动/静态",
+                                      "GIF Ctrl,Static and dynamic,Static/dynamic can be set"};
+constexpr EditionText kPanelUser = {"动画控件,完全指令控制,可设置整型数值(状态)",
+                                    "GIF Ctrl,User Contral Mode,Can set integer value (status)"};
+constexpr EditionText kPanelExternal = {"动画控件,扩展模式,可设置整型数值(状态)",
+                                        "GIF Ctrl,External Mode,Can set integer value (status)"};
+constexpr EditionText kPanelShow = {"动画显示", "Animation display"};
+constexpr EditionText kPanelStop = {"停止显示", "Stop display"};
+constexpr EditionText kPanelStaticShow = {"静态显示", "Static display"};
+constexpr EditionText kPanelDynamicShow = {"动态显示", "Dynamic display"};
+
+// The current state while mode 0 runs, mode 1 moves, mode 3 animates.
+constexpr uint8_t kPanelRunning = 0;
+constexpr uint8_t kPanelDynamic = 1;
+constexpr uint8_t kPanelAnimating = 255;
+
+PanelKindRow RadioRow(const EditionText& kind, const EditionText& radio0, const EditionText& radio1)
+{
+    PanelKindRow row = PanelValueRow(kind, PanelField::Radios);
+    row.radio0 = &radio0, row.radio1 = &radio1;
+    return row;
+}
+
+PanelKindRow PanelRow(uint8_t mode)
+{
+    switch (mode) {
+    case 0: return RadioRow(kPanelAuto, kPanelShow, kPanelStop);
+    case 1: return RadioRow(kPanelStatic, kPanelStaticShow, kPanelDynamicShow);
+    case 2: return PanelValueRow(kPanelUser, PanelField::Integer);
+    case 3: return PanelValueRow(kPanelExternal, PanelField::Integer);
+    default: return {};
+    }
+}
+
+PanelShownValues PanelShown(const BodyPanelFacts& f)
+{
+    switch (f.subMode) {
+    case 0: return {.stateChoice = f.state == kPanelRunning ? 0 : 1};
+    case 1: return {.stateChoice = f.state == kPanelDynamic ? 1 : 0};
+    case 2: return {.integer = int32_t(f.integer)};
+    case 3: return {.integer = f.state == kPanelAnimating ? kPanelAnimating : int32_t(f.integer)};
+    default: return {};
+    }
+}
+
+// Mode 0: 1 starts, 0 stops; mode 1: the radio choice; modes 2 and 3 the integer.
+std::optional<uint32_t> PanelValue(const BodyPanelFacts& f, PanelEntry& entry)
+{
+    switch (f.subMode) {
+    case 0: return entry.stateChoice == 0 ? 1u : 0u;
+    case 1: return uint32_t(entry.stateChoice) & 0xFF;
+    case 2:
+    case 3: return uint32_t(entry.integer);
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass AnimationClass()
 {
-    return {kBodyAnimation, BuildWithTail<CTavi_BodyGif>, true, true, false, ActionTrigger::AnyReport};
+    return {
+        .type = kBodyAnimation,
+        .build = BuildWithTail<CTavi_BodyGif>,
+        .timerAtShow = true,
+        .stopTimerOnRelease = true,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::AnyReport,
+        .ownsPopup = false,
+        .logName = {" 位图动画控件", " GIF Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelValue},
+    };
 }
 
 } // namespace tavi

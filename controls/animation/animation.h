@@ -23,6 +23,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyAnimation = 0x12;
+
 inline constexpr uint8_t kGifAutomatic = 0;
 inline constexpr uint8_t kGifStaticDynamic = 1;
 inline constexpr uint8_t kGifUserControl = 2;
@@ -60,6 +63,31 @@ public:
     // The highest frame: last - first, 0 when last lies before first.
     uint16_t LastFrame() const { return LastPicture > FirstPicture ? uint16_t(LastPicture - FirstPicture) : 0; }
 
+    // ---- State, read-only
+
+    uint8_t GetFileFrames() const { return FileFrames; }
+    const std::vector<uint8_t>& GetFileStem() const { return FileStem; }
+    uint16_t GetFirstPicture() const { return FirstPicture; }
+    uint16_t GetFrame() const { return Frame; }
+    uint16_t GetRecordInterval() const { return Interval; }
+    uint16_t GetLastPicture() const { return LastPicture; }
+    const std::vector<uint8_t>& GetSavedPixels() const { return SavedPixels; }
+    uint8_t GetTransparent() const { return Transparent; }
+
+private:
+    uint16_t WrapFrame() const;
+    bool StandsStill() const;
+    void CountCycle();
+    bool DrawFrame(uint16_t frame, bool putBack);
+    void DrawPictureFrame(uint16_t item, bool putBack);
+    bool DrawFileFrame(uint16_t frame, bool putBack);
+    bool DrawFileOrWrap(bool countCycle);
+    void FitToFile(uint16_t width, uint16_t height);
+    void SaveBackground();
+    void PutBackground();
+    void MergeCopy();
+    BodyEvent ValueChanged(bool passOn) const;
+
     uint8_t Mode = 0;
     uint8_t RecordState = 0;
     uint8_t CurrentState = 0; // mode 0: 0 running; mode 1: 1 dynamic; modes 2, 3: the frame or 255
@@ -78,20 +106,6 @@ public:
     std::vector<uint8_t> FileStem; // GBK, without a NUL
     uint8_t SizeFitted = 0;
     std::vector<uint8_t> SavedPixels; // merge mode: the page under the animation, B, G, R
-
-private:
-    uint16_t WrapFrame() const;
-    bool StandsStill() const;
-    void CountCycle();
-    bool DrawFrame(uint16_t frame, bool putBack);
-    void DrawPictureFrame(uint16_t item, bool putBack);
-    bool DrawFileFrame(uint16_t frame, bool putBack);
-    bool DrawFileOrWrap(bool countCycle);
-    void FitToFile(uint16_t width, uint16_t height);
-    void SaveBackground();
-    void PutBackground();
-    void MergeCopy();
-    BodyEvent ValueChanged(bool passOn) const;
 };
 
 BodyClass AnimationClass();

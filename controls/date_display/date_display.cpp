@@ -97,51 +97,41 @@ std::string DateText(uint8_t format, uint16_t year, uint8_t month, uint8_t day, 
 
 // ---- Build
 
-bool CTavi_BodyDateDis::ReadTail(const BodyRecord& record)
-{
-    if (!ReadClockTail(record, ClockMode, DateFormat, Look))
-        return false;
-    Init();
-    return true;
-}
-
-// Shows the sample date, Friday 30 January 2015, until the first draw.
 void CTavi_BodyDateDis::Init()
 {
     Year = 2015;
     Month = 1;
     Day = 30;
     Weekday = 5;
-    if (Look.SecondFontId == kNoSecondFont && DateFormat >= kFirstGbFormat && DateFormat <= kLastGbFormat)
-        DateFormat = DateFormat < kFirstMonthDayGbFormat ? kFallbackFull : kFallbackMonthDay;
-    ShownText = DateText(DateFormat, Year, Month, Day, Weekday);
-    State = kBodyShown;
-    MarkVectorFont(Look);
-    Changed = 0;
+    CTavi_ClockDisplay::Init();
 }
 
-// ---- Draw
-
-void CTavi_BodyDateDis::Draw()
+uint8_t CTavi_BodyDateDis::FormatWithoutGbFont(uint8_t format) const
 {
-    Updated = 0;
-    Changed = 0;
-    if (IsHidden())
-        return;
-    HeldFields = 0;
-    if (ClockMode == kClockFollow || ClockMode == kClockHeld)
-        TakeClockDate(true);
-    ShownText = DateText(DateFormat, Year, Month, Day, Weekday);
-    DrawClockText(*this, Look, ShownText);
+    if (format < kFirstGbFormat || format > kLastGbFormat)
+        return format;
+    return format < kFirstMonthDayGbFormat ? kFallbackFull : kFallbackMonthDay;
 }
 
-// ---- Update and timer
+std::string CTavi_BodyDateDis::SampleText() const
+{
+    return DateText(GetFormat(), Year, Month, Day, Weekday);
+}
+
+// ---- Text
+
+std::string CTavi_BodyDateDis::TextAtDraw()
+{
+    if (GetClockMode() == kClockFollow || GetClockMode() == kClockHeld)
+        TakeClockDate(true);
+    return DateText(GetFormat(), Year, Month, Day, Weekday);
+}
 
 bool CTavi_BodyDateDis::TakeClockDate(bool withWeekday)
 {
     LocalDateTime now = ReadClock(*this);
     bool same = now.year == Year && now.month == Month && now.day == Day && (!withWeekday || now.weekday == Weekday);
-    if (same && !Changed)
+    if (same && !IsChanged())
         return false;
     Year = now.year;
     Month = now.month;
@@ -151,32 +141,13 @@ bool CTavi_BodyDateDis::TakeClockDate(bool withWeekday)
 }
 
 // A set date, and a held one, is redrawn on every call.
-uint8_t CTavi_BodyDateDis::Update()
+std::optional<std::string> CTavi_BodyDateDis::TextAtUpdate()
 {
-    Updated = 0;
-    if (State != kBodyShown)
-        return 0;
-    if (ClockMode == kClockFollow && !TakeClockDate(true))
-        return 0;
-    if (ClockMode == kClockHeld && HeldFields == 0 && !TakeClockDate(false))
-        return 0;
-    NewText = DateText(DateFormat, Year, Month, Day, Weekday);
-    size_t shownLength = ShownText.size();
-    ShownText = NewText;
-    DrawClockTextOver(*this, Look, ShownText, shownLength);
-    Changed = 0;
-    return kUpdateDrawn;
-}
-
-uint32_t CTavi_BodyDateDis::TimerPeriodMs() const
-{
-    return ClockTimerPeriod(State, ClockMode);
-}
-
-// Covered by a pop-up, the display waits for its next tick.
-BodyEvent CTavi_BodyDateDis::TimerStep(bool covered)
-{
-    return ClockTimerStep(*this, covered);
+    if (GetClockMode() == kClockFollow && !TakeClockDate(true))
+        return std::nullopt;
+    if (GetClockMode() == kClockHeld && GetHeldFields() == 0 && !TakeClockDate(false))
+        return std::nullopt;
+    return DateText(GetFormat(), Year, Month, Day, Weekday);
 }
 
 // ---- Calendar and value operations
@@ -188,7 +159,7 @@ bool CTavi_BodyDateDis::IsLeapYear(uint32_t year)
 
 void CTavi_BodyDateDis::CalcWeekday(uint16_t& year, uint8_t& month, uint8_t& day, uint8_t& weekday) const
 {
-    if (ClockMode == kClockFollow)
+    if (GetClockMode() == kClockFollow)
         return;
     CutDate(year, month, day);
     weekday = WeekdayOf(year, month, day);
@@ -196,31 +167,31 @@ void CTavi_BodyDateDis::CalcWeekday(uint16_t& year, uint8_t& month, uint8_t& day
 
 void CTavi_BodyDateDis::SetDate(uint16_t year, uint8_t month, uint8_t day)
 {
-    if (ClockMode == kClockFollow)
+    if (GetClockMode() == kClockFollow)
         return;
     CalcWeekday(year, month, day, Weekday);
     Year = year;
     Month = month;
     Day = day;
-    if (ClockMode == kClockSet)
-        Changed = 1;
+    if (GetClockMode() == kClockSet)
+        MarkChanged();
 }
 
 void CTavi_BodyDateDis::StepField(uint8_t select, uint8_t operation, uint16_t amount)
 {
     if (select & kSelectDay) {
-        HeldFields |= kHeldDay;
+        HoldFields(kHeldDay);
         StepDay(operation, amount);
     } else if (select & kSelectMonth) {
-        HeldFields |= kHeldMonth;
+        HoldFields(kHeldMonth);
         StepMonth(operation, amount);
     } else if (select & kSelectYear) {
-        HeldFields |= kHeldYear;
+        HoldFields(kHeldYear);
         StepYear(operation, amount);
     } else {
         return;
     }
-    Changed = 1;
+    MarkChanged();
 }
 
 // A sum past the month's end starts the month again at day 1.
@@ -310,16 +281,35 @@ PanelWriteResult CTavi_BodyDateDis::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
-BodyPanelFacts CTavi_BodyDateDis::PanelFacts() const
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelSystem = {"日期显示控件 显示系统RTC", "Date display Ctrl, Display System RTC Date"};
+constexpr EditionText kPanelUser = {"日期显示控件 显示用户设置日期", "Date display Ctrl, Display user specified date"};
+
+PanelKindRow PanelRow(uint8_t clockMode)
 {
-    return {.subMode = ClockMode, .data = {Year, Month, Day}};
+    return ClockPanelRow(clockMode, kPanelSystem, kPanelUser);
 }
+
+} // namespace
 
 // ---- Descriptor
 
 BodyClass DateDisplayClass()
 {
-    return {kBodyDateDisplay, BuildWithTail<CTavi_BodyDateDis>, true, true, false};
+    return {
+        .type = kBodyDateDisplay,
+        .build = BuildWithTail<CTavi_BodyDateDis>,
+        .timerAtShow = true,
+        .stopTimerOnRelease = true,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 日期显示控件", " DateDis Ctrl"},
+        .panel = {.row = PanelRow, .shown = ClockPanelShown, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

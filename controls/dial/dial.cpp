@@ -252,11 +252,42 @@ BodyPanelFacts CTavi_BodyDashboard::PanelFacts() const
     return {.integer = GetValue(), .maximum = Maximum};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"表盘控件,可设置短整型数", "Dashboard Ctrl,Short integer number can be set"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return PanelValueRow(kPanelKind, PanelField::Integer, true);
+}
+
+// The integer cut to the maximum's low 16 bits; a negative entry is sent as it stands.
+std::optional<uint32_t> PanelValue(const BodyPanelFacts& facts, PanelEntry& entry)
+{
+    if (int64_t(entry.integer) > int64_t(uint16_t(facts.maximum)))
+        entry.integer = int32_t(uint16_t(facts.maximum));
+    return uint32_t(entry.integer);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass DialClass()
 {
-    return {kBodyDial, BuildWithTail<CTavi_BodyDashboard>, false, false, false};
+    return {
+        .type = kBodyDial,
+        .build = BuildWithTail<CTavi_BodyDashboard>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 表盘控件", " Dashboard Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelValue},
+    };
 }
 
 } // namespace tavi

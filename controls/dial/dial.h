@@ -11,6 +11,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyDial = 0x15;
+
 inline constexpr uint16_t kNoPicture = 0xFFFF;
 
 class CTavi_BodyDashboard : public CTavi_BodyGlo {
@@ -35,6 +38,30 @@ public:
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
 
+    // ---- State, read-only
+
+    uint16_t GetBackPicture() const { return BackPicture; }
+    uint16_t GetCentreX() const { return CentreX; }
+    uint16_t GetCentreY() const { return CentreY; }
+    uint16_t GetMaximum() const { return Maximum; }
+    uint16_t GetNeedleColor() const { return NeedleColor; }
+    uint8_t GetNeedleKind() const { return NeedleKind; }
+    uint16_t GetNeedleLength() const { return NeedleLength; }
+    uint16_t GetNeedlePicture() const { return NeedlePicture; }
+    uint8_t GetNeedleWidth() const { return NeedleWidth; }
+    uint16_t GetPivotX() const { return PivotX; }
+    uint16_t GetPivotY() const { return PivotY; }
+    uint32_t GetSweep() const { return Sweep; }
+    uint8_t GetTransparent() const { return Transparent; }
+
+private:
+    bool IsArgbItem(uint16_t item) const;
+    void DrawBackground();
+    void DrawNeedle();
+    void DrawLineNeedle(uint16_t angle);
+    void DrawPictureNeedle(uint16_t angle);
+    BodyEvent ValueEvent() const;
+
     uint8_t NeedleKind = 0; // 0 line, any other value picture
     uint16_t BackPicture = kNoPicture;
     uint16_t CentreX = 0, CentreY = 0; // relative to (X0, Y0)
@@ -50,14 +77,6 @@ public:
     uint8_t Transparent = 0;
     uint8_t Dirty = 0;
     uint32_t Sweep = 0;
-
-private:
-    bool IsArgbItem(uint16_t item) const;
-    void DrawBackground();
-    void DrawNeedle();
-    void DrawLineNeedle(uint16_t angle);
-    void DrawPictureNeedle(uint16_t angle);
-    BodyEvent ValueEvent() const;
 };
 
 BodyClass DialClass();

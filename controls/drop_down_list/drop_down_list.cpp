@@ -444,12 +444,46 @@ BodyPanelFacts CTavi_BodyComboxSel::PanelFacts() const
     return {.integer = GetSel(), .maximum = ItemCount};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"下拉选择控件,可设置整型数", "ComBox Ctrl,Integer number can be set"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return PanelValueRow(kPanelKind, PanelField::Integer, true);
+}
+
+// The selection cut to the item count: none below 0 or without items, the
+// last item past them.
+std::optional<uint32_t> PanelValue(const BodyPanelFacts& facts, PanelEntry& entry)
+{
+    int32_t& v = entry.integer;
+    if (v < 0 || facts.maximum == 0)
+        v = kComboNoSelection;
+    else if (v != kComboNoSelection && int64_t(v) >= int64_t(facts.maximum))
+        v = int32_t(facts.maximum) - 1;
+    return uint32_t(v);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass DropDownListClass()
 {
-    return {kBodyDropDownList, BuildWithTail<CTavi_BodyComboxSel>, false, false, false,
-            ActionTrigger::ChosenItem};
+    return {
+        .type = kBodyDropDownList,
+        .build = BuildWithTail<CTavi_BodyComboxSel>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::ChosenItem,
+        .ownsPopup = true,
+        .logName = {" 下拉选择控件", " ComboxSel Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelValue},
+    };
 }
 
 } // namespace tavi

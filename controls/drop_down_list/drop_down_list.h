@@ -21,6 +21,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyDropDownList = 0x25;
+
 inline constexpr uint8_t kComboMaxItems = 50;
 inline constexpr size_t kComboMaxItemBytes = 24;
 inline constexpr uint8_t kComboNoSelection = 255;
@@ -85,33 +88,34 @@ public:
     // The number of item rows the list shows (between the paging rows when paged).
     uint8_t WindowRows() const { return windowRows_; }
 
-    uint8_t Changed = 0;
-    uint8_t EditState = kComboIdle;
-    uint8_t TouchLook = 0;
-    uint8_t FrameKind = 0;
-    uint16_t FrameColor = 0;
-    uint16_t BackColor = 0;
-    uint16_t FontId = 0xFFFF;
-    uint16_t SecondFontId = 0xFFFF;
-    uint16_t TextColor = 0;
-    uint8_t Align = 0;
-    uint8_t ItemCount = 0;
-    uint8_t Selection = kComboNoSelection;
-    std::string ShownText;
-    std::array<std::string, kComboMaxItems> Items;
-    int32_t ListX0 = 0, ListX1 = 0, ListY0 = 0, ListY1 = 0; // on the screen, corners included
-    uint16_t ListFrameColor = 0;
-    uint16_t ListBackColor = 0;
-    uint16_t ItemBackColor = 0;
-    uint16_t ItemHeight = 0;
-    uint8_t ListDown = 1;
-    uint8_t ListPaged = 0;
-    uint8_t FirstShown = 0, LastShown = 0;
-    uint8_t ListPressed = 0;
-    uint8_t Highlight = kComboNoSelection;
-    uint16_t VectorPixelSize = 0;
-    uint8_t PitchFromHeight = 0;
-    SavedPixels SavedBlock; // the module's SavedPixels
+    // For the tests: forgets a pending redraw.
+    void ClearChangedForTest() { Changed = 0; }
+
+    // ---- State, read-only
+
+    uint8_t GetAlign() const { return Align; }
+    uint8_t GetChanged() const { return Changed; }
+    uint8_t GetEditState() const { return EditState; }
+    uint8_t GetFirstShown() const { return FirstShown; }
+    uint16_t GetFontId() const { return FontId; }
+    uint8_t GetHighlight() const { return Highlight; }
+    uint16_t GetItemBackColor() const { return ItemBackColor; }
+    uint8_t GetItemCount() const { return ItemCount; }
+    uint16_t GetItemHeight() const { return ItemHeight; }
+    const std::array<std::string, kComboMaxItems>& GetItems() const { return Items; }
+    uint8_t GetLastShown() const { return LastShown; }
+    uint16_t GetListBackColor() const { return ListBackColor; }
+    uint8_t GetListDown() const { return ListDown; }
+    uint8_t GetListPaged() const { return ListPaged; }
+    uint8_t GetListPressed() const { return ListPressed; }
+    int32_t GetListX0() const { return ListX0; }
+    int32_t GetListX1() const { return ListX1; }
+    int32_t GetListY0() const { return ListY0; }
+    int32_t GetListY1() const { return ListY1; }
+    uint16_t GetSecondFontId() const { return SecondFontId; }
+    const std::string& GetShownText() const { return ShownText; }
+    uint8_t GetTouchLook() const { return TouchLook; }
+    uint16_t GetVectorPixelSize() const { return VectorPixelSize; }
 
 private:
     // Layout (drop_down_open_list.cpp).
@@ -155,6 +159,34 @@ private:
     BodyEvent ChoiceEvent() const;
 
     uint8_t windowRows_ = 0;
+
+    uint8_t Changed = 0;
+    uint8_t EditState = kComboIdle;
+    uint8_t TouchLook = 0;
+    uint8_t FrameKind = 0;
+    uint16_t FrameColor = 0;
+    uint16_t BackColor = 0;
+    uint16_t FontId = 0xFFFF;
+    uint16_t SecondFontId = 0xFFFF;
+    uint16_t TextColor = 0;
+    uint8_t Align = 0;
+    uint8_t ItemCount = 0;
+    uint8_t Selection = kComboNoSelection;
+    std::string ShownText;
+    std::array<std::string, kComboMaxItems> Items;
+    int32_t ListX0 = 0, ListX1 = 0, ListY0 = 0, ListY1 = 0; // on the screen, corners included
+    uint16_t ListFrameColor = 0;
+    uint16_t ListBackColor = 0;
+    uint16_t ItemBackColor = 0;
+    uint16_t ItemHeight = 0;
+    uint8_t ListDown = 1;
+    uint8_t ListPaged = 0;
+    uint8_t FirstShown = 0, LastShown = 0;
+    uint8_t ListPressed = 0;
+    uint8_t Highlight = kComboNoSelection;
+    uint16_t VectorPixelSize = 0;
+    uint8_t PitchFromHeight = 0;
+    SavedPixels SavedBlock; // the module's SavedPixels
 };
 
 BodyClass DropDownListClass();

@@ -515,10 +515,44 @@ BodyPanelFacts CTavi_BodyNumberEdit::PanelFacts() const
     return {.subMode = Format, .integer = GetValueAsInt(), .real = GetValueFloat(), .decimals = Decimals};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelInteger = {"数值控件,可设置整型数", "Number Edit Ctrl,Integer number can be set"};
+constexpr EditionText kPanelFloat = {"数值控件,可设置浮点数", "Number Edit Ctrl,Floating point number can be set"};
+
+// The kind byte is the whole Format: formats 0, 1 and 4 hold integers.
+bool HoldsInteger(uint8_t format)
+{
+    return format == 0 || format == 1 || format == 4;
+}
+
+PanelKindRow PanelRow(uint8_t format)
+{
+    if (HoldsInteger(format))
+        return PanelValueRow(kPanelInteger, PanelField::Integer, true);
+    return PanelValueRow(kPanelFloat, PanelField::Real, true);
+}
+
+PanelShownValues PanelShown(const BodyPanelFacts& facts)
+{
+    if (HoldsInteger(facts.subMode))
+        return {.integer = int32_t(facts.integer)};
+    return {.real = facts.real};
+}
+
+// The integer for an integer format; a float travels in the float field.
+std::optional<uint32_t> PanelValue(const BodyPanelFacts& facts, PanelEntry& entry)
+{
+    return HoldsInteger(facts.subMode) ? uint32_t(entry.integer) : 0u;
+}
+
+} // namespace
+
 // ---- Descriptor
 
-// The usual build, and the view's pop-up inputs, which say whether a tap opens the keypad.
-static std::unique_ptr<CTavi_BodyGlo> BuildNumberBox(const BodyRecord& record, const BodyContext& context)
+std::unique_ptr<CTavi_BodyGlo> CTavi_BodyNumberEdit::Build(const BodyRecord& record, const BodyContext& context)
 {
     auto body = BuildWithTail<CTavi_BodyNumberEdit>(record, context);
     if (body)
@@ -528,7 +562,17 @@ static std::unique_ptr<CTavi_BodyGlo> BuildNumberBox(const BodyRecord& record, c
 
 BodyClass NumberBoxClass()
 {
-    return {kBodyNumberBox, BuildNumberBox, false, false, false};
+    return {
+        .type = kBodyNumberBox,
+        .build = CTavi_BodyNumberEdit::Build,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = true,
+        .logName = {" 数值控件", " NumberEdit Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelValue},
+    };
 }
 
 } // namespace tavi

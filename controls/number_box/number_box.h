@@ -24,6 +24,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyNumberBox = 0x22;
+
 // Format & 0x7F; bit 7 marks a progress bar's value box.
 inline constexpr uint8_t kNumberUnsigned = 0;
 inline constexpr uint8_t kNumberSigned = 1;
@@ -73,6 +76,8 @@ inline constexpr size_t kNumberAdvances = 20; // the drawing takes up to 20 char
 
 class CTavi_BodyNumberEdit : public CTavi_BodyGlo {
 public:
+    // The usual build, and the view's pop-up inputs, which say whether a tap opens the keypad.
+    static std::unique_ptr<CTavi_BodyGlo> Build(const BodyRecord& record, const BodyContext& context);
     bool ReadTail(const BodyRecord& record);
     void Init() override;
     void Draw() override;
@@ -125,29 +130,29 @@ public:
     // The value's text by the format (format 4 padded to Decimals digits).
     std::string ValueText() const;
 
-    uint8_t Format = 0;
-    uint8_t EditState = kEditIdle;
-    uint8_t TouchLook = 0;
-    uint8_t FrameKind = 0;
-    uint16_t FrameColor = 0;
-    uint16_t BackColor = 0;
-    uint32_t Value = 0; // unsigned, signed or IEEE single bits by the format
-    uint16_t TextFont = 0;
-    uint16_t TextColor = 0;
-    uint8_t Decimals = 0;
-    uint8_t Changed = 0;
-    uint8_t Align = 0;
-    int32_t MinValue = 0;
-    uint32_t MaxValue = 0;
-    uint16_t DrawnChars = 0;
-    uint8_t Caret = 0;
-    uint8_t CaretShown = 0;
-    uint8_t FitChars = 0;
-    std::string EditText;
-    std::array<uint16_t, kNumberAdvances> Advances{};
-    TextExtent TextExtentLast; // the module's TextExtent
-    uint8_t KeyMode = 0;       // 1 number-key mode, 0 spin mode
-    const PopupInputs* Popups = nullptr; // whether a tap may open the keypad; not owned
+    // For the tests: forgets a pending redraw; an edit state and value bits
+    // as given, without the checks and marks of the operations.
+    void ClearChangedForTest() { Changed = 0; }
+    void SetEditStateForTest(uint8_t state) { EditState = state; }
+    void SetValueBitsForTest(uint32_t bits) { Value = bits; }
+
+    // ---- State, read-only
+
+    uint8_t GetCaret() const { return Caret; }
+    uint8_t GetCaretShown() const { return CaretShown; }
+    uint8_t GetChanged() const { return Changed; }
+    uint8_t GetDecimals() const { return Decimals; }
+    uint16_t GetDrawnChars() const { return DrawnChars; }
+    uint8_t GetEditState() const { return EditState; }
+    const std::string& GetEditText() const { return EditText; }
+    uint8_t GetFitChars() const { return FitChars; }
+    uint8_t GetKeyMode() const { return KeyMode; }
+    uint32_t GetMaxValue() const { return MaxValue; }
+    int32_t GetMinValue() const { return MinValue; }
+    const TextExtent& GetTextExtentLast() const { return TextExtentLast; }
+    uint16_t GetTextFont() const { return TextFont; }
+    uint8_t GetTouchLook() const { return TouchLook; }
+    uint32_t GetValueBits() const { return Value; }
 
 private:
     struct Area {
@@ -193,6 +198,31 @@ private:
     BodyEvent ValueEvent(bool commit) const;
     BodyValue LinkValue() const;
     uint32_t ReportValue() const;
+
+
+    uint8_t Format = 0;
+    uint8_t EditState = kEditIdle;
+    uint8_t TouchLook = 0;
+    uint8_t FrameKind = 0;
+    uint16_t FrameColor = 0;
+    uint16_t BackColor = 0;
+    uint32_t Value = 0; // unsigned, signed or IEEE single bits by the format
+    uint16_t TextFont = 0;
+    uint16_t TextColor = 0;
+    uint8_t Decimals = 0;
+    uint8_t Changed = 0;
+    uint8_t Align = 0;
+    int32_t MinValue = 0;
+    uint32_t MaxValue = 0;
+    uint16_t DrawnChars = 0;
+    uint8_t Caret = 0;
+    uint8_t CaretShown = 0;
+    uint8_t FitChars = 0;
+    std::string EditText;
+    std::array<uint16_t, kNumberAdvances> Advances{};
+    TextExtent TextExtentLast; // the module's TextExtent
+    uint8_t KeyMode = 0;       // 1 number-key mode, 0 spin mode
+    const PopupInputs* Popups = nullptr; // whether a tap may open the keypad; not owned
 };
 
 BodyClass NumberBoxClass();

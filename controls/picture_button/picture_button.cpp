@@ -271,7 +271,7 @@ BodyEvent CTavi_BodyBitmapButton::TouchResult(uint8_t result, const TouchEvent& 
 uint16_t CTavi_BodyBitmapButton::SetFocus(bool on, uint8_t numberKeyMode)
 {
     (void)numberKeyMode;
-    MoveKeyFocus(*this, on);
+    MoveKeyFocus(*this, PressState, on);
     return 1;
 }
 
@@ -282,7 +282,7 @@ uint16_t CTavi_BodyBitmapButton::OnKey(const KeyInput& key)
     switch (key.event) {
     case kKeyEventClick:
     case kKeyEventPress:
-        return PressByEnter(*this, key.event, PressCode());
+        return PressByEnter(*this, PressState, key.event, PressCode());
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld)
             return 0;
@@ -469,12 +469,61 @@ BodyPanelFacts CTavi_BodyBitmapButton::PanelFacts() const
     return {.subMode = Kind, .state = GetState()};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelToggle = {"位图按钮控件,乒乓开关属性,可设置状态", "BMPButton Ctrl,Toggle switch,Settable state"};
+constexpr EditionText kPanelRadio = {"位图按钮控件,乒乓开关(单选)属性,可设置状态",
+                                     "BMPButton Ctrl,Toggle switch(Radio),Settable state"};
+constexpr EditionText kPanelPush = {"位图按钮控件,无可设置数据", "BMPButton Ctrl,No settable data"};
+
+bool HoldsState(uint8_t kind)
+{
+    return kind == kButtonToggle || kind == kButtonRadio;
+}
+
+PanelKindRow PanelRow(uint8_t kind)
+{
+    if (kind == kButtonToggle)
+        return PanelValueRow(kPanelToggle, PanelField::Radios, true);
+    if (kind == kButtonRadio)
+        return PanelValueRow(kPanelRadio, PanelField::Radios, true);
+    return {.kind = &kPanelPush, .selectable = true};
+}
+
+PanelShownValues PanelShown(const BodyPanelFacts& facts)
+{
+    if (!HoldsState(facts.subMode))
+        return {};
+    return {.stateChoice = facts.state};
+}
+
+// A toggle or radio button takes the radio choice; a push button no write.
+std::optional<uint32_t> PanelValue(const BodyPanelFacts& facts, PanelEntry& entry)
+{
+    if (!HoldsState(facts.subMode))
+        return std::nullopt;
+    return uint32_t(entry.stateChoice);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass PictureButtonClass()
 {
-    return {kBodyPictureButton, BuildWithTail<CTavi_BodyBitmapButton>, false, false, false,
-            ActionTrigger::ToggleState};
+    return {
+        .type = kBodyPictureButton,
+        .build = BuildWithTail<CTavi_BodyBitmapButton>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::ToggleState,
+        .ownsPopup = false,
+        .logName = {" 位图按钮控件", " BitmapButton Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelValue},
+    };
 }
 
 } // namespace tavi

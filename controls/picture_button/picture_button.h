@@ -20,6 +20,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyPictureButton = 0x21;
+
 inline constexpr uint8_t kButtonToggle = 0;
 inline constexpr uint8_t kButtonRadio = 4;
 inline constexpr uint8_t kButtonNoState = 0xFF;
@@ -63,18 +66,11 @@ public:
     // The pressed (true) or released look.
     void DrawState(bool pressed);
 
-    uint8_t Kind = 0;        // 0 toggle, 4 radio, else push (bit 0 release report, bit 1 press report)
-    uint8_t PressState = 0;  // 0 idle, 1 held or focused, 2 Enter held, 5 Enter clicked
-    uint8_t Look = 0;        // low nibble the look, high nibble the inset
-    uint8_t ToggleValue = 0; // on when nonzero; written values are kept as they are
-    uint16_t UpPicture = 0;
-    uint16_t DownPicture = 0;
-    uint8_t Dirty = 0;
-    uint16_t DisabledPicture = 0xFFFF;
-    uint8_t Transparent = 0;
-    uint8_t MergeMode = 0;
-    uint8_t BackgroundMark = 0;
-    std::vector<uint8_t> SavedPixels; // merge mode: the page under the button, B, G, R
+    // ---- State, read-only
+
+    uint16_t GetDisabledPicture() const { return DisabledPicture; }
+    uint8_t GetPressState() const { return PressState; }
+    uint8_t GetTransparent() const { return Transparent; }
 
 private:
     bool IsOn() const { return ToggleValue != 0; }
@@ -95,6 +91,19 @@ private:
     BodyEvent ReportEvent(uint8_t code) const;
 
     bool picturesChanged_ = false; // since the touch began: pictures or buffer 255 changed
+
+    uint8_t Kind = 0;        // 0 toggle, 4 radio, else push (bit 0 release report, bit 1 press report)
+    uint8_t PressState = 0;  // 0 idle, 1 held or focused, 2 Enter held, 5 Enter clicked
+    uint8_t Look = 0;        // low nibble the look, high nibble the inset
+    uint8_t ToggleValue = 0; // on when nonzero; written values are kept as they are
+    uint16_t UpPicture = 0;
+    uint16_t DownPicture = 0;
+    uint8_t Dirty = 0;
+    uint16_t DisabledPicture = 0xFFFF;
+    uint8_t Transparent = 0;
+    uint8_t MergeMode = 0;
+    uint8_t BackgroundMark = 0;
+    std::vector<uint8_t> SavedPixels; // merge mode: the page under the button, B, G, R
 };
 
 BodyClass PictureButtonClass();

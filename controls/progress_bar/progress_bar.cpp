@@ -330,11 +330,34 @@ BodyPanelFacts CTavi_BodyProcess::PanelFacts() const
     return {.integer = value_, .maximum = maximum_};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"进度条控件,可设置整型数", "Progress Ctrl,Integer number can be set"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return PanelValueRow(kPanelKind, PanelField::Integer);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass ProgressBarClass()
 {
-    return {kBodyProgressBar, BuildWithTail<CTavi_BodyProcess>};
+    return {
+        .type = kBodyProgressBar,
+        .build = BuildWithTail<CTavi_BodyProcess>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 进度条控件", " Progress Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelCutToMaximum},
+    };
 }
 
 } // namespace tavi

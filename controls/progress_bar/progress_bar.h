@@ -15,6 +15,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyProgressBar = 0x10;
+
 class CTavi_BodyProcess : public CTavi_BodyGlo {
 public:
     bool ReadTail(const BodyRecord& record);

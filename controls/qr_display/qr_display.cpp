@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 #include "display/back_bmp_driver.h"
 
 namespace tavi {
@@ -44,7 +44,7 @@ bool CTavi_BodyQRDisCtrl::ReadTail(const BodyRecord& record)
     return true;
 }
 
-static std::unique_ptr<CTavi_BodyGlo> BuildQrDisplay(const BodyRecord& record, const BodyContext& context)
+std::unique_ptr<CTavi_BodyGlo> CTavi_BodyQRDisCtrl::Build(const BodyRecord& record, const BodyContext& context)
 {
     auto body = std::make_unique<CTavi_BodyQRDisCtrl>();
     StoreCommonFields(*body, record, context);
@@ -266,11 +266,41 @@ BodyPanelFacts CTavi_BodyQRDisCtrl::PanelFacts() const
     return {.subMode = SharedText, .text = {text.begin(), text.end()}};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelShared = {"二维码显示控件，数据共享，不可设置", "QRDisCtrl,Data sharing options.Not settable"};
+constexpr EditionText kPanelOwn = {"二维码显示控件,可设置字符串", "QRDisCtrl,Settable string"};
+
+// The kind byte is SharedText: a shared text is not the page's to set.
+PanelKindRow PanelRow(uint8_t shared)
+{
+    return shared ? PanelKindRow{.kind = &kPanelShared} : PanelValueRow(kPanelOwn, PanelField::Text);
+}
+
+PanelShownValues PanelShown(const BodyPanelFacts& facts)
+{
+    return {.text = facts.subMode ? std::vector<uint8_t>{} : facts.text};
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass QrDisplayClass()
 {
-    return {kBodyQrDisplay, BuildQrDisplay, false, false, false};
+    return {
+        .type = kBodyQrDisplay,
+        .build = CTavi_BodyQRDisCtrl::Build,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 二维码显示控件", " QRDis Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

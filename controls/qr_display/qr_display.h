@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyQrDisplay = 0x17;
+
 inline constexpr uint16_t kQrMaxText = 4095;
 inline constexpr uint16_t kQrMaxSide = 177;
 // What a read (0xE0) answers of the text, and what the data page sends.
@@ -24,6 +27,8 @@ inline constexpr uint16_t kQrPanelMax = 121;
 
 class CTavi_BodyQRDisCtrl : public CTavi_BodyGlo {
 public:
+    // The usual build, and the directory of the view the display finds its source in.
+    static std::unique_ptr<CTavi_BodyGlo> Build(const BodyRecord& record, const BodyContext& context);
     bool ReadTail(const BodyRecord& record);
     void Init() override;
     void Draw() override;
@@ -42,6 +47,30 @@ public:
     PanelWriteResult WritePanelValue(const PanelWrite& write) override;
     BodyPanelFacts PanelFacts() const override;
 
+    // ---- State, read-only
+
+    uint16_t GetDarkColor() const { return DarkColor; }
+    uint8_t GetEncoded() const { return Encoded; }
+    uint8_t GetLeaveMargins() const { return LeaveMargins; }
+    uint16_t GetLightColor() const { return LightColor; }
+    uint16_t GetMaxLength() const { return MaxLength; }
+    const std::array<uint8_t, kQrMaxSide * kQrMaxSide>& GetModules() const { return Modules; }
+    uint8_t GetRedraw() const { return Redraw; }
+    uint8_t GetSharedText() const { return SharedText; }
+    uint16_t GetSourceID() const { return SourceID; }
+    uint16_t GetSymbolSize() const { return SymbolSize; }
+    const std::array<uint8_t, kQrMaxText + 1>& GetTextBuffer() const { return Text; }
+    uint16_t GetTextLength() const { return TextLength; }
+    uint8_t GetVersion() const { return Version; }
+
+private:
+    void StoreText(std::span<const uint8_t> text);
+    CTavi_BodyQRDisCtrl* Source() const;
+    void MarkSharedDisplays();
+    void FillClipped(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t color);
+    void DrawModuleRow(std::span<const uint8_t> row, int64_t x, int64_t y, uint32_t scale);
+    void FillMargins(int64_t ox, int64_t oy, int64_t t);
+
     BodyDirectory* View = nullptr; // not owned; none outside a view
     uint8_t LeaveMargins = 0;
     uint8_t SharedText = 0;
@@ -57,14 +86,6 @@ public:
     uint8_t Version = 0;
     uint8_t EcLevel = 0;
     uint8_t Encoded = 0;
-
-private:
-    void StoreText(std::span<const uint8_t> text);
-    CTavi_BodyQRDisCtrl* Source() const;
-    void MarkSharedDisplays();
-    void FillClipped(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t color);
-    void DrawModuleRow(std::span<const uint8_t> row, int64_t x, int64_t y, uint32_t scale);
-    void FillMargins(int64_t ox, int64_t oy, int64_t t);
 };
 
 BodyClass QrDisplayClass();

@@ -411,11 +411,34 @@ BodyPanelFacts CTavi_BodySliderCtrl::PanelFacts() const
     return {.integer = GetValue(), .maximum = maximum_};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"滑动块控件,可设置短整型数", "SliderCtrl,Short integer number can be set"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return PanelValueRow(kPanelKind, PanelField::Integer, true);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass SliderClass()
 {
-    return {kBodySlider, BuildWithTail<CTavi_BodySliderCtrl>};
+    return {
+        .type = kBodySlider,
+        .build = BuildWithTail<CTavi_BodySliderCtrl>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 滑动条控件", " Slider Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelCutToMaximum},
+    };
 }
 
 } // namespace tavi

@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodySlider = 0x16;
+
 // Touch states.
 inline constexpr uint8_t kSliderIdle = 0;
 inline constexpr uint8_t kSliderPressed = 1;

@@ -399,11 +399,34 @@ BodyPanelFacts CTavi_BodyStringEdit::PanelFacts() const
     return {.text = {text.begin(), text.end()}};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"字符串控件,可设置字符串", "String Edit Ctrl,Settable string"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return PanelValueRow(kPanelKind, PanelField::Text);
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass StringBoxClass()
 {
-    return {kBodyStringBox, BuildWithTail<CTavi_BodyStringEdit>, false, false, true};
+    return {
+        .type = kBodyStringBox,
+        .build = BuildWithTail<CTavi_BodyStringEdit>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = true,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = true,
+        .logName = {" 字符串控件", " StringEdit Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowText, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

@@ -14,6 +14,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyStringBox = 0x23;
+
 // The text area holds 128 bytes and a NUL; larger maximum lengths act as 128.
 inline constexpr uint16_t kStringBoxTextMax = 128;
 
@@ -72,13 +75,39 @@ public:
     // maximum length, whichever comes first (a double-byte character may be cut).
     void SetText(std::span<const uint8_t> source);
     std::span<const uint8_t> GetText() const { return std::span(Text).first(Length); }
-    uint16_t GetLength() const { return Length; }
     // One byte at the end; nothing at the limit.
     void AppendChar(uint8_t byte);
     // The last character: a GBK pair whole, a lone lead byte with the byte before it.
     void DeleteLastChar();
     // min(MaxLength, 128).
     uint16_t Limit() const;
+
+    // For the tests: forgets a pending redraw.
+    void ClearChangedForTest() { Changed = 0; }
+
+    // ---- State, read-only
+
+    uint8_t GetAlign() const { return Align; }
+    uint8_t GetChanged() const { return Changed; }
+    uint8_t GetEditState() const { return EditState; }
+    uint16_t GetKeyboardElement() const { return KeyboardElement; }
+    uint16_t GetLength() const { return Length; }
+    uint16_t GetMaxLength() const { return MaxLength; }
+    uint16_t GetSecondFont() const { return SecondFont; }
+    const std::array<uint8_t, kStringBoxTextMax + 1>& GetTextBuffer() const { return Text; }
+    uint16_t GetTextFont() const { return TextFont; }
+    uint16_t GetTextSize() const { return TextSize; }
+
+private:
+    // The frame's inset, after drawing the background and frame of a full draw
+    // (restore: the page background under a frame first, as an update does).
+    uint8_t DrawBackground(bool restoreUnderFrame);
+    void DrawFrame(const ClippedRect& r);
+    void SelectFonts();
+    void DrawShownString(uint8_t inset);
+    void DrawPressedLook();
+    bool Inside(const TouchEvent& touch) const;
+    BodyEvent TextChanged(bool refresh, bool passOn);
 
     uint8_t InputType = 0;
     uint8_t EditState = kStringIdle;
@@ -96,17 +125,6 @@ public:
     uint16_t Length = 0;
     uint16_t KeyboardElement = kNoElement;
     uint16_t TextSize = 0;
-
-private:
-    // The frame's inset, after drawing the background and frame of a full draw
-    // (restore: the page background under a frame first, as an update does).
-    uint8_t DrawBackground(bool restoreUnderFrame);
-    void DrawFrame(const ClippedRect& r);
-    void SelectFonts();
-    void DrawShownString(uint8_t inset);
-    void DrawPressedLook();
-    bool Inside(const TouchEvent& touch) const;
-    BodyEvent TextChanged(bool refresh, bool passOn);
 };
 
 BodyClass StringBoxClass();

@@ -107,44 +107,32 @@ std::string TimeText(uint8_t format, uint8_t hour, uint8_t minute, uint8_t secon
 
 // ---- Build
 
-bool CTavi_BodyTimeDis::ReadTail(const BodyRecord& record)
-{
-    if (!ReadClockTail(record, ClockMode, TimeFormat, Look))
-        return false;
-    Init();
-    return true;
-}
-
 void CTavi_BodyTimeDis::Init()
 {
-    if (Look.SecondFontId == kNoSecondFont && TimeFormat >= kFirstGbFormat && TimeFormat <= kLastGbFormat)
-        TimeFormat -= kGbFallbackShift;
-    ShownText = BuildTime(TimeFormat, 0, 0, 0, true);
+    CTavi_ClockDisplay::Init();
     Second = Minute = Hour = 0;
-    State = kBodyShown;
-    MarkVectorFont(Look);
-    Changed = 0;
 }
 
-// ---- Draw
-
-void CTavi_BodyTimeDis::Draw()
+uint8_t CTavi_BodyTimeDis::FormatWithoutGbFont(uint8_t format) const
 {
-    Updated = 0;
-    Changed = 0;
-    if (IsHidden())
-        return;
-    HeldFields = 0;
-    if (ClockMode == kClockFollow) {
-        LocalDateTime now = ReadClock(*this);
-        ShownText = TimeText(TimeFormat, now.hour, now.minute, now.second);
-    } else {
-        ShownText = TimeText(TimeFormat, Hour, Minute, Second);
-    }
-    DrawClockText(*this, Look, ShownText);
+    return format >= kFirstGbFormat && format <= kLastGbFormat ? uint8_t(format - kGbFallbackShift) : format;
 }
 
-// ---- Update and timer
+std::string CTavi_BodyTimeDis::SampleText() const
+{
+    return BuildTime(GetFormat(), 0, 0, 0, true);
+}
+
+// ---- Text
+
+std::string CTavi_BodyTimeDis::TextAtDraw()
+{
+    if (GetClockMode() == kClockFollow) {
+        LocalDateTime now = ReadClock(*this);
+        return TimeText(GetFormat(), now.hour, now.minute, now.second);
+    }
+    return TimeText(GetFormat(), Hour, Minute, Second);
+}
 
 void CTavi_BodyTimeDis::FollowClock(const LocalDateTime& now)
 {
@@ -152,41 +140,25 @@ void CTavi_BodyTimeDis::FollowClock(const LocalDateTime& now)
         {&Second, now.second}, {&Minute, now.minute}, {&Hour, now.hour}}};
     for (size_t i = 0; i < fields.size(); ++i) {
         auto [field, clock] = fields[i];
-        if (HeldFields & kTimeFields[i].held)
+        if (GetHeldFields() & kTimeFields[i].held)
             continue;
-        Changed |= *field != clock ? 1 : 0;
+        if (*field != clock)
+            MarkChanged();
         *field = clock;
     }
 }
 
-uint8_t CTavi_BodyTimeDis::Update()
+std::optional<std::string> CTavi_BodyTimeDis::TextAtUpdate()
 {
-    Updated = 0;
-    if (State != kBodyShown)
-        return 0;
     LocalDateTime now = ReadClock(*this);
-    if (ClockMode == kClockHeld)
+    if (GetClockMode() == kClockHeld)
         FollowClock(now);
-    if (ClockMode != kClockFollow && !Changed)
-        return 0;
-    Changed = 0;
-    NewText = ClockMode == kClockFollow ? TimeText(TimeFormat, now.hour, now.minute, now.second)
-                                        : TimeText(TimeFormat, Hour, Minute, Second);
-    size_t shownLength = ShownText.size();
-    ShownText = NewText;
-    DrawClockTextOver(*this, Look, ShownText, shownLength);
-    return kUpdateDrawn;
-}
-
-uint32_t CTavi_BodyTimeDis::TimerPeriodMs() const
-{
-    return ClockTimerPeriod(State, ClockMode);
-}
-
-// Covered by a pop-up, the display waits for its next tick.
-BodyEvent CTavi_BodyTimeDis::TimerStep(bool covered)
-{
-    return ClockTimerStep(*this, covered);
+    if (GetClockMode() != kClockFollow && !IsChanged())
+        return std::nullopt;
+    ClearChanged();
+    if (GetClockMode() == kClockFollow)
+        return TimeText(GetFormat(), now.hour, now.minute, now.second);
+    return TimeText(GetFormat(), Hour, Minute, Second);
 }
 
 // ---- Value operations
@@ -196,21 +168,21 @@ void CTavi_BodyTimeDis::SetTime(uint8_t hour, uint8_t minute, uint8_t second)
     Hour = hour;
     Minute = minute;
     Second = second;
-    if (ClockMode == kClockSet)
-        Changed = 1;
+    if (GetClockMode() == kClockSet)
+        MarkChanged();
 }
 
 void CTavi_BodyTimeDis::StepField(uint8_t select, uint8_t operation, uint8_t amount)
 {
-    if (ClockMode != kClockHeld)
+    if (GetClockMode() != kClockHeld)
         return;
     uint8_t* values[] = {&Second, &Minute, &Hour};
     for (size_t i = 0; i < kTimeFields.size(); ++i) {
         if (!(select & kTimeFields[i].select))
             continue;
         *values[i] = Stepped(*values[i], operation, amount, kTimeFields[i].range);
-        HeldFields |= kTimeFields[i].held;
-        Changed = 1;
+        HoldFields(kTimeFields[i].held);
+        MarkChanged();
         return;
     }
 }
@@ -230,7 +202,7 @@ BodyEvent CTavi_BodyTimeDis::ApplyOp(uint8_t op, const BodyValue& value)
 // A display that follows the clock has no time of its own: FF FF alone.
 std::optional<std::vector<uint8_t>> CTavi_BodyTimeDis::ReadValue() const
 {
-    if (ClockMode == kClockFollow)
+    if (GetClockMode() == kClockFollow)
         return std::nullopt;
     return std::vector<uint8_t>{Hour, Minute, Second};
 }
@@ -257,16 +229,35 @@ PanelWriteResult CTavi_BodyTimeDis::WritePanelValue(const PanelWrite& write)
     return result;
 }
 
-BodyPanelFacts CTavi_BodyTimeDis::PanelFacts() const
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelSystem = {"时间显示控件 显示系统RTC", "TimeDis Ctrl,Display System RTC Time"};
+constexpr EditionText kPanelUser = {"时间显示控件 显示用户设置时间", "TimeDis Ctrl,Display user specified Time"};
+
+PanelKindRow PanelRow(uint8_t clockMode)
 {
-    return {.subMode = ClockMode, .data = {Hour, Minute, Second}};
+    return ClockPanelRow(clockMode, kPanelSystem, kPanelUser);
 }
+
+} // namespace
 
 // ---- Descriptor
 
 BodyClass TimeDisplayClass()
 {
-    return {kBodyTimeDisplay, BuildWithTail<CTavi_BodyTimeDis>, true, true, false};
+    return {
+        .type = kBodyTimeDisplay,
+        .build = BuildWithTail<CTavi_BodyTimeDis>,
+        .timerAtShow = true,
+        .stopTimerOnRelease = true,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 时间显示控件", " TimeDis Ctrl"},
+        .panel = {.row = PanelRow, .shown = ClockPanelShown, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

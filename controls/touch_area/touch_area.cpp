@@ -241,7 +241,7 @@ BodyEvent CTavi_BodyTouchArea::TouchResult(uint8_t result, const TouchEvent& tou
 uint16_t CTavi_BodyTouchArea::SetFocus(bool on, uint8_t numberKeyMode)
 {
     (void)numberKeyMode;
-    MoveKeyFocus(*this, on);
+    MoveKeyFocus(*this, PressState, on);
     return 1;
 }
 
@@ -258,9 +258,9 @@ uint16_t CTavi_BodyTouchArea::OnKey(const KeyInput& key)
             PressState = kPressEnterHeld;
             return kKeyHandled | pressCode;
         }
-        return PressByEnter(*this, key.event, pressCode);
+        return PressByEnter(*this, PressState, key.event, pressCode);
     case kKeyEventClick:
-        return PressByEnter(*this, key.event, pressCode);
+        return PressByEnter(*this, PressState, key.event, pressCode);
     case kKeyEventRelease:
         if (PressState != kPressEnterHeld && PressState != kPressClicked)
             return 0;
@@ -299,11 +299,34 @@ BodyEvent CTavi_BodyTouchArea::TimerStep(bool covered)
     return event;
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"区域按钮控件,无可设置数据", "TouchArea Ctrl,No settable data"};
+
+PanelKindRow PanelRow(uint8_t)
+{
+    return {.kind = &kPanelKind, .selectable = true};
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass TouchAreaClass()
 {
-    return {kBodyTouchArea, BuildWithTail<CTavi_BodyTouchArea>, false, false, false, ActionTrigger::Release};
+    return {
+        .type = kBodyTouchArea,
+        .build = BuildWithTail<CTavi_BodyTouchArea>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::Release,
+        .ownsPopup = false,
+        .logName = {" 区域按钮控件", " TouchArea Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowNothing, .value = nullptr},
+    };
 }
 
 } // namespace tavi

@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyTouchArea = 0x20;
+
 inline constexpr size_t kCaptionMax = 20;
 
 class CTavi_BodyTouchArea : public CTavi_BodyGlo {
@@ -38,6 +41,22 @@ public:
     // The caption as kept: at most 20 bytes.
     std::span<const uint8_t> Caption() const { return {CaptionText.data(), CaptionLength}; }
 
+    // ---- State, read-only
+
+    const std::array<uint8_t, kCaptionMax + 1>& GetCaptionText() const { return CaptionText; }
+    uint8_t GetCornerRadius() const { return CornerRadius; }
+    uint16_t GetFirstFont() const { return FirstFont; }
+    uint8_t GetPressState() const { return PressState; }
+    uint16_t GetVectorSize() const { return VectorSize; }
+
+private:
+    void DrawFace();
+    void DrawRoundFace();
+    void DrawCaption();
+    void InvertRoundInside(uint8_t inset, uint8_t frame);
+    uint8_t BevelLines() const;
+    uint8_t Reported(uint8_t flagBit, uint8_t code) const { return (ReportFlags & flagBit) ? code : 0; }
+
     uint8_t ReportFlags = 0;  // bit 0 report the release, bit 1 the press
     uint8_t PressState = kPressIdle;
     uint8_t PressedLook = 0;  // low nibble the look, high nibble the inset
@@ -51,14 +70,6 @@ public:
     uint16_t TextColor = 0;
     uint16_t VectorSize = 0;
     uint8_t CornerRadius = 0;
-
-private:
-    void DrawFace();
-    void DrawRoundFace();
-    void DrawCaption();
-    void InvertRoundInside(uint8_t inset, uint8_t frame);
-    uint8_t BevelLines() const;
-    uint8_t Reported(uint8_t flagBit, uint8_t code) const { return (ReportFlags & flagBit) ? code : 0; }
 };
 
 BodyClass TouchAreaClass();

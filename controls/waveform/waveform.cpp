@@ -287,11 +287,35 @@ BodyPanelFacts CTavi_BodyWaveForm::PanelFacts() const
     return {.subMode = Channels};
 }
 
+// ---- The control-data page
+
+namespace {
+
+constexpr EditionText kPanelKind = {"波形控件,可设置%d条波形线数据", "WaveForm Ctrl,%d wave line data can be set"};
+
+// The page's data fields carry one sample per channel.
+PanelKindRow PanelRow(uint8_t)
+{
+    return {.kind = &kPanelKind, .field = PanelField::Wave, .settable = true};
+}
+
+} // namespace
+
 // ---- Descriptor
 
 BodyClass WaveFormClass()
 {
-    return {kBodyWaveForm, BuildWithTail<CTavi_BodyWaveForm>};
+    return {
+        .type = kBodyWaveForm,
+        .build = BuildWithTail<CTavi_BodyWaveForm>,
+        .timerAtShow = false,
+        .stopTimerOnRelease = false,
+        .takesText = false,
+        .actionTrigger = ActionTrigger::None,
+        .ownsPopup = false,
+        .logName = {" 波形控件", " WaveForm Ctrl"},
+        .panel = {.row = PanelRow, .shown = PanelShowNothing, .value = PanelSendFields},
+    };
 }
 
 } // namespace tavi

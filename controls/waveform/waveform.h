@@ -16,6 +16,9 @@
 
 namespace tavi {
 
+// The type code: byte 0 of the record and the type byte of the reports.
+inline constexpr uint8_t kBodyWaveForm = 0x11;
+
 inline constexpr uint8_t kWaveLinesFromLeft = 0;
 inline constexpr uint8_t kWaveLinesFromRight = 1;
 inline constexpr uint8_t kWaveColumns = 2;
@@ -47,6 +50,33 @@ public:
     bool IsColumns() const { return Style == kWaveColumns; }
     bool IsSeeThrough() const { return IsColumns() && SeeThrough == 1; }
 
+    // ---- State, read-only
+
+    uint16_t GetCapacity() const { return Capacity; }
+    uint8_t GetChannels() const { return Channels; }
+    int32_t GetHeight() const { return Height; }
+    const WaveSamples& GetHeld() const { return Held; }
+    uint8_t GetHeldPending() const { return HeldPending; }
+    const WaveSamples& GetShown() const { return Shown; }
+    uint8_t GetStep() const { return Step; }
+
+private:
+    uint16_t ComputeCapacity() const;
+    int32_t SampleX(uint16_t k) const;
+    int32_t ColumnX(uint16_t k, uint8_t channel) const;
+    int32_t SampleY(uint16_t v) const { return Y1 - v; }
+    bool ShowsSamples() const { return State == kBodyShown && OnScreen; }
+    void DrawGrid();
+    void DrawCurves(const WaveSamples& samples);
+    void DrawNewest();
+    void DrawColumnChange(uint16_t k, uint8_t ch, int32_t oldV, int32_t newV);
+    void RedrawDifference(const WaveSamples& before, const WaveSamples& after);
+    uint8_t DrawHeld();
+    void PutBackgroundPixel(int32_t x, int32_t y);
+    bool OnGrid(int32_t x, int32_t y) const;
+    template <class Plot>
+    void WalkSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot);
+
     uint8_t Style = 0;
     uint8_t Hold = 0;
     uint8_t HeldPending = 0;
@@ -65,23 +95,6 @@ public:
     uint16_t ColumnPitch = 0;
     WaveSamples Shown;
     WaveSamples Held;
-
-private:
-    uint16_t ComputeCapacity() const;
-    int32_t SampleX(uint16_t k) const;
-    int32_t ColumnX(uint16_t k, uint8_t channel) const;
-    int32_t SampleY(uint16_t v) const { return Y1 - v; }
-    bool ShowsSamples() const { return State == kBodyShown && OnScreen; }
-    void DrawGrid();
-    void DrawCurves(const WaveSamples& samples);
-    void DrawNewest();
-    void DrawColumnChange(uint16_t k, uint8_t ch, int32_t oldV, int32_t newV);
-    void RedrawDifference(const WaveSamples& before, const WaveSamples& after);
-    uint8_t DrawHeld();
-    void PutBackgroundPixel(int32_t x, int32_t y);
-    bool OnGrid(int32_t x, int32_t y) const;
-    template <class Plot>
-    void WalkSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot);
 };
 
 BodyClass WaveFormClass();

@@ -39,12 +39,18 @@ public:
     }
 };
 
-// Every request as "code value" (10-14 as the panel numbers them).
+// Every request as "code value" (10-14 as the panel numbers them), and the
+// fields of the last value write.
 class RecordingRequests : public CtrlDataRequests {
 public:
     std::vector<std::string> sent;
+    CtrlDataFields writtenFields;
 
-    void WriteValue(uint32_t value) override { Add(10, value); }
+    void WriteValue(uint32_t value, const CtrlDataFields& fields) override
+    {
+        Add(10, value);
+        writtenFields = fields;
+    }
     void Select(uint16_t id) override { Add(11, id); }
     void Deselect() override { Add(12, 0); }
     void SwitchPage(uint16_t page) override { Add(13, page); }

@@ -263,7 +263,7 @@ TEST(ControlPanel, DataPageWritesTheSimulatedControlAndLosesItsChoiceOnReload)
 
     frame.RunViewInitialUpdate();
     EXPECT_EQ(list->currentIndex(), -1);
-    EXPECT_EQ(page.Fields().selectedId, kNoBody);
+    EXPECT_EQ(page.Presenter().Fields().selectedId, kNoBody);
     frame.SetView(nullptr);
 }
 
@@ -288,7 +288,7 @@ private:
 // view (AddressSanitizer sees any such read).
 void WorkThePage(CCtrlDataPage& page)
 {
-    EXPECT_EQ(page.Fields().selectedId, kNoBody) << "the choice went with the view";
+    EXPECT_EQ(page.Presenter().Fields().selectedId, kNoBody) << "the choice went with the view";
     page.RefreshValue(12);
     page.UpdateGuiState();
     page.SetPortMode(1);
@@ -317,7 +317,7 @@ TEST(CtrlDataPage, IsSafeToWorkAfterTheViewIsGone)
     view->OnInitialUpdate();
     view->OnModuleUartMode();
     Child<QComboBox>(page, "ctrlList")->setCurrentIndex(1);
-    ASSERT_EQ(page.Fields().selectedId, 12);
+    ASSERT_EQ(page.Presenter().Fields().selectedId, 12);
     view.reset();
     WorkThePage(page);
 }
@@ -336,7 +336,7 @@ TEST(ControlPanel, DataPageIsSafeToWorkAfterTheViewIsGone)
     CCtrlDataPage& page = frame.ControlPanel().CtrlDataPage();
     page.SetPortMode(2);
     Child<QComboBox>(page, "ctrlList")->setCurrentIndex(1);
-    ASSERT_EQ(page.Fields().selectedId, 12);
+    ASSERT_EQ(page.Presenter().Fields().selectedId, 12);
     frame.SetView(nullptr);
     adapter.reset();
     WorkThePage(page);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ctrl_data_presenter.h"
+#include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "tests/app/ctrl_data_fakes.h"
 
@@ -24,9 +25,10 @@ std::string Letters(const CtrlDataEnables& on)
     return s;
 }
 
+// A control of the program's class for its type, as the view describes it.
 BodySnapshot Body(uint16_t id, uint8_t type, BodyPanelFacts facts = {}, uint16_t page = 0)
 {
-    return {id, type, page, std::move(facts)};
+    return {id, type, page, std::move(facts), FindBodyClass(BodyClassTable(), type)};
 }
 
 // One page holding the given controls; the page is shown.
@@ -464,6 +466,8 @@ TEST(CtrlDataPresenter, FieldsGiveTheSelectionFloatTextAndData)
     e.data = {"1", "70000", "-1", "4"};
     ASSERT_EQ(rig.page.OnSetValue(e), std::nullopt);
     CtrlDataFields f = rig.page.Fields();
+    EXPECT_EQ(rig.requests.writtenFields.selectedId, 300) << "the write carries the fields";
+    EXPECT_EQ(rig.requests.writtenFields.text, f.text);
     EXPECT_EQ(f.selectedId, 300);
     EXPECT_FLOAT_EQ(f.floatValue, 2.5f);
     EXPECT_EQ(f.text, std::vector<uint8_t>(120, 'a'));

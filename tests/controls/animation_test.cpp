@@ -98,13 +98,13 @@ TEST(Animation, RecordFieldsByLen)
         ASSERT_TRUE(a.body);
         EXPECT_EQ(a.body->LinkBodyID, c.link);
         EXPECT_EQ(a.body->ReportToMcu, c.reportToMcu);
-        EXPECT_EQ(a.body->Transparent, c.transparent);
+        EXPECT_EQ(a.body->GetTransparent(), c.transparent);
         EXPECT_EQ(a.body->InMergeMode(), c.merge == 1);
-        EXPECT_EQ(a.body->FileFrames, c.fileFrames);
-        EXPECT_EQ(a.body->Interval, 100);
+        EXPECT_EQ(a.body->GetFileFrames(), c.fileFrames);
+        EXPECT_EQ(a.body->GetRecordInterval(), 100);
         if (c.fileFrames) {
-            EXPECT_EQ(a.body->FirstPicture, 1);
-            EXPECT_EQ(a.body->LastPicture, 256);
+            EXPECT_EQ(a.body->GetFirstPicture(), 1);
+            EXPECT_EQ(a.body->GetLastPicture(), 256);
         }
     }
 }
@@ -112,9 +112,9 @@ TEST(Animation, RecordFieldsByLen)
 TEST(Animation, TheStemIsBoundedByTheRecordAndEndsAtAZero)
 {
     Anim claimsMore({.fileFrames = 1, .stem = std::vector<uint8_t>{'f', 'r'}, .stemLength = 200});
-    EXPECT_EQ(claimsMore.body->FileStem, (std::vector<uint8_t>{'f', 'r'}));
+    EXPECT_EQ(claimsMore.body->GetFileStem(), (std::vector<uint8_t>{'f', 'r'}));
     Anim withZero({.fileFrames = 1, .stem = std::vector<uint8_t>{'f', 0, 'x'}});
-    EXPECT_EQ(withZero.body->FileStem, (std::vector<uint8_t>{'f'}));
+    EXPECT_EQ(withZero.body->GetFileStem(), (std::vector<uint8_t>{'f'}));
 }
 
 // The rectangle takes the first picture's size, its width and height added
@@ -296,7 +296,7 @@ TEST(Animation, FramesBeyondTheByteRangeAndNothingOutsideFirstToLast)
     Anim wide({.mode = 0, .first = 0, .last = 299});
     for (int i = 0; i < 260; ++i)
         wide.Tick();
-    EXPECT_EQ(wide.body->Frame, 260) << "the frame does not wrap at 256";
+    EXPECT_EQ(wide.body->GetFrame(), 260) << "the frame does not wrap at 256";
 
     Anim reversed({.mode = 2, .first = 12, .last = 10});
     EXPECT_EQ(reversed.Face(), Anim::Item(12));
@@ -337,7 +337,7 @@ TEST(Animation, FileFramesAreNumberedFromOneAndWrapAtTheFirstMissingFile)
 TEST(Animation, MergeModeTakesThePageAgainForTheFittedRectangle)
 {
     Anim a({.mode = 0, .mergeMode = 1, .fileFrames = 1, .stem = std::vector<uint8_t>{'m'}}, {{"m1.bmp", 0xFF0000}});
-    EXPECT_EQ(a.body->SavedPixels.size(), 12u * 8 * 3);
+    EXPECT_EQ(a.body->GetSavedPixels().size(), 12u * 8 * 3);
     EXPECT_TRUE(a.body->BackgroundChanged());
     EXPECT_EQ(a.screen.Px(11, 9, kBufferBackup), (ScreenPixel{0, 0, 248})) << "written into the page";
     a.body->ClearBackgroundChanged();
@@ -352,7 +352,7 @@ TEST(Animation, MergeModeTakesThePageAgainForTheFittedRectangle)
 TEST(Animation, MergeModeWithResourceFramesPutsThePageBackUnderAPng)
 {
     Anim a({.mode = 2, .first = kPngItem, .last = kOneBitItem, .mergeMode = 1});
-    EXPECT_EQ(a.body->SavedPixels.size(), 20u * 10 * 3) << "the record's rectangle: no fit for PNG";
+    EXPECT_EQ(a.body->GetSavedPixels().size(), 20u * 10 * 3) << "the record's rectangle: no fit for PNG";
     EXPECT_EQ(a.body->RestoreBackground(), 1);
     EXPECT_EQ(a.Face(), Widened565(kPage));
 }

@@ -82,10 +82,10 @@ TEST(DateDisplayInit, SampleDateAndTheFallbackWithoutAGbFont)
     for (const Case& c : cases) {
         DateRig rig;
         CTavi_BodyDateDis& d = rig.Make({.id = 140, .format = c.format, .secondFont = c.secondFont});
-        EXPECT_EQ(d.DateFormat, c.want) << int(c.format);
-        EXPECT_EQ(d.ShownText, DateText(c.want, 2015, 1, 30, 5)) << int(c.format);
-        EXPECT_EQ(d.Year, 2015);
-        EXPECT_EQ(d.Weekday, 5);
+        EXPECT_EQ(d.GetFormat(), c.want) << int(c.format);
+        EXPECT_EQ(d.GetShownText(), DateText(c.want, 2015, 1, 30, 5)) << int(c.format);
+        EXPECT_EQ(d.GetYear(), 2015);
+        EXPECT_EQ(d.GetWeekday(), 5);
     }
 }
 
@@ -93,15 +93,15 @@ TEST(DateDisplayRecord, VectorSizeByLenAndShortRecordsRefused)
 {
     DateRig rig;
     CTavi_BodyDateDis& plain = rig.Make(ModeRecord(1));
-    EXPECT_EQ(plain.Look.VectorPixelSize, 0);
+    EXPECT_EQ(plain.GetLook().VectorPixelSize, 0);
     DateRig rig2;
     DateDisplayRecord r = ModeRecord(1);
     r.vectorFlag = 1;
     r.vectorSize = 20;
     r.font = 0xFFFF;
     CTavi_BodyDateDis& vector = rig2.Make(r);
-    EXPECT_EQ(vector.Look.VectorPixelSize, 20);
-    EXPECT_EQ(vector.Look.FontId, 0xC002);
+    EXPECT_EQ(vector.GetLook().VectorPixelSize, 20);
+    EXPECT_EQ(vector.GetLook().FontId, 0xC002);
     std::vector<uint8_t> frame = DateDisplayRecordFrame(ModeRecord(1));
     BodyClass cls = DateDisplayClass();
     BodyContext context{&rig.screen.driver, 0, 0, 1, &rig.clock};
@@ -128,11 +128,11 @@ TEST(DateDisplayCalendar, SetDateCutsTheDateAndComputesTheWeekday)
         DateRig rig;
         CTavi_BodyDateDis& d = rig.Make(ModeRecord(1));
         d.SetDate(c.year, c.month, c.day);
-        EXPECT_EQ(d.Year, c.year);
-        EXPECT_EQ(d.Month, c.wantMonth) << c.year << "-" << int(c.month) << "-" << int(c.day);
-        EXPECT_EQ(d.Day, c.wantDay) << c.year << "-" << int(c.month) << "-" << int(c.day);
-        EXPECT_EQ(d.Weekday, c.wantWeekday) << c.year << "-" << int(c.month) << "-" << int(c.day);
-        EXPECT_EQ(d.Changed, 1);
+        EXPECT_EQ(d.GetYear(), c.year);
+        EXPECT_EQ(d.GetMonth(), c.wantMonth) << c.year << "-" << int(c.month) << "-" << int(c.day);
+        EXPECT_EQ(d.GetDay(), c.wantDay) << c.year << "-" << int(c.month) << "-" << int(c.day);
+        EXPECT_EQ(d.GetWeekday(), c.wantWeekday) << c.year << "-" << int(c.month) << "-" << int(c.day);
+        EXPECT_TRUE(d.IsChanged());
     }
 }
 
@@ -152,7 +152,7 @@ TEST(DateDisplayCalendar, SetDateOnTheClockChangesNothing)
     d.Draw();
     d.SetDate(2015, 2, 30);
     EXPECT_EQ(d.ReadValue(), (std::vector<uint8_t>{0x07, 0xE8, 3, 9, 6})) << "the clock's date as last drawn";
-    EXPECT_EQ(d.Changed, 0);
+    EXPECT_FALSE(d.IsChanged());
 }
 
 TEST(DateDisplayStepField, DayMonthAndYearSteps)
@@ -188,16 +188,13 @@ TEST(DateDisplayStepField, DayMonthAndYearSteps)
     for (const Case& c : cases) {
         DateRig rig;
         CTavi_BodyDateDis& d = rig.Make(ModeRecord(c.mode));
-        d.Year = c.year;
-        d.Month = c.month;
-        d.Day = c.day;
-        d.Weekday = 9;
+        d.StoreFieldsForTest(c.year, c.month, c.day, 9);
         d.StepField(c.select, c.op, c.amount);
-        EXPECT_EQ(d.Year, c.wantYear) << c.name;
-        EXPECT_EQ(d.Month, c.wantMonth) << c.name;
-        EXPECT_EQ(d.Day, c.wantDay) << c.name;
-        EXPECT_EQ(d.Weekday, c.wantWeekday) << c.name;
-        EXPECT_EQ(d.Changed, 1) << c.name;
+        EXPECT_EQ(d.GetYear(), c.wantYear) << c.name;
+        EXPECT_EQ(d.GetMonth(), c.wantMonth) << c.name;
+        EXPECT_EQ(d.GetDay(), c.wantDay) << c.name;
+        EXPECT_EQ(d.GetWeekday(), c.wantWeekday) << c.name;
+        EXPECT_TRUE(d.IsChanged()) << c.name;
     }
 }
 
@@ -206,12 +203,12 @@ TEST(DateDisplayStepField, PageActionsTakeSelectAndAmountFromTheValue)
     DateRig rig;
     CTavi_BodyDateDis& d = rig.Make(ModeRecord(1));
     d.ApplyOp(kOpAdd, BodyValue::Integer(0x40 | 2));
-    EXPECT_EQ(d.Month, 3);
-    EXPECT_EQ(d.HeldFields, kHeldMonth);
+    EXPECT_EQ(d.GetMonth(), 3);
+    EXPECT_EQ(d.GetHeldFields(), kHeldMonth);
     d.ApplyOp(kOpSet, BodyValue::Integer(0x45));
-    EXPECT_EQ(d.Month, 3) << "a copy along a link is not a step";
+    EXPECT_EQ(d.GetMonth(), 3) << "a copy along a link is not a step";
     d.StepField(0x1F, kOpAdd, 1);
-    EXPECT_EQ(d.HeldFields, kHeldMonth) << "no field selected";
+    EXPECT_EQ(d.GetHeldFields(), kHeldMonth) << "no field selected";
 }
 
 // ---- Redraw conditions
@@ -244,7 +241,7 @@ TEST(DateDisplayModes, RedrawConditionsPerMode)
         EXPECT_EQ(d.Update(), c.unchanged) << c.name;
         rig.SetClock(2024, 3, 10, 0);
         EXPECT_EQ(d.Update(), c.changed) << c.name;
-        EXPECT_EQ(d.ShownText, c.shownAfter) << c.name;
+        EXPECT_EQ(d.GetShownText(), c.shownAfter) << c.name;
     }
 }
 
@@ -256,7 +253,7 @@ TEST(DateDisplayModes, AWeekdayChangeAloneRedrawsAClockDisplay)
     d.Draw();
     rig.SetClock(2024, 3, 9, 0);
     EXPECT_EQ(d.Update(), kUpdateDrawn);
-    EXPECT_EQ(d.Weekday, 0);
+    EXPECT_EQ(d.GetWeekday(), 0);
 }
 
 TEST(DateDisplayModes, AShorterTextRenewsTheBackground)

@@ -69,21 +69,21 @@ TEST(DialRecordTail, EveryLength)
         ASSERT_EQ(frame[1], c.len);
         auto dial = BuildDial(frame);
         ASSERT_TRUE(dial);
-        EXPECT_EQ(dial->NeedleKind, 1);
-        EXPECT_EQ(dial->BackPicture, 5);
-        EXPECT_EQ(dial->CentreX, 60);
-        EXPECT_EQ(dial->CentreY, 70);
-        EXPECT_EQ(dial->Maximum, 250);
-        EXPECT_EQ(dial->NeedleWidth, 4);
-        EXPECT_EQ(dial->NeedleLength, 33);
-        EXPECT_EQ(dial->NeedleColor, 0x1234);
-        EXPECT_EQ(dial->NeedlePicture, 9);
-        EXPECT_EQ(dial->PivotX, 11);
-        EXPECT_EQ(dial->PivotY, 12);
+        EXPECT_EQ(dial->GetNeedleKind(), 1);
+        EXPECT_EQ(dial->GetBackPicture(), 5);
+        EXPECT_EQ(dial->GetCentreX(), 60);
+        EXPECT_EQ(dial->GetCentreY(), 70);
+        EXPECT_EQ(dial->GetMaximum(), 250);
+        EXPECT_EQ(dial->GetNeedleWidth(), 4);
+        EXPECT_EQ(dial->GetNeedleLength(), 33);
+        EXPECT_EQ(dial->GetNeedleColor(), 0x1234);
+        EXPECT_EQ(dial->GetNeedlePicture(), 9);
+        EXPECT_EQ(dial->GetPivotX(), 11);
+        EXPECT_EQ(dial->GetPivotY(), 12);
         EXPECT_EQ(dial->LinkBodyID, 42);
-        EXPECT_EQ(dial->Sweep, 1800u);
+        EXPECT_EQ(dial->GetSweep(), 1800u);
         EXPECT_EQ(dial->ReportToMcu, c.wantReport);
-        EXPECT_EQ(dial->Transparent, c.wantTransparent);
+        EXPECT_EQ(dial->GetTransparent(), c.wantTransparent);
         EXPECT_EQ(dial->GetValue(), 0);
     }
 }

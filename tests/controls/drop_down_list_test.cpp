@@ -169,15 +169,15 @@ TEST(DropDownListRecordTail, EveryLength)
         EXPECT_EQ(list->BodyID, 7);
         EXPECT_EQ(list->ReportToMcu, c.report);
         EXPECT_EQ(list->LinkBodyID, c.link);
-        EXPECT_EQ(list->VectorPixelSize, c.vectorSize);
+        EXPECT_EQ(list->GetVectorPixelSize(), c.vectorSize);
         EXPECT_EQ(list->GetSel(), c.selection);
-        EXPECT_EQ(list->ItemHeight, c.itemHeight);
-        EXPECT_EQ(list->FontId, c.fontId);
-        EXPECT_EQ(list->ItemCount, c.record.items.size());
-        EXPECT_EQ(list->TouchLook, 1);
-        EXPECT_EQ(list->ListBackColor, 0xFFFF);
-        EXPECT_EQ(list->ItemBackColor, 0xC618);
-        EXPECT_EQ(list->Align, 0x11);
+        EXPECT_EQ(list->GetItemHeight(), c.itemHeight);
+        EXPECT_EQ(list->GetFontId(), c.fontId);
+        EXPECT_EQ(list->GetItemCount(), c.record.items.size());
+        EXPECT_EQ(list->GetTouchLook(), 1);
+        EXPECT_EQ(list->GetListBackColor(), 0xFFFF);
+        EXPECT_EQ(list->GetItemBackColor(), 0xC618);
+        EXPECT_EQ(list->GetAlign(), 0x11);
     }
 }
 
@@ -195,9 +195,9 @@ TEST(DropDownListRecordTail, ItemsAreCutKeptToFiftyAndBoundedByTheRecord)
     many[0] = std::string(30, 'x');
     auto list = Build(DropDownListRecordFrame({.id = 7, .rect = {0, 0, 9, 9}, .items = many, .link = 300}), nullptr);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->ItemCount, 50) << "the 51st item is stepped over";
-    EXPECT_EQ(list->Items[0], std::string(24, 'x')) << "cut to 24 bytes";
-    EXPECT_EQ(list->Items[49], many[49]);
+    EXPECT_EQ(list->GetItemCount(), 50) << "the 51st item is stepped over";
+    EXPECT_EQ(list->GetItems()[0], std::string(24, 'x')) << "cut to 24 bytes";
+    EXPECT_EQ(list->GetItems()[49], many[49]);
     EXPECT_EQ(list->LinkBodyID, 300) << "the link after all 51 items";
 
     // The count says 3, the record holds one item without its NUL.
@@ -205,8 +205,8 @@ TEST(DropDownListRecordTail, ItemsAreCutKeptToFiftyAndBoundedByTheRecord)
                                               .itemCount = 3, .lastItemEnded = false}),
                      nullptr);
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->ItemCount, 1);
-    EXPECT_EQ(cut->Items[0], std::string(24, 'y'));
+    EXPECT_EQ(cut->GetItemCount(), 1);
+    EXPECT_EQ(cut->GetItems()[0], std::string(24, 'y'));
     EXPECT_EQ(cut->ReportToMcu, 1);
     EXPECT_EQ(cut->LinkBodyID, kNoBody);
 }
@@ -237,8 +237,8 @@ TEST(DropDownListLayout, TheListLiesBesideTheControlOnTheScreen)
         SCOPED_TRACE(c.x0);
         auto list = Build(DropDownListRecordFrame({.id = 1, .rect = {c.x0, 100, c.x1, 120}, .items = Items(2)}),
                           &screen.driver);
-        EXPECT_EQ(list->ListX0, c.listX0);
-        EXPECT_EQ(list->ListX1, c.listX1);
+        EXPECT_EQ(list->GetListX0(), c.listX0);
+        EXPECT_EQ(list->GetListX1(), c.listX1);
     }
 }
 
@@ -246,14 +246,14 @@ TEST(DropDownListLayout, DownFromTheTopOrUpFromTheBottom)
 {
     TestScreen screen(800, 480);
     auto down = Build(DropDownListRecordFrame(FourItems()), &screen.driver);
-    EXPECT_EQ(down->ListDown, 1);
-    EXPECT_EQ(down->ListY0, 100);
-    EXPECT_EQ(down->ListY1, 190);
+    EXPECT_EQ(down->GetListDown(), 1);
+    EXPECT_EQ(down->GetListY0(), 100);
+    EXPECT_EQ(down->GetListY1(), 190);
     auto up = Build(DropDownListRecordFrame({.id = 1, .rect = {200, 400, 299, 420}, .items = Items(4)}),
                     &screen.driver);
-    EXPECT_EQ(up->ListDown, 0);
-    EXPECT_EQ(up->ListY0, 330);
-    EXPECT_EQ(up->ListY1, 420);
+    EXPECT_EQ(up->GetListDown(), 0);
+    EXPECT_EQ(up->GetListY0(), 330);
+    EXPECT_EQ(up->GetListY1(), 420);
 }
 
 // ---- The open list
@@ -262,7 +262,7 @@ TEST(DropDownListOpen, FourItemsAtPitchTwenty)
 {
     List l(FourItems());
     l.Open(250, 110);
-    EXPECT_EQ(l->EditState, kComboChoosing);
+    EXPECT_EQ(l->GetEditState(), kComboChoosing);
     ClippedRect r = l->ListScreenRect();
     EXPECT_EQ(r.x1, 299);
     EXPECT_EQ(r.x2, 408);
@@ -282,14 +282,14 @@ TEST(DropDownListOpen, FourItemsAtPitchTwenty)
     EXPECT_EQ(l.screen.Px(403, 184), kWhite);
 
     EXPECT_EQ(l.Touch(kTouchPress, 350, 170), kTouchConsumed);
-    EXPECT_EQ(l->Highlight, 3) << "y 170 is row 3";
+    EXPECT_EQ(l->GetHighlight(), 3) << "y 170 is row 3";
     EXPECT_EQ(l.screen.Px(403, 165), kSilverXor);
     EXPECT_EQ(l.Touch(kTouchDrag, 350, 110), kTouchHeld) << "the highlight does not follow the finger";
     EXPECT_EQ(l.Touch(kTouchRelease, 350, 170), kTouchConsumed);
     EXPECT_EQ(l->GetSel(), 3);
     EXPECT_EQ(l.last.reportCode, kReportReleased);
     EXPECT_EQ(l.last.bodyId, 100);
-    EXPECT_EQ(l->EditState, kComboIdle) << "the choice closed the list";
+    EXPECT_EQ(l->GetEditState(), kComboIdle) << "the choice closed the list";
     EXPECT_EQ(l.screen.Px(403, 165), kPage);
 }
 
@@ -303,7 +303,7 @@ TEST(DropDownListOpen, OpenThenCloseLeavesTheScreenAsItWas)
     EXPECT_NE(l.screen.main, before);
     l.Touch(kTouchPress, 350, 130);
     l->OnPopupClosed(); // the view closes it with a row still held
-    EXPECT_EQ(l->EditState, kComboIdle);
+    EXPECT_EQ(l->GetEditState(), kComboIdle);
     EXPECT_EQ(l.screen.main, before);
 }
 
@@ -316,7 +316,7 @@ TEST(DropDownListOpen, PressOnOneRowAndReleaseOnAnotherChoosesNothing)
     EXPECT_EQ(l.Touch(kTouchRelease, 350, 150), kTouchConsumed);
     EXPECT_EQ(l->GetSel(), 255);
     EXPECT_EQ(l.last.reportCode, 0);
-    EXPECT_EQ(l->EditState, kComboChoosing) << "the list stays open";
+    EXPECT_EQ(l->GetEditState(), kComboChoosing) << "the list stays open";
     EXPECT_EQ(l.screen.main, open) << "the held row's highlight is gone";
 }
 
@@ -330,8 +330,8 @@ TEST(DropDownListOpen, TouchesOutsideTheList)
     EXPECT_EQ(l.Touch(kTouchRelease, 350, 130), kTouchHeld) << "a release without a press in the list";
     l.Touch(kTouchPress, 350, 130);
     EXPECT_EQ(l.Touch(kTouchDrag, 600, 130), kTouchNotMine);
-    EXPECT_EQ(l->ListPressed, 0);
-    EXPECT_EQ(l->Highlight, 255);
+    EXPECT_EQ(l->GetListPressed(), 0);
+    EXPECT_EQ(l->GetHighlight(), 255);
     EXPECT_EQ(l.screen.main, open) << "leaving the list takes the highlight away";
     EXPECT_EQ(l.Touch(kTouchRelease, 350, 130), kTouchHeld);
     EXPECT_EQ(l->GetSel(), 255);
@@ -341,9 +341,9 @@ TEST(DropDownListOpen, TouchesOutsideTheList)
 TEST(DropDownListOpen, ThirtyItemsArePaged)
 {
     List l({.id = 100, .rect = {200, 100, 299, 120}, .items = Items(30)});
-    EXPECT_EQ(l->ListPaged, 1);
+    EXPECT_EQ(l->GetListPaged(), 1);
     EXPECT_EQ(l->WindowRows(), 16);
-    EXPECT_EQ(l->ListY1, 470);
+    EXPECT_EQ(l->GetListY1(), 470);
     l.Open(250, 110);
     const uint16_t upRow = 110, downRow = 100 + 5 + 17 * 20 + 5;
     EXPECT_EQ(l.Count(kSilver, 304, 105, 403, 123), 0) << "the paging rows have no row fill";
@@ -352,19 +352,19 @@ TEST(DropDownListOpen, ThirtyItemsArePaged)
     EXPECT_EQ(l.screen.Px(403, 125), kSilver);
 
     EXPECT_EQ(l.Tap(350, upRow), kTouchConsumed);
-    EXPECT_EQ(l->FirstShown, 0) << "no page up from the first item";
+    EXPECT_EQ(l->GetFirstShown(), 0) << "no page up from the first item";
     int downs = 0;
-    while (l->LastShown < 29 && downs < 40) {
+    while (l->GetLastShown() < 29 && downs < 40) {
         l.Tap(350, downRow);
         ++downs;
     }
     EXPECT_EQ(downs, 14);
-    EXPECT_EQ(l->FirstShown, 14);
+    EXPECT_EQ(l->GetFirstShown(), 14);
     l.Tap(350, downRow);
-    EXPECT_EQ(l->LastShown, 29) << "no page down past the last item";
+    EXPECT_EQ(l->GetLastShown(), 29) << "no page down past the last item";
     EXPECT_EQ(l->GetSel(), 255) << "paging chooses nothing";
     int ups = 0;
-    while (l->FirstShown > 0 && ups < 40) {
+    while (l->GetFirstShown() > 0 && ups < 40) {
         l.Tap(350, upRow);
         ++ups;
     }
@@ -380,39 +380,39 @@ TEST(DropDownListOpen, AWindowPastTheLastItemShowsEmptyRows)
 {
     // The initial index 28 starts the window there: items 28 and 29, then 14 empty rows.
     List l({.id = 100, .rect = {200, 100, 299, 120}, .items = Items(30), .initialIndex = 28, .pitchFromHeight = 0});
-    EXPECT_EQ(l->FirstShown, 0) << "the factory laid the list out before the index";
+    EXPECT_EQ(l->GetFirstShown(), 0) << "the factory laid the list out before the index";
     List relaid({.id = 100, .rect = {200, 100, 299, 116}, .items = Items(30), .initialIndex = 28,
                  .pitchFromHeight = 1});
-    EXPECT_EQ(relaid->FirstShown, 28) << "the pitch from the height laid it out again";
-    EXPECT_EQ(relaid->ItemHeight, 16);
+    EXPECT_EQ(relaid->GetFirstShown(), 28) << "the pitch from the height laid it out again";
+    EXPECT_EQ(relaid->GetItemHeight(), 16);
     relaid.Open(250, 110);
     EXPECT_EQ(relaid.screen.Px(403, 145), kSilver) << "item 29";
     EXPECT_EQ(relaid.screen.Px(403, 165), kWhite) << "no row past the last item";
     EXPECT_EQ(relaid.Tap(350, 170), kTouchConsumed);
     EXPECT_EQ(relaid->GetSel(), 28) << "nothing chosen";
-    EXPECT_EQ(relaid->EditState, kComboChoosing);
+    EXPECT_EQ(relaid->GetEditState(), kComboChoosing);
 }
 
 TEST(DropDownListOpen, NoItemRowFitsBetweenThePagingRows)
 {
     // 70 lines: room 64 below row 5 holds the two paging rows (50) and no item row.
     List l({.id = 1, .rect = {10, 5, 59, 25}, .items = Items(5)}, 200, 70);
-    EXPECT_EQ(l->ListPaged, 1);
+    EXPECT_EQ(l->GetListPaged(), 1);
     EXPECT_EQ(l->WindowRows(), 0);
-    EXPECT_EQ(l->ListY1, 55);
+    EXPECT_EQ(l->GetListY1(), 55);
     l.Open(30, 15);
     EXPECT_EQ(l.Count(kSilver, 0, 0, 199, 69), 0) << "no item rows";
     l.Tap(100, 10);
     l.Tap(100, 35);
     EXPECT_EQ(l->GetSel(), 255);
-    EXPECT_EQ(l->FirstShown, 0);
-    EXPECT_EQ(l->EditState, kComboChoosing);
+    EXPECT_EQ(l->GetFirstShown(), 0);
+    EXPECT_EQ(l->GetEditState(), kComboChoosing);
 }
 
 TEST(DropDownListOpen, AListTallerThanTheScreenIsClampedAndPutBackWhole)
 {
     List l({.id = 1, .rect = {10, 5, 59, 25}, .items = Items(5)}, 200, 40);
-    EXPECT_EQ(l->ListY1, 39);
+    EXPECT_EQ(l->GetListY1(), 39);
     l.screen.Scramble();
     Bytes before = l.screen.main;
     l.Open(30, 15);
@@ -427,7 +427,7 @@ TEST(DropDownListOpen, CloseListDoesNothingWhileDisabled)
     l.Open(250, 110);
     l->SetState(kBodyDisabled);
     EXPECT_FALSE(l->CloseList());
-    EXPECT_EQ(l->EditState, kComboChoosing);
+    EXPECT_EQ(l->GetEditState(), kComboChoosing);
     EXPECT_EQ(l.screen.Px(403, 105), kSilver) << "the list stays on the screen";
 }
 
@@ -438,7 +438,7 @@ TEST(DropDownListTouch, PressAndReleaseOnTheControl)
     List l(FourItems());
     EXPECT_EQ(l.Touch(kTouchRelease, 250, 110), kTouchNotMine);
     EXPECT_EQ(l.Touch(kTouchPress, 250, 110), kTouchConsumed);
-    EXPECT_EQ(l->EditState, kComboFocused);
+    EXPECT_EQ(l->GetEditState(), kComboFocused);
     EXPECT_EQ(l.Touch(kTouchDrag, 251, 111), kTouchHeld);
     EXPECT_EQ(l.Touch(kTouchRelease, 250, 110), kTouchOpenList);
     BodyEvent e = l->TouchResult(kTouchOpenList, l.last);
@@ -449,13 +449,13 @@ TEST(DropDownListTouch, PressAndReleaseOnTheControl)
     List moved(FourItems());
     moved.Touch(kTouchPress, 250, 110);
     EXPECT_EQ(moved.Touch(kTouchDrag, 50, 50), kTouchConsumed) << "leaving the control lets it go";
-    EXPECT_EQ(moved->EditState, kComboIdle);
+    EXPECT_EQ(moved->GetEditState(), kComboIdle);
     EXPECT_EQ(moved.screen.Px(200, 100), kPage) << "the pressed look is gone";
 
     List empty({.id = 1, .rect = {200, 100, 299, 120}});
     empty.Touch(kTouchPress, 250, 110);
     EXPECT_EQ(empty.Touch(kTouchRelease, 250, 110), kTouchConsumed) << "no items: no list";
-    EXPECT_EQ(empty->EditState, kComboIdle);
+    EXPECT_EQ(empty->GetEditState(), kComboIdle);
 
     List untouchable({.id = 1, .rect = {200, 100, 299, 120}, .touchLook = 0x20, .items = Items(2)});
     EXPECT_EQ(untouchable.Touch(kTouchPress, 250, 110), kTouchNotMine);
@@ -474,7 +474,7 @@ TEST(DropDownListTouch, TheChoiceIsReportedHandedOnAndTheListForgotten)
     EXPECT_TRUE(e.popupClosed);
     EXPECT_FALSE(e.reportLocal);
     EXPECT_EQ(l->Update(), kUpdateDrawn);
-    EXPECT_EQ(l->ShownText, Items(4)[1]);
+    EXPECT_EQ(l->GetShownText(), Items(4)[1]);
 }
 
 TEST(DropDownListTouch, ThePressedLookIsAnInsetXorFrameOrFill)
@@ -504,10 +504,10 @@ TEST(DropDownListKeys, Results)
     EXPECT_EQ(l->SetFocus(true, 0), 0) << "already focused";
     EXPECT_EQ(l.Key(kDown), 0x0000) << "arrows wait for Enter";
     EXPECT_EQ(l.Key(kEnter, kPress), 0x00FF) << "Enter acts on its release";
-    EXPECT_EQ(l->EditState, kComboFocused);
+    EXPECT_EQ(l->GetEditState(), kComboFocused);
     EXPECT_EQ(l.Key(kEnter, kRelease), 0x01FF);
-    EXPECT_EQ(l->EditState, kComboChoosing);
-    EXPECT_EQ(l->Highlight, 1);
+    EXPECT_EQ(l->GetEditState(), kComboChoosing);
+    EXPECT_EQ(l->GetHighlight(), 1);
     EXPECT_EQ(l.Key(kTab), 0x00FF);
     EXPECT_EQ(l.Key('1'), 0x00FF) << "the digit of the item shown";
     EXPECT_EQ(l.Key('5'), 0x00FF) << "past the items";
@@ -533,8 +533,8 @@ TEST(DropDownListKeys, ArrowsStepAndWrap)
     for (const Step& s : steps) {
         SCOPED_TRACE(int(s.key));
         EXPECT_EQ(l.Key(s.key), 0x01FF);
-        EXPECT_EQ(l->Highlight, s.highlight);
-        EXPECT_EQ(l->ShownText, Items(3)[s.highlight]);
+        EXPECT_EQ(l->GetHighlight(), s.highlight);
+        EXPECT_EQ(l->GetShownText(), Items(3)[s.highlight]);
     }
     EXPECT_EQ(l->GetSel(), 255) << "stepping chooses nothing";
 
@@ -542,7 +542,7 @@ TEST(DropDownListKeys, ArrowsStepAndWrap)
     down->SetFocus(true, 0);
     down.Key(kEnter);
     down.Key(kLeft);
-    EXPECT_EQ(down->Highlight, 0) << "from none the next item is the first";
+    EXPECT_EQ(down->GetHighlight(), 0) << "from none the next item is the first";
 
     List empty({.id = 1, .rect = {200, 100, 299, 120}}, 800, 480, 0);
     empty->SetFocus(true, 0);
@@ -563,11 +563,11 @@ TEST(DropDownListKeys, EscKeepsTheSelection)
     l.Key(kEnter);
     l.Key(kDown);
     l.Key(kDown);
-    EXPECT_EQ(l->ShownText, Items(5)[3]);
+    EXPECT_EQ(l->GetShownText(), Items(5)[3]);
     EXPECT_EQ(l.Key(kEsc), 0x01FF);
-    EXPECT_EQ(l->EditState, kComboFocused);
+    EXPECT_EQ(l->GetEditState(), kComboFocused);
     EXPECT_EQ(l->GetSel(), 1);
-    EXPECT_EQ(l->ShownText, Items(5)[1]);
+    EXPECT_EQ(l->GetShownText(), Items(5)[1]);
     EXPECT_EQ(l->Update(), kUpdateDrawn);
     EXPECT_EQ(l.Region(202, 102, 297, 118), text) << "the chosen item's text again";
 }
@@ -599,9 +599,9 @@ TEST(DropDownListKeys, LosingTheFocusWhileChoosing)
     l.Key(kEnter);
     l.Key('4');
     EXPECT_EQ(l->SetFocus(false, 0), kComboFocusDrew | kComboFocusUpdatePass);
-    EXPECT_EQ(l->EditState, kComboIdle);
-    EXPECT_EQ(l->ShownText, Items(5)[2]);
-    EXPECT_EQ(l->Changed, 1);
+    EXPECT_EQ(l->GetEditState(), kComboIdle);
+    EXPECT_EQ(l->GetShownText(), Items(5)[2]);
+    EXPECT_EQ(l->GetChanged(), 1);
     l->SetFocus(true, 0);
     EXPECT_EQ(l->SetFocus(false, 0), kComboFocusDrew);
     EXPECT_EQ(l->SetFocus(false, 0), 0);
@@ -625,11 +625,11 @@ TEST(DropDownListValues, SetSel)
         SCOPED_TRACE(int(c.index));
         List l({.id = 1, .rect = {200, 100, 299, 120}, .items = Items(c.items)});
         l->SetSel(c.from);
-        l->Changed = 0;
+        l->ClearChangedForTest();
         l->SetSel(c.index);
         EXPECT_EQ(l->GetSel(), c.selection);
-        EXPECT_EQ(l->Changed != 0, c.changed);
-        EXPECT_EQ(l->ShownText, c.selection < c.items ? Items(c.items)[c.selection] : std::string());
+        EXPECT_EQ(l->GetChanged() != 0, c.changed);
+        EXPECT_EQ(l->GetShownText(), c.selection < c.items ? Items(c.items)[c.selection] : std::string());
     }
 }
 
@@ -637,7 +637,7 @@ TEST(DropDownListValues, RecordIndexSevenWithFiveItemsShowsTheLast)
 {
     List l({.id = 1, .rect = {200, 100, 299, 120}, .items = Items(5), .initialIndex = 7, .pitchFromHeight = 0});
     EXPECT_EQ(l->GetSel(), 4);
-    EXPECT_EQ(l->ShownText, Items(5)[4]);
+    EXPECT_EQ(l->GetShownText(), Items(5)[4]);
 }
 
 TEST(DropDownListValues, Operations)
@@ -784,13 +784,13 @@ TEST(DropDownListOnAPage, TheViewOwnsTheOpenListUntilAChoiceOrAnotherList)
     p.Touch(100, kTouchPress, 250, 110);
     p.Touch(100, kTouchRelease, 250, 110);
     EXPECT_EQ(p.rig->view->PopupOwner(), 100);
-    EXPECT_EQ(p.Body(100).EditState, kComboChoosing);
+    EXPECT_EQ(p.Body(100).GetEditState(), kComboChoosing);
     EXPECT_TRUE(p.rig->view->IsCoveredByPopup(310, 120, 320, 130));
 
     p.Touch(101, kTouchPress, 550, 110);
     p.Touch(101, kTouchRelease, 550, 110);
     EXPECT_EQ(p.rig->view->PopupOwner(), 101) << "the second list's opening closed the first";
-    EXPECT_EQ(p.Body(100).EditState, kComboIdle);
+    EXPECT_EQ(p.Body(100).GetEditState(), kComboIdle);
 
     p.Touch(101, kTouchPress, 650, 130);
     p.Touch(101, kTouchRelease, 650, 130);
@@ -810,7 +810,7 @@ TEST(DropDownListOnAPage, APageSwitchClosesTheOpenList)
     Bytes open = p.Frame();
     p.rig->view->GuiSwitch(1);
     EXPECT_EQ(p.rig->view->PopupOwner(), kNoBody);
-    EXPECT_EQ(p.Body(100).EditState, kComboIdle);
+    EXPECT_EQ(p.Body(100).GetEditState(), kComboIdle);
     p.rig->view->GuiSwitch(0);
     EXPECT_NE(p.Frame(), open) << "the page shows without the list";
     EXPECT_EQ(p.rig->Px(350, 150), test::Widened(0x0410));

@@ -94,9 +94,9 @@ TEST(NumberBoxRecord, TrailingFieldsFollowLen)
         EXPECT_EQ(box->ReportToMcu, c.report);
         EXPECT_EQ(box->LinkBodyID, c.link);
         EXPECT_EQ(box->VectorFontSize, c.vectorSize);
-        EXPECT_EQ(box->TextFont, c.font);
-        EXPECT_EQ(box->Value, 0u);
-        EXPECT_EQ(box->EditState, kEditIdle);
+        EXPECT_EQ(box->GetTextFont(), c.font);
+        EXPECT_EQ(box->GetValueBits(), 0u);
+        EXPECT_EQ(box->GetEditState(), kEditIdle);
     }
 }
 
@@ -109,7 +109,7 @@ TEST(NumberBoxRecord, ShortRecordIsRefusedAndDecimalsAreCapped)
     EXPECT_EQ(BuildBody(std::span(&cls, 1), *ReadBodyRecord(shortFrame), {}), nullptr);
 
     Box box(Wide(kNumberFloat, 0, 1000, 30));
-    EXPECT_EQ(box->Decimals, 9);
+    EXPECT_EQ(box->GetDecimals(), 9);
     EXPECT_EQ(box->ValueText(), "0.000000000");
 }
 
@@ -139,18 +139,18 @@ TEST(NumberBoxInit, RangeNarrowedToWhatFits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Box box({.id = 1, .rect = {0, 0, c.x1, 20}, .minValue = c.min, .maxValue = c.max});
-        EXPECT_EQ(box->FitChars, c.n);
-        EXPECT_EQ(box->MinValue, c.narrowedMin);
-        EXPECT_EQ(box->MaxValue, c.narrowedMax);
+        EXPECT_EQ(box->GetFitChars(), c.n);
+        EXPECT_EQ(box->GetMinValue(), c.narrowedMin);
+        EXPECT_EQ(box->GetMaxValue(), c.narrowedMax);
     }
 }
 
 TEST(NumberBoxInit, NoCharacterWidthFitsElevenAndKeepsTheRange)
 {
     Box box({.id = 1, .rect = {0, 0, 10, 20}, .minValue = -5000, .maxValue = 5000}, 0, false);
-    EXPECT_EQ(box->FitChars, 11);
-    EXPECT_EQ(box->MinValue, -5000);
-    EXPECT_EQ(box->MaxValue, 5000u);
+    EXPECT_EQ(box->GetFitChars(), 11);
+    EXPECT_EQ(box->GetMinValue(), -5000);
+    EXPECT_EQ(box->GetMaxValue(), 5000u);
 }
 
 // ---- Value writes
@@ -196,44 +196,44 @@ TEST(NumberBoxValue, SetValueCheckedPerFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Box box(Wide(c.format, c.min, c.max, c.decimals));
-        box->Changed = 0;
+        box->ClearChangedForTest();
         EXPECT_EQ(box->SetValueChecked(c.bits, c.floatGiven), c.accepted);
-        EXPECT_EQ(box->Value, c.stored);
-        EXPECT_EQ(box->Changed, c.accepted);
+        EXPECT_EQ(box->GetValueBits(), c.stored);
+        EXPECT_EQ(box->GetChanged(), c.accepted);
     }
 }
 
 TEST(NumberBoxValue, NoValueOnlyEndsTheWaitOfATouchModule)
 {
     Box box(Wide(0, 0, 100), 1);
-    box->EditState = kEditEditing;
+    box->SetEditStateForTest(kEditEditing);
     EXPECT_EQ(box->SetValueChecked(std::nullopt, false), 1);
-    EXPECT_EQ(box->EditState, kEditIdle);
-    EXPECT_EQ(box->Changed, 0);
+    EXPECT_EQ(box->GetEditState(), kEditIdle);
+    EXPECT_EQ(box->GetChanged(), 0);
 }
 
 TEST(NumberBoxValue, SettersDropOutOfRangeAndMarkOnlyRealChanges)
 {
     Box box(Wide(kNumberSigned, -10, 100));
     EXPECT_TRUE(box->SetValueInt(5));
-    EXPECT_EQ(box->Changed, 1);
-    box->Changed = 0;
+    EXPECT_EQ(box->GetChanged(), 1);
+    box->ClearChangedForTest();
     EXPECT_TRUE(box->SetValueInt(5));
-    EXPECT_EQ(box->Changed, 0) << "the same 4 bytes";
+    EXPECT_EQ(box->GetChanged(), 0) << "the same 4 bytes";
     EXPECT_FALSE(box->SetValueInt(-11));
     EXPECT_FALSE(box->SetValueInt(101));
     EXPECT_FALSE(box->SetValueUInt(0xFFFFFFF0u)) << "-16 compared signed is below -10";
     EXPECT_FALSE(box->SetValueFloat(std::numeric_limits<float>::quiet_NaN()));
     EXPECT_FALSE(box->SetValueFloat(-std::numeric_limits<float>::infinity()));
     EXPECT_TRUE(box->SetValueFloat(-9.9f));
-    EXPECT_EQ(int32_t(box->Value), -9) << "an integer box stores the float truncated";
-    EXPECT_EQ(box->Changed, 1);
+    EXPECT_EQ(int32_t(box->GetValueBits()), -9) << "an integer box stores the float truncated";
+    EXPECT_EQ(box->GetChanged(), 1);
 
     Box floats(Wide(kNumberFloat, 0, 100, 2));
     EXPECT_TRUE(floats->SetValueUInt(7));
-    EXPECT_EQ(floats->Value, Bits(7.0f));
+    EXPECT_EQ(floats->GetValueBits(), Bits(7.0f));
     EXPECT_TRUE(floats->SetValueFloat(99.5f));
-    EXPECT_EQ(floats->Value, Bits(99.5f));
+    EXPECT_EQ(floats->GetValueBits(), Bits(99.5f));
     EXPECT_EQ(floats->ValueText(), "99.50");
 }
 
@@ -241,28 +241,28 @@ TEST(NumberBoxValue, ReadingsTruncateSaturateAndScaleInSinglePrecision)
 {
     Box fixed(Wide(kNumberFixedPoint, 0, 100, 2));
     for (auto [value, scaled] : std::vector<std::pair<float, int32_t>>{{1.15f, 115}, {0.29f, 29}, {2.01f, 201}}) {
-        fixed->Value = Bits(value);
+        fixed->SetValueBitsForTest(Bits(value));
         EXPECT_EQ(fixed->GetValueScaled(), scaled) << value;
     }
-    fixed->Value = Bits(-2.5f);
+    fixed->SetValueBitsForTest(Bits(-2.5f));
     EXPECT_EQ(fixed->GetValueScaled(), -250);
     EXPECT_EQ(fixed->GetValueAsInt(), -2);
 
     Box floats(Wide(kNumberFloat, 0, 100, 2));
-    floats->Value = Bits(1e10f);
+    floats->SetValueBitsForTest(Bits(1e10f));
     EXPECT_EQ(floats->GetValueAsUInt(), 0xFFFFFFFFu);
-    floats->Value = Bits(-1e10f);
+    floats->SetValueBitsForTest(Bits(-1e10f));
     EXPECT_EQ(floats->GetValueAsUInt(), 0x80000000u);
-    floats->Value = Bits(std::numeric_limits<float>::quiet_NaN());
+    floats->SetValueBitsForTest(Bits(std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(floats->GetValueAsUInt(), 0u);
-    fixed->Value = Bits(1e10f);
+    fixed->SetValueBitsForTest(Bits(1e10f));
     EXPECT_EQ(fixed->GetValueScaled(), std::numeric_limits<int32_t>::max());
 
     Box sign(Wide(kNumberSigned, -100, 100));
-    sign->Value = uint32_t(-7);
+    sign->SetValueBitsForTest(uint32_t(-7));
     EXPECT_EQ(sign->GetValueFloat(), -7.0f);
     Box padded(Wide(kNumberZeroPadded, 0, 100, 4));
-    padded->Value = 42;
+    padded->SetValueBitsForTest(42);
     EXPECT_EQ(padded->ValueText(), "0042");
 }
 
@@ -286,7 +286,7 @@ TEST(NumberBoxLine, ReadAnswersTheValueByFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.format));
         Box box(Wide(c.format, -100, 100, 2));
-        box->Value = c.value;
+        box->SetValueBitsForTest(c.value);
         EXPECT_EQ(box->ReadValue(), c.answer);
     }
 }
@@ -297,23 +297,23 @@ TEST(NumberBoxLine, ShortWritesAreUnsignedFourByteWritesAreChecked)
     const uint8_t four[] = {0, 0, 0x04, 0xD2};
     const uint8_t two[] = {0x04, 0xD2};
     BodyEvent e = fixed->WriteValue({four});
-    EXPECT_EQ(fixed->Value, Bits(12.34f)) << "4 bytes: divided by 10^Decimals";
+    EXPECT_EQ(fixed->GetValueBits(), Bits(12.34f)) << "4 bytes: divided by 10^Decimals";
     ASSERT_TRUE(e.passOn);
     EXPECT_EQ(e.passOn->kind, ValueKind::Float);
     EXPECT_TRUE(e.refresh);
     e = fixed->WriteValue({two});
-    EXPECT_EQ(fixed->Value, Bits(1234.0f)) << "2 bytes: the unsigned value itself";
+    EXPECT_EQ(fixed->GetValueBits(), Bits(1234.0f)) << "2 bytes: the unsigned value itself";
     ASSERT_TRUE(e.passOn);
     EXPECT_EQ(e.passOn->kind, ValueKind::Integer);
 
     Box ints(Wide(kNumberUnsigned, 0, 100));
     const uint8_t big[] = {0, 0, 0x01, 0x00};
     e = ints->WriteValue({big});
-    EXPECT_EQ(ints->Value, 0u) << "256 is out of range";
+    EXPECT_EQ(ints->GetValueBits(), 0u) << "256 is out of range";
     EXPECT_FALSE(e.passOn);
     const uint8_t one[] = {0x63};
     e = ints->WriteValue({one});
-    EXPECT_EQ(ints->Value, 99u);
+    EXPECT_EQ(ints->GetValueBits(), 99u);
     ASSERT_TRUE(e.passOn);
     EXPECT_EQ(e.passOn->n, 99u);
 }
@@ -322,7 +322,7 @@ TEST(NumberBoxLine, PanelWriteSendsTheFormsPacket)
 {
     Box ints(Wide(kNumberSigned, -100, 100));
     PanelWriteResult r = ints->WritePanelValue({.value = uint32_t(-3)});
-    EXPECT_EQ(int32_t(ints->Value), -3);
+    EXPECT_EQ(int32_t(ints->GetValueBits()), -3);
     EXPECT_EQ(r.packet, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFD}));
     EXPECT_TRUE(r.event.taken);
 
@@ -330,7 +330,7 @@ TEST(NumberBoxLine, PanelWriteSendsTheFormsPacket)
     PanelWrite w;
     w.fields.floatValue = 2.01f;
     r = fixed->WritePanelValue(w);
-    EXPECT_EQ(fixed->Value, Bits(2.01f));
+    EXPECT_EQ(fixed->GetValueBits(), Bits(2.01f));
     EXPECT_EQ(r.packet, (std::vector<uint8_t>{0, 0, 0, 201}));
 }
 
@@ -339,18 +339,18 @@ TEST(NumberBoxOps, PageActionsAndLinksByFormat)
     Box ints(Wide(kNumberUnsigned, 0, 100));
     ints->ApplyOp(kOpSet, BodyValue::Integer(40));
     BodyEvent e = ints->ApplyOp(kOpAdd, BodyValue::Integer(5));
-    EXPECT_EQ(ints->Value, 45u);
+    EXPECT_EQ(ints->GetValueBits(), 45u);
     ASSERT_TRUE(e.passOn);
     EXPECT_EQ(e.passOn->n, 45u);
     ints->ApplyOp(kOpSubtract, BodyValue::Integer(50));
-    EXPECT_EQ(ints->Value, 45u) << "45 - 50 wraps past the maximum and is dropped";
+    EXPECT_EQ(ints->GetValueBits(), 45u) << "45 - 50 wraps past the maximum and is dropped";
 
     Box floats(Wide(kNumberFloat, 0, 100, 1));
     floats->ApplyOp(kOpSet, BodyValue::Integer(3));
     floats->ApplyOp(kOpAdd, BodyValue::Float(0.5f));
-    EXPECT_EQ(floats->Value, Bits(3.5f));
+    EXPECT_EQ(floats->GetValueBits(), Bits(3.5f));
     e = floats->ApplyOp(kOpReset, {});
-    EXPECT_EQ(floats->Value, Bits(0.0f));
+    EXPECT_EQ(floats->GetValueBits(), Bits(0.0f));
     ASSERT_TRUE(e.passOn);
     EXPECT_EQ(e.passOn->kind, ValueKind::Float);
 }
@@ -365,7 +365,7 @@ TEST(NumberBoxTouch, TapOpensTheKeypadOnlyWhenOneIsDefined)
         box.popups.defined = keypad;
         TouchEvent press{kTouchPress, 50, 10};
         EXPECT_EQ(box->OnTouch(press), kTouchConsumed);
-        EXPECT_EQ(box->EditState, kEditFocused);
+        EXPECT_EQ(box->GetEditState(), kEditFocused);
         TouchEvent drag{kTouchDrag, 51, 11};
         EXPECT_EQ(box->OnTouch(drag), kTouchHeld);
         TouchEvent release{kTouchRelease, 51, 11};
@@ -376,15 +376,15 @@ TEST(NumberBoxTouch, TapOpensTheKeypadOnlyWhenOneIsDefined)
             EXPECT_EQ(r, kTouchOpenKeypad);
             EXPECT_EQ(release.reportCode, kReportReleased);
             EXPECT_EQ(release.bodyId, 120);
-            EXPECT_EQ(box->EditState, kEditEditing);
+            EXPECT_EQ(box->GetEditState(), kEditEditing);
             EXPECT_TRUE(e.openPopup);
             TouchEvent again{kTouchPress, 50, 10};
             EXPECT_EQ(box->OnTouch(again), kTouchNotMine) << "waiting for the keypad";
             box->OnPopupClosed();
-            EXPECT_EQ(box->EditState, kEditIdle);
+            EXPECT_EQ(box->GetEditState(), kEditIdle);
         } else {
             EXPECT_EQ(r, kTouchConsumed);
-            EXPECT_EQ(box->EditState, kEditIdle);
+            EXPECT_EQ(box->GetEditState(), kEditIdle);
             EXPECT_FALSE(e.openPopup);
         }
     }
@@ -401,7 +401,7 @@ TEST(NumberBoxTouch, PressedLookIsUndoneWhenTheTouchLeaves)
     EXPECT_EQ(box.screen.Px(3, 3), (Rgb{0, 0, 0}));
     TouchEvent away{kTouchDrag, 110, 50};
     EXPECT_EQ(box->OnTouch(away), kTouchConsumed);
-    EXPECT_EQ(box->EditState, kEditIdle);
+    EXPECT_EQ(box->GetEditState(), kEditIdle);
     EXPECT_EQ(box.screen.Px(4, 4), (Rgb{0, 0, 0}));
     EXPECT_EQ(box->OnTouch(away), kTouchNotMine);
 }
@@ -444,14 +444,14 @@ TEST(NumberBoxFocus, FocusBitsByState)
         SCOPED_TRACE(c.name);
         Box box(Wide(kNumberUnsigned, 0, 100));
         EXPECT_EQ(box->SetFocus(true, c.keyMode), kFocusDrew);
-        EXPECT_EQ(box->KeyMode, c.keyMode);
+        EXPECT_EQ(box->GetKeyMode(), c.keyMode);
         EXPECT_TRUE(box->ShowsFocus());
         EXPECT_EQ(box.screen.Px(0, 0), (Rgb{0, 252, 248})) << "the focus frame, 2 wide around (2, 2)";
         EXPECT_EQ(box->SetFocus(true, c.keyMode), 0) << "already focused";
         if (c.editing)
             box->OnKey({kModuleKeyEnter, kKeyClick, c.keyMode});
         EXPECT_EQ(box->SetFocus(false, c.keyMode), c.off);
-        EXPECT_EQ(box->EditState, kEditIdle);
+        EXPECT_EQ(box->GetEditState(), kEditIdle);
         EXPECT_EQ(box.screen.Px(0, 0), (Rgb{0, 0, 0}));
         EXPECT_EQ(box->SetFocus(false, c.keyMode), 0);
     }
@@ -471,8 +471,8 @@ TEST(NumberBoxDraw, FrameFillAndAlignedText)
     EXPECT_EQ(box.screen.Px(10, 10), red) << "frame of width 1 for FrameKind 0";
     EXPECT_EQ(box.screen.Px(60, 30), red);
     EXPECT_EQ(box.screen.Px(35, 20), (Rgb{0, 0, 0})) << "a frame is not filled";
-    EXPECT_EQ(box->Changed, 0);
-    EXPECT_EQ(box->DrawnChars, 1);
+    EXPECT_EQ(box->GetChanged(), 0);
+    EXPECT_EQ(box->GetDrawnChars(), 1);
     // One 8 x 16 glyph right-aligned in the inset box at (11, 11), 48 x 18 (X1 - X0 less
     // twice the inset), centred vertically: columns 51-58, rows 12-27.
     int ink = 0;
@@ -495,9 +495,9 @@ TEST(NumberBoxDraw, ValueBoxDrawsOnlyItsTextAndClearsWithTheBarsPicture)
     box->Draw();
     EXPECT_EQ(box.screen.Px(10, 10), (Rgb{0, 0, 0})) << "no frame for a value box";
     box->DrawShownValue();
-    EXPECT_EQ(box->DrawnChars, 3);
-    EXPECT_EQ(box->TextExtentLast.left, 11) << "a value box always keeps its extent";
-    EXPECT_EQ(box->TextExtentLast.right, 35);
+    EXPECT_EQ(box->GetDrawnChars(), 3);
+    EXPECT_EQ(box->GetTextExtentLast().left, 11) << "a value box always keeps its extent";
+    EXPECT_EQ(box->GetTextExtentLast().right, 35);
 
     // The bar's picture in buffer 4: a shorter text clears the box from it.
     const Rgb bar{0x40, 0x80, 0xC0};
@@ -518,12 +518,12 @@ TEST(NumberBoxDraw, UpdateRedrawsOnlyAChangedValueAndNotDuringAnEdit)
     EXPECT_EQ(box->Update(), 0);
     box->SetValueUInt(5);
     EXPECT_EQ(box->Update(), kUpdateDrawn);
-    EXPECT_EQ(box->Changed, 0);
+    EXPECT_EQ(box->GetChanged(), 0);
     box->SetFocus(true, 1);
     box->OnKey({kModuleKeyEnter, kKeyClick, 1});
     box->SetValueUInt(6);
     EXPECT_EQ(box->Update(), 0) << "a key edit is not redrawn";
-    EXPECT_EQ(box->Changed, 1) << "the mark stays";
+    EXPECT_EQ(box->GetChanged(), 1) << "the mark stays";
 }
 
 // ---- Key edit: number-key mode
@@ -547,25 +547,25 @@ TEST(NumberBoxKeys, EnterSelectsAllThenADigitReplacesIt)
     KeyBox box(Wide(kNumberUnsigned, 0, 999), 1);
     box->SetValueUInt(123);
     EXPECT_EQ(box.Key(kModuleKeyEnter, kKeyPress), kNumberKeyUsed) << "an Enter press does nothing";
-    EXPECT_EQ(box->EditState, kEditFocused);
+    EXPECT_EQ(box->GetEditState(), kEditFocused);
     EXPECT_EQ(box.Key(kModuleKeyEnter, kKeyRelease), kNumberKeyUsed | kNumberKeyDrew);
-    EXPECT_EQ(box->EditState, kEditEditing);
-    EXPECT_EQ(box->EditText, "123");
-    EXPECT_EQ(box->Caret, 255);
+    EXPECT_EQ(box->GetEditState(), kEditEditing);
+    EXPECT_EQ(box->GetEditText(), "123");
+    EXPECT_EQ(box->GetCaret(), 255);
     EXPECT_EQ(box.Key('7'), kNumberKeyUsed | kNumberKeyDrew);
-    EXPECT_EQ(box->EditText, "7");
+    EXPECT_EQ(box->GetEditText(), "7");
     EXPECT_EQ(box.Key('-'), kNumberKeyUsed) << "no '-' with a minimum of 0";
     EXPECT_EQ(box.Key('.'), kNumberKeyUsed) << "no '.' in an integer format";
-    EXPECT_EQ(box->EditText, "7");
+    EXPECT_EQ(box->GetEditText(), "7");
     box.Key('8', kKeyPress);
     box.Key('8', kKeyRelease);
-    EXPECT_EQ(box->EditText, "788") << "a press and its release each type";
+    EXPECT_EQ(box->GetEditText(), "788") << "a press and its release each type";
     EXPECT_EQ(box.Key('9'), kNumberKeyUsed) << "three digits reach the maximum's digit count";
 
     uint16_t commit = box.Key(kModuleKeyEnter, kKeyRelease);
     EXPECT_EQ(commit, kNumberKeyCommitted | kNumberKeyDrew);
-    EXPECT_EQ(box->Value, 788u);
-    EXPECT_EQ(box->EditState, kEditFocused);
+    EXPECT_EQ(box->GetValueBits(), 788u);
+    EXPECT_EQ(box->GetEditState(), kEditFocused);
     BodyEvent e = box->KeyResult(commit);
     ASSERT_TRUE(e.report);
     EXPECT_EQ(e.report->type, kBodyNumberBox);
@@ -656,18 +656,18 @@ void RunStartCases(const std::vector<StartCase>& cases, uint8_t mode)
         uint16_t result = box.Key(c.key);
         if (c.key == kModuleKeyEnter || c.key == kModuleKeyEsc) {
             EXPECT_EQ(Low(result), c.key == kModuleKeyEnter ? kNumberKeyCommitted : 0xFF);
-            EXPECT_EQ(box->EditState, kEditFocused);
+            EXPECT_EQ(box->GetEditState(), kEditFocused);
         } else {
-            EXPECT_EQ(box->EditState, kEditEditing);
-            EXPECT_EQ(box->EditText, c.text);
-            EXPECT_EQ(box->Caret, c.caret);
-            EXPECT_EQ(box->CaretShown, c.caretShown);
+            EXPECT_EQ(box->GetEditState(), kEditEditing);
+            EXPECT_EQ(box->GetEditText(), c.text);
+            EXPECT_EQ(box->GetCaret(), c.caret);
+            EXPECT_EQ(box->GetCaretShown(), c.caretShown);
             EXPECT_EQ(Low(box.Key(kModuleKeyEnter)), kNumberKeyCommitted);
         }
         if (c.format == kNumberFloat)
-            EXPECT_EQ(box->Value, Bits(c.committed));
+            EXPECT_EQ(box->GetValueBits(), Bits(c.committed));
         else
-            EXPECT_EQ(int32_t(box->Value), int32_t(c.committed));
+            EXPECT_EQ(int32_t(box->GetValueBits()), int32_t(c.committed));
     }
 }
 
@@ -716,10 +716,10 @@ TEST(NumberBoxKeys, FixedPointCommitStoresTheTypedNumber)
     box.Key(kModuleKeyEnter);
     for (char k : std::string("12.34"))
         box.Key(uint8_t(k));
-    EXPECT_EQ(box->EditText, "12.34");
+    EXPECT_EQ(box->GetEditText(), "12.34");
     uint16_t r = box.Key(kModuleKeyEnter);
     EXPECT_EQ(Low(r), kNumberKeyCommitted);
-    EXPECT_EQ(box->Value, Bits(12.34f));
+    EXPECT_EQ(box->GetValueBits(), Bits(12.34f));
     EXPECT_EQ(box->ReadValue(), (std::vector<uint8_t>{0, 0, 0x04, 0xD2}));
     BodyEvent e = box->KeyResult(r);
     ASSERT_TRUE(e.report);
@@ -736,8 +736,8 @@ TEST(NumberBoxKeys, OutOfRangeCommitKeepsTheOldValueAndStillReports)
     box.Key('7');
     uint16_t r = box.Key(kModuleKeyEnter);
     EXPECT_EQ(Low(r), kNumberKeyCommitted);
-    EXPECT_EQ(box->Value, 42u);
-    EXPECT_EQ(box->EditText, "42") << "the edit text shows the stored value again";
+    EXPECT_EQ(box->GetValueBits(), 42u);
+    EXPECT_EQ(box->GetEditText(), "42") << "the edit text shows the stored value again";
     EXPECT_EQ(box->KeyResult(r).report->d, (std::array<uint8_t, 4>{0, 0, 0, 42}));
 }
 
@@ -745,17 +745,17 @@ TEST(NumberBoxKeys, EscCancelsAnEditAndIsNotUsedOnAFocusedBox)
 {
     KeyBox box(Wide(kNumberUnsigned, 0, 999), 1);
     box->SetValueUInt(5);
-    box->Changed = 0;
+    box->ClearChangedForTest();
     EXPECT_EQ(box.Key(kModuleKeyEsc), 0) << "focused, not editing: the view takes the focus away";
     EXPECT_FALSE(box->KeyResult(0).taken);
     box.Key(kModuleKeyEnter);
     box.Key('7');
     uint16_t r = box.Key(kModuleKeyEsc);
     EXPECT_EQ(Low(r), 0xFF);
-    EXPECT_EQ(box->EditState, kEditFocused);
-    EXPECT_EQ(box->Changed, 1);
-    EXPECT_EQ(box->DrawnChars, 255);
-    EXPECT_EQ(box->Value, 5u);
+    EXPECT_EQ(box->GetEditState(), kEditFocused);
+    EXPECT_EQ(box->GetChanged(), 1);
+    EXPECT_EQ(box->GetDrawnChars(), 255);
+    EXPECT_EQ(box->GetValueBits(), 5u);
     EXPECT_FALSE(box->KeyResult(r).report);
     EXPECT_EQ(box.Key('3'), 0) << "after Esc only Enter starts an edit again";
 }
@@ -770,19 +770,19 @@ TEST(NumberBoxSpin, RightOpensABlankUpFillsItLeftWraps)
     EXPECT_EQ(start, kNumberKeyUsed | kNumberKeyDrew | kNumberKeyStartBlink);
     EXPECT_EQ(box->KeyResult(start).timer, BodyTimer::Start);
     EXPECT_EQ(box->KeyResult(start).timerPeriodMs, 500u);
-    EXPECT_EQ(box->Caret, 0);
+    EXPECT_EQ(box->GetCaret(), 0);
     box.Key(kModuleKeyRight);
-    EXPECT_EQ(box->EditText, "5 ");
-    EXPECT_EQ(box->Caret, 1);
+    EXPECT_EQ(box->GetEditText(), "5 ");
+    EXPECT_EQ(box->GetCaret(), 1);
     box.Key(kModuleKeyUp);
-    EXPECT_EQ(box->EditText, "50");
+    EXPECT_EQ(box->GetEditText(), "50");
     box.Key(kModuleKeyLeft);
-    EXPECT_EQ(box->Caret, 0);
+    EXPECT_EQ(box->GetCaret(), 0);
     box.Key(kModuleKeyLeft);
-    EXPECT_EQ(box->EditText, "50") << "two digits already fill a maximum of 99";
-    EXPECT_EQ(box->Caret, 1) << "the caret wraps to the last character";
+    EXPECT_EQ(box->GetEditText(), "50") << "two digits already fill a maximum of 99";
+    EXPECT_EQ(box->GetCaret(), 1) << "the caret wraps to the last character";
     EXPECT_EQ(Low(box.Key(kModuleKeyEnter)), kNumberKeyCommitted);
-    EXPECT_EQ(box->Value, 50u);
+    EXPECT_EQ(box->GetValueBits(), 50u);
 }
 
 TEST(NumberBoxSpin, SpinKeysTable)
@@ -826,16 +826,16 @@ TEST(NumberBoxSpin, BlinkXorsTheCaretWith0xFFE0)
     auto xored = [](Rgb p) { return Rgb{p.b, uint8_t(p.g ^ 252), uint8_t(p.r ^ 248)}; };
     const Rgb corner = box.screen.Px(18, 26), right = box.screen.Px(19, 26), below = box.screen.Px(18, 27);
     box.Key(kModuleKeyEnter);
-    EXPECT_EQ(box->CaretShown, 1);
+    EXPECT_EQ(box->GetCaretShown(), 1);
     EXPECT_EQ(box.screen.Px(18, 26), xored(corner));
     EXPECT_EQ(box.screen.Px(19, 26), right) << "one character wide";
     EXPECT_EQ(box.screen.Px(18, 27), below) << "one character tall";
     BodyEvent tick = box->TimerStep(false);
     EXPECT_TRUE(tick.drew);
-    EXPECT_EQ(box->CaretShown, 0);
+    EXPECT_EQ(box->GetCaretShown(), 0);
     EXPECT_EQ(box.screen.Px(18, 26), corner);
     box->TimerStep(false);
-    EXPECT_EQ(box->CaretShown, 1);
+    EXPECT_EQ(box->GetCaretShown(), 1);
     EXPECT_EQ(box.screen.Px(18, 26), xored(corner));
 }
 
@@ -872,13 +872,13 @@ TEST(NumberBoxOnPage, LineWriteReadAndLink)
 {
     NumberPage p;
     p.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2C, 0x00, 0x00, 0x04, 0xD2}, false);
-    EXPECT_EQ(p.Find(300).Value, Bits(12.34f));
-    EXPECT_EQ(p.Find(301).Value, 12u) << "the float reached the linked integer box";
+    EXPECT_EQ(p.Find(300).GetValueBits(), Bits(12.34f));
+    EXPECT_EQ(p.Find(301).GetValueBits(), 12u) << "the float reached the linked integer box";
     p.rig->view->ReadBodyData(300, false);
     EXPECT_EQ(p.rig->host.loggedPackets,
               (std::vector<std::vector<uint8_t>>{{0xE0, 0x01, 0x2C, 0x22, 0x00, 0x00, 0x04, 0xD2}}));
     p.rig->view->SetBodyData(std::vector<uint8_t>{0x01, 0x2C, 0x01, 0xF4}, false);
-    EXPECT_EQ(p.Find(300).Value, Bits(500.0f)) << "two bytes: SetValueUInt";
+    EXPECT_EQ(p.Find(300).GetValueBits(), Bits(500.0f)) << "two bytes: SetValueUInt";
 }
 
 TEST(NumberBoxOnPage, KeypadCommitReportsAndHandsOn)
@@ -886,13 +886,13 @@ TEST(NumberBoxOnPage, KeypadCommitReportsAndHandsOn)
     NumberPage p;
     CTavi_BodyNumberEdit& box = p.Find(300);
     BodyEvent e = box.CommitKeypadValue(Bits(2.5f));
-    EXPECT_EQ(box.Value, Bits(2.5f));
+    EXPECT_EQ(box.GetValueBits(), Bits(2.5f));
     ASSERT_TRUE(e.report);
     EXPECT_EQ(e.report->d, (std::array<uint8_t, 4>{0, 0, 0, 250}));
     p.rig->view->AfterBodyEvent(box, e);
-    EXPECT_EQ(p.Find(301).Value, 2u);
+    EXPECT_EQ(p.Find(301).GetValueBits(), 2u);
     EXPECT_EQ(box.CommitKeypadValue(Bits(5000.0f)).report, std::nullopt) << "out of range: nothing to report";
-    EXPECT_EQ(box.Value, Bits(2.5f));
+    EXPECT_EQ(box.GetValueBits(), Bits(2.5f));
 }
 
 } // namespace

@@ -479,7 +479,7 @@ TEST(NumberKeypadOnPage, TheElementLoadsItAndSetsTheKeypadFlag)
     KeypadPage refused(false, 0);
     EXPECT_FALSE(refused.view().IsKeypadDefined()) << "a picture item loads no keypad";
     refused.TapBox(400);
-    EXPECT_EQ(refused.Box(400).EditState, kEditIdle) << "no keypad: the tap only flashes";
+    EXPECT_EQ(refused.Box(400).GetEditState(), kEditIdle) << "no keypad: the tap only flashes";
 
     KeypadPage p(false);
     EXPECT_TRUE(p.view().IsKeypadDefined());
@@ -532,16 +532,16 @@ TEST(NumberKeypadOnPage, TapOpensBesideTheBoxAndCommitWritesIt)
     EXPECT_EQ(p.view().PopupOwner(), 400);
     EXPECT_EQ(p.rig->Px(100, 29), Widened(kFace));
     EXPECT_TRUE(p.view().IsCoveredByPopup(110, 40, 120, 50));
-    EXPECT_EQ(p.Box(400).EditState, kEditEditing) << "waiting for the keypad";
+    EXPECT_EQ(p.Box(400).GetEditState(), kEditEditing) << "waiting for the keypad";
 
     EXPECT_EQ(p.TapKeypad(5, 22), '1');
     EXPECT_EQ(p.TapKeypad(17, 22), '2');
     EXPECT_EQ(p.TapKeypad(30, 22), kKeypadCommit);
     EXPECT_EQ(k.Shown, 0);
     EXPECT_EQ(p.view().PopupOwner(), kNoBody);
-    EXPECT_EQ(p.Box(400).Value, 12u);
-    EXPECT_EQ(p.Box(400).EditState, kEditIdle);
-    EXPECT_EQ(p.Box(401).Value, 12u) << "handed on to the linked box";
+    EXPECT_EQ(p.Box(400).GetValueBits(), 12u);
+    EXPECT_EQ(p.Box(400).GetEditState(), kEditIdle);
+    EXPECT_EQ(p.Box(401).GetValueBits(), 12u) << "handed on to the linked box";
     EXPECT_EQ(p.view().Reports().Count(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(p.view().FrameBits().begin(), p.view().FrameBits().end()), page)
         << "every covered pixel is back, the box not yet redrawn";
@@ -557,14 +557,14 @@ TEST(NumberKeypadOnPage, CloseKeyAndOutOfRangeCommitKeepTheValue)
     EXPECT_EQ(p.TapKeypad(36, 22), kKeypadClose);
     EXPECT_EQ(p.view().NumberKeypad().Shown, 0);
     EXPECT_EQ(p.view().PopupOwner(), kNoBody);
-    EXPECT_EQ(p.Box(400).Value, 5u);
-    EXPECT_EQ(p.Box(400).EditState, kEditIdle);
+    EXPECT_EQ(p.Box(400).GetValueBits(), 5u);
+    EXPECT_EQ(p.Box(400).GetEditState(), kEditIdle);
 
     p.TapBox(400);
     for (int i = 0; i < 5; ++i)
         p.TapKeypad(5, 22); // 11111: out of the box's range
     EXPECT_EQ(p.TapKeypad(30, 22), kKeypadCommit);
-    EXPECT_EQ(p.Box(400).Value, 5u);
+    EXPECT_EQ(p.Box(400).GetValueBits(), 5u);
     EXPECT_EQ(p.view().Reports().Count(), 0u) << "a rejected value reports nothing";
     EXPECT_EQ(p.view().PopupOwner(), kNoBody);
 }

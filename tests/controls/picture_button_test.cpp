@@ -103,8 +103,8 @@ TEST(PictureButton, RecordFieldsByLen)
         ASSERT_TRUE(b.body);
         EXPECT_EQ(b.body->LinkBodyID, c.link);
         EXPECT_EQ(b.body->ReportToMcu, c.reportToMcu);
-        EXPECT_EQ(b.body->DisabledPicture, c.disabled);
-        EXPECT_EQ(b.body->Transparent, c.transparent);
+        EXPECT_EQ(b.body->GetDisabledPicture(), c.disabled);
+        EXPECT_EQ(b.body->GetTransparent(), c.transparent);
         EXPECT_EQ(b.body->InMergeMode(), c.merge == 1);
         // A picture whose four corners are equal is all key colour when transparent.
         EXPECT_EQ(b.Face(), Widened565(c.transparent ? kBlue : kRed)) << "the up picture";
@@ -267,7 +267,7 @@ TEST(PictureButton, EnterResultsAndTheClickEndingOnTheTimer)
     BodyEvent switched = toggle.body->TimerStep(false);
     ASSERT_TRUE(switched.report && switched.passOn);
     EXPECT_EQ(switched.report->Payload(), (std::array<uint8_t, 7>{0, 150, 0x21, 1, 1, 0, 0}));
-    EXPECT_EQ(toggle.body->PressState, kPressHeld);
+    EXPECT_EQ(toggle.body->GetPressState(), kPressHeld);
     EXPECT_EQ(toggle.Key(kKeyEventPress), 0x40);
     EXPECT_EQ(toggle.Key(kKeyEventRelease), 0x41) << "a toggle's release switches and reports";
     EXPECT_EQ(toggle.body->GetState(), 0);

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "controls/number_box/number_box.h"
 #include "controls/progress_bar/progress_bar.h"
 #include "display/color565.h"
 #include "resource/module_packet.h"
@@ -556,7 +557,7 @@ struct BarPage {
     BoxFake& Box() { return static_cast<BoxFake&>(*rig->view->FindBody(101)); }
     void Write(std::vector<uint8_t> data) { rig->view->SetBodyData(data, false); }
 
-    const std::array<BodyClass, 2> classes = {kBarClass, BodyClass{kBodyNumberBox, BuildWithTail<BoxFake>}};
+    const std::array<BodyClass, 2> classes = {kBarClass, BodyClass{.type = kBodyNumberBox, .build = BuildWithTail<BoxFake>}};
     std::unique_ptr<ViewRig> rig;
 };
 

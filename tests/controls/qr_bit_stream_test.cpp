@@ -1,6 +1,6 @@
-#include "controls/qr_bit_stream.h"
+#include "controls/qr/qr_bit_stream.h"
 
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 
 #include <gtest/gtest.h>
 

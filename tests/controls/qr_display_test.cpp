@@ -72,23 +72,23 @@ TEST(QrDisplayRecordTail, OwnTextAndSharedForms)
     auto own = BuildQr(QrDisplayRecordFrame({.id = 3, .leaveMargins = 1, .lightColor = 0x1234, .darkColor = 0x4321,
                                              .maxLength = 77, .text = Ascii("HELLO")}));
     ASSERT_TRUE(own);
-    EXPECT_EQ(own->LeaveMargins, 1);
-    EXPECT_EQ(own->LightColor, 0x1234);
-    EXPECT_EQ(own->DarkColor, 0x4321);
-    EXPECT_EQ(own->SharedText, 0);
-    EXPECT_EQ(own->MaxLength, 77);
+    EXPECT_EQ(own->GetLeaveMargins(), 1);
+    EXPECT_EQ(own->GetLightColor(), 0x1234);
+    EXPECT_EQ(own->GetDarkColor(), 0x4321);
+    EXPECT_EQ(own->GetSharedText(), 0);
+    EXPECT_EQ(own->GetMaxLength(), 77);
     EXPECT_EQ(Bytes(own->GetText().begin(), own->GetText().end()), Ascii("HELLO"));
-    EXPECT_EQ(own->Text[5], 0);
-    EXPECT_EQ(own->SymbolSize, 0); // encoded when first drawn or written
-    EXPECT_EQ(own->Encoded, 0);
+    EXPECT_EQ(own->GetTextBuffer()[5], 0);
+    EXPECT_EQ(own->GetSymbolSize(), 0); // encoded when first drawn or written
+    EXPECT_EQ(own->GetEncoded(), 0);
     EXPECT_EQ(own->ReportToMcu, 1);
     EXPECT_EQ(own->LinkBodyID, kNoBody);
 
     auto shared = BuildQr(QrDisplayRecordFrame({.id = 4, .sharedText = 1, .sourceId = 3}));
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->SharedText, 1);
-    EXPECT_EQ(shared->SourceID, 3);
-    EXPECT_EQ(shared->TextLength, 0);
+    EXPECT_EQ(shared->GetSharedText(), 1);
+    EXPECT_EQ(shared->GetSourceID(), 3);
+    EXPECT_EQ(shared->GetTextLength(), 0);
     EXPECT_TRUE(shared->GetText().empty());
 }
 
@@ -129,9 +129,9 @@ TEST(QrDisplayRecordTail, TextCountIsBoundedByTheRecord)
                             .Payload();
         auto qr = BuildQr(LongRecordFrame(payload));
         ASSERT_TRUE(qr);
-        ASSERT_EQ(qr->TextLength, c.want);
+        ASSERT_EQ(qr->GetTextLength(), c.want);
         EXPECT_TRUE(std::equal(qr->GetText().begin(), qr->GetText().end(), text.begin()));
-        EXPECT_EQ(qr->Text[c.want], 0);
+        EXPECT_EQ(qr->GetTextBuffer()[c.want], 0);
     }
 }
 
@@ -175,8 +175,8 @@ TEST_F(QrScreen, SymbolIsScaledAndCentredWithFourMarginBands)
 {
     auto qr = Qr({.rect = {20, 10, 119, 89}, .text = Ascii("HELLO WORLD")});
     qr->Draw();
-    EXPECT_EQ(qr->SymbolSize, 21);
-    EXPECT_EQ(qr->Version, 1);
+    EXPECT_EQ(qr->GetSymbolSize(), 21);
+    EXPECT_EQ(qr->GetVersion(), 1);
     const int ox = 38, oy = 18;
     // The upper-left finder: dark ring, light ring, dark 3 x 3 centre.
     for (int d : {0, 1, 2})
@@ -214,7 +214,7 @@ TEST_F(QrScreen, ASymbolLargerThanTheControlDrawsNothing)
 {
     auto qr = Qr({.rect = {10, 10, 33, 33}, .text = Bytes(30, 'A')});
     qr->Draw();
-    EXPECT_EQ(qr->SymbolSize, 25);
+    EXPECT_EQ(qr->GetSymbolSize(), 25);
     ExpectOnly(0, 0, -1, -1, {});
 }
 
@@ -247,17 +247,17 @@ TEST_F(QrScreen, WritesAreBoundedByMaxLength)
 {
     auto qr = Qr({.rect = {20, 10, 119, 89}, .maxLength = 5, .text = Ascii("AB")});
     qr->Draw();
-    auto before = qr->Modules;
+    auto before = qr->GetModules();
     EXPECT_FALSE(qr->WriteValue(BodyWrite{Ascii("TOOLONG")}).taken);
     EXPECT_EQ(Bytes(qr->GetText().begin(), qr->GetText().end()), Ascii("AB"));
-    EXPECT_EQ(qr->Redraw, 0);
-    EXPECT_EQ(qr->Modules, before);
+    EXPECT_EQ(qr->GetRedraw(), 0);
+    EXPECT_EQ(qr->GetModules(), before);
 
     BodyEvent e = qr->WriteValue(BodyWrite{Ascii("12345")});
     EXPECT_TRUE(e.taken);
     EXPECT_TRUE(e.refresh);
     EXPECT_FALSE(e.passOn);
-    EXPECT_EQ(qr->Redraw, 1);
+    EXPECT_EQ(qr->GetRedraw(), 1);
     EXPECT_EQ(qr->ReadValue(), (Bytes{5, '1', '2', '3', '4', '5'}));
 
     // A real module's answer starts with the length byte.
@@ -271,7 +271,7 @@ TEST_F(QrScreen, AnEmptyTextTakesTheSymbolAwayAtTheNextUpdate)
     qr->Draw();
     EXPECT_EQ(screen.Px(38, 18), kNavy);
     EXPECT_TRUE(qr->WriteValue(BodyWrite{}).taken);
-    EXPECT_EQ(qr->SymbolSize, 0);
+    EXPECT_EQ(qr->GetSymbolSize(), 0);
     EXPECT_EQ(qr->Update(), kUpdateDrawn);
     ExpectOnly(0, 0, -1, -1, {}); // the page background again
     EXPECT_EQ(qr->Update(), 0);   // drew nothing, and asks no more
@@ -286,7 +286,7 @@ TEST_F(QrScreen, ANulInsideTheTextEndsTheSymbolNotTheText)
     ASSERT_TRUE(qr->SetText(text));
     auto ab = Qr({.rect = {20, 10, 119, 89}});
     ASSERT_TRUE(ab->SetText(Ascii("AB")));
-    EXPECT_EQ(qr->Modules, ab->Modules);
+    EXPECT_EQ(qr->GetModules(), ab->GetModules());
     EXPECT_EQ(qr->ReadValue(), (Bytes{5, 'A', 'B', 0, 'C', 'D'}));
 }
 
@@ -295,14 +295,14 @@ TEST_F(QrScreen, AnEncoderFailureKeepsTheOldSymbolButTheNewText)
 {
     auto qr = Qr({.rect = {20, 10, 119, 89}, .maxLength = 4000, .text = Ascii("HELLO WORLD")});
     qr->Draw();
-    auto symbol = qr->Modules;
+    auto symbol = qr->GetModules();
     Bytes huge(2954, 'a');
     ASSERT_TRUE(qr->SetText(huge));
-    EXPECT_EQ(qr->Redraw, 0);
-    EXPECT_EQ(qr->SymbolSize, 21);
-    EXPECT_EQ(qr->Encoded, 1);
-    EXPECT_EQ(qr->Modules, symbol);
-    EXPECT_EQ(qr->TextLength, 2954);
+    EXPECT_EQ(qr->GetRedraw(), 0);
+    EXPECT_EQ(qr->GetSymbolSize(), 21);
+    EXPECT_EQ(qr->GetEncoded(), 1);
+    EXPECT_EQ(qr->GetModules(), symbol);
+    EXPECT_EQ(qr->GetTextLength(), 2954);
     std::optional<Bytes> read = qr->ReadValue();
     ASSERT_TRUE(read);
     EXPECT_EQ(read->size(), 121u); // the length byte and 120 bytes
@@ -324,13 +324,13 @@ TEST(QrDisplayPanel, SendsAtMost121BytesOfThePagesText)
     PanelWriteResult r = qr->WritePanelValue(write);
     EXPECT_TRUE(r.event.taken);
     EXPECT_EQ(r.packet, Bytes(121, '7'));
-    EXPECT_EQ(qr->TextLength, 121);
+    EXPECT_EQ(qr->GetTextLength(), 121);
 
     auto shared = BuildQr(QrDisplayRecordFrame({.sharedText = 1, .sourceId = 9}));
     write.fields.text = Ascii("X");
     r = shared->WritePanelValue(write);
     EXPECT_EQ(r.packet, Ascii("X")); // the real module decides
-    EXPECT_EQ(shared->TextLength, 0);
+    EXPECT_EQ(shared->GetTextLength(), 0);
 }
 
 // ---- Shared displays
@@ -345,7 +345,7 @@ TEST_F(QrScreen, ASharedDisplayShowsItsSourcesSymbol)
                           &screen.driver, &dir);
     shared->Draw();
     auto& source = static_cast<CTavi_BodyQRDisCtrl&>(*dir.bodies[0]);
-    EXPECT_EQ(source.Encoded, 1); // encoded for the shared display
+    EXPECT_EQ(source.GetEncoded(), 1); // encoded for the shared display
     EXPECT_EQ(screen.Px(30, 10), kNavy);
     ExpectOnly(30, 10, 92, 72, {kWhite, kNavy});
 }
@@ -401,14 +401,14 @@ TEST(QrDisplayView, AWriteMarksTheSharedDisplaysOfTheShownPage)
     auto* offPage = static_cast<CTavi_BodyQRDisCtrl*>(rig.view->FindBody(3));
     ASSERT_TRUE(source && onPage && offPage);
     ASSERT_TRUE(source->SetText(Ascii("12345")));
-    EXPECT_EQ(onPage->Redraw, 1);
-    EXPECT_EQ(offPage->Redraw, 0);
+    EXPECT_EQ(onPage->GetRedraw(), 1);
+    EXPECT_EQ(offPage->GetRedraw(), 0);
 
     Bytes write{0x00, 0x01};
     Bytes text = Ascii("HTTPS://EXAMPLE.COM");
     write.insert(write.end(), text.begin(), text.end());
     rig.view->SetBodyData(write, false);
-    EXPECT_EQ(onPage->Redraw, 0);
+    EXPECT_EQ(onPage->GetRedraw(), 0);
     for (uint32_t y = 0; y < 42; ++y)
         for (uint32_t x = 0; x < 42; ++x)
             ASSERT_EQ(rig.Px(100 + x, y), rig.Px(x, y)) << x << "," << y;

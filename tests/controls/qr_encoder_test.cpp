@@ -1,6 +1,6 @@
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 
-#include "controls/qr_reed_solomon.h"
+#include "controls/qr/qr_reed_solomon.h"
 
 #include <gtest/gtest.h>
 

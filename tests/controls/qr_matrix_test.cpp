@@ -1,6 +1,6 @@
-#include "controls/qr_matrix.h"
+#include "controls/qr/qr_matrix.h"
 
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 
 #include <gtest/gtest.h>
 

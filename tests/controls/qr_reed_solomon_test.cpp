@@ -1,4 +1,4 @@
-#include "controls/qr_reed_solomon.h"
+#include "controls/qr/qr_reed_solomon.h"
 
 #include <gtest/gtest.h>
 

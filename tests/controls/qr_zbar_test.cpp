@@ -2,8 +2,8 @@
 // of 4 modules and read back by libzbar, which must return the very bytes
 // that were encoded.
 
-#include "controls/qr_encoder.h"
-#include "controls/qr_tables.h"
+#include "controls/qr/qr_encoder.h"
+#include "controls/qr/qr_tables.h"
 
 #include <gtest/gtest.h>
 #include "tests/controls/zbar_reader.h"

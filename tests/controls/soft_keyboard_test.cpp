@@ -708,13 +708,13 @@ TEST(SoftKeyboard, TheViewOpensItForABoxAndCommitsIntoTheBox)
     EXPECT_EQ(kb.GetText(), Text("hi"));
     EXPECT_EQ(kb.Left, 200) << "opened at the box's lower right corner";
     EXPECT_EQ(v.rig->view->PopupOwner(), 0x0123);
-    EXPECT_EQ(v.Box().EditState, kStringKeyboardOpen);
+    EXPECT_EQ(v.Box().GetEditState(), kStringKeyboardOpen);
 
     v.TapKey('a');
     EXPECT_EQ(v.TapKey(13), kKeyboardCommitted);
     EXPECT_FALSE(kb.IsShown());
     EXPECT_EQ(v.rig->view->PopupOwner(), kNoBody);
-    EXPECT_EQ(v.Box().EditState, kStringIdle);
+    EXPECT_EQ(v.Box().GetEditState(), kStringIdle);
     EXPECT_EQ(std::string(v.Box().GetText().begin(), v.Box().GetText().end()), "hia");
     ReportEntry report;
     ASSERT_TRUE(v.rig->view->DequeueReport(report));
@@ -733,7 +733,7 @@ TEST(SoftKeyboard, ItsCloseKeyFreesTheBoxAndUncoversThePage)
     EXPECT_EQ(v.TapKey(27), kKeyboardClosed);
     EXPECT_FALSE(v.rig->view->Keyboard().IsShown());
     EXPECT_EQ(v.rig->view->PopupOwner(), kNoBody) << "controls under the keyboard take touches again";
-    EXPECT_EQ(v.Box().EditState, kStringIdle);
+    EXPECT_EQ(v.Box().GetEditState(), kStringIdle);
     EXPECT_EQ(v.Screen(), before);
 }
 
@@ -745,7 +745,7 @@ TEST(SoftKeyboard, ClosingThePopupsPutsTheScreenBackAndFreesTheBox)
     ASSERT_TRUE(v.rig->view->Keyboard().IsShown());
     v.rig->view->ClosePopupInput();
     EXPECT_FALSE(v.rig->view->Keyboard().IsShown());
-    EXPECT_EQ(v.Box().EditState, kStringIdle);
+    EXPECT_EQ(v.Box().GetEditState(), kStringIdle);
     EXPECT_EQ(v.Screen(), before);
 }
 

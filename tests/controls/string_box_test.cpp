@@ -115,13 +115,13 @@ TEST(StringBox, ReadsTheTailByLen)
         EXPECT_EQ(ReadBodyRecord(s.frame)->len, c.len);
         EXPECT_EQ(box->ReportToMcu, c.reportToMcu);
         EXPECT_EQ(box->LinkBodyID, c.link);
-        EXPECT_EQ(box->KeyboardElement, c.keyboard);
+        EXPECT_EQ(box->GetKeyboardElement(), c.keyboard);
         EXPECT_EQ(box->OwnKeyboardElement(), c.keyboard);
-        EXPECT_EQ(box->TextSize, c.textSize);
-        EXPECT_EQ(box->TextFont, c.textFont);
-        EXPECT_EQ(box->MaxLength, 128);
-        EXPECT_EQ(box->Length, 0);
-        EXPECT_EQ(box->EditState, kStringIdle);
+        EXPECT_EQ(box->GetTextSize(), c.textSize);
+        EXPECT_EQ(box->GetTextFont(), c.textFont);
+        EXPECT_EQ(box->GetMaxLength(), 128);
+        EXPECT_EQ(box->GetLength(), 0);
+        EXPECT_EQ(box->GetEditState(), kStringIdle);
     }
 }
 
@@ -129,8 +129,8 @@ TEST(StringBox, MaxLengthAndAlignAreInRecordOrder)
 {
     Screen s;
     auto box = s.Build({.id = 1, .rect = {0, 0, 50, 20}, .maxLength = 20, .align = 0x12});
-    EXPECT_EQ(box->MaxLength, 20);
-    EXPECT_EQ(box->Align, 0x12);
+    EXPECT_EQ(box->GetMaxLength(), 20);
+    EXPECT_EQ(box->GetAlign(), 0x12);
 }
 
 // ---- Text operations
@@ -161,8 +161,8 @@ TEST(StringBox, SetTextStopsAtTheEndTheNulOrTheLimit)
         auto box = s.Build({.id = 1, .rect = {0, 0, 50, 20}, .maxLength = c.maxLength});
         box->SetText(c.source);
         EXPECT_EQ(box->GetLength(), c.expected);
-        EXPECT_EQ(box->Text[c.expected], 0) << "the NUL behind the text";
-        EXPECT_EQ(box->Changed, 1);
+        EXPECT_EQ(box->GetTextBuffer()[c.expected], 0) << "the NUL behind the text";
+        EXPECT_EQ(box->GetChanged(), 1);
     }
 }
 
@@ -173,8 +173,8 @@ TEST(StringBox, SetTextShorterClearsTheOldTail)
     box->SetText(Text("abcdef"));
     box->SetText(Text("xy"));
     EXPECT_EQ(Shown(*box), "xy");
-    EXPECT_EQ(box->Text[2], 0);
-    EXPECT_EQ(box->Text[5], 0);
+    EXPECT_EQ(box->GetTextBuffer()[2], 0);
+    EXPECT_EQ(box->GetTextBuffer()[5], 0);
 }
 
 TEST(StringBox, AppendCharStopsAtTheLimit)
@@ -184,7 +184,7 @@ TEST(StringBox, AppendCharStopsAtTheLimit)
     for (char c : std::string("abcd"))
         box->AppendChar(uint8_t(c));
     EXPECT_EQ(Shown(*box), "abc");
-    EXPECT_EQ(box->Text[3], 0);
+    EXPECT_EQ(box->GetTextBuffer()[3], 0);
 }
 
 struct DeleteCase {
@@ -208,12 +208,12 @@ TEST(StringBox, DeleteLastCharTakesWholeCharacters)
         Screen s;
         auto box = s.Build({.id = 1, .rect = {0, 0, 50, 20}});
         box->SetText(c.before);
-        box->Changed = 0;
+        box->ClearChangedForTest();
         box->DeleteLastChar();
         EXPECT_EQ(Bytes(box->GetText().begin(), box->GetText().end()), c.after);
-        EXPECT_EQ(box->Text[c.after.size()], 0);
-        EXPECT_EQ(box->Text[c.after.size() + 1], 0);
-        EXPECT_EQ(box->Changed, c.changed);
+        EXPECT_EQ(box->GetTextBuffer()[c.after.size()], 0);
+        EXPECT_EQ(box->GetTextBuffer()[c.after.size() + 1], 0);
+        EXPECT_EQ(box->GetChanged(), c.changed);
     }
 }
 
@@ -344,7 +344,7 @@ TEST(StringBox, TapAsksForTheKeyboard)
 
     TouchEvent press = Touch(kTouchPress, 20, 10);
     EXPECT_EQ(box->OnTouch(press), kTouchConsumed);
-    EXPECT_EQ(box->EditState, kStringPressed);
+    EXPECT_EQ(box->GetEditState(), kStringPressed);
     EXPECT_NE(s.Px(9, 4), before) << "the XOR frame, inset 1";
     TouchEvent drag = Touch(kTouchDrag, 21, 10);
     EXPECT_EQ(box->OnTouch(drag), kTouchHeld);
@@ -353,7 +353,7 @@ TEST(StringBox, TapAsksForTheKeyboard)
     uint8_t result = box->OnTouch(release);
     EXPECT_EQ(result, kTouchOpenKeyboard);
     EXPECT_EQ(s.Px(9, 4), before) << "the look is undrawn";
-    EXPECT_EQ(box->EditState, kStringKeyboardOpen);
+    EXPECT_EQ(box->GetEditState(), kStringKeyboardOpen);
     EXPECT_EQ(release.reportCode, kReportReleased);
     EXPECT_EQ(release.bodyId, 1);
 
@@ -370,7 +370,7 @@ TEST(StringBox, TapAsksForTheKeyboard)
     TouchEvent again = Touch(kTouchPress, 20, 10);
     EXPECT_EQ(box->OnTouch(again), kTouchNotMine) << "waiting for the keyboard";
     box->OnPopupClosed();
-    EXPECT_EQ(box->EditState, kStringIdle);
+    EXPECT_EQ(box->GetEditState(), kStringIdle);
 }
 
 TEST(StringBox, LeavingThePressedBoxUndrawsTheLook)
@@ -386,7 +386,7 @@ TEST(StringBox, LeavingThePressedBoxUndrawsTheLook)
     EXPECT_EQ(s.Px(20, 10), Widen565To32(kRed) ^ Widen565To32(kWhite));
     TouchEvent out = Touch(kTouchDrag, 100, 30);
     EXPECT_EQ(box->OnTouch(out), kTouchConsumed);
-    EXPECT_EQ(box->EditState, kStringIdle);
+    EXPECT_EQ(box->GetEditState(), kStringIdle);
     EXPECT_EQ(s.Main(), before);
     TouchEvent elsewhere = Touch(kTouchRelease, 100, 30);
     EXPECT_EQ(box->OnTouch(elsewhere), kTouchNotMine);
@@ -424,7 +424,7 @@ TEST(StringBox, UpdateWaitsWhileTheKeyboardIsOpen)
     EXPECT_EQ(Shown(*box), "HH") << "stored at once";
     EXPECT_EQ(box->Update(), 0);
     EXPECT_EQ(s.Main(), before);
-    EXPECT_EQ(box->Changed, 1) << "the mark stays";
+    EXPECT_EQ(box->GetChanged(), 1) << "the mark stays";
     box->OnPopupClosed();
     EXPECT_EQ(box->Update(), kUpdateDrawn);
     EXPECT_NE(s.Main(), before);
@@ -456,7 +456,7 @@ TEST(StringBox, ValueBoxDrawsOnlyItsTextOverTheBar)
     Bytes before = s.Main();
     box->Draw();
     EXPECT_EQ(s.Main(), before) << "Draw draws nothing";
-    EXPECT_EQ(box->Changed, 0);
+    EXPECT_EQ(box->GetChanged(), 0);
 
     box->DrawShownValue();
     EXPECT_EQ(s.Px(10, 5), Widen565To32(kRed)) << "no frame, no background";

@@ -94,19 +94,19 @@ TEST(TimeDisplayRecord, FieldsByLen)
                             .align = 0x12, .frameColor = 0x1234, .backColor = 0x5678, .secondFont = 7,
                             .font = c.font, .textColor = 0x9ABC, .vectorFlag = c.flag, .vectorSize = c.size};
         CTavi_BodyTimeDis& t = rig.Make(r);
-        EXPECT_EQ(t.Look.VectorPixelSize, c.wantSize) << c.name;
-        EXPECT_EQ(t.Look.FontId, c.wantFont) << c.name;
-        EXPECT_EQ(t.ClockMode, 2) << c.name;
-        EXPECT_EQ(t.TimeFormat, 5) << c.name;
-        EXPECT_EQ(t.Look.FrameKind, 3);
-        EXPECT_EQ(t.Look.Align, 0x12);
-        EXPECT_EQ(t.Look.FrameColor, 0x1234);
-        EXPECT_EQ(t.Look.BackColor, 0x5678);
-        EXPECT_EQ(t.Look.SecondFontId, 7);
-        EXPECT_EQ(t.Look.TextColor, 0x9ABC);
+        EXPECT_EQ(t.GetLook().VectorPixelSize, c.wantSize) << c.name;
+        EXPECT_EQ(t.GetLook().FontId, c.wantFont) << c.name;
+        EXPECT_EQ(t.GetClockMode(), 2) << c.name;
+        EXPECT_EQ(t.GetFormat(), 5) << c.name;
+        EXPECT_EQ(t.GetLook().FrameKind, 3);
+        EXPECT_EQ(t.GetLook().Align, 0x12);
+        EXPECT_EQ(t.GetLook().FrameColor, 0x1234);
+        EXPECT_EQ(t.GetLook().BackColor, 0x5678);
+        EXPECT_EQ(t.GetLook().SecondFontId, 7);
+        EXPECT_EQ(t.GetLook().TextColor, 0x9ABC);
         EXPECT_EQ(t.ReportToMcu, 1);
         EXPECT_EQ(t.LinkBodyID, kNoBody);
-        EXPECT_EQ(t.ShownText, "AM 00:00");
+        EXPECT_EQ(t.GetShownText(), "AM 00:00");
     }
 }
 
@@ -122,7 +122,7 @@ TEST(TimeDisplayRecord, LenTwentyEightHasNoVectorSizeAndShortRecordsAreRefused)
     BodyContext context{&rig.screen.driver, 0, 0, 1, &rig.clock};
     auto made = BuildBody(std::span(&cls, 1), BodyRecord{std::span(full).first(27), 28}, context);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(static_cast<CTavi_BodyTimeDis&>(*made).Look.VectorPixelSize, 0);
+    EXPECT_EQ(static_cast<CTavi_BodyTimeDis&>(*made).GetLook().VectorPixelSize, 0);
     EXPECT_EQ(BuildBody(std::span(&cls, 1), BodyRecord{std::span(full).first(24), 25}, context), nullptr)
         << "LEN 25 ends inside the text colour";
 }
@@ -145,8 +145,8 @@ TEST(TimeDisplayInit, SamplesAndTheFallbackWithoutAGbFont)
     for (const Case& c : cases) {
         TimeRig rig;
         CTavi_BodyTimeDis& t = rig.Make({.id = 120, .format = c.format, .secondFont = c.secondFont});
-        EXPECT_EQ(t.TimeFormat, c.wantFormat) << int(c.format);
-        EXPECT_EQ(t.ShownText, c.sample) << int(c.format);
+        EXPECT_EQ(t.GetFormat(), c.wantFormat) << int(c.format);
+        EXPECT_EQ(t.GetShownText(), c.sample) << int(c.format);
     }
 }
 
@@ -158,15 +158,15 @@ TEST(TimeDisplayModes, FollowingTheClockRedrawsOnEveryUpdate)
     rig.SetClock(21, 5, 9);
     CTavi_BodyTimeDis& t = rig.Make(LeftRecord(0));
     t.Draw();
-    EXPECT_EQ(t.ShownText, "21:05:09");
+    EXPECT_EQ(t.GetShownText(), "21:05:09");
     EXPECT_EQ(t.Update(), kUpdateDrawn);
     EXPECT_EQ(t.Update(), kUpdateDrawn) << "the same time is drawn again";
     rig.SetClock(21, 5, 10);
     EXPECT_EQ(t.Update(), kUpdateDrawn);
-    EXPECT_EQ(t.ShownText, "21:05:10");
+    EXPECT_EQ(t.GetShownText(), "21:05:10");
     t.SetTime(7, 8, 9);
     t.Update();
-    EXPECT_EQ(t.ShownText, "21:05:10") << "a written time changes nothing on the screen";
+    EXPECT_EQ(t.GetShownText(), "21:05:10") << "a written time changes nothing on the screen";
 }
 
 TEST(TimeDisplayModes, ASetTimeIsDrawnOnceAtTheNextUpdate)
@@ -175,11 +175,11 @@ TEST(TimeDisplayModes, ASetTimeIsDrawnOnceAtTheNextUpdate)
     rig.SetClock(21, 5, 9);
     CTavi_BodyTimeDis& t = rig.Make(LeftRecord(1));
     t.Draw();
-    EXPECT_EQ(t.ShownText, "0:00:00");
+    EXPECT_EQ(t.GetShownText(), "0:00:00");
     EXPECT_EQ(t.Update(), 0);
     t.SetTime(7, 8, 9);
     EXPECT_EQ(t.Update(), kUpdateDrawn);
-    EXPECT_EQ(t.ShownText, "7:08:09");
+    EXPECT_EQ(t.GetShownText(), "7:08:09");
     EXPECT_EQ(t.Update(), 0);
 }
 
@@ -190,7 +190,7 @@ TEST(TimeDisplayModes, OtherModesShowTheSetTimeButAWriteDoesNotMarkIt)
     t.SetTime(7, 8, 9);
     EXPECT_EQ(t.Update(), 0);
     t.Draw();
-    EXPECT_EQ(t.ShownText, "7:08:09");
+    EXPECT_EQ(t.GetShownText(), "7:08:09");
     EXPECT_EQ(t.TimerPeriodMs(), 0u);
 }
 
@@ -201,21 +201,21 @@ TEST(TimeDisplayModes, HeldFieldsKeepTheirValueUntilThePageShowsAgain)
     CTavi_BodyTimeDis& t = rig.Make(LeftRecord(2));
     t.Draw();
     EXPECT_EQ(t.Update(), kUpdateDrawn) << "the clock's time is taken";
-    EXPECT_EQ(t.ShownText, "12:57:30");
+    EXPECT_EQ(t.GetShownText(), "12:57:30");
     EXPECT_EQ(t.Update(), 0) << "the same time is not drawn again";
 
     t.ApplyOp(kOpAdd, BodyValue::Integer(0x40 | 5));
-    EXPECT_EQ(t.HeldFields, kHeldMinute);
+    EXPECT_EQ(t.GetHeldFields(), kHeldMinute);
     EXPECT_EQ(t.Update(), kUpdateDrawn);
-    EXPECT_EQ(t.ShownText, "12:00:30") << "57 + 5 runs past 59 and gives 0";
+    EXPECT_EQ(t.GetShownText(), "12:00:30") << "57 + 5 runs past 59 and gives 0";
     rig.SetClock(13, 2, 31);
     t.Update();
-    EXPECT_EQ(t.ShownText, "13:00:31") << "the hour and second follow the clock, the minute is held";
+    EXPECT_EQ(t.GetShownText(), "13:00:31") << "the hour and second follow the clock, the minute is held";
 
     t.Draw();
-    EXPECT_EQ(t.HeldFields, 0);
+    EXPECT_EQ(t.GetHeldFields(), 0);
     t.Update();
-    EXPECT_EQ(t.ShownText, "13:02:31");
+    EXPECT_EQ(t.GetShownText(), "13:02:31");
 }
 
 TEST(TimeDisplayModes, ACoveredDisplayWaitsForItsNextTick)
@@ -226,9 +226,9 @@ TEST(TimeDisplayModes, ACoveredDisplayWaitsForItsNextTick)
     t.Draw();
     rig.SetClock(21, 5, 10);
     EXPECT_FALSE(t.TimerStep(true).drew);
-    EXPECT_EQ(t.ShownText, "21:05:09");
+    EXPECT_EQ(t.GetShownText(), "21:05:09");
     EXPECT_TRUE(t.TimerStep(false).drew);
-    EXPECT_EQ(t.ShownText, "21:05:10");
+    EXPECT_EQ(t.GetShownText(), "21:05:10");
 }
 
 TEST(TimeDisplayModes, DisabledAndHiddenDisplaysDoNotUpdate)
@@ -263,11 +263,11 @@ TEST(TimeDisplayStepField, AddAndSubtractWrapInTheFieldsRange)
     for (const Case& c : cases) {
         TimeRig rig;
         CTavi_BodyTimeDis& t = rig.Make(LeftRecord(2));
-        t.Second = t.Minute = t.Hour = c.from;
+        t.SetTime(c.from, c.from, c.from);
         t.StepField(c.select, c.op, c.amount);
-        uint8_t got = c.select & 0x20 ? t.Second : c.select & 0x40 ? t.Minute : t.Hour;
+        uint8_t got = c.select & 0x20 ? t.GetSecond() : c.select & 0x40 ? t.GetMinute() : t.GetHour();
         EXPECT_EQ(got, c.want) << "select " << int(c.select) << " op " << int(c.op) << " " << int(c.amount);
-        EXPECT_EQ(t.Changed, 1);
+        EXPECT_TRUE(t.IsChanged());
     }
 }
 
@@ -276,15 +276,15 @@ TEST(TimeDisplayStepField, OnlyClockModeTwoStepsAndOnlyASelectedField)
     TimeRig rig;
     CTavi_BodyTimeDis& set = rig.Make(LeftRecord(1));
     set.StepField(0x40, kOpAdd, 5);
-    EXPECT_EQ(set.Minute, 0);
-    EXPECT_EQ(set.HeldFields, 0);
+    EXPECT_EQ(set.GetMinute(), 0);
+    EXPECT_EQ(set.GetHeldFields(), 0);
     TimeRig rig2;
     CTavi_BodyTimeDis& held = rig2.Make(LeftRecord(2));
     held.StepField(0x1F, kOpAdd, 5);
-    EXPECT_EQ(held.HeldFields, 0);
-    EXPECT_EQ(held.Changed, 0);
+    EXPECT_EQ(held.GetHeldFields(), 0);
+    EXPECT_FALSE(held.IsChanged());
     held.ApplyOp(kOpSet, BodyValue::Integer(0x45));
-    EXPECT_EQ(held.HeldFields, 0) << "a copy along a link is not a step";
+    EXPECT_EQ(held.GetHeldFields(), 0) << "a copy along a link is not a step";
 }
 
 // ---- Line read and write, panel write
@@ -299,7 +299,7 @@ TEST(TimeDisplayValue, WriteAndReadSevenEightNine)
     EXPECT_TRUE(event.refresh);
     EXPECT_FALSE(event.passOn) << "a time is handed on to no link";
     t.Update();
-    EXPECT_EQ(t.ShownText, "7:08:09");
+    EXPECT_EQ(t.GetShownText(), "7:08:09");
     EXPECT_EQ(t.ReadValue(), (std::vector<uint8_t>{7, 8, 9}));
     EXPECT_FALSE(t.WriteValue({.value = std::span(value).first(2)}).taken) << "n below 3";
 
@@ -318,10 +318,10 @@ TEST(TimeDisplayValue, PanelWriteTakesDataOneToThree)
     PanelWriteResult result = t.WritePanelValue(write);
     EXPECT_TRUE(result.event.taken);
     EXPECT_EQ(result.packet, (std::vector<uint8_t>{0x17, 45, 6}));
-    EXPECT_EQ(t.Hour, 0x17);
-    EXPECT_EQ(t.Minute, 45);
-    EXPECT_EQ(t.Second, 6);
-    EXPECT_EQ(t.Changed, 1);
+    EXPECT_EQ(t.GetHour(), 0x17);
+    EXPECT_EQ(t.GetMinute(), 45);
+    EXPECT_EQ(t.GetSecond(), 6);
+    EXPECT_TRUE(t.IsChanged());
 }
 
 // ---- Pixels

@@ -86,13 +86,13 @@ TEST(TouchArea, RecordFieldsByLen)
         ASSERT_TRUE(a.body);
         auto caption = a.body->Caption();
         EXPECT_EQ(std::string(caption.begin(), caption.end()), c.caption);
-        EXPECT_EQ(a.body->CaptionText[caption.size()], 0);
-        EXPECT_EQ(a.body->FirstFont, c.firstFont);
-        EXPECT_EQ(a.body->VectorSize, c.vectorSize);
-        EXPECT_EQ(a.body->CornerRadius, c.radius);
+        EXPECT_EQ(a.body->GetCaptionText()[caption.size()], 0);
+        EXPECT_EQ(a.body->GetFirstFont(), c.firstFont);
+        EXPECT_EQ(a.body->GetVectorSize(), c.vectorSize);
+        EXPECT_EQ(a.body->GetCornerRadius(), c.radius);
         EXPECT_EQ(a.body->ReportToMcu, c.reportToMcu);
         EXPECT_EQ(a.body->LinkBodyID, kNoBody);
-        EXPECT_EQ(a.body->PressState, kPressIdle);
+        EXPECT_EQ(a.body->GetPressState(), kPressIdle);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(TouchArea, AFullDrawEndsAPressWithoutAReport)
     Area a({.faceStyle = 100});
     a.Touch(kTouchPress, 20, 20);
     a.body->Draw();
-    EXPECT_EQ(a.body->PressState, kPressIdle);
+    EXPECT_EQ(a.body->GetPressState(), kPressIdle);
     EXPECT_EQ(a.Touch(kTouchRelease, 20, 20), kTouchNotMine);
 }
 
@@ -233,12 +233,12 @@ TEST(TouchArea, EnterResultsByReportFlags)
         EXPECT_EQ(a.body->SetFocus(true, 0), 1);
         EXPECT_EQ(a.Key(kKeyEventPress, 0x1B), 0) << "only Enter";
         EXPECT_EQ(a.Key(kKeyEventPress), c.press);
-        EXPECT_EQ(a.body->PressState, kPressEnterHeld);
+        EXPECT_EQ(a.body->GetPressState(), kPressEnterHeld);
         EXPECT_EQ(a.Key(kKeyEventRelease), c.release);
-        EXPECT_EQ(a.body->PressState, kPressHeld);
+        EXPECT_EQ(a.body->GetPressState(), kPressHeld);
         EXPECT_EQ(a.Key(kKeyEventRelease), 0) << "nothing to release";
         EXPECT_EQ(a.Key(kKeyEventClick), c.click);
-        EXPECT_EQ(a.body->PressState, kPressClicked);
+        EXPECT_EQ(a.body->GetPressState(), kPressClicked);
     }
 }
 
@@ -259,7 +259,7 @@ TEST(TouchArea, EnterPressedAgainReportsAgainAndKeepsThePressedLook)
         ASSERT_NE(pressed, focused);
         uint16_t again = a.Key(kKeyEventPress);
         EXPECT_EQ(again, press);
-        EXPECT_EQ(a.body->PressState, kPressEnterHeld);
+        EXPECT_EQ(a.body->GetPressState(), kPressEnterHeld);
         EXPECT_EQ(a.screen.Bytes(), pressed) << "the pressed look does not flip back";
         BodyEvent e = a.body->KeyResult(again);
         EXPECT_TRUE(e.taken);
@@ -272,12 +272,12 @@ TEST(TouchArea, EnterPressedAgainReportsAgainAndKeepsThePressedLook)
 
         EXPECT_EQ(a.Key(kKeyEventClick) & kKeyStartTimer, kKeyStartTimer);
         EXPECT_EQ(a.Key(kKeyEventPress), press) << "a press during a pending click";
-        EXPECT_EQ(a.body->PressState, kPressEnterHeld);
+        EXPECT_EQ(a.body->GetPressState(), kPressEnterHeld);
         EXPECT_EQ(a.screen.Bytes(), pressed);
         EXPECT_FALSE(a.body->TimerStep(false).report) << "the click's tick finds the key held";
         EXPECT_EQ(a.screen.Bytes(), pressed);
         a.Key(kKeyEventRelease);
-        EXPECT_EQ(a.body->PressState, kPressHeld);
+        EXPECT_EQ(a.body->GetPressState(), kPressHeld);
         EXPECT_EQ(a.screen.Bytes(), focused);
     }
 }
@@ -292,7 +292,7 @@ TEST(TouchArea, FocusOnAndOffRestoresThePixels)
     a.Key(kKeyEventPress);
     a.body->SetFocus(false, 0);
     EXPECT_EQ(a.screen.Bytes(), face) << "focus off from Enter held: released look, then the frame removed";
-    EXPECT_EQ(a.body->PressState, kPressIdle);
+    EXPECT_EQ(a.body->GetPressState(), kPressIdle);
 }
 
 TEST(TouchArea, AKeyClickEndsOnTheTimerWithAReleaseReport)
@@ -305,14 +305,14 @@ TEST(TouchArea, AKeyClickEndsOnTheTimerWithAReleaseReport)
     EXPECT_EQ(clicked.timer, BodyTimer::Start);
     EXPECT_EQ(clicked.timerPeriodMs, 300u);
     EXPECT_EQ(a.body->Update(), 0) << "the update pass leaves the click to the timer";
-    EXPECT_EQ(a.body->PressState, kPressClicked);
+    EXPECT_EQ(a.body->GetPressState(), kPressClicked);
 
     BodyEvent end = a.body->TimerStep(false);
     ASSERT_TRUE(end.report);
     EXPECT_EQ(end.report->Payload(), (std::array<uint8_t, 7>{0, 120, 0x20, 1, 0, 0, 0}));
     EXPECT_EQ(end.timer, BodyTimer::Stop);
     EXPECT_TRUE(end.drew && end.followUp);
-    EXPECT_EQ(a.body->PressState, kPressHeld);
+    EXPECT_EQ(a.body->GetPressState(), kPressHeld);
     EXPECT_EQ(a.screen.Bytes(), focused);
 
     BodyEvent idle = a.body->TimerStep(false);
@@ -326,12 +326,12 @@ TEST(TouchArea, ADrawKeepsTheFocusOnlyWithoutTouch)
     keys.body->SetFocus(true, 0);
     keys.Key(kKeyEventClick);
     keys.body->Draw();
-    EXPECT_EQ(keys.body->PressState, kPressHeld);
+    EXPECT_EQ(keys.body->GetPressState(), kPressHeld);
 
     Area touch({.faceStyle = 100}, 1);
     touch.body->SetFocus(true, 0);
     touch.body->Draw();
-    EXPECT_EQ(touch.body->PressState, kPressIdle);
+    EXPECT_EQ(touch.body->GetPressState(), kPressIdle);
 }
 
 } // namespace

@@ -87,10 +87,10 @@ TEST(WaveForm, RecordFieldsAndCapacity)
         SCOPED_TRACE(c.name);
         Wave w(c.record);
         ASSERT_TRUE(w.body);
-        EXPECT_EQ(w.body->Step, c.step);
-        EXPECT_EQ(w.body->Channels, c.channels);
-        EXPECT_EQ(w.body->Capacity, c.capacity);
-        EXPECT_EQ(w.body->Height, 40);
+        EXPECT_EQ(w.body->GetStep(), c.step);
+        EXPECT_EQ(w.body->GetChannels(), c.channels);
+        EXPECT_EQ(w.body->GetCapacity(), c.capacity);
+        EXPECT_EQ(w.body->GetHeight(), 40);
         EXPECT_EQ(w.body->ReportToMcu, 1);
         EXPECT_EQ(w.body->LinkBodyID, kNoBody);
     }
@@ -102,7 +102,7 @@ TEST(WaveForm, ACapacityOfZeroStoresAndDrawsNothing)
     std::vector<uint8_t> before = w.screen.Bytes();
     EXPECT_EQ(w.Add(10), 0);
     EXPECT_EQ(w.Add(20), 0);
-    EXPECT_EQ(w.body->Shown.Count(), 0);
+    EXPECT_EQ(w.body->GetShown().Count(), 0);
     EXPECT_FALSE(w.body->DrawPending());
     EXPECT_EQ(w.screen.Bytes(), before);
 }
@@ -135,7 +135,7 @@ TEST(WaveForm, SamplesOfTheHeightOrMoreDrawAtTheTopRow)
     Wave w(Lines(5));
     w.Add(100);
     w.Add(40);
-    EXPECT_EQ(w.body->Shown.At(0, 0), 39);
+    EXPECT_EQ(w.body->GetShown().At(0, 0), 39);
     EXPECT_EQ(w.Px(2, 10), kRedPx);
     EXPECT_EQ(w.Px(2, 9), kPagePx) << "clipped to the chart";
 }
@@ -152,7 +152,7 @@ TEST(WaveForm, TheTwentyFirstSampleScrollsByOneStep)
     EXPECT_EQ(w.Px(0, 19), kRedPx);
     EXPECT_EQ(w.Px(5, 19), kBackPx);
     EXPECT_EQ(w.Px(95, 39), kRedPx) << "the last segment ends at X0 + 19 x 5";
-    EXPECT_EQ(w.body->Shown.Count(), 20);
+    EXPECT_EQ(w.body->GetShown().Count(), 20);
 
     // The same samples drawn whole give the same chart.
     Wave whole(Lines(5));
@@ -184,7 +184,7 @@ TEST(WaveForm, ColumnsFillFromTheirTopToTheRowAboveY1)
 TEST(WaveForm, ColumnsScrollByWhatChanged)
 {
     Wave w(Columns(kChart, 1, 1, 4, 12));
-    ASSERT_EQ(w.body->Capacity, 9);
+    ASSERT_EQ(w.body->GetCapacity(), 9);
     for (uint16_t k = 0; k < 10; ++k)
         w.Add(uint16_t(10 + 2 * k));
     EXPECT_EQ(w.Px(0, 37), kRedPx) << "position 0 shows the second sample, 12";
@@ -202,7 +202,7 @@ TEST(WaveForm, ColumnsScrollByWhatChanged)
 TEST(WaveForm, SeeThroughColumnsEraseToThePage)
 {
     Wave w(Columns({0, 10, 23, 49}, 1, 1, 4, 12, 1));
-    ASSERT_EQ(w.body->Capacity, 2);
+    ASSERT_EQ(w.body->GetCapacity(), 2);
     EXPECT_EQ(w.Px(0, 48), kPagePx) << "no background fill";
     w.Add(10);
     w.Add(2);
@@ -251,8 +251,8 @@ TEST(WaveForm, HoldModeDrawsOnlyOnDrawPendingAndOnlyOnScreen)
     w.body->OnScreen = 1;
     EXPECT_TRUE(w.body->DrawPending());
     EXPECT_EQ(w.Px(7, 39), kRedPx);
-    EXPECT_EQ(w.body->Shown.Count(), 3);
-    EXPECT_EQ(w.body->Held.Count(), 0);
+    EXPECT_EQ(w.body->GetShown().Count(), 3);
+    EXPECT_EQ(w.body->GetHeld().Count(), 0);
     EXPECT_FALSE(w.body->DrawPending());
 }
 
@@ -265,7 +265,7 @@ TEST(WaveForm, SamplesUnderAPopupAppearInOnePass)
     EXPECT_EQ(w.Add(30, 0, true), 0);
     EXPECT_EQ(w.Add(20, 0, true), 0);
     EXPECT_EQ(w.screen.Bytes(), before);
-    EXPECT_EQ(w.body->HeldPending, 1);
+    EXPECT_EQ(w.body->GetHeldPending(), 1);
     EXPECT_EQ(w.body->Update(), kUpdateDrawn);
     EXPECT_EQ(w.body->Update(), 0);
 
@@ -280,9 +280,9 @@ TEST(WaveForm, SamplesUnderAPopupAppearInOnePass)
     for (int k = 0; k < 5; ++k)
         full.Add(30, 0, true);
     full.Add(31); // uncovered again: the held ones go first
-    EXPECT_EQ(full.body->Shown.At(0, 19), 31);
-    EXPECT_EQ(full.body->Shown.At(0, 14), 30);
-    EXPECT_EQ(full.body->Shown.At(0, 13), 19);
+    EXPECT_EQ(full.body->GetShown().At(0, 19), 31);
+    EXPECT_EQ(full.body->GetShown().At(0, 14), 30);
+    EXPECT_EQ(full.body->GetShown().At(0, 13), 19);
 }
 
 TEST(WaveForm, SamplesForAChartNotShownWaitForItsDraw)
@@ -334,9 +334,9 @@ TEST(WaveFormOnAPage, WritesTakeUpToFourSamples)
     p.rig->view->SetBodyData(std::vector<uint8_t>{0, 130, 0, 1, 0, 2, 0, 3, 0, 4}, false);
     p.rig->view->SetBodyData(std::vector<uint8_t>{0, 130, 0, 5, 0}, false);
     CTavi_BodyWaveForm& chart = p.Chart(130);
-    ASSERT_EQ(chart.Shown.Count(), 2);
-    EXPECT_EQ(chart.Shown.SampleAt(0), (WaveSample{1, 2, 3, 4}));
-    EXPECT_EQ(chart.Shown.SampleAt(1), (WaveSample{5, 0, 0, 0})) << "three bytes: the first sample alone";
+    ASSERT_EQ(chart.GetShown().Count(), 2);
+    EXPECT_EQ(chart.GetShown().SampleAt(0), (WaveSample{1, 2, 3, 4}));
+    EXPECT_EQ(chart.GetShown().SampleAt(1), (WaveSample{5, 0, 0, 0})) << "three bytes: the first sample alone";
     EXPECT_GT(p.rig->host.presents, 0);
 
     p.rig->view->ReadBodyData(130, true);

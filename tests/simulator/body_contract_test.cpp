@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "controls/drop_down_list/drop_down_list.h"
+#include "controls/string_box/string_box.h"
 #include "tests/support/fake_body.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/view_rig.h"
@@ -61,9 +63,9 @@ public:
 
 // The whole of adding it: one descriptor.
 const std::array<BodyClass, 3> kClasses = {{
-    {kBodyStringBox, BuildWithTail<TextFake>, false, false, true},
+    {.type = kBodyStringBox, .build = BuildWithTail<TextFake>, .takesText = true, .ownsPopup = true},
     FakeClass(0x10), // a control that needs value bytes: a write without any does nothing
-    {kBodyDropDownList, BuildWithTail<OwnPopupFake>, false, false, false},
+    {.type = kBodyDropDownList, .build = BuildWithTail<OwnPopupFake>, .ownsPopup = true},
 }};
 
 struct ContractView {

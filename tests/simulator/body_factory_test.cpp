@@ -20,7 +20,7 @@ std::unique_ptr<CTavi_BodyGlo> BuildPlain(const BodyRecord& record, const BodyCo
 TEST(BodyFactory, BuildsOnlyTypesWithARowAmongTheControlTypes)
 {
     // A row for a code that names no control is never used.
-    const std::array<BodyClass, 2> table = {BodyClass{0x20, BuildPlain}, BodyClass{0x18, BuildPlain}};
+    const std::array<BodyClass, 2> table = {BodyClass{.type = 0x20, .build = BuildPlain}, BodyClass{.type = 0x18, .build = BuildPlain}};
     struct Case {
         uint8_t type;
         bool built;

@@ -249,8 +249,7 @@ TEST_F(ControlCommands, HeldBackSamplesAreDrawnUnlessAPopupCoversTheControl)
 
 TEST_F(ControlCommands, PanelWriteSetsTheSelectedControlAndLogsThePacket)
 {
-    rig.host.fields.selectedId = kValueBody;
-    rig.view->OnWriteBodyValue(0x1234);
+    rig.view->OnWriteBodyValue(0x1234, {.selectedId = kValueBody});
     EXPECT_EQ(Fake(kValueBody).color, 0x1234);
     ASSERT_EQ(rig.host.received.size(), 1u);
     EXPECT_EQ(rig.host.received[0], (Bytes{0xE5, 0x00, 0x64, 0x00, 0x00, 0x12, 0x34}));
@@ -260,11 +259,9 @@ TEST_F(ControlCommands, PanelWriteSetsTheSelectedControlAndLogsThePacket)
 
 TEST_F(ControlCommands, PanelWriteWithoutSelectionOrRefusedDoesNothing)
 {
-    rig.view->OnWriteBodyValue(1);
-    rig.host.fields.selectedId = 500;
-    rig.view->OnWriteBodyValue(1);
-    rig.host.fields.selectedId = kRefusingBody;
-    rig.view->OnWriteBodyValue(1);
+    rig.view->OnWriteBodyValue(1, {});
+    rig.view->OnWriteBodyValue(1, {.selectedId = 500});
+    rig.view->OnWriteBodyValue(1, {.selectedId = kRefusingBody});
     EXPECT_TRUE(rig.host.received.empty());
     EXPECT_TRUE(rig.host.refreshedValues.empty());
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "controls/touch_area/touch_area.h"
 #include "display/frame_layout.h"
 #include "resource/module_packet.h"
 #include "tests/support/fake_body.h"

@@ -56,7 +56,6 @@ public:
         rawRuns.emplace_back(bytes.begin(), bytes.end());
         rawFromMcu.push_back(fromMcuFlag);
     }
-    CtrlDataFields PanelCtrlDataFields() const override { return fields; }
     void WakeForSerialEvents() override { pump_.Wake(); }
 
     // Drains the view's serial events until done() holds, waiting for the
@@ -69,7 +68,6 @@ public:
     // Stray runs as they came, and whether from the MCU (not a real module).
     std::vector<Bytes> rawRuns;
     std::vector<bool> rawFromMcu;
-    CtrlDataFields fields;
 
 private:
     SerialPump pump_;

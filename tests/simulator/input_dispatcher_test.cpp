@@ -164,7 +164,7 @@ struct InputRig {
     }
 
     std::array<BodyClass, 5> classes{TouchAreaClass(), SliderClass(), NumberBoxClass(), StringBoxClass(),
-                                     BodyClass{0x25, BuildWithTail<FakeList>}};
+                                     BodyClass{.type = 0x25, .build = BuildWithTail<FakeList>, .ownsPopup = true}};
     std::unique_ptr<ViewRig> rig;
 };
 
@@ -181,14 +181,14 @@ TEST(MouseTouch, ADragOffTheScreenReleasesThereAndMovingBackDoesNothing)
     auto& area = r.Body<CTavi_BodyTouchArea>(101);
     r.view().OnLButtonDown(20, 20);
     EXPECT_TRUE(r.view().Pressed());
-    EXPECT_EQ(area.PressState, kPressHeld);
+    EXPECT_EQ(area.GetPressState(), kPressHeld);
     r.view().OnMouseMove(30, 479);
-    EXPECT_EQ(area.PressState, kPressIdle) << "dragged off the area but still on the screen";
+    EXPECT_EQ(area.GetPressState(), kPressIdle) << "dragged off the area but still on the screen";
     r.view().OnMouseMove(30, 480);
     EXPECT_FALSE(r.view().Pressed()) << "off the screen: the press ends";
     r.view().OnMouseMove(20, 20);
     r.view().OnLButtonUp(20, 20);
-    EXPECT_EQ(area.PressState, kPressIdle) << "moving back does nothing";
+    EXPECT_EQ(area.GetPressState(), kPressIdle) << "moving back does nothing";
     EXPECT_EQ(r.Reports(), (std::vector<Bytes>{Report(101, 0x20, 2), Report(101, 0x20, 1)}));
 }
 
@@ -198,7 +198,7 @@ TEST(MouseTouch, AReleaseOffTheScreenWithoutAMoveStillEndsThePress)
     r.view().OnLButtonDown(5, 5);
     r.view().OnLButtonUp(-3, 5); // the window's grab delivers it off the left edge
     EXPECT_FALSE(r.view().Pressed());
-    EXPECT_EQ(r.Body<CTavi_BodyTouchArea>(101).PressState, kPressIdle);
+    EXPECT_EQ(r.Body<CTavi_BodyTouchArea>(101).GetPressState(), kPressIdle);
     EXPECT_EQ(r.Reports(), (std::vector<Bytes>{Report(101, 0x20, 2), Report(101, 0x20, 1)}));
 }
 
@@ -258,7 +258,7 @@ TEST(TouchDispatch, AnOpenKeyboardTakesItsTouchesAndAReleaseOnAnEmptySpotClosesI
     r.Tap(600, 300);
     EXPECT_FALSE(kb.IsShown());
     EXPECT_EQ(r.view().PopupOwner(), kNoBody);
-    EXPECT_EQ(r.Body<CTavi_BodyStringEdit>(0x0123).EditState, kStringIdle);
+    EXPECT_EQ(r.Body<CTavi_BodyStringEdit>(0x0123).GetEditState(), kStringIdle);
 }
 
 TEST(TouchDispatch, AReleaseOnAnEmptySpotClosesTheKeypadAndKeepsTheValue)
@@ -274,8 +274,8 @@ TEST(TouchDispatch, AReleaseOnAnEmptySpotClosesTheKeypadAndKeepsTheValue)
     r.Tap(600, 100);
     EXPECT_EQ(r.view().NumberKeypad().Shown, 0);
     EXPECT_EQ(r.view().PopupOwner(), kNoBody);
-    EXPECT_EQ(box.Value, 7u);
-    EXPECT_EQ(box.EditState, kEditIdle);
+    EXPECT_EQ(box.GetValueBits(), 7u);
+    EXPECT_EQ(box.GetEditState(), kEditIdle);
     EXPECT_TRUE(r.Reports().empty());
 }
 
@@ -296,7 +296,7 @@ TEST(TouchDispatch, AnOpenListIsAskedFirstAndListsUnderItStillGetTouches)
 
     r.Tap(155, 200);
     EXPECT_EQ(open.touches, 2);
-    EXPECT_EQ(r.Body<CTavi_BodyTouchArea>(110).PressState, kPressIdle);
+    EXPECT_EQ(r.Body<CTavi_BodyTouchArea>(110).GetPressState(), kPressIdle);
     EXPECT_TRUE(r.Reports().empty()) << "the list took it before the area before it";
 
     r.Tap(320, 310);
@@ -335,13 +335,13 @@ TEST(TouchDispatch, ASliderReportsOnlyOnReleaseAndLinksWhileDragged)
     r.view().OnLButtonDown(110, 110);
     r.view().OnMouseMove(200, 110);
     ASSERT_GT(slider.GetValue(), 0);
-    EXPECT_EQ(box.Value, slider.GetValue()) << "the link follows the drag";
+    EXPECT_EQ(box.GetValueBits(), slider.GetValue()) << "the link follows the drag";
     EXPECT_TRUE(r.Reports().empty());
     r.view().OnMouseMove(250, 110);
     r.view().OnLButtonUp(250, 110);
     uint16_t v = slider.GetValue();
     EXPECT_EQ(r.Reports(), (std::vector<Bytes>{Report(103, 0x16, uint8_t(v >> 8), uint8_t(v))}));
-    EXPECT_EQ(box.Value, v);
+    EXPECT_EQ(box.GetValueBits(), v);
 }
 
 // ---- Key focus and keys
@@ -369,7 +369,7 @@ TEST(KeyFocus, TabCyclesTheShownEnabledControlsAndSelectMovesTheFocus)
     }
     r.Select(106);
     EXPECT_EQ(r.FocusId(), 106);
-    EXPECT_EQ(r.Body<CTavi_BodyTouchArea>(101).PressState, kPressIdle) << "the old focus is gone";
+    EXPECT_EQ(r.Body<CTavi_BodyTouchArea>(101).GetPressState(), kPressIdle) << "the old focus is gone";
     r.Select(102);
     EXPECT_EQ(r.FocusId(), kNoBody) << "a disabled control takes no focus, and the old one is dropped";
     r.Select(105);
@@ -388,10 +388,10 @@ TEST(KeyFocus, EscDropsATouchAreasFocusButGoesToANumberBoxBeingEdited)
 
     r.Select(105);
     r.Key(kEnter);
-    ASSERT_EQ(r.Body<CTavi_BodyNumberEdit>(105).EditState, kEditEditing);
+    ASSERT_EQ(r.Body<CTavi_BodyNumberEdit>(105).GetEditState(), kEditEditing);
     r.Key(kEsc);
     EXPECT_EQ(r.FocusId(), 105) << "Esc cancelled the edit, the focus stays";
-    EXPECT_EQ(r.Body<CTavi_BodyNumberEdit>(105).EditState, kEditFocused);
+    EXPECT_EQ(r.Body<CTavi_BodyNumberEdit>(105).GetEditState(), kEditFocused);
     r.Key(kEsc);
     EXPECT_EQ(r.FocusId(), kNoBody) << "not editing: Esc is the view's";
 }
@@ -453,12 +453,12 @@ TEST(NumberBoxInput, ATapWithAPlacedKeypadFocusesTheBoxAndItsKeysEditIt)
     auto& box = r.Body<CTavi_BodyNumberEdit>(105);
     r.Tap(20, 310);
     EXPECT_EQ(r.FocusId(), 105);
-    EXPECT_EQ(box.EditState, kEditEditing) << "Enter began the edit";
+    EXPECT_EQ(box.GetEditState(), kEditEditing) << "Enter began the edit";
     EXPECT_EQ(r.view().PopupOwner(), kNoBody);
     r.Tap(300 + 5, 300 + 22);  // '1'
     r.Tap(300 + 11, 300 + 22); // '2'
     r.Tap(300 + 30, 300 + 22); // commit: Enter, then no focus
-    EXPECT_EQ(box.Value, 12u);
+    EXPECT_EQ(box.GetValueBits(), 12u);
     EXPECT_EQ(r.FocusId(), kNoBody);
     EXPECT_EQ(r.Reports(), (std::vector<Bytes>{Report(105, 0x22, 0, 0, 0, 12)}));
 }

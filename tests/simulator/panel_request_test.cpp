@@ -46,13 +46,13 @@ struct PanelRequests : ::testing::Test {
 
 TEST_F(PanelRequests, AValueWriteWritesTheSelectedControlAndSaysWhetherItWasSent)
 {
-    rig.host.fields.selectedId = kValueBody;
-    EXPECT_EQ(rig.view->OnPanelCmd(panel::WriteValue{0x1234}), (PanelAnswer{true, false})) << "port closed";
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::WriteValue{0x1234, {.selectedId = kValueBody}}), (PanelAnswer{true, false}))
+        << "port closed";
     EXPECT_EQ(static_cast<FakeBody&>(rig.Body(kValueBody)).color, 0x1234);
 
     ASSERT_TRUE(rig.OpenFakeLine());
     rig.view->OnModuleUsbMode();
-    EXPECT_EQ(rig.view->OnPanelCmd(panel::WriteValue{0x0042}), (PanelAnswer{true, true}));
+    EXPECT_EQ(rig.view->OnPanelCmd(panel::WriteValue{0x0042, {.selectedId = kValueBody}}), (PanelAnswer{true, true}));
     ASSERT_EQ(rig.Writes().size(), 1u);
     EXPECT_EQ(rig.Writes()[0][2], 0xE5);
 }

@@ -103,14 +103,14 @@ public:
 };
 
 const std::array<BodyClass, 8> kClasses = {{
-    {0x10, BuildWithTail<Bar>},
-    {0x12, BuildWithTail<ValueBody>, false, false, false, ActionTrigger::AnyReport},
-    {0x15, BuildWithTail<Dial>},
-    {0x20, BuildWithTail<ValueBody>, false, false, false, ActionTrigger::Release},
-    {0x21, BuildWithTail<Button>, false, false, false, ActionTrigger::ToggleState},
-    {0x22, BuildWithTail<FloatBox>},
-    {0x23, BuildWithTail<TextBox>, false, false, true},
-    {0x25, BuildWithTail<List>, false, false, false, ActionTrigger::ChosenItem},
+    {.type = 0x10, .build = BuildWithTail<Bar>},
+    {.type = 0x12, .build = BuildWithTail<ValueBody>, .actionTrigger = ActionTrigger::AnyReport},
+    {.type = 0x15, .build = BuildWithTail<Dial>},
+    {.type = 0x20, .build = BuildWithTail<ValueBody>, .actionTrigger = ActionTrigger::Release},
+    {.type = 0x21, .build = BuildWithTail<Button>, .actionTrigger = ActionTrigger::ToggleState},
+    {.type = 0x22, .build = BuildWithTail<FloatBox>, .ownsPopup = true},
+    {.type = 0x23, .build = BuildWithTail<TextBox>, .takesText = true, .ownsPopup = true},
+    {.type = 0x25, .build = BuildWithTail<List>, .actionTrigger = ActionTrigger::ChosenItem, .ownsPopup = true},
 }};
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <array>
 #include <filesystem>
 
+#include "controls/animation/animation.h"
+#include "controls/number_box/number_box.h"
+#include "controls/time_display/time_display.h"
+#include "controls/touch_area/touch_area.h"
 #include "resource/module_packet.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/port_view_rig.h"
@@ -95,10 +99,14 @@ public:
 };
 
 const std::array<BodyClass, 4> kTickClasses = {{
-    {kBodyAnimation, BuildWithTail<TickAnimation>, true, true},
-    {kBodyTimeDisplay, BuildWithTail<TickClock>, true, true},
-    {kBodyTouchArea, BuildWithTail<TickTouchArea>, true, true},
-    {kBodyNumberBox, BuildWithTail<TickNumberBox>, true, true},
+    {.type = kBodyAnimation, .build = BuildWithTail<TickAnimation>, .timerAtShow = true, .stopTimerOnRelease = true},
+    {.type = kBodyTimeDisplay, .build = BuildWithTail<TickClock>, .timerAtShow = true, .stopTimerOnRelease = true},
+    {.type = kBodyTouchArea, .build = BuildWithTail<TickTouchArea>, .timerAtShow = true, .stopTimerOnRelease = true},
+    {.type = kBodyNumberBox,
+     .build = BuildWithTail<TickNumberBox>,
+     .timerAtShow = true,
+     .stopTimerOnRelease = true,
+     .ownsPopup = true},
 }};
 
 ViewOptions TickOptions()

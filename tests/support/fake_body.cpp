@@ -10,10 +10,14 @@ namespace {
 constexpr size_t kLink = 13, kVariant = 15, kValue = 16, kPeriod = 17, kValueBox = 19, kFrame = 21;
 
 const std::array<BodyClass, 4> kFakeClasses = {{
-    {0x10, BuildWithTail<FakeBar>},
-    {0x12, BuildWithTail<FakeAnimation>, true, true, false, ActionTrigger::AnyReport},
-    {0x20, BuildWithTail<FakeTouchArea>, false, false, false, ActionTrigger::Release},
-    {0x22, BuildWithTail<FakeNumberBox>},
+    {.type = 0x10, .build = BuildWithTail<FakeBar>},
+    {.type = 0x12,
+     .build = BuildWithTail<FakeAnimation>,
+     .timerAtShow = true,
+     .stopTimerOnRelease = true,
+     .actionTrigger = ActionTrigger::AnyReport},
+    {.type = 0x20, .build = BuildWithTail<FakeTouchArea>, .actionTrigger = ActionTrigger::Release},
+    {.type = 0x22, .build = BuildWithTail<FakeNumberBox>, .ownsPopup = true},
 }};
 
 } // namespace

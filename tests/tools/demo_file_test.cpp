@@ -169,8 +169,8 @@ TEST_P(DemoFileTest, LinksValueBoxesAndSharedTextsNameControlsOnTheirPage)
             named.push_back(body->LinkBodyID);
         if (body->ValueShownBy() != kNoBody)
             named.push_back(body->ValueShownBy());
-        if (const auto* qr = dynamic_cast<const CTavi_BodyQRDisCtrl*>(body.get()); qr && qr->SharedText)
-            named.push_back(qr->SourceID);
+        if (const auto* qr = dynamic_cast<const CTavi_BodyQRDisCtrl*>(body.get()); qr && qr->GetSharedText())
+            named.push_back(qr->GetSourceID());
         for (uint16_t id : named) {
             EXPECT_TRUE(OnPage(id, body->Page)) << "control " << body->BodyID << " names " << id;
             ++links;
@@ -227,7 +227,7 @@ TEST_P(DemoFileTest, EveryPageWithNumberBoxesLoadsAKeypadThatKeepsItsKeys)
     for (uint16_t page = 0; page < PageCount(); ++page) {
         bool opensKeypad = false;
         for (const CTavi_BodyGlo* body : ControlsOf(page))
-            opensKeypad |= body->Type == kTypeNumberBox && (static_cast<const CTavi_BodyNumberEdit*>(body)->TouchLook & 0x0F) != 0;
+            opensKeypad |= body->Type == kTypeNumberBox && (static_cast<const CTavi_BodyNumberEdit*>(body)->GetTouchLook() & 0x0F) != 0;
         for (const WalkedFrame& frame : ShowAndWalk(page)) {
             if (frame.cmd != kKeypadElement)
                 continue;
@@ -398,17 +398,17 @@ TEST_P(DemoFileTest, TheChineseFontHasAGlyphForEveryChineseTextOfTheDemo)
         for (const CTavi_BodyGlo* body : ControlsOf(page)) {
             std::optional<uint16_t> second;
             if (const auto* box = dynamic_cast<const CTavi_BodyStringEdit*>(body))
-                second = box->SecondFont;
+                second = box->GetSecondFont();
             if (const auto* list = dynamic_cast<const CTavi_BodyComboxSel*>(body)) {
-                second = list->SecondFontId;
-                for (size_t i = 0; i < list->ItemCount; ++i)
-                    AddGbkChars(std::span(reinterpret_cast<const uint8_t*>(list->Items[i].data()), list->Items[i].size()),
+                second = list->GetSecondFontId();
+                for (size_t i = 0; i < list->GetItemCount(); ++i)
+                    AddGbkChars(std::span(reinterpret_cast<const uint8_t*>(list->GetItems()[i].data()), list->GetItems()[i].size()),
                                 chars);
             }
             if (const auto* time = dynamic_cast<const CTavi_BodyTimeDis*>(body))
-                second = time->Look.SecondFontId;
+                second = time->GetLook().SecondFontId;
             if (const auto* date = dynamic_cast<const CTavi_BodyDateDis*>(body))
-                second = date->Look.SecondFontId;
+                second = date->GetLook().SecondFontId;
             if (second) {
                 EXPECT_EQ(*second, font) << "control " << body->BodyID;
                 ++textControls;

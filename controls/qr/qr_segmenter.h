@@ -2,7 +2,7 @@
 // Splits a text into QR mode segments and merges neighbours where one
 // segment costs fewer bits than two.
 
-#include "controls/qr_work_state.h"
+#include "controls/qr/qr_work_state.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 // may run side by side; the buffers are sized for version 40 and are left
 // uninitialised until a step writes them.
 
-#include "controls/qr_tables.h"
+#include "controls/qr/qr_tables.h"
 
 #include <array>
 #include <cstdint>

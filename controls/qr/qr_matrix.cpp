@@ -1,4 +1,4 @@
-#include "controls/qr_matrix.h"
+#include "controls/qr/qr_matrix.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "controls/qr_segmenter.h"
+#include "controls/qr/qr_segmenter.h"
 
 #include <array>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "controls/qr_reed_solomon.h"
+#include "controls/qr/qr_reed_solomon.h"
 
-#include "controls/qr_tables.h"
+#include "controls/qr/qr_tables.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The module matrix of a QR symbol: function patterns, data placement, mask
 // pattern 000, format and version information.
 
-#include "controls/qr_work_state.h"
+#include "controls/qr/qr_work_state.h"
 
 #include <cstddef>
 #include <cstdint>

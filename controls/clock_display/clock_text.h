@@ -1,7 +1,8 @@
 #pragma once
-// What the time and date displays share: their record tail (the same bytes
-// for both), the frame, background and fonts of their text, the full draw of
-// a text and the draw of a new text over the old one, and the clock read.
+// The text of the time and date displays (controls/clock_display/
+// clock_display.h): their record tail (the same bytes for both), the frame,
+// background and fonts of their text, the full draw of a text and the draw
+// of a new text over the old one, and the clock read.
 
 #include <array>
 #include <cstdint>
@@ -48,11 +49,6 @@ void DrawClockText(const CTavi_BodyGlo& body, const ClockTextLook& look, const s
 // draws it), else each character cell covers the old one.
 void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, const std::string& text,
                        size_t shownLength);
-
-// The timer period of a display: 200 ms in clock modes 0 and 2 unless it is disabled.
-uint32_t ClockTimerPeriod(uint8_t state, uint8_t clockMode);
-// A tick: the display's update, unless a pop-up covers it.
-BodyEvent ClockTimerStep(CTavi_BodyGlo& body, bool covered);
 
 // A module text of a GBK byte table.
 template <size_t N>

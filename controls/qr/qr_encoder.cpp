@@ -1,8 +1,8 @@
-#include "controls/qr_encoder.h"
+#include "controls/qr/qr_encoder.h"
 
-#include "controls/qr_bit_stream.h"
-#include "controls/qr_matrix.h"
-#include "controls/qr_reed_solomon.h"
+#include "controls/qr/qr_bit_stream.h"
+#include "controls/qr/qr_matrix.h"
+#include "controls/qr/qr_reed_solomon.h"
 
 #include <algorithm>
 

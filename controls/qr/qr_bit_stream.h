@@ -2,7 +2,7 @@
 // The data bit stream of a QR symbol: the version chosen for the segmented
 // text, and the segments written in their modes' encodings.
 
-#include "controls/qr_work_state.h"
+#include "controls/qr/qr_work_state.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "controls/time_display/clock_text.h"
+#include "controls/clock_display/clock_text.h"
 
 #include <algorithm>
 
@@ -147,19 +147,6 @@ void DrawClockTextOver(const CTavi_BodyGlo& body, const ClockTextLook& look, con
         }
         DrawTextIn(driver, InsetTextBox(body, TextInset(look)), look, text);
     });
-}
-
-uint32_t ClockTimerPeriod(uint8_t state, uint8_t clockMode)
-{
-    bool followsClock = clockMode == kClockFollow || clockMode == kClockHeld;
-    return state != kBodyDisabled && followsClock ? kClockTimerMs : 0;
-}
-
-BodyEvent ClockTimerStep(CTavi_BodyGlo& body, bool covered)
-{
-    BodyEvent event;
-    event.drew = !covered && (body.Update() & kUpdateDrawn);
-    return event;
 }
 
 LocalDateTime ReadClock(const CTavi_BodyGlo& body)

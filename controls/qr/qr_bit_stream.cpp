@@ -1,6 +1,6 @@
-#include "controls/qr_bit_stream.h"
+#include "controls/qr/qr_bit_stream.h"
 
-#include "controls/qr_segmenter.h"
+#include "controls/qr/qr_segmenter.h"
 
 namespace tavi {
 namespace {

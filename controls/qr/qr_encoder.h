@@ -3,7 +3,7 @@
 // 1-40, levels L, M, Q and H, the smallest version that holds the text, mask
 // pattern 000, no quiet zone.
 
-#include "controls/qr_work_state.h"
+#include "controls/qr/qr_work_state.h"
 
 #include <cstdint>
 #include <span>
