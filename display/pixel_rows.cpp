@@ -68,6 +68,22 @@ void TranslucentPixelRun(std::span<uint8_t> run, Bgr color, uint32_t part)
         p[i] = static_cast<uint8_t>(static_cast<uint16_t>(p[i] * keep + add[k]) >> 7);
 }
 
+void MixPixelRun(std::span<uint8_t> run, Bgr color, uint32_t part)
+{
+    // old x keep + color x part is at most 255 x 256, so 16 bits suffice.
+    const auto keep = static_cast<uint16_t>(256 - part);
+    const auto add = RepeatChannels<uint16_t>(static_cast<uint16_t>(color.b * part),
+                                              static_cast<uint16_t>(color.g * part),
+                                              static_cast<uint16_t>(color.r * part));
+    uint8_t* p = run.data();
+    size_t i = 0;
+    for (; i + kChunk <= run.size(); i += kChunk)
+        for (size_t k = 0; k < kChunk; ++k)
+            p[i + k] = static_cast<uint8_t>(static_cast<uint16_t>(p[i + k] * keep + add[k]) >> 8);
+    for (size_t k = 0; i < run.size(); ++i, ++k)
+        p[i] = static_cast<uint8_t>(static_cast<uint16_t>(p[i] * keep + add[k]) >> 8);
+}
+
 void FadeByteRun(std::span<uint8_t> dest, std::span<const uint8_t> oldRun, std::span<const uint8_t> newRun,
                  uint32_t part)
 {
