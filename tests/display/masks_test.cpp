@@ -81,6 +81,21 @@ TEST(RoundRectMask, InnerTopAndBottomEdgesTakeInTheirArcPixels)
                                        }));
 }
 
+// A wide mask's middle row: filled whole, or its frame edges around a
+// transparent inside, however long the runs.
+TEST(RoundRectMask, MiddleRowsOfWideMasks)
+{
+    auto row = [](std::vector<int> left, int inside) {
+        std::vector<int> r = left;
+        r.resize(37 - left.size(), inside);
+        r.insert(r.end(), left.rbegin(), left.rend());
+        return r;
+    };
+    EXPECT_EQ(BuildMask(37, 12, 3, 0)[6], row({255}, 255));
+    EXPECT_EQ(BuildMask(37, 12, 3, 1)[6], row({255}, 1));
+    EXPECT_EQ(BuildMask(37, 12, 3, 2)[6], row({255, 254}, 1));
+}
+
 TEST(RoundRectMask, WiderFramesCarrySofterInnerArcs)
 {
     struct Case {
