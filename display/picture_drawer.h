@@ -1,6 +1,7 @@
 #pragma once
 // PictureDrawer: picture items of every kind, picture files (BMP, JPEG, PNG) and rotated pictures.
-// Owns the PNG decode arena, warm from one picture to the next, and the PNG message sink.
+// Owns the PNG decode arena, warm from one picture to the next, the pictures
+// decoded lately (png_picture_cache.h) and the PNG message sink.
 //
 // x, y is the picture's top-left corner; what lies beyond the right or bottom
 // edge is clipped. Results are the codes of module_picture.h. The in/out
@@ -15,6 +16,7 @@
 #include "display/frame_buffers.h"
 #include "display/module_picture.h"
 #include "display/png/png_arena.h"
+#include "display/png_picture_cache.h"
 
 namespace tavi {
 
@@ -77,6 +79,7 @@ private:
     const CTavi_SimulateDoc* doc_ = nullptr;
     PngMessageSink* pngSink_ = nullptr;
     PngDecodeArena pngArena_;
+    PngPictureCache pngCache_;
 };
 
 } // namespace tavi
