@@ -83,26 +83,6 @@ TAVI_AVX2 __m256i BlendPairs(__m256i source, __m256i frame)
     return _mm256_srli_epi16(sum, 8);
 }
 
-// A period of 96 bytes from a pixel's first byte: which bytes are blue, green and red.
-struct SwapMasks {
-    uint8_t blue[96];
-    uint8_t green[96];
-    uint8_t red[96];
-};
-
-constexpr SwapMasks MakeSwapMasks()
-{
-    SwapMasks m{};
-    for (int i = 0; i < 96; ++i) {
-        m.blue[i] = i % 3 == 0 ? 0xFF : 0;
-        m.green[i] = i % 3 == 1 ? 0xFF : 0;
-        m.red[i] = i % 3 == 2 ? 0xFF : 0;
-    }
-    return m;
-}
-
-constexpr SwapMasks kSwapMasks = MakeSwapMasks();
-
 TAVI_AVX2 __m256i Load32(const uint8_t* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));

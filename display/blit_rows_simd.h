@@ -8,6 +8,27 @@
 
 namespace tavi::blit_simd {
 
+// Which bytes of packed pixels are blue, green and red, from a pixel's first
+// byte, over two 48-byte periods: the masks of the R,G,B swap.
+struct SwapMasks {
+    uint8_t blue[96];
+    uint8_t green[96];
+    uint8_t red[96];
+};
+
+constexpr SwapMasks MakeSwapMasks()
+{
+    SwapMasks m{};
+    for (int i = 0; i < 96; ++i) {
+        m.blue[i] = i % 3 == 0 ? 0xFF : 0;
+        m.green[i] = i % 3 == 1 ? 0xFF : 0;
+        m.red[i] = i % 3 == 2 ? 0xFF : 0;
+    }
+    return m;
+}
+
+inline constexpr SwapMasks kSwapMasks = MakeSwapMasks();
+
 // The scalar reference of Widen565KeyedRow for pixels [from, count).
 void Widen565KeyedScalar(const uint8_t* src, uint8_t* dst, uint32_t from, uint32_t count, uint16_t key);
 

@@ -85,27 +85,6 @@ __m128i BlendTwo(__m128i source, __m128i frame)
     return _mm_srli_epi16(sum, 8);
 }
 
-// A period of 48 bytes from a pixel's first byte: which output bytes are
-// blue, green and red.
-struct SwapMasks {
-    uint8_t blue[48];
-    uint8_t green[48];
-    uint8_t red[48];
-};
-
-constexpr SwapMasks MakeSwapMasks()
-{
-    SwapMasks m{};
-    for (int i = 0; i < 48; ++i) {
-        m.blue[i] = i % 3 == 0 ? 0xFF : 0;
-        m.green[i] = i % 3 == 1 ? 0xFF : 0;
-        m.red[i] = i % 3 == 2 ? 0xFF : 0;
-    }
-    return m;
-}
-
-constexpr SwapMasks kSwapMasks = MakeSwapMasks();
-
 __m128i LoadMask(const uint8_t* m)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
