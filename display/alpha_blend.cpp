@@ -1,52 +1,61 @@
 #include <algorithm>
+#include <cstring>
 
 #include "display/painter.h"
+#include "display/pixel_rows.h"
 
 namespace tavi {
 namespace {
 
-// (old x (256 - v) + colour x v) >> 8 on each channel.
-void Mix(uint8_t* p, Bgr c, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>((p[0] * (256 - v) + c.b * v) >> 8);
-    p[1] = static_cast<uint8_t>((p[1] * (256 - v) + c.g * v) >> 8);
-    p[2] = static_cast<uint8_t>((p[2] * (256 - v) + c.r * v) >> 8);
-}
+// What one mask byte does to its pixels, the same for each of them.
+struct MaskStep {
+    enum Kind : uint8_t { Leave, Write, MixIn, Invert } kind = Leave;
+    uint32_t part = 0; // MixIn: (old x (256 - part) + colour x part) >> 8
+};
 
 // Mode 0: the mask byte is the opacity; the percentage plays no part.
-void BlendOpacity(uint8_t* p, Bgr c, uint8_t t)
+// Mode 1: every bit of the pixel under the mask inverted.
+// Mode 2: the opacity scaled by g = percentage x 256 / 100.
+MaskStep StepFor(uint8_t mode, uint8_t t, uint32_t g)
 {
-    if (t >= 254)
-        StoreBgr(p, c);
-    else if (t >= 5)
-        Mix(p, c, t);
+    if (t < 5)
+        return {};
+    if (mode == 1)
+        return {MaskStep::Invert};
+    const uint32_t v = mode == 0 ? t : g * t;
+    if (mode == 0 ? v >= 254 : v > 65023)
+        return {MaskStep::Write};
+    if (mode == 2 && v < 1280)
+        return {};
+    return {MaskStep::MixIn, mode == 0 ? v : v >> 8};
 }
 
-// Mode 1: invert every bit of the pixel under the mask.
-void BlendInvert(uint8_t* p, uint8_t t)
+void ApplyStep(const MaskStep& step, std::span<uint8_t> run, Bgr c)
 {
-    if (t >= 5) {
-        p[0] = static_cast<uint8_t>(~p[0]);
-        p[1] = static_cast<uint8_t>(~p[1]);
-        p[2] = static_cast<uint8_t>(~p[2]);
+    switch (step.kind) {
+    case MaskStep::Write: FillPixelRun(run, c); break;
+    case MaskStep::MixIn: MixPixelRun(run, c, step.part); break;
+    case MaskStep::Invert: XorPixelRun(run, Bgr{0xFF, 0xFF, 0xFF}); break;
+    case MaskStep::Leave: break;
     }
 }
 
-// Mode 2: the opacity scaled by g = percentage x 256 / 100.
-void BlendScaled(uint8_t* p, Bgr c, uint8_t t, uint32_t g)
+// The end of the run of bytes equal to t[from], eight at a time where it can.
+size_t RunEnd(const uint8_t* t, size_t from, size_t n)
 {
-    const uint32_t gt = g * t;
-    if (t < 5 || gt < 1280)
-        return;
-    if (gt > 65023)
-        StoreBgr(p, c);
-    else
-        Mix(p, c, gt >> 8);
+    const uint64_t same = t[from] * 0x0101010101010101ull;
+    size_t k = from + 1;
+    for (uint64_t w; k + 8 <= n && (std::memcpy(&w, t + k, 8), w == same);)
+        k += 8;
+    while (k < n && t[k] == t[from])
+        ++k;
+    return k;
 }
 
 } // namespace
 
-// Columns beyond the right edge fall on the last column; rows end with the screen.
+// Columns beyond the right edge fall on the last column, each blending over
+// the one before; rows end with the screen.
 void Painter::BlendAlphaMask(const FrameCanvas& cv, uint16_t x, uint16_t y, uint32_t w, uint32_t h, uint8_t mode,
                              uint32_t color, uint8_t percent, std::span<const uint8_t> mask)
 {
@@ -54,17 +63,17 @@ void Painter::BlendAlphaMask(const FrameCanvas& cv, uint16_t x, uint16_t y, uint
         return;
     const Bgr c = FromColor32(color);
     const uint32_t g = std::min<uint32_t>(percent * 256u / 100u, 256);
+    const uint32_t onScreen = x < cv.width ? std::min<uint32_t>(w, cv.width - x) : 0;
     for (uint32_t row = 0; row < h && y + row < cv.height; ++row) {
         const uint8_t* t = mask.data() + static_cast<size_t>(row) * w;
-        for (uint32_t col = 0; col < w; ++col) {
-            uint8_t* p = cv.At(cv.ClampX(static_cast<int64_t>(x) + col), y + row);
-            if (mode == 0)
-                BlendOpacity(p, c, t[col]);
-            else if (mode == 1)
-                BlendInvert(p, t[col]);
-            else
-                BlendScaled(p, c, t[col], g);
+        uint8_t* out = onScreen ? cv.At(x, y + row) : nullptr;
+        for (size_t col = 0, end = 0; col < onScreen; col = end) {
+            end = RunEnd(t, col, onScreen);
+            ApplyStep(StepFor(mode, t[col], g), {out + col * kBytesPerPixel, (end - col) * kBytesPerPixel}, c);
         }
+        uint8_t* last = cv.At(cv.width - 1, y + row);
+        for (uint32_t col = onScreen; col < w; ++col)
+            ApplyStep(StepFor(mode, t[col], g), {last, kBytesPerPixel}, c);
     }
 }
 

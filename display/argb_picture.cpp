@@ -4,6 +4,7 @@
 
 #include "display/module_picture.h"
 #include "display/picture_item.h"
+#include "display/png_picture_cache.h"
 #include "platform/file_util.h"
 #include "platform/folder_util.h"
 
@@ -33,8 +34,21 @@ bool ReadPictureFile(std::string_view path, std::vector<uint8_t>& bytes)
     return true;
 }
 
-uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& png, std::vector<uint8_t>& itemBytes,
-                     ArgbPicture& picture)
+// A picture decoded from these bytes before is taken as it was kept.
+bool DecodePng(std::span<const uint8_t> bytes, CPngImage& png, PngPictureCache& cache, ArgbPicture& picture)
+{
+    if (const std::optional<ArgbPicture> kept = cache.Find(bytes)) {
+        picture = *kept;
+        return true;
+    }
+    if (!png.LoadFromMemory(bytes))
+        return false;
+    picture = cache.Keep(bytes, DecodedPicture(png));
+    return true;
+}
+
+uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& png, PngPictureCache& cache,
+                     std::vector<uint8_t>& itemBytes, ArgbPicture& picture)
 {
     const ResourceItemEntry* entry = FindItem(doc, index);
     if (!entry)
@@ -45,20 +59,16 @@ uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& pn
         picture = ArgbPicture{itemBytes, entry->width, entry->height};
         return kPictureDrawn;
     }
-    const bool decoded = png.LoadFromMemory(itemBytes);
+    const bool decoded = DecodePng(itemBytes, png, cache, picture);
     itemBytes = {};
-    if (!decoded)
-        return kPngNotDrawn;
-    picture = DecodedPicture(png);
-    return kPictureDrawn;
+    return decoded ? kPictureDrawn : kPngNotDrawn;
 }
 
-uint8_t LoadPngFile(std::string_view path, CPngImage& png, ArgbPicture& picture)
+uint8_t LoadPngFile(std::string_view path, CPngImage& png, PngPictureCache& cache, ArgbPicture& picture)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadPictureFile(path, bytes) || !png.LoadFromMemory(bytes))
+    if (!ReadPictureFile(path, bytes) || !DecodePng(bytes, png, cache, picture))
         return kPngNotDrawn;
-    picture = DecodedPicture(png);
     return kPictureDrawn;
 }
 

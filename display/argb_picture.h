@@ -25,13 +25,15 @@ public:
     void ShowPngMessage(std::string_view) override {}
 };
 
-// Item `index` as a picture: 0x21 decoded into `png`, 0x22 read into `itemBytes`.
-// kPngRefused for no such item; kPngNotDrawn for another type, unreadable data
-// or a PNG that does not decode.
-uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& png, std::vector<uint8_t>& itemBytes,
-                     ArgbPicture& picture);
+class PngPictureCache;
+
+// Item `index` as a picture: 0x21 decoded into `png` (or found in `cache`,
+// where it is kept), 0x22 read into `itemBytes`. kPngRefused for no such
+// item; kPngNotDrawn for another type, unreadable data or a PNG that does not decode.
+uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& png, PngPictureCache& cache,
+                     std::vector<uint8_t>& itemBytes, ArgbPicture& picture);
 // A PNG file (regular files only); kPngNotDrawn when it cannot be read or decoded.
-uint8_t LoadPngFile(std::string_view path, CPngImage& png, ArgbPicture& picture);
+uint8_t LoadPngFile(std::string_view path, CPngImage& png, PngPictureCache& cache, ArgbPicture& picture);
 
 // The whole file when it is a regular file that can be read.
 bool ReadPictureFile(std::string_view path, std::vector<uint8_t>& bytes);

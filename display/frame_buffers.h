@@ -50,7 +50,13 @@ public:
     std::span<uint8_t> TargetPixels() { return BufferPixels(kBufferCurrent); }
     // The buffer as a canvas; empty while it is missing (254: the current target).
     FrameCanvas Canvas(FrameBufferId id);
-    FrameCanvas Target() { return Canvas(kBufferCurrent); }
+    FrameCanvas Target()
+    {
+        // The main buffer is the usual target: single pixels come here, so no look-up for it.
+        if (target_ == kBufferMain && frameBytes_ != 0 && main_.size() >= frameBytes_)
+            return CanvasOver(main_.first(frameBytes_));
+        return Canvas(kBufferCurrent);
+    }
 
     // Whole buffers: 254 is not taken here (it names the main buffer).
     void CopyBuffer(FrameBufferId dest, FrameBufferId source);

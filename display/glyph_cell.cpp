@@ -20,6 +20,28 @@ void TextDrawer::PrepareGlyphCell(uint16_t x, uint16_t y, uint16_t w, uint16_t h
         buffers_.CopyBufferRect(kBufferMain, kBufferTextBack, x, y, x2, y2);
 }
 
+namespace {
+
+// One row of a glyph: `bits` holds its bytes (fewer when the glyph data ends
+// early: the rest reads as clear), drawn over `columns` pixels from `out`.
+void DrawGlyphRow(std::span<const uint8_t> bits, uint8_t* out, uint32_t columns, Bgr ink, const Bgr* paper)
+{
+    for (uint32_t c0 = 0; c0 < columns; c0 += 8) {
+        const uint8_t byte = c0 / 8 < bits.size() ? bits[c0 / 8] : 0;
+        if (byte == 0 && !paper)
+            continue;
+        const uint32_t end = std::min(columns, c0 + 8);
+        for (uint32_t c = c0; c < end; ++c) {
+            if (byte & (0x80 >> (c - c0)))
+                StoreBgr(out + kBytesPerPixel * c, ink);
+            else if (paper)
+                StoreBgr(out + kBytesPerPixel * c, *paper);
+        }
+    }
+}
+
+} // namespace
+
 // Ink takes the text colour; with the background flag the rest of the cell
 // takes the background. Each row is cut at the last screen column.
 void TextDrawer::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h,
@@ -31,16 +53,12 @@ void TextDrawer::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h,
         return;
     const ByteReader bits(glyph);
     const size_t rowBytes = (size_t{w} + 7) / 8;
+    const uint32_t columns = std::min<uint32_t>(w, canvas.width - x);
     const Bgr ink = FromColor32(text_.color);
     const Bgr paper = FromColor32(text_.background);
     const bool fill = (text_.charFlags & kCharFillBackground) != 0;
-    for (uint32_t r = 0; r < h && y + r < canvas.height; ++r) {
-        for (uint32_t c = 0; c < w && x + c < canvas.width; ++c) {
-            const bool set = bits.U8At(r * rowBytes + c / 8) & (0x80 >> (c % 8));
-            if (set || fill)
-                StoreBgr(canvas.At(x + c, y + r), set ? ink : paper);
-        }
-    }
+    for (uint32_t r = 0; r < h && y + r < canvas.height; ++r)
+        DrawGlyphRow(bits.BytesAt(r * rowBytes, rowBytes), canvas.At(x, y + r), columns, ink, fill ? &paper : nullptr);
 }
 
 void TextDrawer::DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character)

@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include <jpeglib.h>
 
@@ -43,16 +42,15 @@ void OpenSession(JpegSession* s, std::span<const uint8_t> jpeg)
     jpeg_mem_src(&s->cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
 }
 
-void CopyScanlines(JpegSession* s, const JpegOutput* out)
+// Each scanline is decoded straight into its row of the output, which
+// MatchesOutput has found large enough for every row.
+void DecodeScanlines(JpegSession* s, const JpegOutput* out)
 {
     const size_t rowBytes = static_cast<size_t>(out->width) * static_cast<size_t>(out->components);
-    JSAMPARRAY row = (*s->cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s->cinfo), JPOOL_IMAGE,
-                                                   static_cast<JDIMENSION>(rowBytes), 1);
     while (s->cinfo.output_scanline < s->cinfo.output_height) {
-        const size_t line = s->cinfo.output_scanline;
-        if (jpeg_read_scanlines(&s->cinfo, row, 1) != 1)
+        JSAMPROW row = out->rows + size_t{s->cinfo.output_scanline} * rowBytes;
+        if (jpeg_read_scanlines(&s->cinfo, &row, 1) != 1)
             break;
-        std::memcpy(out->rows + line * rowBytes, row[0], rowBytes);
     }
 }
 
@@ -100,7 +98,7 @@ int DecodeRows(JpegSession* s, std::span<const uint8_t> jpeg, const JpegOutput* 
         jpeg_destroy_decompress(&s->cinfo);
         return 0;
     }
-    CopyScanlines(s, out);
+    DecodeScanlines(s, out);
     jpeg_finish_decompress(&s->cinfo);
     jpeg_destroy_decompress(&s->cinfo);
     return 1;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "display/painter.h"
+#include "display/pixel_rows.h"
 
 namespace tavi {
 namespace {
@@ -12,18 +13,24 @@ namespace {
 
 void WalkVertical(const FrameCanvas& cv, int xs, int ys, int ye, Bgr c)
 {
-    for (int y = ys + 1; y <= ye && y < static_cast<int>(cv.height); ++y)
-        cv.PlotClamped(xs, y, c);
+    const int last = std::min(ye, static_cast<int>(cv.height) - 1);
+    if (ys + 1 > last)
+        return;
+    uint8_t* p = cv.At(cv.ClampX(xs), static_cast<uint32_t>(ys + 1));
+    for (int y = ys + 1; y <= last; ++y, p -= cv.stride)
+        StoreBgr(p, c);
 }
 
+// The pixels after xs up to xe, cut at the edge: one run of the row.
 void WalkHorizontal(const FrameCanvas& cv, int xs, int xe, int y, int step, Bgr c)
 {
-    for (int x = xs; x != xe;) {
-        x += step;
-        if (x < 0 || x >= static_cast<int>(cv.width))
-            return;
-        cv.PlotClamped(x, y, c);
-    }
+    const int width = static_cast<int>(cv.width);
+    const int first = step > 0 ? xs + 1 : xe;
+    const int last = step > 0 ? std::min(xe, width - 1) : xs - 1;
+    if (first > last || last >= width)
+        return;
+    FillPixelRun({cv.At(static_cast<uint32_t>(first), cv.ClampY(y)), static_cast<size_t>(last - first + 1) * kBytesPerPixel},
+                 c);
 }
 
 // The error term is 16 bits wide, as on the module; it starts positive, so the

@@ -26,8 +26,16 @@ public:
 
     // ---- Pixels, lines and shapes, in the draw colour unless a colour is given
 
-    void PutPixel(const FrameCanvas& cv, uint16_t x, uint16_t y) const;
-    void PutPixel565(const FrameCanvas& cv, uint16_t x, uint16_t y, uint16_t color) const;
+    void PutPixel(const FrameCanvas& cv, uint16_t x, uint16_t y) const
+    {
+        if (!cv.empty())
+            cv.PlotClamped(x, y, FromColor32(draw_.color32));
+    }
+    void PutPixel565(const FrameCanvas& cv, uint16_t x, uint16_t y, uint16_t color) const
+    {
+        if (!cv.empty())
+            cv.PlotClamped(x, y, Widen565(color));
+    }
     void DrawThinLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const;
     void DrawLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const;
     void DrawRectangle(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, bool filled) const;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "display/blit_rows.h"
+#include "display/pixel_rows.h"
 #include "platform/byte_reader.h"
 
 namespace tavi {
@@ -47,25 +50,6 @@ uint32_t PaletteIndex(const uint8_t* row, uint32_t column, uint32_t bits)
     case 4: return (row[column >> 1] >> ((column & 1) ? 0 : 4)) & 0xFu;
     default: return row[column];
     }
-}
-
-uint8_t BlendRounded(uint32_t old, uint32_t value, uint32_t alpha)
-{
-    return static_cast<uint8_t>((old * (256 - alpha) + value * alpha + 128) >> 8);
-}
-
-void BlendBgra(uint8_t* p, const uint8_t* s)
-{
-    const uint32_t a = s[3];
-    if (a == 0)
-        return;
-    if (a == 255) {
-        StoreBgr(p, Bgr{s[0], s[1], s[2]});
-        return;
-    }
-    p[0] = BlendRounded(p[0], s[0], a);
-    p[1] = BlendRounded(p[1], s[1], a);
-    p[2] = BlendRounded(p[2], s[2], a);
 }
 
 } // namespace
@@ -119,14 +103,14 @@ void Blit565(const FrameCanvas& cv, const PictureView& picture, const BlitBox& b
     const ByteReader in(picture.bytes);
     const uint64_t rowBytes = uint64_t{2} * picture.width;
     const uint32_t rows = box.empty() ? 0 : RowsHeld(in.size(), 0, rowBytes, box.sourceY, box.rows);
+    const RowPath path = BestRowPath();
     for (uint32_t r = 0; r < rows; ++r) {
         const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 2);
         uint8_t* out = cv.At(box.x, box.y + r);
-        for (uint32_t c = 0; c < box.columns; ++c, s += 2, out += kBytesPerPixel) {
-            const uint16_t color = static_cast<uint16_t>(s[0] | s[1] << 8);
-            if (!key || color != *key)
-                StoreBgr(out, Widen565(color));
-        }
+        if (key)
+            Widen565KeyedRow(path, s, out, box.columns, *key);
+        else
+            Widen565Row(path, s, out, box.columns);
     }
 }
 
@@ -144,8 +128,9 @@ void BlitRunLength(const FrameCanvas& cv, const PictureView& picture, uint32_t x
         uint32_t count = in.U16Le();
         while (count > 0 && row < lastRow) {
             const uint32_t piece = std::min(count, picture.width - column);
-            for (uint32_t c = column; c < std::min(column + piece, shown); ++c)
-                StoreBgr(cv.At(x + c, y + row), color);
+            if (column < shown)
+                FillPixelRun({cv.At(x + column, y + row), (std::min(column + piece, shown) - column) * kBytesPerPixel},
+                             color);
             count -= piece;
             column += piece;
             if (column == picture.width) {
@@ -173,12 +158,10 @@ void BlitBgra(const FrameCanvas& cv, std::span<const uint8_t> bgra, uint32_t row
     const ByteReader in(bgra);
     const uint64_t rowBytes = uint64_t{4} * rowPixels;
     const uint32_t rows = box.empty() ? 0 : RowsHeld(in.size(), 0, rowBytes, box.sourceY, box.rows);
-    for (uint32_t r = 0; r < rows; ++r) {
-        const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 4);
-        uint8_t* out = cv.At(box.x, box.y + r);
-        for (uint32_t c = 0; c < box.columns; ++c, s += 4, out += kBytesPerPixel)
-            BlendBgra(out, s);
-    }
+    const RowPath path = BestRowPath();
+    for (uint32_t r = 0; r < rows; ++r)
+        BlendBgraRow(path, RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 4),
+                     cv.At(box.x, box.y + r), box.columns);
 }
 
 void BlitPacked24(const FrameCanvas& cv, std::span<const uint8_t> pixels, uint32_t rowPixels, PackedOrder order,
@@ -187,12 +170,14 @@ void BlitPacked24(const FrameCanvas& cv, std::span<const uint8_t> pixels, uint32
     const ByteReader in(pixels);
     const uint64_t rowBytes = uint64_t{3} * rowPixels;
     const uint32_t rows = box.empty() ? 0 : RowsHeld(in.size(), 0, rowBytes, box.sourceY, box.rows);
-    const bool rgb = order == PackedOrder::Rgb;
+    const RowPath path = BestRowPath();
     for (uint32_t r = 0; r < rows; ++r) {
         const uint8_t* s = RowPixels(in, box.sourceY + r, rowBytes, box.sourceX, box.columns, 3);
         uint8_t* out = cv.At(box.x, box.y + r);
-        for (uint32_t c = 0; c < box.columns; ++c, s += 3, out += kBytesPerPixel)
-            StoreBgr(out, rgb ? Bgr{s[2], s[1], s[0]} : Bgr{s[0], s[1], s[2]});
+        if (order == PackedOrder::Rgb)
+            SwapRgbRow(path, s, out, box.columns);
+        else
+            std::memcpy(out, s, size_t{box.columns} * kBytesPerPixel);
     }
 }
 

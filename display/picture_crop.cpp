@@ -10,7 +10,7 @@ void PictureDrawer::DrawPictureCrop(uint16_t x, uint16_t y, uint16_t width, uint
 {
     const FrameCanvas cv = buffers_.Target();
     const ResourceItemEntry* entry = FindItem(doc_, item);
-    std::vector<uint8_t> bytes;
+    ItemBuffer& bytes = itemBuffer_;
     if (OffScreen(x, y) || !entry || !ReadItemBytes(*doc_, *entry, bytes))
         return;
     if (entry->type != kFormatRgb565)

@@ -18,7 +18,7 @@ uint8_t PictureDrawer::DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_
     if (OffScreen(x, y))
         return kPictureOffScreen;
     const ResourceItemEntry* entry = FindItem(doc_, item);
-    std::vector<uint8_t> bytes;
+    ItemBuffer& bytes = itemBuffer_;
     if (!entry || !ReadItemBytes(*doc_, *entry, bytes))
         return kPictureNoItem;
     if (!IsItemPictureType(entry->type))

@@ -1,6 +1,7 @@
 #pragma once
 // PictureDrawer: picture items of every kind, picture files (BMP, JPEG, PNG) and rotated pictures.
-// Owns the PNG decode arena, warm from one picture to the next, and the PNG message sink.
+// Owns the item block and the PNG decode arena, warm from one picture to the next, the pictures
+// decoded lately (png_picture_cache.h) and the PNG message sink.
 //
 // x, y is the picture's top-left corner; what lies beyond the right or bottom
 // edge is clipped. Results are the codes of module_picture.h. The in/out
@@ -14,7 +15,9 @@
 
 #include "display/frame_buffers.h"
 #include "display/module_picture.h"
+#include "display/picture_item.h"
 #include "display/png/png_arena.h"
+#include "display/png_picture_cache.h"
 
 namespace tavi {
 
@@ -76,7 +79,9 @@ private:
     FrameBuffers& buffers_;
     const CTavi_SimulateDoc* doc_ = nullptr;
     PngMessageSink* pngSink_ = nullptr;
+    ItemBuffer itemBuffer_; // the item bytes of DrawPicture and DrawPictureCrop
     PngDecodeArena pngArena_;
+    PngPictureCache pngCache_;
 };
 
 } // namespace tavi

@@ -27,4 +27,12 @@ bool ReadItemBytes(const CTavi_SimulateDoc& doc, const ResourceItemEntry& entry,
     return false;
 }
 
+bool ReadItemBytes(const CTavi_SimulateDoc& doc, const ResourceItemEntry& entry, ItemBuffer& bytes)
+{
+    if (PngFit(bytes, entry.length) && doc.ReadResourceData(entry.offset, bytes))
+        return true;
+    bytes.clear();
+    return false;
+}
+
 } // namespace tavi

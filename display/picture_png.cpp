@@ -13,8 +13,8 @@ uint8_t PictureDrawer::DrawPng(uint16_t x, uint16_t y, uint16_t item, std::strin
     CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
     std::vector<uint8_t> itemBytes;
     ArgbPicture picture;
-    const uint8_t loaded = path.empty() ? LoadArgbItem(doc_, item, png, itemBytes, picture)
-                                        : LoadPngFile(path, png, picture);
+    const uint8_t loaded = path.empty() ? LoadArgbItem(doc_, item, png, pngCache_, itemBytes, picture)
+                                        : LoadPngFile(path, png, pngCache_, picture);
     if (loaded != kPictureDrawn)
         return loaded;
     RestoreBeforeDrawing(x, y, width, height, saved);
@@ -34,7 +34,7 @@ void PictureDrawer::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t
     CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
     std::vector<uint8_t> itemBytes;
     ArgbPicture picture;
-    if (LoadArgbItem(doc_, item, png, itemBytes, picture) != kPictureDrawn)
+    if (LoadArgbItem(doc_, item, png, pngCache_, itemBytes, picture) != kPictureDrawn)
         return;
     const FrameCanvas cv = buffers_.Target();
     const BlitBox box = ClipBlit(cv, x, y, width, height, sourceX, sourceY, picture.width, picture.height);

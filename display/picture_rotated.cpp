@@ -39,7 +39,7 @@ void PictureDrawer::DrawPngRotated(uint16_t x, uint16_t y, uint16_t pivotX, uint
     CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
     std::vector<uint8_t> itemBytes;
     ArgbPicture picture;
-    if (LoadArgbItem(doc_, item, png, itemBytes, picture) != kPictureDrawn ||
+    if (LoadArgbItem(doc_, item, png, pngCache_, itemBytes, picture) != kPictureDrawn ||
         !HoldsPixels(picture.bgra.size(), picture.width, picture.height, 4))
         return;
     PictureRotation(picture.bgra, picture.width, picture.height, true)

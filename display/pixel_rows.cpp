@@ -21,6 +21,22 @@ std::array<T, kChunk> RepeatChannels(T b, T g, T r)
     return chunk;
 }
 
+// Every channel becomes (old x keep + color x part + round) >> Shift, in 16 bits.
+template <int Shift>
+void WeighRun(std::span<uint8_t> run, uint16_t keep, Bgr color, uint32_t part, uint32_t round)
+{
+    const auto add = RepeatChannels<uint16_t>(static_cast<uint16_t>(color.b * part + round),
+                                              static_cast<uint16_t>(color.g * part + round),
+                                              static_cast<uint16_t>(color.r * part + round));
+    uint8_t* p = run.data();
+    size_t i = 0;
+    for (; i + kChunk <= run.size(); i += kChunk)
+        for (size_t k = 0; k < kChunk; ++k)
+            p[i + k] = static_cast<uint8_t>(static_cast<uint16_t>(p[i + k] * keep + add[k]) >> Shift);
+    for (size_t k = 0; i < run.size(); ++i, ++k)
+        p[i] = static_cast<uint8_t>(static_cast<uint16_t>(p[i] * keep + add[k]) >> Shift);
+}
+
 } // namespace
 
 void FillPixelRun(std::span<uint8_t> run, Bgr color)
@@ -55,17 +71,13 @@ void XorPixelRun(std::span<uint8_t> run, Bgr color)
 void TranslucentPixelRun(std::span<uint8_t> run, Bgr color, uint32_t part)
 {
     // old x keep + (color x part + 64) stays below 65536, so 16 bits suffice.
-    const auto keep = static_cast<uint16_t>(128 - part);
-    const auto add = RepeatChannels<uint16_t>(static_cast<uint16_t>(color.b * part + 64),
-                                              static_cast<uint16_t>(color.g * part + 64),
-                                              static_cast<uint16_t>(color.r * part + 64));
-    uint8_t* p = run.data();
-    size_t i = 0;
-    for (; i + kChunk <= run.size(); i += kChunk)
-        for (size_t k = 0; k < kChunk; ++k)
-            p[i + k] = static_cast<uint8_t>(static_cast<uint16_t>(p[i + k] * keep + add[k]) >> 7);
-    for (size_t k = 0; i < run.size(); ++i, ++k)
-        p[i] = static_cast<uint8_t>(static_cast<uint16_t>(p[i] * keep + add[k]) >> 7);
+    WeighRun<7>(run, static_cast<uint16_t>(128 - part), color, part, 64);
+}
+
+void MixPixelRun(std::span<uint8_t> run, Bgr color, uint32_t part)
+{
+    // old x keep + color x part is at most 255 x 256, so 16 bits suffice.
+    WeighRun<8>(run, static_cast<uint16_t>(256 - part), color, part, 0);
 }
 
 void FadeByteRun(std::span<uint8_t> dest, std::span<const uint8_t> oldRun, std::span<const uint8_t> newRun,

@@ -1,6 +1,7 @@
 #include "display/round_rect_mask.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -95,14 +96,22 @@ void DrawOutline(MaskGrid& g, const OutlinePass& p)
 
 // In one row: the first run of bytes equal to `from` that follows a byte
 // accepted by `after` becomes `to`, up to the next byte `stop` accepts.
+// The run ends where `stop` accepts the byte it reads before the refill
+// writes there, so it is found first and then filled at once; a stretch of
+// bytes equal to `from`, which never stops it, is passed eight at a time.
 template <typename After, typename Stop>
 void RefillFirstRun(std::span<uint8_t> row, uint8_t from, uint8_t to, After after, Stop stop)
 {
     size_t j = 1;
     while (j < row.size() && !(row[j] == from && after(row[j - 1])))
         ++j;
-    for (; j < row.size() && !stop(row[j]); ++j)
-        row[j] = to;
+    const size_t first = j;
+    const uint64_t same = from * 0x0101010101010101ull;
+    for (uint64_t w; !stop(from) && j + 8 <= row.size() && (std::memcpy(&w, row.data() + j, 8), w == same);)
+        j += 8;
+    while (j < row.size() && !stop(row[j]))
+        ++j;
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(first), row.begin() + static_cast<std::ptrdiff_t>(j), to);
 }
 
 bool IsInnerEdge(uint8_t v)

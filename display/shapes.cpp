@@ -6,18 +6,6 @@
 
 namespace tavi {
 
-void Painter::PutPixel(const FrameCanvas& cv, uint16_t x, uint16_t y) const
-{
-    if (!cv.empty())
-        cv.PlotClamped(x, y, FromColor32(draw_.color32));
-}
-
-void Painter::PutPixel565(const FrameCanvas& cv, uint16_t x, uint16_t y, uint16_t color) const
-{
-    if (!cv.empty())
-        cv.PlotClamped(x, y, Widen565(color));
-}
-
 void Painter::FillRect565(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                           uint16_t color) const
 {
@@ -25,6 +13,12 @@ void Painter::FillRect565(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint1
         return;
     const PixelRect r = ClipRect(cv, x1, y1, x2, y2);
     const size_t rowBytes = r.Width() * kBytesPerPixel;
+    if (rowBytes <= kShortRunBytes) {
+        const PixelPattern pattern(Widen565(color));
+        for (uint32_t y = r.y1; y <= r.y2; ++y)
+            FillShortPixelRun(cv.At(r.x1, y), rowBytes, pattern);
+        return;
+    }
     // Fill the top row, then copy it down: the rows below are plain memcpy.
     uint8_t* top = cv.At(r.x1, r.y1);
     FillPixelRun({top, rowBytes}, Widen565(color));

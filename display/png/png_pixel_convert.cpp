@@ -1,5 +1,9 @@
 #include "display/png/png_pixel_convert.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavi {
 namespace {
 
@@ -65,10 +69,33 @@ void Rgb16(const uint8_t* src, uint32_t* dst, uint32_t width, uint8_t, const Png
         dst[x] = Argb(0xFF, src[0], src[2], src[4]);
 }
 
+#if defined(__SSE2__)
+// Four RGBA pixels a step: red and blue change places, a clear pixel becomes 0.
+uint32_t Rgba8Sse2(const uint8_t* src, uint32_t* dst, uint32_t width)
+{
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, greenAlpha),
+                                             _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
+                                                          _mm_and_si128(_mm_srli_epi32(v, 16), low)));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_andnot_si128(clear, swapped));
+    }
+    return x;
+}
+#endif
+
 // A fully transparent RGBA pixel becomes 0 altogether.
 void Rgba8(const uint8_t* src, uint32_t* dst, uint32_t width, uint8_t, const PngPalette&)
 {
-    for (uint32_t x = 0; x < width; x++, src += 4)
+    uint32_t x = 0;
+#if defined(__SSE2__)
+    x = Rgba8Sse2(src, dst, width);
+#endif
+    for (src += 4 * x; x < width; x++, src += 4)
         dst[x] = src[3] ? Argb(src[3], src[0], src[1], src[2]) : 0;
 }
 

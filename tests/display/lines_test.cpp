@@ -66,6 +66,23 @@ TEST_F(Lines, LinesStopAtTheScreenEdge)
                          }));
 }
 
+// A straight line whose fixed coordinate lies beyond the screen is moved onto
+// the last row or column, as a single pixel is.
+TEST_F(Lines, StraightLinesBeyondAnEdgeLandOnTheLastRowOrColumn)
+{
+    s.driver.DrawThinLine(2, 500, 4, 500);
+    s.driver.DrawThinLine(900, 1, 900, 3);
+    s.driver.DrawThinLine(5, 0xFFFF, 1, 0xFFFF);
+    EXPECT_EQ(Picture(), (Rows{
+                             "........",
+                             ".......#",
+                             ".......#",
+                             ".......#",
+                             "........",
+                             ".#####..",
+                         }));
+}
+
 TEST_F(Lines, WideStraightLinesSpreadAroundTheCentre)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/display/driver_test_screen.h"
@@ -78,6 +79,21 @@ TEST(RoundRectMask, InnerTopAndBottomEdgesTakeInTheirArcPixels)
                                            {0, 254, 254, 254, 254, 254, 254, 254, 255, 0},
                                            {0, 0, 255, 255, 255, 255, 255, 255, 0, 0},
                                        }));
+}
+
+// A wide mask's middle row: filled whole, or its frame edges around a
+// transparent inside, however long the runs.
+TEST(RoundRectMask, MiddleRowsOfWideMasks)
+{
+    auto row = [](std::vector<int> left, int inside) {
+        std::vector<int> r = left;
+        r.resize(37 - left.size(), inside);
+        r.insert(r.end(), left.rbegin(), left.rend());
+        return r;
+    };
+    EXPECT_EQ(BuildMask(37, 12, 3, 0)[6], row({255}, 255));
+    EXPECT_EQ(BuildMask(37, 12, 3, 1)[6], row({255}, 1));
+    EXPECT_EQ(BuildMask(37, 12, 3, 2)[6], row({255, 254}, 1));
 }
 
 TEST(RoundRectMask, WiderFramesCarrySofterInnerArcs)
@@ -161,6 +177,23 @@ TEST(SmoothMask, SoftensEdgesReadingItsOwnWrites)
     EXPECT_EQ(entering, (std::vector<uint8_t>{10, 20, 40, 80, 80, 80}));
 }
 
+// Edges after long runs of one byte, where whole words are passed over.
+TEST(SmoothMask, EdgesAfterLongRuns)
+{
+    CTavi_BackBMPDriver d;
+    std::vector<uint8_t> mask(90, 0);
+    std::fill_n(mask.begin() + 30 + 12, 10, uint8_t{255});
+    std::fill_n(mask.begin() + 60, 30, uint8_t{255});
+    d.SmoothMask(30, 3, 1, mask);
+    std::vector<uint8_t> middle(30, 0);
+    middle[11] = 63, middle[12] = 127; // entering, halved once more one step back
+    std::fill_n(middle.begin() + 13, 9, uint8_t{255});
+    middle[22] = 127, middle[23] = 63; // leaving
+    EXPECT_EQ(std::vector<uint8_t>(mask.begin() + 30, mask.begin() + 60), middle);
+    EXPECT_EQ(std::vector<uint8_t>(mask.begin(), mask.begin() + 30), std::vector<uint8_t>(30, 0));
+    EXPECT_EQ(std::vector<uint8_t>(mask.begin() + 60, mask.end()), std::vector<uint8_t>(30, 255));
+}
+
 TEST(SmoothMask, IgnoresAShortMask)
 {
     CTavi_BackBMPDriver d;
@@ -203,6 +236,20 @@ TEST(BlendAlphaMask, ModesAsOneTable)
         const uint8_t t = c.t;
         s.driver.BlendAlphaMask(1, 1, 1, 1, c.mode, color, c.percent, std::span(&t, 1));
         EXPECT_EQ(s.Px(1, 1), c.expected) << "mode " << int(c.mode) << " p " << int(c.percent) << " t " << int(c.t);
+        // A run of one mask byte, long enough for the whole-chunk loops,
+        // between runs of other bytes: every pixel of it alike.
+        TestScreen wide(60, 1);
+        for (int x = 0; x < 60; ++x)
+            wide.Set(x, 0, old);
+        std::vector<uint8_t> run(60, c.t);
+        std::fill_n(run.begin(), 7, uint8_t(c.t == 0 ? 1 : 0));
+        std::fill_n(run.end() - 5, 5, uint8_t(c.t == 0 ? 1 : 0));
+        wide.driver.BlendAlphaMask(0, 0, 60, 1, c.mode, color, c.percent, run);
+        for (int x = 7; x < 55; ++x)
+            ASSERT_EQ(wide.Px(x, 0), c.expected) << "mode " << int(c.mode) << " p " << int(c.percent) << " t "
+                                                 << int(c.t) << " at " << x;
+        EXPECT_EQ(wide.Px(6, 0), old);
+        EXPECT_EQ(wide.Px(55, 0), old);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/display/driver_test_screen.h"
 
 namespace tavi::test {
@@ -35,6 +37,23 @@ TEST(Shapes, FillLeavesRowPaddingAlone)
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(s.main[row * 16 + 14], 0) << row;
         EXPECT_EQ(s.main[row * 16 + 15], 0x5A) << row;
+    }
+}
+
+// Every width from one pixel to past the short-row path, at an odd column:
+// the rectangle's pixels take the colour and no byte around them changes.
+TEST(Shapes, FillOfEveryWidthTouchesOnlyItsPixels)
+{
+    for (uint16_t w = 1; w <= 40; ++w) {
+        TestScreen s(45, 4);
+        s.Scramble();
+        auto expected = s.main;
+        for (uint32_t y = 1; y <= 2; ++y)
+            for (uint32_t x = 3; x < 3u + w; ++x)
+                for (int k = 0; k < 3; ++k)
+                    expected[s.Offset(x, y) + k] = std::array<uint8_t, 3>{0x98, 0x1C, 0xE8}[k]; // 0xE8F3 widened
+        s.driver.FillRect565(3, 1, uint16_t(3 + w - 1), 2, 0xE8F3);
+        ASSERT_EQ(s.main, expected) << "width " << w;
     }
 }
 
