@@ -120,6 +120,7 @@ public:
     void OnLButtonDown(int32_t x, int32_t y) { input_.dispatcher.OnLButtonDown(x, y); }
     void OnMouseMove(int32_t x, int32_t y) { input_.dispatcher.OnMouseMove(x, y); }
     void OnLButtonUp(int32_t x, int32_t y) { input_.dispatcher.OnLButtonUp(x, y); }
+    void DispatchTouch(const TouchEvent& touch) { input_.dispatcher.DispatchTouch(touch); }
     bool Pressed() const { return input_.dispatcher.Pressed(); }
     uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.dispatcher.SelectBody(id, fromTouch); }
     uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)

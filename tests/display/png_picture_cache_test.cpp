@@ -8,7 +8,7 @@
 
 #include "display/png_picture_cache.h"
 #include "tests/display/picture_fixture.h"
-#include "tests/support/png_writer.h"
+#include "writers/png_writer.h"
 
 namespace tavi::test {
 namespace {
