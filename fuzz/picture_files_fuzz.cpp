@@ -22,6 +22,7 @@
 
 #include "display/argb_picture.h"
 #include "display/picture_file_name.h"
+#include "display/png_picture_cache.h"
 #include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
 #include "writers/tvr_writer.h"
@@ -84,8 +85,10 @@ void DrawAll(tavi::CTavi_BackBMPDriver& d, const std::string& path, std::span<co
     d.DrawPng(p.x, p.y, 0, path, &w, &h, saved);
     tavi::DroppedPngMessages messages;
     tavi::CPngImage png(messages);
+    tavi::PngPictureCache cache;
     tavi::ArgbPicture picture;
-    tavi::LoadPngFile(path, png, picture);
+    tavi::LoadPngFile(path, png, cache, picture);
+    tavi::LoadPngFile(path, png, cache, picture); // found again in the cache
 }
 
 std::vector<uint8_t> SmallResource()
