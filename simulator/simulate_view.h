@@ -124,6 +124,8 @@ public:
     void OnLButtonDown(int32_t x, int32_t y) { input_.OnLButtonDown(x, y); }
     void OnMouseMove(int32_t x, int32_t y) { input_.OnMouseMove(x, y); }
     void OnLButtonUp(int32_t x, int32_t y) { input_.OnLButtonUp(x, y); }
+    // One touch straight to the dispatch (the keyboard, the keypad, the page's controls).
+    void DispatchTouch(TouchEvent touch) { input_.DispatchTouch(touch); }
     bool Pressed() const { return input_.Pressed(); }
     uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.SelectBody(id, fromTouch); }
     uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)
