@@ -8,6 +8,8 @@
 #include "simulator/module_commands.h"
 #include "simulator/page_engine.h"
 #include "simulator/serial_connection.h"
+#include "simulator/simulator_modes.h"
+#include "simulator/view_context.h"
 
 namespace tavi {
 namespace {
@@ -17,12 +19,6 @@ constexpr uint8_t kWriteCommand = 0xE5;
 constexpr uint8_t kDrawPending = 3;
 // The answer of a control whose type has no value to read.
 constexpr std::array<uint8_t, 2> kNoValueAnswer{0xFF, 0xFF};
-
-// The pop-up test compares the record's corners as unsigned 16-bit values.
-bool UnderPopup(const PageEngine& pages, const CTavi_BodyGlo& body)
-{
-    return pages.IsCoveredByPopup(uint16_t(body.X0), uint16_t(body.Y0), uint16_t(body.X1), uint16_t(body.Y1));
-}
 
 void PutId(std::vector<uint8_t>& out, uint16_t id)
 {
@@ -34,26 +30,33 @@ void PutId(std::vector<uint8_t>& out, uint16_t id)
 
 void ModuleCommands::ReadValue(CommandContext& c, ByteReader& data)
 {
-    c.line.ReadBodyData(data.U16Be(), false);
+    ReadBodyValue(c, data.U16Be(), false);
 }
 
 void ModuleCommands::WriteValue(CommandContext& c, ByteReader& data)
 {
-    c.line.SetBodyData(data.data(), false);
+    WriteBodyValue(c, data.data(), false);
 }
 
 void ModuleCommands::BodyState(CommandContext& c, ByteReader& data)
 {
-    c.line.OnBodyConfigCmd(data.data());
+    SetBodyConfig(c, data.data());
+}
+
+// The pop-up test compares the record's corners cut to 16 bits, as the
+// module's value commands do; a disabled control is never covered.
+bool ModuleCommands::CoveredForWrite(const PopupInputRoom& popups, const CTavi_BodyGlo& body)
+{
+    return body.State != kBodyDisabled && popups.IsCovered(body, CornerRule::Wrap);
 }
 
 // The answer carries the id, the type and the type's fields, or FF FF alone.
 // It is as long as the fields are: a long one goes out in the long frame form.
-void SerialConnection::ReadBodyData(uint16_t id, bool byId)
+void ModuleCommands::ReadBodyValue(CommandContext& c, uint16_t id, bool byId)
 {
-    if (simulatorMode_ == kSimulatorUartDebug)
+    if (c.line.SimulatorMode() == kSimulatorUartDebug)
         return;
-    CTavi_BodyGlo* body = pages_.FindBody(id);
+    CTavi_BodyGlo* body = c.pages.FindBody(id);
     if (!body)
         return;
     std::optional<std::vector<uint8_t>> fields = body->ReadValue();
@@ -66,9 +69,9 @@ void SerialConnection::ReadBodyData(uint16_t id, bool byId)
         answer.assign(kNoValueAnswer.begin(), kNoValueAnswer.end());
     }
     if (byId)
-        ctx_.hosts.log.LogSentPacket(kReadCommand, answer);
+        c.ctx.hosts.log.LogSentPacket(kReadCommand, answer);
     else
-        Answer(kReadCommand, answer);
+        c.line.Answer(kReadCommand, answer);
 }
 
 // n = LEN - 3 value bytes (one less mirrored, for the type byte), counted
@@ -77,20 +80,20 @@ void SerialConnection::ReadBodyData(uint16_t id, bool byId)
 // which decides what an empty value means (an empty text, or nothing). The
 // steps after a write run whether the control took it or refused it (then it
 // is unchanged), unless the write ends at the control.
-void SerialConnection::SetBodyData(std::span<const uint8_t> data, bool mirrored)
+void ModuleCommands::WriteBodyValue(CommandContext& c, std::span<const uint8_t> data, bool mirrored)
 {
     ByteReader reader(data);
     uint16_t id = reader.U16Be();
     size_t skipped = mirrored ? 3 : 2;
     uint8_t lenLow = uint8_t(data.size() + 1);
     size_t count = lenLow > skipped ? lenLow - 1 - skipped : 0;
-    CTavi_BodyGlo* body = pages_.FindBody(id);
+    CTavi_BodyGlo* body = c.pages.FindBody(id);
     if (!body)
         return;
     BodyWrite write;
     write.value = reader.BytesAt(skipped, count);
     write.mirrored = mirrored;
-    write.covered = IsBodyCovered(*body);
+    write.covered = CoveredForWrite(c.popups, *body);
     BodyEvent event = body->WriteValue(write);
     if (event.ignored)
         return;
@@ -99,26 +102,26 @@ void SerialConnection::SetBodyData(std::span<const uint8_t> data, bool mirrored)
         event.refresh = true;
     }
     event.followUp = true;
-    reports_.AfterBodyEvent(*body, event);
+    c.reports.AfterBodyEvent(*body, event);
 }
 
-void SerialConnection::OnBodyConfigCmd(std::span<const uint8_t> data)
+void ModuleCommands::SetBodyConfig(CommandContext& c, std::span<const uint8_t> data)
 {
     ByteReader reader(data);
     uint16_t id = reader.U16Be();
     uint8_t op = reader.U8();
-    CTavi_BodyGlo* body = pages_.FindBody(id);
+    CTavi_BodyGlo* body = c.pages.FindBody(id);
     if (!body)
         return;
     if (op <= kBodyHidden) {
-        pages_.SetBodyState(id, op);
-        ctx_.PresentFrame();
+        c.pages.SetBodyState(id, op);
+        c.ctx.PresentFrame();
         return;
     }
-    if (op != kDrawPending || UnderPopup(pages_, *body))
+    if (op != kDrawPending || c.popups.IsCovered(*body, CornerRule::Wrap))
         return;
     if (body->DrawPending())
-        ctx_.PresentFrame();
+        c.ctx.PresentFrame();
 }
 
 // The page's write sets the simulated control and, on-line, sends the same
@@ -132,7 +135,7 @@ bool SerialConnection::OnWriteBodyValue(uint32_t value, const CtrlDataFields& fi
     CTavi_BodyGlo* body = id == kNoBody ? nullptr : pages_.FindBody(id);
     if (!body)
         return false;
-    write.covered = IsBodyCovered(*body);
+    write.covered = ModuleCommands::CoveredForWrite(popups_, *body);
     PanelWriteResult result = body->WritePanelValue(write);
     if (!result.event.taken)
         return false;
@@ -150,9 +153,22 @@ bool SerialConnection::OnWriteBodyValue(uint32_t value, const CtrlDataFields& fi
     return sent;
 }
 
-bool SerialConnection::IsBodyCovered(const CTavi_BodyGlo& body) const
+void SerialConnection::SetBodyData(std::span<const uint8_t> data, bool mirrored)
 {
-    return body.State != kBodyDisabled && UnderPopup(pages_, body);
+    CommandContext c = Commands();
+    ModuleCommands::WriteBodyValue(c, data, mirrored);
+}
+
+void SerialConnection::ReadBodyData(uint16_t id, bool byId)
+{
+    CommandContext c = Commands();
+    ModuleCommands::ReadBodyValue(c, id, byId);
+}
+
+void SerialConnection::OnBodyConfigCmd(std::span<const uint8_t> data)
+{
+    CommandContext c = Commands();
+    ModuleCommands::SetBodyConfig(c, data);
 }
 
 } // namespace tavi

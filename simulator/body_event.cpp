@@ -14,9 +14,9 @@ void ReportPipeline::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event)
         QueueReport(r.type, r.bodyId, r.d[0], r.d[1], r.d[2], r.d[3], event.reportLocal ? kReportLocal : body.ReportToMcu);
     }
     if (event.openPopup)
-        pages_.OpenPopupFor(body);
+        popups_.OpenPopupFor(body);
     if (event.popupClosed)
-        pages_.ClearPopupOwner(body.BodyID);
+        popups_.ClearPopupOwner(body.BodyID);
     if (event.drew)
         ctx_.PresentFrame();
     if (event.refresh)
@@ -28,12 +28,12 @@ void ReportPipeline::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event)
     if (event.passOn)
         PassOnValue(body, *event.passOn);
     if (event.openKeyboard)
-        pages_.OpenKeyboard(body, *event.openKeyboard);
+        popups_.OpenKeyboard(body, *event.openKeyboard);
     if (!event.followUp)
         return;
     RunPageActions();
     FlushReports();
-    UpdatePageBodies(kNoBody);
+    pages_.UpdatePageBodies(kNoBody);
 }
 
 } // namespace tavi

@@ -61,6 +61,11 @@ void ModuleCommands::Answer(CommandContext& c, uint8_t cmd, std::span<const uint
     c.line.Answer(cmd, data);
 }
 
+CommandContext SerialConnection::Commands()
+{
+    return {ctx_, pages_, popups_, reports_, *this, input_, module_};
+}
+
 void SerialConnection::Answer(uint8_t cmd, std::span<const uint8_t> data)
 {
     ctx_.hosts.log.LogSentPacket(cmd, data);
@@ -123,7 +128,7 @@ void SerialConnection::OnSoftSimulationRx(const ComEvent& event)
     if (!row)
         return;
     ByteReader data(event.bytes);
-    CommandContext context{ctx_, pages_, *this, input_, module_};
+    CommandContext context = Commands();
     row->run(context, data);
     if (row->present)
         ctx_.PresentFrame();

@@ -111,7 +111,7 @@ void PageEngine::LoadKeypadElement(const WalkedFrame& frame)
         keypad.y = e.U16(12);
     }
     pageKeypad_ = keypad;
-    LoadPageKeypad(keypad);
+    popups_.LoadPageKeypad(keypad);
 }
 
 void PageEngine::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
@@ -130,10 +130,7 @@ void PageEngine::LoadKeyboardElement(const WalkedFrame& frame, uint16_t number)
     }
     pageKeyboard_ = keyboard;
     keyboardElement_ = number;
-    keyboard_.Load(kKeyboardOwnId, keyboard.item);
-    keyboard_.SetEditFont(keyboard.editLine[0], keyboard.editLine[1], keyboard.editLine[2], keyboard.editSize);
-    keyboard_.SetCandidateFont(keyboard.candidateLine[0], keyboard.candidateLine[1], keyboard.candidateLine[2],
-                               keyboard.candidateSize);
+    popups_.LoadPageKeyboard(keyboard);
 }
 
 void PageEngine::SetFontElement(const WalkedFrame& frame)

@@ -7,6 +7,7 @@
 #include "controls/module_keys.h"
 #include "controls/press_state.h"
 #include "simulator/simulator_modes.h"
+#include "simulator/view_context.h"
 
 namespace tavi {
 namespace {
@@ -25,12 +26,12 @@ uint16_t TouchCoord(int32_t v)
 
 bool InputDispatcher::TouchActive() const
 {
-    return host_.SimulatorMode() == kSimulatorSoft && host_.TouchEnabled() && host_.PageShown();
+    return rooms_.modes.SimulatorMode() == kSimulatorSoft && rooms_.ctx.module.touchEnabled && rooms_.pages.PageShown();
 }
 
 bool InputDispatcher::OnScreen(int32_t x, int32_t y) const
 {
-    return x >= 0 && y >= 0 && x < host_.Width() && y < host_.Height();
+    return x >= 0 && y >= 0 && x < rooms_.ctx.module.width && y < rooms_.ctx.module.height;
 }
 
 void InputDispatcher::OnLButtonDown(int32_t x, int32_t y)
@@ -84,18 +85,18 @@ void InputDispatcher::DispatchTouch(TouchEvent touch)
     const bool consumed = OfferToPopups(touch) || OfferToPageBodies(touch, reported);
     RunTouchKeySteps();
     if (!consumed && touch.kind == kTouchRelease)
-        host_.ClosePopupInput();
+        rooms_.popups.ClosePopupInput();
     if (consumed || touch.kind == kTouchRelease)
-        host_.PresentFrame();
+        rooms_.ctx.PresentFrame();
     if (reported)
-        host_.RunPageActions();
-    host_.FlushReports();
-    host_.UpdatePageBodies(kNoBody);
+        rooms_.reports.RunPageActions();
+    rooms_.reports.FlushReports();
+    rooms_.pages.UpdatePageBodies(kNoBody);
 }
 
 bool InputDispatcher::OfferToPopups(const TouchEvent& touch)
 {
-    return host_.KeyboardTouch(touch) != 0 || host_.OfferTouchToPopups(touch.kind, touch.x, touch.y) != 0;
+    return rooms_.popups.KeyboardTouch(touch) != 0 || rooms_.popups.OfferTouchToPopups(touch.kind, touch.x, touch.y) != 0;
 }
 
 // An open list is asked first. Controls under a pop-up get no touch, but the
@@ -105,12 +106,12 @@ bool InputDispatcher::OfferToPageBodies(TouchEvent& touch, bool& reported)
     CTavi_BodyGlo* list = OpenList();
     if (list && OfferToBody(*list, touch, reported))
         return true;
-    const InputBodyRange run = host_.ShownBodyRange();
+    const BodyRun run = rooms_.pages.ShownRun();
     for (size_t i = run.first; i < run.end; ++i) {
-        CTavi_BodyGlo& body = host_.BodyAt(i);
+        CTavi_BodyGlo& body = rooms_.pages.BodyAt(i);
         if (&body == list || body.State != kBodyShown)
             continue;
-        if (host_.IsCovered(body) && !(list && body.OwnsListPopup()))
+        if (rooms_.popups.IsCovered(body) && !(list && body.OwnsListPopup()))
             continue;
         if (OfferToBody(body, touch, reported))
             return true;
@@ -126,26 +127,26 @@ bool InputDispatcher::OfferToBody(CTavi_BodyGlo& body, TouchEvent& touch, bool& 
     touch.reportCode = 0;
     touch.bodyId = 0;
     const uint8_t result = body.OnTouch(touch);
-    host_.RedrawChangedMerge(body);
+    rooms_.pages.RedrawChangedMerge(body);
     if (result == kTouchNotMine && touch.reportCode == 0)
         return false;
     BodyEvent event = body.TouchResult(result, touch);
     reported = reported || (event.taken && event.report);
     event.followUp = false; // the dispatch's own end runs them once
-    host_.AfterBodyEvent(body, event);
+    rooms_.reports.AfterBodyEvent(body, event);
     return result != kTouchNotMine;
 }
 
 CTavi_BodyGlo* InputDispatcher::OpenList()
 {
-    CTavi_BodyGlo* owner = host_.PopupOwnerBody();
+    CTavi_BodyGlo* owner = rooms_.popups.PopupOwnerBody();
     return owner && owner->OwnsListPopup() ? owner : nullptr;
 }
 
 // A placed keypad's keys and a tapped box's focus, as the keypad asked.
 void InputDispatcher::RunTouchKeySteps()
 {
-    for (const TouchKeyStep& step : host_.TakeTouchKeySteps()) {
+    for (const TouchKeyStep& step : rooms_.popups.TakeTouchKeySteps()) {
         switch (step.kind) {
         case TouchKeyStep::Kind::Key:
             OnKeyMsg(uint8_t(step.value), kKeyEventRelease, 1);
@@ -154,7 +155,7 @@ void InputDispatcher::RunTouchKeySteps()
             SelectBody(step.value, 1);
             break;
         case TouchKeyStep::Kind::Settle:
-            if (CTavi_BodyGlo* box = host_.FindBody(step.value))
+            if (CTavi_BodyGlo* box = rooms_.pages.FindBody(step.value))
                 box->OnPopupClosed();
             break;
         }
@@ -165,15 +166,15 @@ void InputDispatcher::RunTouchKeySteps()
 
 bool InputDispatcher::KeysActive(uint8_t fromTouch) const
 {
-    return (fromTouch || !host_.TouchEnabled()) && host_.PageShown();
+    return (fromTouch || !rooms_.ctx.module.touchEnabled) && rooms_.pages.PageShown();
 }
 
 CTavi_BodyGlo* InputDispatcher::FocusedBody()
 {
-    const InputBodyRange run = host_.ShownBodyRange();
+    const BodyRun run = rooms_.pages.ShownRun();
     if (keyFocus_ == kNoFocus || keyFocus_ < run.first || keyFocus_ >= run.end)
         return nullptr;
-    return &host_.BodyAt(keyFocus_);
+    return &rooms_.pages.BodyAt(keyFocus_);
 }
 
 uint8_t InputDispatcher::SelectBody(uint16_t id, uint8_t fromTouch)
@@ -181,9 +182,9 @@ uint8_t InputDispatcher::SelectBody(uint16_t id, uint8_t fromTouch)
     if (!KeysActive(fromTouch))
         return 0;
     const bool drew = DropFocus();
-    const bool found = id != kNoBody && FocusFirstFrom(host_.ShownBodyRange().first, id);
+    const bool found = id != kNoBody && FocusFirstFrom(rooms_.pages.ShownRun().first, id);
     if (drew || found)
-        host_.PresentFrame();
+        rooms_.ctx.PresentFrame();
     return found ? 1 : 0;
 }
 
@@ -194,20 +195,20 @@ bool InputDispatcher::DropFocus()
     keyFocus_ = kNoFocus;
     if (!body)
         return false;
-    BodyEvent event = body->FocusResult(body->SetFocus(false, host_.NumberKeyMode()));
-    host_.AfterBodyEvent(*body, event);
+    BodyEvent event = body->FocusResult(body->SetFocus(false, rooms_.modes.NumberKeyMode()));
+    rooms_.reports.AfterBodyEvent(*body, event);
     return event.drew;
 }
 
 // Disabled and hidden controls, and those that refuse, are passed over.
 bool InputDispatcher::FocusFirstFrom(size_t from, std::optional<uint16_t> id)
 {
-    const InputBodyRange run = host_.ShownBodyRange();
+    const BodyRun run = rooms_.pages.ShownRun();
     for (size_t i = std::max(from, run.first); i < run.end; ++i) {
-        CTavi_BodyGlo& body = host_.BodyAt(i);
+        CTavi_BodyGlo& body = rooms_.pages.BodyAt(i);
         if (body.State != kBodyShown || (id && body.BodyID != *id))
             continue;
-        if (body.SetFocus(true, host_.NumberKeyMode()) == 0)
+        if (body.SetFocus(true, rooms_.modes.NumberKeyMode()) == 0)
             continue;
         keyFocus_ = uint16_t(i);
         return true;
@@ -230,7 +231,7 @@ uint8_t InputDispatcher::OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)
 // TAB past the last control leaves no focus; the next TAB starts at the first.
 uint8_t InputDispatcher::MoveFocusByTab()
 {
-    size_t from = host_.ShownBodyRange().first;
+    size_t from = rooms_.pages.ShownRun().first;
     bool drew = false;
     if (FocusedBody()) {
         from = size_t(keyFocus_) + 1;
@@ -238,7 +239,7 @@ uint8_t InputDispatcher::MoveFocusByTab()
     }
     const bool found = FocusFirstFrom(from, std::nullopt);
     if (drew || found)
-        host_.PresentFrame();
+        rooms_.ctx.PresentFrame();
     return found ? 1 : 0;
 }
 
@@ -246,22 +247,22 @@ uint8_t InputDispatcher::MoveFocusByTab()
 // report runs the page actions and updates the page's other controls.
 uint8_t InputDispatcher::RouteKey(CTavi_BodyGlo& body, uint8_t key, uint8_t event)
 {
-    const uint16_t result = body.OnKey({key, event, host_.NumberKeyMode()});
-    host_.RedrawChangedMerge(body);
+    const uint16_t result = body.OnKey({key, event, rooms_.modes.NumberKeyMode()});
+    rooms_.pages.RedrawChangedMerge(body);
     BodyEvent after = body.KeyResult(result);
     bool drew = after.taken || after.drew;
     const bool reported = after.taken && after.report;
     after.followUp = false;
-    host_.AfterBodyEvent(body, after);
+    rooms_.reports.AfterBodyEvent(body, after);
     if (!after.taken && key == kModuleKeyEsc)
         drew = DropFocus() || drew;
     if (reported) {
-        host_.RunPageActions();
-        host_.FlushReports();
-        host_.UpdatePageBodies(body.BodyID);
+        rooms_.reports.RunPageActions();
+        rooms_.reports.FlushReports();
+        rooms_.pages.UpdatePageBodies(body.BodyID);
     }
     if (drew)
-        host_.PresentFrame();
+        rooms_.ctx.PresentFrame();
     return after.taken ? 1 : 0;
 }
 

@@ -6,19 +6,20 @@
 // command 0xEA, the control panel, a placed keypad, the PC keyboard) act on
 // the control holding the key focus, which TAB moves through the page and
 // SelectBody sets by id. What follows a control's event (reports, links,
-// timers, page actions) goes through the host's after-event step.
+// timers, page actions) goes through the report pipeline's after-event
+// step. It reaches the other rooms through the interfaces of input_rooms.h.
 
 #include <cstdint>
 #include <optional>
 
-#include "simulator/input_room_host.h"
+#include "simulator/input_rooms.h"
 #include "simulator/page_focus.h"
 
 namespace tavi {
 
 class InputDispatcher : public PageFocus {
 public:
-    explicit InputDispatcher(InputRoomHost& host) : host_(host) {}
+    explicit InputDispatcher(InputRooms rooms) : rooms_(rooms) {}
 
     // ---- The mouse, in module pixels (the view's point plus its scroll
     //      offset); a point may lie off the screen, on either side.
@@ -62,7 +63,7 @@ private:
     uint8_t MoveFocusByTab();
     uint8_t RouteKey(CTavi_BodyGlo& body, uint8_t key, uint8_t event);
 
-    InputRoomHost& host_;
+    InputRooms rooms_;
     uint16_t keyFocus_ = 0xFFFF;
     bool pressed_ = false;
 };

@@ -11,20 +11,33 @@
 
 namespace tavi {
 
+class CTavi_BodyGlo;
 class InputDispatcher;
 class ModuleSteps;
 class PageEngine;
-class SerialConnection;
+class PageReports;
+class PopupInputRoom;
 class ViewContext;
 
+// What a command asks of the serial connection: the simulator mode, and the
+// answer logged as sent and written to the line.
+class ModuleLine {
+public:
+    virtual ~ModuleLine() = default;
+    virtual uint8_t SimulatorMode() const = 0;
+    virtual void Answer(uint8_t cmd, std::span<const uint8_t> data) = 0;
+};
+
 // What a command works on: the module's screen, clock and document, its
-// pages, the connection (answers and the control-value commands), the input
-// (keys and focus) and the steps the view keeps (the reset, the number-key
-// mode).
+// pages, the pop-up inputs, the reports, the line (the mode and answers),
+// the input (keys and focus) and the steps the view keeps (the reset, the
+// number-key mode).
 struct CommandContext {
     ViewContext& ctx;
     PageEngine& pages;
-    SerialConnection& line;
+    PopupInputRoom& popups;
+    PageReports& reports;
+    ModuleLine& line;
     InputDispatcher& input;
     ModuleSteps& module;
 };
@@ -67,6 +80,14 @@ struct ModuleCommands {
     static void ReadValue(CommandContext& c, ByteReader& data);
     static void WriteValue(CommandContext& c, ByteReader& data);
     static void BodyState(CommandContext& c, ByteReader& data);
+    // 0xE0. byId: the panel's read in on-line USB mode, whose answer is only logged.
+    static void ReadBodyValue(CommandContext& c, uint16_t id, bool byId);
+    // 0xE5: id u16, the type u8 when mirrored from a real module, the value bytes.
+    static void WriteBodyValue(CommandContext& c, std::span<const uint8_t> data, bool mirrored);
+    // 0xE6: id u16, op u8.
+    static void SetBodyConfig(CommandContext& c, std::span<const uint8_t> data);
+    // Whether a value write finds the control under the open pop-up.
+    static bool CoveredForWrite(const PopupInputRoom& popups, const CTavi_BodyGlo& body);
 
     // Module, pages, keys and focus (command_executor.cpp).
     static void Reset(CommandContext& c, ByteReader& data);

@@ -1,7 +1,7 @@
 #pragma once
 // The action records of a page (command 0xC0, from the first one to the end
 // of the page data) and which report selects which record. The report pipeline
-// runs them in ReportPipeline::RunPageActions (page_actions.cpp).
+// runs them in ReportPipeline::RunPageActions (report_pipeline_actions.cpp).
 
 #include <cstdint>
 #include <optional>

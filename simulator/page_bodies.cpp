@@ -19,22 +19,22 @@ bool LiesInside(const CTavi_BodyGlo& body, uint16_t x1, uint16_t y1, uint16_t x2
 // The control with this id on the shown page, with the popup input that covers
 // it closed; none when it is not on that page, or a popup covers it and
 // closePopup is false.
-CTavi_BodyGlo* UncoverBodyOnPage(PageEngine& view, uint16_t id, bool closePopup)
+CTavi_BodyGlo* UncoverBodyOnPage(PageEngine& view, PopupInputRoom& popups, uint16_t id, bool closePopup)
 {
     CTavi_BodyGlo* body = view.FindBodyOnPage(id);
     if (!body)
         return nullptr;
-    if (view.IsCoveredByPopup(ToCoord(body->X0), ToCoord(body->Y0), ToCoord(body->X1), ToCoord(body->Y1))) {
+    if (popups.IsCovered(*body)) {
         if (!closePopup)
             return nullptr;
-        view.ClosePopupInput();
+        popups.ClosePopupInput();
     }
     return body;
 }
 
 } // namespace
 
-PageEngine::BodyRun PageEngine::ShownRun() const
+BodyRun PageEngine::ShownRun() const
 {
     if (currentPage_ >= pageCount_)
         return {};
@@ -180,7 +180,7 @@ void PageEngine::RedrawEnableState(CTavi_BodyGlo& body)
 
 void PageEngine::HideBody(uint16_t id, bool closePopup)
 {
-    CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
+    CTavi_BodyGlo* body = UncoverBodyOnPage(*this, popups_, id, closePopup);
     if (!body)
         return;
     if (ctx_.module.resMode == uint8_t(ResourceMode::Simple))
@@ -211,7 +211,7 @@ void PageEngine::RestoreBodyArea(const CTavi_BodyGlo& body)
 
 void PageEngine::ShowBody(uint16_t id, bool closePopup)
 {
-    CTavi_BodyGlo* body = UncoverBodyOnPage(*this, id, closePopup);
+    CTavi_BodyGlo* body = UncoverBodyOnPage(*this, popups_, id, closePopup);
     if (!body)
         return;
     body->SetState(kBodyShown);

@@ -38,7 +38,7 @@ void PageEngine::BuildPageBodies(uint16_t page)
     ByteReader(bytes).CopyAt(0, record.header);
     record.firstBody = uint16_t(bodies_.size());
     record.bodyCount = 0;
-    BodyContext context{&driver_, page, ctx_.module.resMode, ctx_.module.touchEnabled, &ctx_.clock, this, this};
+    BodyContext context{&driver_, page, ctx_.module.resMode, ctx_.module.touchEnabled, &ctx_.clock, this, &popups_};
     std::vector<std::pair<uint16_t, uint16_t>> pending;
     WalkPageFrames(bytes, [&](const WalkedFrame& frame) {
         std::optional<BodyRecord> body = ReadBodyRecord(frame);

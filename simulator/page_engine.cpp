@@ -17,8 +17,8 @@ constexpr uint8_t kReplayCharMode = 0x10;
 
 } // namespace
 
-PageEngine::PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus)
-    : ctx_(context), driver_(context.driver), reports_(reports), focus_(focus), pages_(kMaxPages)
+PageEngine::PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus, PopupInputRoom& popups)
+    : ctx_(context), driver_(context.driver), reports_(reports), focus_(focus), popups_(popups), pages_(kMaxPages)
 {
 }
 
@@ -85,7 +85,7 @@ void PageEngine::ShowPage(uint16_t page, bool back)
     driver_.PopDrawState();
     driver_.SaveToBackup();
     DrawPageBodies();
-    keypad_.ShowPlaced();
+    popups_.ShowPlacedKeypad();
     if (prepared)
         RunTransition(driver_, transition, ctx_.sleeper, [this] { ctx_.PresentFrame(true); });
     driver_.SelectBuffer(kBufferMain);
@@ -101,11 +101,11 @@ void PageEngine::LeaveShownPage(bool back)
     }
     // A page back closes the pop-up before it forgets the keypad placed on the old page.
     if (back)
-        ClosePopupInput();
+        popups_.ClosePopupInput();
     pageKeypad_.reset();
-    keypad_.Hide();
+    popups_.HideKeypad();
     if (!back)
-        ClosePopupInput();
+        popups_.ClosePopupInput();
     ReleasePageBodies();
 }
 

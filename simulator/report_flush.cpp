@@ -15,8 +15,8 @@ constexpr EditionText kQueueFull = {
 
 } // namespace
 
-ReportPipeline::ReportPipeline(ViewContext& context, PageEngine& pages, ReportLine& line)
-    : ctx_(context), pages_(pages), line_(line)
+ReportPipeline::ReportPipeline(ViewContext& context, ReportPages& pages, PopupInputRoom& popups, ReportLine& line)
+    : ctx_(context), pages_(pages), popups_(popups), line_(line)
 {
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The report pipeline of the simulated module: the ring of reports and its
 // flush onto the line, the page actions the reports select, value operations
-// on controls and the copy along links, the update pass after every event,
-// and the one after-event step every control event goes through.
+// on controls and the copy along links, and the one after-event step every control event goes through.
 
 #include <cstdint>
 #include <optional>
@@ -11,8 +10,11 @@
 #include "controls/body_event.h"
 #include "controls/body_glo.h"
 #include "controls/body_value.h"
+#include "simulator/input_rooms.h"
 #include "simulator/page_actions.h"
-#include "simulator/page_engine.h"
+#include "simulator/page_reports.h"
+#include "simulator/popup_input_room.h"
+#include "simulator/report_pages.h"
 #include "simulator/report_queue.h"
 #include "simulator/view_context.h"
 
@@ -27,9 +29,9 @@ public:
     virtual void SendReport(std::span<const uint8_t> payload) = 0;
 };
 
-class ReportPipeline : public PageReports {
+class ReportPipeline : public PageReports, public InputReports {
 public:
-    ReportPipeline(ViewContext& context, PageEngine& pages, ReportLine& line);
+    ReportPipeline(ViewContext& context, ReportPages& pages, PopupInputRoom& popups, ReportLine& line);
 
     // The one step after every event of a control (touch, key, timer step,
     // value write, value operation): see controls/body_event.h.
@@ -41,29 +43,27 @@ public:
     void QueueLocalReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3);
     bool DequeueReport(ReportEntry& out) { return ring_.Dequeue(out); }
     void FlushReports() override;
-    void RunPageActions();
+    void RunPageActions() override;
     // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
     void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value);
     void PropagateLinkedValue(uint16_t id, const BodyValue& value);
-    // kNoBody: every control of the shown page.
-    void UpdatePageBodies(uint16_t exceptId);
 
     const ReportRing& Reports() const { return ring_; }
 
 private:
-    // Page actions (page_actions.cpp).
+    // Page actions (report_pipeline_actions.cpp).
     void RunActionsFor(const BodyReport& report, PageRequest& request);
     ButtonFacts ButtonFactsOf(const BodyReport& report, ActionTrigger trigger);
     void DoAction(const ActionRecord& record, PageRequest& request);
     void FollowPageRequest(const PageRequest& request);
 
-    // Links (value_links.cpp) and the update pass (update_pass.cpp).
+    // Links (value_links.cpp).
     void PassOnValue(CTavi_BodyGlo& body, const BodyValue& value);
     std::optional<uint16_t> LinkStep(uint16_t id, size_t& next, const BodyValue& value);
-    void RedrawValueBox(CTavi_BodyGlo& bar);
 
     ViewContext& ctx_;
-    PageEngine& pages_;
+    ReportPages& pages_;
+    PopupInputRoom& popups_;
     ReportLine& line_;
     ReportRing ring_;
 };

@@ -18,6 +18,9 @@
 #include "platform/serial_identity.h"
 #include "simulator/serial/com_port.h"
 #include "simulator/online/online_connection.h"
+#include "simulator/module_commands.h"
+#include "simulator/page_engine.h"
+#include "simulator/popup_input_room.h"
 #include "simulator/report_pipeline.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_context.h"
@@ -25,7 +28,6 @@
 namespace tavi {
 
 class InputDispatcher;
-class PageEngine;
 
 // What the module's commands ask of the view beyond the rooms: the reset
 // (the initial update) and the number-key mode of the key input.
@@ -36,12 +38,14 @@ public:
     virtual void SetNumberKeyMode(bool on) = 0;
 };
 
-class SerialConnection : public ComPortListener, public ReportLine, public OnlineView {
+class SerialConnection : public ComPortListener, public ReportLine, public OnlineView, public ModuleLine {
 public:
-    // The rooms it calls: the pages, the reports, the input for the MCU's
-    // keys and selects, the on-line connection, and the view's module steps.
+    // The rooms it calls: the pages, the pop-up inputs, the reports, the
+    // input for the MCU's keys and selects, the on-line connection, and the
+    // view's module steps.
     struct Rooms {
         PageEngine& pages;
+        PopupInputRoom& popups;
         ReportPipeline& reports;
         InputDispatcher& input;
         OnlineConnection& online;
@@ -50,7 +54,7 @@ public:
     SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
                      std::unique_ptr<SerialIdentitySource> identity);
 
-    // ---- Modes (simulator_modes.cpp)
+    // ---- Modes (serial_connection_modes.cpp)
 
     void OnSoftSimulateMode();
     void OnOnlineDebugMode();
@@ -86,9 +90,9 @@ public:
     // One received frame or run of stray bytes, by simulator mode.
     void OnCommRx(const ComEvent& event);
     // An answer of the simulated module: logged as sent, and written to the line.
-    void Answer(uint8_t cmd, std::span<const uint8_t> data);
+    void Answer(uint8_t cmd, std::span<const uint8_t> data) override;
 
-    // ---- Control values over the line (body_data_commands.cpp)
+    // ---- Control values over the line (the commands of body_data_commands.cpp)
 
     // Command 0xE5: id u16, the type u8 when mirrored from a real module, the value bytes.
     void SetBodyData(std::span<const uint8_t> data, bool mirrored);
@@ -134,10 +138,12 @@ private:
     void MirrorModuleReport(std::span<const uint8_t> data);
     void MirrorButtonReport(CTavi_BodyGlo& body, uint8_t code, uint8_t state);
     void AfterMirroredReport();
-    bool IsBodyCovered(const CTavi_BodyGlo& body) const;
+    // What the module commands work on.
+    CommandContext Commands();
 
     ViewContext& ctx_;
     PageEngine& pages_;
+    PopupInputRoom& popups_;
     ReportPipeline& reports_;
     InputDispatcher& input_;
     OnlineConnection& online_;

@@ -16,7 +16,7 @@ constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please cho
 
 SerialConnection::SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
                                    std::unique_ptr<SerialIdentitySource> identity)
-    : ctx_(context), pages_(rooms.pages), reports_(rooms.reports), input_(rooms.input), online_(rooms.online),
+    : ctx_(context), pages_(rooms.pages), popups_(rooms.popups), reports_(rooms.reports), input_(rooms.input), online_(rooms.online),
       module_(rooms.module),
       serialIdentity_(identity ? std::move(identity) : MakeSysfsIdentitySource()),
       comPort_(device ? std::move(device) : MakeTermiosSerialDevice())

@@ -15,10 +15,11 @@ constexpr EditionText kNoFrameMemory = {
 
 CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
     : ctx_(hosts, options),
-      input_(InputRooms{ctx_, pages_, reports_, serial_, numberKeyMode_}),
-      pages_(ctx_, reports_, input_.dispatcher),
-      reports_(ctx_, pages_, serial_),
-      serial_(ctx_, {pages_, reports_, input_.dispatcher, online_, *this}, std::move(options.serialDevice),
+      input_(InputRooms{ctx_, *this, pages_, popups_, reports_}),
+      popups_(ctx_, pages_, reports_),
+      pages_(ctx_, reports_, input_, popups_),
+      reports_(ctx_, pages_, popups_, serial_),
+      serial_(ctx_, {pages_, popups_, reports_, input_, online_, *this}, std::move(options.serialDevice),
               std::move(options.serialIdentity)),
       online_(ctx_.hosts, serial_.ComPort(), serial_, ctx_.edition)
 {
@@ -40,14 +41,14 @@ void CTavi_SimulateView::OnInitialUpdate()
     // names are deleted; PushStateToPanel gives the view back.
     ctx_.hosts.panel.PanelSetView(nullptr);
     reports_.ResetReportQueue();
-    pages_.ClosePopupsForReload();
+    popups_.ClosePopupsForReload();
     TakeDocumentState();
     ctx_.hosts.presenter.SetScrollSizes(ctx_.module.width, ctx_.module.height);
     bool screen = MakeFrameBuffer();
     if (screen)
         DrawStartScreen();
     pages_.DeleteBodies();
-    pages_.ResetPopups();
+    popups_.ResetPopups();
     pages_.ResetPages();
     for (uint16_t page = 0; screen && page < pages_.PageCount(); ++page)
         pages_.BuildPageBodies(page);

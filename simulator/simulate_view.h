@@ -2,9 +2,10 @@
 // CTavi_SimulateView: the simulated module. A facade that keeps the module's
 // public names over its rooms, which share one ViewContext (the hosts, the
 // document, the frame buffer and the display driver): the page engine
-// (simulator/page_engine.h), the report pipeline (simulator/report_pipeline.h),
-// the serial connection (simulator/serial_connection.h), the input room
-// (simulator/view_input_port.h: touch, keys and focus) and the on-line
+// (simulator/page_engine.h), the pop-up inputs (simulator/popup_input_room.h),
+// the report pipeline (simulator/report_pipeline.h), the serial connection
+// (simulator/serial_connection.h), the input dispatcher
+// (simulator/input_dispatcher.h: touch, keys and focus) and the on-line
 // connection (simulator/online/online_connection.h). The view keeps the initial
 // update, which (re)builds them from the document, its own timers (text
 // cursor, file watch), the number-key mode and the panel's requests.
@@ -36,13 +37,14 @@
 #include "simulator/touch_key_steps.h"
 #include "simulator/view_context.h"
 #include "simulator/view_host.h"
-#include "simulator/view_input_port.h"
+#include "simulator/input_dispatcher.h"
+#include "simulator/popup_input_room.h"
 
 namespace tavi {
 
 class CTavi_SimulateDoc;
 
-class CTavi_SimulateView : private ModuleSteps {
+class CTavi_SimulateView : private ModuleSteps, private InputModes {
 public:
     CTavi_SimulateView(ViewHosts hosts, ViewOptions options = {});
     ~CTavi_SimulateView() override;
@@ -90,42 +92,45 @@ public:
     CTavi_BodyGlo* FindBodyOnPage(uint16_t id) { return pages_.FindBodyOnPage(id); }
     std::span<const std::unique_ptr<CTavi_BodyGlo>> ShownPageBodies() const { return pages_.ShownPageBodies(); }
 
+    // ---- Pop-up inputs (PopupInputRoom)
+
     void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type)
     {
-        pages_.SetPopupOwner(id, x1, y1, x2, y2, type);
+        popups_.SetPopupOwner(id, x1, y1, x2, y2, type);
     }
-    uint16_t ClearPopupOwner(uint16_t id) { return pages_.ClearPopupOwner(id); }
+    uint16_t ClearPopupOwner(uint16_t id) { return popups_.ClearPopupOwner(id); }
     bool IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
     {
-        return pages_.IsCoveredByPopup(x0, y0, x1, y1);
+        return popups_.IsCovered(x0, y0, x1, y1);
     }
-    void ClosePopupInput() { pages_.ClosePopupInput(); }
+    void ClosePopupInput() { popups_.ClosePopupInput(); }
 
     // A touch offered to the open keyboard first: 0 when it is not on it. A
     // commit writes the text into the bound box and queues its report.
-    uint8_t KeyboardTouch(const TouchEvent& touch) { return pages_.KeyboardTouch(touch); }
+    uint8_t KeyboardTouch(const TouchEvent& touch) { return popups_.KeyboardTouch(touch); }
     // The touch dispatch offers every touch here before the page's controls:
     // an open or placed number keypad takes it; nonzero when consumed. A
     // keypad commit or close settles its box (the dispatch then flushes the
     // reports and runs the update pass); what a placed keypad asks of the key
     // routing waits in TakeTouchKeySteps.
-    uint8_t OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y) { return pages_.OfferTouchToPopups(kind, x, y); }
+    uint8_t OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y) { return popups_.OfferTouchToPopups(kind, x, y); }
     // The keys and focus moves the key routing is to run next, in order.
-    std::vector<TouchKeyStep> TakeTouchKeySteps() { return pages_.TakeTouchKeySteps(); }
-    const CTavi_NumberInputBox& NumberKeypad() const { return pages_.NumberKeypad(); }
+    std::vector<TouchKeyStep> TakeTouchKeySteps() { return popups_.TakeTouchKeySteps(); }
+    const CTavi_NumberInputBox& NumberKeypad() const { return popups_.NumberKeypad(); }
 
     // ---- Touch, keys and focus (the input room: simulator/input_dispatcher.h)
 
     // The mouse on the module's screen, in module pixels (off-screen points included).
-    void OnLButtonDown(int32_t x, int32_t y) { input_.dispatcher.OnLButtonDown(x, y); }
-    void OnMouseMove(int32_t x, int32_t y) { input_.dispatcher.OnMouseMove(x, y); }
-    void OnLButtonUp(int32_t x, int32_t y) { input_.dispatcher.OnLButtonUp(x, y); }
-    void DispatchTouch(const TouchEvent& touch) { input_.dispatcher.DispatchTouch(touch); }
-    bool Pressed() const { return input_.dispatcher.Pressed(); }
-    uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.dispatcher.SelectBody(id, fromTouch); }
+    void OnLButtonDown(int32_t x, int32_t y) { input_.OnLButtonDown(x, y); }
+    void OnMouseMove(int32_t x, int32_t y) { input_.OnMouseMove(x, y); }
+    void OnLButtonUp(int32_t x, int32_t y) { input_.OnLButtonUp(x, y); }
+    // One touch straight to the dispatch (the keyboard, the keypad, the page's controls).
+    void DispatchTouch(TouchEvent touch) { input_.DispatchTouch(touch); }
+    bool Pressed() const { return input_.Pressed(); }
+    uint8_t SelectBody(uint16_t id, uint8_t fromTouch) { return input_.SelectBody(id, fromTouch); }
     uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch)
     {
-        return input_.dispatcher.OnKeyMsg(key, event, fromTouch);
+        return input_.OnKeyMsg(key, event, fromTouch);
     }
 
     // ---- Reports, page actions and value links (ReportPipeline)
@@ -150,7 +155,7 @@ public:
     void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value) { reports_.ApplyBodyOp(id, op, value); }
     void PropagateLinkedValue(uint16_t id, const BodyValue& value) { reports_.PropagateLinkedValue(id, value); }
     // kNoBody: every control of the shown page.
-    void UpdatePageBodies(uint16_t exceptId) { reports_.UpdatePageBodies(exceptId); }
+    void UpdatePageBodies(uint16_t exceptId) { pages_.UpdatePageBodies(exceptId); }
 
     // ---- Timers
 
@@ -239,22 +244,22 @@ public:
     // The shown page's action records to its end; empty when it has none.
     std::span<const uint8_t> ActionList() const { return pages_.ActionList(); }
     const PageHistory& History() const { return pages_.History(); }
-    uint16_t KeyFocus() const { return input_.dispatcher.KeyFocus(); }
+    uint16_t KeyFocus() const { return input_.KeyFocus(); }
     uint16_t KeyboardElementIndex() const { return pages_.KeyboardElementIndex(); }
     const std::optional<KeypadElement>& PageKeypad() const { return pages_.PageKeypad(); }
-    bool IsKeypadDefined() const { return pages_.IsKeypadDefined(); }
+    bool IsKeypadDefined() const { return popups_.IsKeypadDefined(); }
     const std::optional<KeyboardElement>& PageKeyboard() const { return pages_.PageKeyboard(); }
-    CTavi_StringInputBox& Keyboard() { return pages_.Keyboard(); }
+    CTavi_StringInputBox& Keyboard() { return popups_.Keyboard(); }
     const ReportRing& Reports() const { return reports_.Reports(); }
-    uint16_t PopupOwner() const { return pages_.PopupOwner(); }
+    uint16_t PopupOwner() const { return popups_.PopupOwner(); }
     // The control whose last event asked for its pop-up input; kNoBody none.
-    uint16_t PopupRequest() const { return pages_.PopupRequest(); }
+    uint16_t PopupRequest() const { return popups_.PopupRequest(); }
     bool FileLoaded() const { return ctx_.module.fileLoaded; }
     bool TouchEnabled() const { return ctx_.module.touchEnabled; }
     uint16_t StartPage() const { return ctx_.module.startPage; }
     uint8_t ScreenPrintMode() const { return ctx_.module.screenPrintMode; }
-    bool NumberKeyMode() const { return numberKeyMode_; }
-    uint8_t SimulatorMode() const { return serial_.SimulatorMode(); }
+    bool NumberKeyMode() const override { return numberKeyMode_; }
+    uint8_t SimulatorMode() const override { return serial_.SimulatorMode(); }
     uint8_t ConnectPhase() const { return uint8_t(online_.Phase()); }
     CComPort& ComPort() { return serial_.ComPort(); }
 
@@ -281,7 +286,8 @@ private:
     // made after it, and calls it only once all are made. The on-line
     // connection is made last and so goes first, before the serial
     // connection whose port its download thread writes to.
-    ViewInputRoom input_;
+    InputDispatcher input_;
+    PopupInputRoom popups_;
     PageEngine pages_;
     ReportPipeline reports_;
     SerialConnection serial_;

@@ -63,7 +63,7 @@ void SerialConnection::AfterMirroredReport()
 {
     reports_.RunPageActions();
     reports_.FlushReports();
-    reports_.UpdatePageBodies(kNoBody);
+    pages_.UpdatePageBodies(kNoBody);
 }
 
 } // namespace tavi

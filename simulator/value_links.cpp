@@ -2,6 +2,7 @@
 // control joined to it by links, in either direction. The Updated marks end
 // rings: a marked control is neither written nor walked from again.
 
+#include "resource/resource_format.h"
 #include "simulator/report_pipeline.h"
 
 namespace tavi {

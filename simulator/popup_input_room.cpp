@@ -1,46 +1,64 @@
 // The control an open pop-up input (number keypad, soft keyboard, drop-down
-// list) belongs to, and the test of which controls it covers.
+// list) belongs to, the test of which controls it covers, and the soft
+// keyboard's opening and touches.
+
+#include "simulator/popup_input_room.h"
 
 #include "controls/body_class.h"
 #include "display/frame_canvas.h"
-#include "simulator/page_engine.h"
 
 namespace tavi {
 
-void PageEngine::SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                                       uint16_t type)
+PopupInputRoom::PopupInputRoom(ViewContext& context, PopupPages& pages, PageReports& reports)
+    : ctx_(context), pages_(pages), reports_(reports), keypad_(context.driver)
 {
-    popupOwner_ = {id, x1, y1, x2, y2, type};
 }
 
-uint16_t PageEngine::ClearPopupOwner(uint16_t id)
+void PopupInputRoom::SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                                   uint16_t type)
 {
-    uint16_t stored = popupOwner_.id;
+    owner_ = {id, x1, y1, x2, y2, type};
+}
+
+uint16_t PopupInputRoom::ClearPopupOwner(uint16_t id)
+{
+    uint16_t stored = owner_.id;
     if (stored == id)
-        popupOwner_.id = kNoBody;
+        owner_.id = kNoBody;
     return stored;
 }
 
 // Any open pop-up closes first. A control that draws its own pop-up opens it
 // now and becomes the owner with its rectangle; for the others the request is
 // recorded, and a control that names a keypad mode gets the number keypad.
-void PageEngine::OpenPopupFor(CTavi_BodyGlo& body)
+void PopupInputRoom::OpenPopupFor(CTavi_BodyGlo& body)
 {
     ClosePopupInput();
     if (std::optional<ClippedRect> own = body.OpenOwnPopup()) {
         SetPopupOwner(body.BodyID, own->x1, own->y1, own->x2, own->y2, body.Type);
         return;
     }
-    popupRequest_ = body.BodyID;
+    request_ = body.BodyID;
     if (std::optional<uint8_t> mode = body.NumberKeypadMode())
         OpenNumberKeypad(body, *mode);
 }
 
+CTavi_BodyGlo* PopupInputRoom::PopupOwnerBody()
+{
+    return owner_.id == kNoBody ? nullptr : pages_.FindBody(owner_.id);
+}
+
+bool PopupInputRoom::IsCovered(const CTavi_BodyGlo& body, CornerRule rule) const
+{
+    auto corner = [rule](int32_t v) { return rule == CornerRule::Clamp ? ToCoord(v) : uint16_t(v); };
+    return IsCovered(corner(body.X0), corner(body.Y0), corner(body.X1), corner(body.Y1));
+}
+
 // Not a full intersection: a control whose columns lie inside the pop-up but
 // whose rows span it counts as not covered, as on the module.
-bool PageEngine::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
+bool PopupInputRoom::IsCovered(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const
 {
-    const PopupOwnerRecord& p = popupOwner_;
+    const OwnerRecord& p = owner_;
     if (p.id == kNoBody)
         return false;
     auto strictlyInside = [](uint16_t v, uint16_t low, uint16_t high) { return low < v && v < high; };
@@ -54,10 +72,10 @@ bool PageEngine::IsCoveredByPopup(uint16_t x0, uint16_t y0, uint16_t x1, uint16_
 // The keypad and the keyboard put back what they covered; the owner control
 // then leaves its waiting or editing state, or closes its list. The callers
 // present the frame.
-void PageEngine::ClosePopupInput()
+void PopupInputRoom::ClosePopupInput()
 {
-    uint16_t owner = popupOwner_.id;
-    uint16_t type = popupOwner_.type;
+    uint16_t owner = owner_.id;
+    uint16_t type = owner_.type;
     const BodyClass* ownerClass = type > 0xFF ? nullptr : FindBodyClass(ctx_.bodyClasses, uint8_t(type));
     if (owner == kNoBody || !ownerClass || !ownerClass->ownsPopup)
         return;
@@ -65,7 +83,7 @@ void PageEngine::ClosePopupInput()
     keypad_.Close();
     keyboard_.Close();
     ClearPopupOwner(owner);
-    CTavi_BodyGlo* body = FindBody(owner);
+    CTavi_BodyGlo* body = pages_.FindBody(owner);
     if (!body)
         return;
     body->OnPopupClosed();
@@ -74,18 +92,18 @@ void PageEngine::ClosePopupInput()
 
 // The owner is set even when the keyboard stays closed (no pages for the
 // box's type): the box waits until the pop-ups close.
-void PageEngine::OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request)
+void PopupInputRoom::OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request)
 {
     ClosePopupInput();
-    if (request.keyboardElement != kNoElement && request.keyboardElement != keyboardElement_)
-        ReplayDrawElement(request.keyboardElement);
+    if (request.keyboardElement != kNoElement && request.keyboardElement != pages_.KeyboardElementIndex())
+        pages_.ReplayDrawElement(request.keyboardElement);
     keyboard_.SetText(request.text);
     keyboard_.Open(box.BodyID, request.x, request.y, request.inputType, request.maxLength);
     SetPopupOwner(box.BodyID, keyboard_.Left, keyboard_.Top, ToCoord(keyboard_.Left + keyboard_.Width - 1),
                   ToCoord(keyboard_.Top + keyboard_.Height - 1), box.Type);
 }
 
-uint8_t PageEngine::KeyboardTouch(const TouchEvent& touch)
+uint8_t PopupInputRoom::KeyboardTouch(const TouchEvent& touch)
 {
     uint8_t k = keyboard_.OnTouch(touch.kind, touch.x, touch.y);
     if (k == kKeyboardClosed)
@@ -93,7 +111,7 @@ uint8_t PageEngine::KeyboardTouch(const TouchEvent& touch)
     if (k != kKeyboardCommitted)
         return k;
     uint16_t id = keyboard_.BoundBodyID;
-    CTavi_BodyGlo* box = FindBody(id);
+    CTavi_BodyGlo* box = pages_.FindBody(id);
     if (!box) {
         ClosePopupInput();
         return k;
@@ -106,27 +124,36 @@ uint8_t PageEngine::KeyboardTouch(const TouchEvent& touch)
     return k;
 }
 
-void PageEngine::ClosePopupsForReload()
+void PopupInputRoom::ClosePopupsForReload()
 {
     keyboard_.Close(); // into the frame that is about to go
     keypad_.Close(); // puts back what it covered while the old frame is still there
     touchKeySteps_.clear();
 }
 
-void PageEngine::ResetPopups()
+void PopupInputRoom::ResetPopups()
 {
-    popupOwner_ = {};
-    popupRequest_ = kNoBody;
+    owner_ = {};
+    request_ = kNoBody;
     keypadDefined_ = false;
     keyboard_.SetDocument(ctx_.doc);
-    keyboard_.SetDriver(&driver_);
+    keyboard_.SetDriver(&ctx_.driver);
+}
+
+void PopupInputRoom::LoadPageKeyboard(const KeyboardElement& element)
+{
+    keyboard_.Load(kKeyboardOwnId, element.item);
+    keyboard_.SetEditFont(element.editLine[0], element.editLine[1], element.editLine[2], element.editSize);
+    keyboard_.SetCandidateFont(element.candidateLine[0], element.candidateLine[1], element.candidateLine[2],
+                               element.candidateSize);
 }
 
 // A string box with a keyboard of its own replaced the page's: load the page's again.
-void PageEngine::RestorePageKeyboard(uint16_t boxKeyboard)
+void PopupInputRoom::RestorePageKeyboard(uint16_t boxKeyboard)
 {
-    if (keyboardElement_ != kNoIndex && boxKeyboard != kNoElement && boxKeyboard != keyboardElement_)
-        ReplayDrawElement(keyboardElement_);
+    const uint16_t pageKeyboard = pages_.KeyboardElementIndex();
+    if (pageKeyboard != kNoIndex && boxKeyboard != kNoElement && boxKeyboard != pageKeyboard)
+        pages_.ReplayDrawElement(pageKeyboard);
 }
 
 } // namespace tavi

@@ -1,10 +1,10 @@
-// The view's side of the number keypad: the page's keypad element loads it,
+// The pop-up inputs' side of the number keypad: the page's keypad element loads it,
 // a number box's tap opens it beside the box (or binds a keypad the page
 // placed), and its touches commit, close or send module keys.
 
 #include "controls/module_keys.h"
 #include "display/frame_canvas.h"
-#include "simulator/page_engine.h"
+#include "simulator/popup_input_room.h"
 
 namespace tavi {
 namespace {
@@ -24,7 +24,7 @@ uint8_t PlacedKeyToModuleKey(uint8_t code)
 
 } // namespace
 
-void PageEngine::LoadPageKeypad(const KeypadElement& element)
+void PopupInputRoom::LoadPageKeypad(const KeypadElement& element)
 {
     if (!keypad_.Load(kKeypadElementId, element.item, element.mode))
         return;
@@ -34,7 +34,7 @@ void PageEngine::LoadPageKeypad(const KeypadElement& element)
         keypad_.SetPlacement(element.placed, element.x, element.y);
 }
 
-void PageEngine::OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode)
+void PopupInputRoom::OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode)
 {
     const uint16_t id = box.BodyID;
     ClosePopupInput();
@@ -56,7 +56,7 @@ void PageEngine::OpenNumberKeypad(CTavi_BodyGlo& box, uint8_t mode)
     touchKeySteps_.push_back({TouchKeyStep::Kind::Key, kModuleKeyEnter});
 }
 
-uint8_t PageEngine::OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y)
+uint8_t PopupInputRoom::OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y)
 {
     const uint16_t bound = keypad_.BoundBodyID;
     const uint8_t p = keypad_.OnTouch(kind, x, y);
@@ -71,7 +71,7 @@ uint8_t PageEngine::OfferTouchToPopups(uint8_t kind, uint16_t x, uint16_t y)
     return p;
 }
 
-void PageEngine::SendPlacedKeypadKey(uint8_t code)
+void PopupInputRoom::SendPlacedKeypadKey(uint8_t code)
 {
     const uint8_t key = PlacedKeyToModuleKey(code);
     touchKeySteps_.push_back({TouchKeyStep::Kind::Key, key});
@@ -83,11 +83,11 @@ void PageEngine::SendPlacedKeypadKey(uint8_t code)
 // The keypad closes first; the box then takes the result when it is in its
 // range, reports it and hands it on. The page actions do not see this
 // report: the dispatch only flushes it.
-void PageEngine::CommitNumberKeypad(uint16_t box)
+void PopupInputRoom::CommitNumberKeypad(uint16_t box)
 {
     ClosePopupInput();
     ClearPopupOwner(box);
-    CTavi_BodyGlo* body = FindBody(box);
+    CTavi_BodyGlo* body = pages_.FindBody(box);
     if (!body)
         return;
     BodyEvent event = body->CommitKeypadValue(*keypad_.GetValuePtr());
@@ -96,7 +96,7 @@ void PageEngine::CommitNumberKeypad(uint16_t box)
 }
 
 // Closing settles the box, which keeps its value.
-void PageEngine::CloseNumberKeypadByKey(uint16_t box)
+void PopupInputRoom::CloseNumberKeypadByKey(uint16_t box)
 {
     ClosePopupInput();
     ctx_.PresentFrame();

@@ -4,27 +4,25 @@
 
 #include <algorithm>
 
-#include "display/frame_canvas.h"
-#include "simulator/report_pipeline.h"
+#include "simulator/page_engine.h"
 
 namespace tavi {
 
-void ReportPipeline::UpdatePageBodies(uint16_t exceptId)
+void PageEngine::UpdatePageBodies(uint16_t exceptId)
 {
     uint8_t drawn = 0;
-    PageEngine::BodyRun run = pages_.ShownRun();
-    for (size_t i = run.first; i < run.end && i < pages_.Bodies().size(); ++i) {
-        CTavi_BodyGlo& body = *pages_.Bodies()[i];
-        if (body.State != kBodyShown || body.BodyID == exceptId || pages_.IsCoveredByPopup(ToCoord(body.X0),
-                ToCoord(body.Y0), ToCoord(body.X1), ToCoord(body.Y1)))
+    BodyRun run = ShownRun();
+    for (size_t i = run.first; i < run.end && i < bodies_.size(); ++i) {
+        CTavi_BodyGlo& body = *bodies_[i];
+        if (body.State != kBodyShown || body.BodyID == exceptId || popups_.IsCovered(body))
             continue;
         uint8_t r = body.Update();
         drawn |= r;
-        pages_.RedrawChangedMerge(body);
+        RedrawChangedMerge(body);
         if (r)
             RedrawValueBox(body);
     }
-    for (auto& body : pages_.Bodies())
+    for (auto& body : bodies_)
         body->Updated = 0;
     if (drawn)
         ctx_.PresentFrame();
@@ -32,13 +30,13 @@ void ReportPipeline::UpdatePageBodies(uint16_t exceptId)
 
 // The box is redrawn when the repainted columns start or end within it, or
 // cover it whole; a vertical bar is compared by the box's columns as well.
-void ReportPipeline::RedrawValueBox(CTavi_BodyGlo& bar)
+void PageEngine::RedrawValueBox(CTavi_BodyGlo& bar)
 {
     uint16_t shownBy = bar.ValueShownBy();
     if (shownBy == kNoBody)
         return;
     std::optional<ColumnSpan> span = bar.RepaintedColumns();
-    CTavi_BodyGlo* box = span ? pages_.FindBody(shownBy) : nullptr;
+    CTavi_BodyGlo* box = span ? FindBody(shownBy) : nullptr;
     if (!box)
         return;
     int32_t start = std::min(span->previousEnd, span->drawnEnd);
