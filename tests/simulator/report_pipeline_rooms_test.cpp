@@ -281,5 +281,19 @@ TEST(ReportPipelineRooms, ALocalReportRunsTheActionsButNeverReachesTheLine)
     EXPECT_TRUE(r.host.loggedPackets.empty());
 }
 
+TEST(ReportPipelineRooms, AControlThatClosedItsOwnPopupIsForgottenAsOwnerOnlyWhenItIsTheOwner)
+{
+    PipelineRig r;
+    CTavi_BodyGlo& owner = r.pages.Add(5);
+    CTavi_BodyGlo& other = r.pages.Add(6);
+    r.popups.SetPopupOwner(5, 0, 0, 20, 20, kDialType);
+    BodyEvent closed;
+    closed.popupClosed = true;
+    r.reports.AfterBodyEvent(other, closed);
+    EXPECT_EQ(r.popups.PopupOwner(), 5);
+    r.reports.AfterBodyEvent(owner, closed);
+    EXPECT_EQ(r.popups.PopupOwner(), kNoBody);
+}
+
 } // namespace
 } // namespace tavi
