@@ -6,7 +6,6 @@
 #include <array>
 
 #include "simulator/module_commands.h"
-#include "simulator/page_engine.h"
 #include "simulator/serial_connection.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_context.h"
@@ -45,7 +44,7 @@ void ModuleCommands::BodyState(CommandContext& c, ByteReader& data)
 
 // The pop-up test compares the record's corners cut to 16 bits, as the
 // module's value commands do; a disabled control is never covered.
-bool ModuleCommands::CoveredForWrite(const PopupInputRoom& popups, const CTavi_BodyGlo& body)
+bool ModuleCommands::CoveredForWrite(const SerialPopups& popups, const CTavi_BodyGlo& body)
 {
     return body.State != kBodyDisabled && popups.IsCovered(body, CornerRule::Wrap);
 }

@@ -3,9 +3,7 @@
 
 #include <array>
 
-#include "simulator/input_dispatcher.h"
 #include "simulator/module_commands.h"
-#include "simulator/page_engine.h"
 #include "simulator/serial_connection.h"
 
 namespace tavi {

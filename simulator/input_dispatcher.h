@@ -14,10 +14,11 @@
 
 #include "simulator/input_rooms.h"
 #include "simulator/page_focus.h"
+#include "simulator/serial_rooms.h"
 
 namespace tavi {
 
-class InputDispatcher : public PageFocus {
+class InputDispatcher : public PageFocus, public SerialInput {
 public:
     explicit InputDispatcher(InputRooms rooms) : rooms_(rooms) {}
 
@@ -34,11 +35,11 @@ public:
     // Moves the key focus to the first shown control with that id that takes
     // it, or removes it (kNoBody). From the MCU or the panel (fromTouch 0) it
     // does nothing on a touch module. 1 when a control took the focus.
-    uint8_t SelectBody(uint16_t id, uint8_t fromTouch);
+    uint8_t SelectBody(uint16_t id, uint8_t fromTouch) override;
     // One module key (event 2 press, 1 release, 0 click) for the focused
     // control; TAB moves the focus. From the MCU or the panel it does
     // nothing on a touch module. 1 when the key was used.
-    uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch);
+    uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch) override;
 
     // The index in the control list of the focused control; 0xFFFF none.
     uint16_t KeyFocus() const { return keyFocus_; }

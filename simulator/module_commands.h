@@ -8,15 +8,10 @@
 #include <span>
 
 #include "platform/byte_reader.h"
+#include "simulator/serial_rooms.h"
 
 namespace tavi {
 
-class CTavi_BodyGlo;
-class InputDispatcher;
-class ModuleSteps;
-class PageEngine;
-class PageReports;
-class PopupInputRoom;
 class ViewContext;
 
 // What a command asks of the serial connection: the simulator mode, and the
@@ -34,11 +29,11 @@ public:
 // number-key mode).
 struct CommandContext {
     ViewContext& ctx;
-    PageEngine& pages;
-    PopupInputRoom& popups;
-    PageReports& reports;
+    SerialPages& pages;
+    SerialPopups& popups;
+    SerialReports& reports;
     ModuleLine& line;
-    InputDispatcher& input;
+    SerialInput& input;
     ModuleSteps& module;
 };
 
@@ -87,7 +82,7 @@ struct ModuleCommands {
     // 0xE6: id u16, op u8.
     static void SetBodyConfig(CommandContext& c, std::span<const uint8_t> data);
     // Whether a value write finds the control under the open pop-up.
-    static bool CoveredForWrite(const PopupInputRoom& popups, const CTavi_BodyGlo& body);
+    static bool CoveredForWrite(const SerialPopups& popups, const CTavi_BodyGlo& body);
 
     // Module, pages, keys and focus (command_executor.cpp).
     static void Reset(CommandContext& c, ByteReader& data);

@@ -19,7 +19,7 @@ bool LiesInside(const CTavi_BodyGlo& body, uint16_t x1, uint16_t y1, uint16_t x2
 // The control with this id on the shown page, with the popup input that covers
 // it closed; none when it is not on that page, or a popup covers it and
 // closePopup is false.
-CTavi_BodyGlo* UncoverBodyOnPage(PageEngine& view, PopupInputRoom& popups, uint16_t id, bool closePopup)
+CTavi_BodyGlo* UncoverBodyOnPage(PageEngine& view, PagePopups& popups, uint16_t id, bool closePopup)
 {
     CTavi_BodyGlo* body = view.FindBodyOnPage(id);
     if (!body)

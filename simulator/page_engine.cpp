@@ -17,7 +17,7 @@ constexpr uint8_t kReplayCharMode = 0x10;
 
 } // namespace
 
-PageEngine::PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus, PopupInputRoom& popups)
+PageEngine::PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus, PagePopups& popups)
     : ctx_(context), driver_(context.driver), reports_(reports), focus_(focus), popups_(popups), pages_(kMaxPages)
 {
 }

@@ -4,7 +4,7 @@
 // back and history; the drawing elements of the page data; showing, hiding,
 // enabling and redrawing single controls; the update pass after every event.
 // It reports a page switch and flushes the reports through PageReports, and
-// loads, shows and closes the pop-up inputs (PopupInputRoom) with its pages.
+// loads, shows and closes the pop-up inputs (PagePopups) with its pages.
 
 #include <array>
 #include <cstdint>
@@ -25,8 +25,10 @@
 #include "simulator/page_input_elements.h"
 #include "simulator/page_reports.h"
 #include "simulator/page_transition.h"
-#include "simulator/popup_input_room.h"
+#include "simulator/page_popups.h"
+#include "simulator/popup_pages.h"
 #include "simulator/report_pages.h"
+#include "simulator/serial_rooms.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
@@ -38,9 +40,9 @@ struct PageRecord {
     std::array<uint8_t, kGuiPageHeaderSize> header{};
 };
 
-class PageEngine : public BodyDirectory, public PopupPages, public ReportPages, public InputPages {
+class PageEngine : public BodyDirectory, public PopupPages, public ReportPages, public InputPages, public SerialPages {
 public:
-    PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus, PopupInputRoom& popups);
+    PageEngine(ViewContext& context, PageReports& reports, PageFocus& focus, PagePopups& popups);
 
     // Initial update: no controls, no pages, no pop-up; then the pages' controls
     // are built, and the start page shown.
@@ -81,7 +83,7 @@ public:
     const std::vector<std::unique_ptr<CTavi_BodyGlo>>& Bodies() const override { return bodies_; }
     uint16_t PageCount() const { return pageCount_; }
     const PageRecord& PageRecordAt(uint16_t page) const { return pages_[page % kMaxPages]; }
-    uint16_t CurrentPage() const { return currentPage_; }
+    uint16_t CurrentPage() const override { return currentPage_; }
     std::span<const uint8_t> CurrentPageData() const { return currentPageData_; }
     // The shown page's action records to its end; empty when it has none.
     std::span<const uint8_t> ActionList() const override { return actionList_; }
@@ -126,7 +128,7 @@ private:
     CTavi_BackBMPDriver& driver_;
     PageReports& reports_;
     PageFocus& focus_;
-    PopupInputRoom& popups_;
+    PagePopups& popups_;
 
     std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies_;
     uint16_t pageCount_ = 0;

@@ -17,43 +17,31 @@
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "simulator/input_rooms.h"
 #include "simulator/page_input_elements.h"
+#include "simulator/page_popups.h"
 #include "simulator/page_reports.h"
+#include "simulator/popup_pages.h"
+#include "simulator/report_popups.h"
+#include "simulator/serial_rooms.h"
 #include "simulator/touch_key_steps.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
 
-// What the pop-up inputs ask of the page engine.
-class PopupPages {
-public:
-    virtual ~PopupPages() = default;
-    // The first control with that id among all pages; none.
-    virtual CTavi_BodyGlo* FindBody(uint16_t id) = 0;
-    // The shown page's drawing element that loaded its keyboard; kNoIndex none.
-    virtual uint16_t KeyboardElementIndex() const = 0;
-    virtual void ReplayDrawElement(uint16_t n) = 0;
-};
-
-// How a control's corners, kept in 32 bits, become the pop-up test's 16-bit
-// coordinates: clamped to the 16-bit range, or cut to their low 16 bits as
-// the control-value commands compare them.
-enum class CornerRule : uint8_t { Clamp, Wrap };
-
-class PopupInputRoom : public PopupInputs, public InputPopups {
+class PopupInputRoom : public PagePopups, public InputPopups, public ReportPopups, public SerialPopups {
 public:
     PopupInputRoom(ViewContext& context, PopupPages& pages, PageReports& reports);
 
     // ---- The owner of the open pop-up
     void SetPopupOwner(uint16_t id, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t type);
     // Forgets the owner when it is id; the owner stored before.
-    uint16_t ClearPopupOwner(uint16_t id);
+    uint16_t ClearPopupOwner(uint16_t id) override;
     uint16_t PopupOwner() const { return owner_.id; }
     // The owner control; none when no pop-up is open or it is gone.
     CTavi_BodyGlo* PopupOwnerBody() override;
     // Whether the open pop-up covers the control (its corners clamped, or by
     // the rule given), or the rectangle.
     bool IsCovered(const CTavi_BodyGlo& body) const override { return IsCovered(body, CornerRule::Clamp); }
-    bool IsCovered(const CTavi_BodyGlo& body, CornerRule rule) const;
+    bool IsCovered(const CTavi_BodyGlo& body, CornerRule rule) const override;
     bool IsCovered(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) const;
     // The keypad and the keyboard put back what they covered, and the owner
     // leaves its waiting or editing state or closes its list.
@@ -68,10 +56,10 @@ public:
     void ResetPopups();
 
     // ---- A page's input elements and its show
-    void LoadPageKeypad(const KeypadElement& element);
-    void LoadPageKeyboard(const KeyboardElement& element);
-    void ShowPlacedKeypad() { keypad_.ShowPlaced(); }
-    void HideKeypad() { keypad_.Hide(); }
+    void LoadPageKeypad(const KeypadElement& element) override;
+    void LoadPageKeyboard(const KeyboardElement& element) override;
+    void ShowPlacedKeypad() override { keypad_.ShowPlaced(); }
+    void HideKeypad() override { keypad_.Hide(); }
 
     // ---- A control's request
     // Set once a page has loaded its number keypad definition.
@@ -79,10 +67,10 @@ public:
     // A control's event asked for its pop-up: any open one closes; a control
     // that draws its own opens it and owns it, for the others the request is
     // kept and the number keypad serves those that name a keypad mode.
-    void OpenPopupFor(CTavi_BodyGlo& body);
+    void OpenPopupFor(CTavi_BodyGlo& body) override;
     // A string box's request: the box's own keyboard when it names one, its
     // text, then the keyboard opened beside it and owned by it.
-    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request);
+    void OpenKeyboard(const CTavi_BodyGlo& box, const KeyboardRequest& request) override;
     // The control whose last event asked for its pop-up input; kNoBody none.
     uint16_t PopupRequest() const { return request_; }
 

@@ -15,7 +15,7 @@ constexpr EditionText kQueueFull = {
 
 } // namespace
 
-ReportPipeline::ReportPipeline(ViewContext& context, ReportPages& pages, PopupInputRoom& popups, ReportLine& line)
+ReportPipeline::ReportPipeline(ViewContext& context, ReportPages& pages, ReportPopups& popups, ReportLine& line)
     : ctx_(context), pages_(pages), popups_(popups), line_(line)
 {
 }

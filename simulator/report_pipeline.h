@@ -13,25 +13,19 @@
 #include "simulator/input_rooms.h"
 #include "simulator/page_actions.h"
 #include "simulator/page_reports.h"
-#include "simulator/popup_input_room.h"
+#include "simulator/report_popups.h"
+#include "simulator/report_line.h"
 #include "simulator/report_pages.h"
 #include "simulator/report_queue.h"
+#include "simulator/serial_rooms.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
 
-// What the flush asks of the serial connection.
-class ReportLine {
-public:
-    virtual ~ReportLine() = default;
-    // Whether a report is logged and whether it is sent, by mode and port.
-    virtual ReportRoute RouteNow() const = 0;
-    virtual void SendReport(std::span<const uint8_t> payload) = 0;
-};
 
-class ReportPipeline : public PageReports, public InputReports {
+class ReportPipeline : public PageReports, public InputReports, public SerialReports {
 public:
-    ReportPipeline(ViewContext& context, ReportPages& pages, PopupInputRoom& popups, ReportLine& line);
+    ReportPipeline(ViewContext& context, ReportPages& pages, ReportPopups& popups, ReportLine& line);
 
     // The one step after every event of a control (touch, key, timer step,
     // value write, value operation): see controls/body_event.h.
@@ -63,7 +57,7 @@ private:
 
     ViewContext& ctx_;
     ReportPages& pages_;
-    PopupInputRoom& popups_;
+    ReportPopups& popups_;
     ReportLine& line_;
     ReportRing ring_;
 };

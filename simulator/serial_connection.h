@@ -19,36 +19,24 @@
 #include "simulator/serial/com_port.h"
 #include "simulator/online/online_connection.h"
 #include "simulator/module_commands.h"
-#include "simulator/page_engine.h"
-#include "simulator/popup_input_room.h"
-#include "simulator/report_pipeline.h"
+#include "simulator/report_line.h"
+#include "simulator/serial_rooms.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
 
-class InputDispatcher;
-
-// What the module's commands ask of the view beyond the rooms: the reset
-// (the initial update) and the number-key mode of the key input.
-class ModuleSteps {
-public:
-    virtual ~ModuleSteps() = default;
-    virtual void ResetModule() = 0;
-    virtual void SetNumberKeyMode(bool on) = 0;
-};
-
 class SerialConnection : public ComPortListener, public ReportLine, public OnlineView, public ModuleLine {
 public:
-    // The rooms it calls: the pages, the pop-up inputs, the reports, the
-    // input for the MCU's keys and selects, the on-line connection, and the
-    // view's module steps.
+    // The rooms it calls (serial_rooms.h): the pages, the pop-up inputs, the
+    // reports, the input for the MCU's keys and selects, the on-line
+    // connection, and the view's module steps.
     struct Rooms {
-        PageEngine& pages;
-        PopupInputRoom& popups;
-        ReportPipeline& reports;
-        InputDispatcher& input;
-        OnlineConnection& online;
+        SerialPages& pages;
+        SerialPopups& popups;
+        SerialReports& reports;
+        SerialInput& input;
+        SerialOnline& online;
         ModuleSteps& module;
     };
     SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
@@ -142,11 +130,11 @@ private:
     CommandContext Commands();
 
     ViewContext& ctx_;
-    PageEngine& pages_;
-    PopupInputRoom& popups_;
-    ReportPipeline& reports_;
-    InputDispatcher& input_;
-    OnlineConnection& online_;
+    SerialPages& pages_;
+    SerialPopups& popups_;
+    SerialReports& reports_;
+    SerialInput& input_;
+    SerialOnline& online_;
     ModuleSteps& module_;
 
     // Mode and settings (no port, 9600 baud).

@@ -3,7 +3,6 @@
 // byte says what happened; the page actions see the mirrored reports, which
 // are never sent on (the line goes to the module).
 
-#include "simulator/page_engine.h"
 #include "simulator/serial_connection.h"
 
 namespace tavi {

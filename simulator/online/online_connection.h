@@ -19,6 +19,7 @@
 #include "simulator/serial/com_event.h"
 #include "simulator/online/download_stream.h"
 #include "simulator/online/online_protocol.h"
+#include "simulator/serial_rooms.h"
 #include "simulator/view_host.h"
 
 namespace tavi {
@@ -38,7 +39,7 @@ public:
     virtual void ReopenPort() = 0;
 };
 
-class OnlineConnection {
+class OnlineConnection : public SerialOnline {
 public:
     OnlineConnection(ViewHosts hosts, CComPort& port, OnlineView& view, Edition edition);
     ~OnlineConnection();
@@ -63,7 +64,7 @@ public:
     // A frame of the module in an on-line mode: true when the connection took
     // it (USB: every frame; UART: the identification answer and the erase
     // acknowledgement), false when the view is to log and mirror it.
-    bool OnModuleFrame(const ComEvent& event);
+    bool OnModuleFrame(const ComEvent& event) override;
     // Timer 2: the UART identification resend.
     void HandshakeTick();
     void StartHandshakeResend();
@@ -73,13 +74,13 @@ public:
     void FinishUartSession();
     // The reopening asked for through OnlineView is over: the connect goes on
     // or ends, a session's end sets the port's normal receive mode.
-    void OnPortReopened(bool opened);
+    void OnPortReopened(bool opened) override;
     // The port closed under the connection (the device went away, or the
     // user closed it): a connect still waiting for the module's answer ends,
     // and the programming page says why.
-    void OnPortClosed(ConnectEnd why);
+    void OnPortClosed(ConnectEnd why) override;
     // Takes what the download thread queued: progress, its end or a failure.
-    void DrainNotices();
+    void DrainNotices() override;
 
     // ---- The panel's packets to the module. Each is logged as sent to the
     //      module; true when it went to the line.
@@ -101,8 +102,8 @@ public:
 
     // The port is open and no download runs.
     bool Sendable() const;
-    ConnectPhase Phase() const { return phase_; }
-    DownloadState State() const { return state_; }
+    ConnectPhase Phase() const override { return phase_; }
+    DownloadState State() const override { return state_; }
     uint32_t BytesSent() const;
     uint32_t FileLength() const { return fileLength_; }
     // For the tests of what a running download gates.

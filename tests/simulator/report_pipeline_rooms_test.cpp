@@ -13,6 +13,7 @@
 #include "resource/module_packet.h"
 #include "resource/resource_format.h"
 #include "simulator/page_actions.h"
+#include "simulator/popup_input_room.h"
 #include "simulator/report_pipeline.h"
 #include "tests/support/fake_view_host.h"
 
