@@ -2,16 +2,14 @@
 // What the serial connection, and the module commands it runs, ask of the
 // other rooms of the simulated module, one narrow interface per room: the
 // page engine's pages and controls, the pop-up inputs' cover, the report
-// pipeline's reports, the input dispatcher's keys and focus, the on-line
-// connection's frames and port events, and the view's module steps.
+// pipeline's reports, the input dispatcher's keys and focus, and the view's
+// module steps. The on-line connection declares its own side of the edge
+// (SerialOnline, online/online_connection.h).
 
 #include <cstdint>
 
 #include "controls/body_event.h"
 #include "controls/body_glo.h"
-#include "simulator/online/online_protocol.h"
-#include "simulator/panel_sink.h"
-#include "simulator/serial/com_event.h"
 
 namespace tavi {
 
@@ -57,20 +55,6 @@ public:
     // fromTouch 0: the MCU's or the panel's, which change nothing on a touch module.
     virtual uint8_t SelectBody(uint16_t id, uint8_t fromTouch) = 0;
     virtual uint8_t OnKeyMsg(uint8_t key, uint8_t event, uint8_t fromTouch) = 0;
-};
-
-class SerialOnline {
-public:
-    virtual ~SerialOnline() = default;
-    virtual ConnectPhase Phase() const = 0;
-    virtual DownloadState State() const = 0;
-    // A frame of the module in an on-line mode: true when the connection took it.
-    virtual bool OnModuleFrame(const ComEvent& event) = 0;
-    virtual void OnPortClosed(ConnectEnd why) = 0;
-    // The reopening asked for is over.
-    virtual void OnPortReopened(bool opened) = 0;
-    // Takes what the download thread queued.
-    virtual void DrainNotices() = 0;
 };
 
 // What the module's commands ask of the view beyond the rooms: the reset

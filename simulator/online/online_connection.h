@@ -19,7 +19,6 @@
 #include "simulator/serial/com_event.h"
 #include "simulator/online/download_stream.h"
 #include "simulator/online/online_protocol.h"
-#include "simulator/serial_rooms.h"
 #include "simulator/view_host.h"
 
 namespace tavi {
@@ -37,6 +36,21 @@ public:
     // restarts) and tells the connection with OnPortReopened. A failed
     // opening leaves the port closed without a message.
     virtual void ReopenPort() = 0;
+};
+
+// What the serial connection asks of the on-line connection.
+class SerialOnline {
+public:
+    virtual ~SerialOnline() = default;
+    virtual ConnectPhase Phase() const = 0;
+    virtual DownloadState State() const = 0;
+    // A frame of the module in an on-line mode: true when the connection took it.
+    virtual bool OnModuleFrame(const ComEvent& event) = 0;
+    virtual void OnPortClosed(ConnectEnd why) = 0;
+    // The reopening asked for is over.
+    virtual void OnPortReopened(bool opened) = 0;
+    // Takes what the download thread queued.
+    virtual void DrainNotices() = 0;
 };
 
 class OnlineConnection : public SerialOnline {
