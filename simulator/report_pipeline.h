@@ -13,15 +13,14 @@
 #include "simulator/input_rooms.h"
 #include "simulator/page_actions.h"
 #include "simulator/page_reports.h"
-#include "simulator/report_popups.h"
 #include "simulator/report_line.h"
 #include "simulator/report_pages.h"
+#include "simulator/report_popups.h"
 #include "simulator/report_queue.h"
 #include "simulator/serial_rooms.h"
 #include "simulator/view_context.h"
 
 namespace tavi {
-
 
 class ReportPipeline : public PageReports, public InputReports, public SerialReports {
 public:

@@ -28,9 +28,10 @@ namespace tavi {
 
 class SerialConnection : public ComPortListener, public ReportLine, public OnlineView, public ModuleLine {
 public:
-    // The rooms it calls (serial_rooms.h): the pages, the pop-up inputs, the
-    // reports, the input for the MCU's keys and selects, the on-line
-    // connection, and the view's module steps.
+    // The rooms it calls (serial_rooms.h; SerialOnline in
+    // online/online_connection.h): the pages, the pop-up inputs, the reports,
+    // the input for the MCU's keys and selects, the on-line connection, and
+    // the view's module steps.
     struct Rooms {
         SerialPages& pages;
         SerialPopups& popups;

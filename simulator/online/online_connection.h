@@ -5,8 +5,9 @@
 // acknowledged 0x12 packets or as a raw stream from a thread of its own, and
 // sends the control panel's packets (keys, select, page, read, clock, reset,
 // number keys, U-disk) to the module. The view forwards to it; the serial
-// connection hands it the module's frames and answers what it needs of the
-// port through OnlineView.
+// connection reaches it through SerialOnline (the module's frames, the port's
+// close and reopening) and answers what it needs of the port through
+// OnlineView.
 
 #include <cstdint>
 #include <span>

@@ -317,16 +317,19 @@ TEST(SerialConnectionRooms, AValueWriteFromTheMcuReachesTheControlWithThePopupsC
     }
 }
 
+// The connection here leaves every frame, as it would on the UART: over USB
+// the frames are still its alone, never logged nor mirrored.
 TEST(SerialConnectionRooms, OnUsbEveryFrameGoesToTheOnlineConnectionAndNothingRuns)
 {
     SerialRig r;
     r.pages.Add(kButtonId, kButtonType);
     r.serial.OnModuleUsbMode();
-    r.online.takesFrames = true;
+    r.online.takesFrames = false;
     r.serial.OnCommRx(r.Frame(0xE8, {0x00, 0x05}));
     r.serial.OnCommRx(r.Frame(kCmdReport, {0x01, 0x2D, kButtonReport, 0x04, 0x01, 0, 0}));
     EXPECT_EQ(r.calls.lines, (Strings{"online frame 232", "online frame 235"}));
     EXPECT_TRUE(r.host.received.empty());
+    EXPECT_TRUE(r.host.loggedPackets.empty());
 }
 
 TEST(SerialConnectionRooms, OnTheUartAReportTheConnectionLeavesIsLoggedAndMirrored)
@@ -364,16 +367,19 @@ TEST(SerialConnectionRooms, APanelWriteTakesTheLineOnlyOnLineWithThePortOpenAndN
     struct Case {
         const char* what;
         uint8_t mode;
+        bool portOpen;
         DownloadState state;
         bool sent;
     };
     const Case cases[] = {
-        {"soft simulation", kSimulatorSoft, DownloadState::Idle, false},
-        {"on-line, line free", kSimulatorUartDebug, DownloadState::Idle, true},
-        {"on-line, a download has the line", kSimulatorUsbDebug, DownloadState::RawStream, false},
+        {"on-line, port closed", kSimulatorUartDebug, false, DownloadState::Idle, false},
+        {"soft simulation", kSimulatorSoft, true, DownloadState::Idle, false},
+        {"on-line, line free", kSimulatorUartDebug, true, DownloadState::Idle, true},
+        {"on-line, a download has the line", kSimulatorUsbDebug, true, DownloadState::RawStream, false},
     };
-    r.OpenPort();
     for (const Case& c : cases) {
+        if (c.portOpen && !r.serial.PortOpen())
+            r.OpenPort();
         if (c.mode == kSimulatorSoft)
             r.serial.OnSoftSimulateMode();
         else if (c.mode == kSimulatorUsbDebug)
