@@ -70,7 +70,8 @@ const BodyClass* FindBodyClass(std::span<const BodyClass> table, uint8_t type);
 std::unique_ptr<CTavi_BodyGlo> BuildBody(std::span<const BodyClass> table, const BodyRecord& record,
                                          const BodyContext& context);
 
-// The usual build function: makes a T, stores the common fields, then
+// The usual build function: makes a T, stores the common fields, hands a T
+// that has one to T::TakeContext (what it keeps of the view beyond them), then
 // T::ReadTail(record) stores the tail fields by LEN and calls Init where the
 // type's order puts it; false refuses the record.
 template <class T>
@@ -78,6 +79,8 @@ std::unique_ptr<CTavi_BodyGlo> BuildWithTail(const BodyRecord& record, const Bod
 {
     auto body = std::make_unique<T>();
     StoreCommonFields(*body, record, context);
+    if constexpr (requires { body->TakeContext(context); })
+        body->TakeContext(context);
     if (!body->ReadTail(record))
         return nullptr;
     return body;

@@ -440,10 +440,9 @@ constexpr EditionText kPanelStop = {"停止显示", "Stop display"};
 constexpr EditionText kPanelStaticShow = {"静态显示", "Static display"};
 constexpr EditionText kPanelDynamicShow = {"动态显示", "Dynamic display"};
 
-// The current state while mode 0 runs, mode 1 moves, mode 3 animates.
+// The current state while mode 0 runs and while mode 1 moves.
 constexpr uint8_t kPanelRunning = 0;
 constexpr uint8_t kPanelDynamic = 1;
-constexpr uint8_t kPanelAnimating = 255;
 
 PanelKindRow RadioRow(const EditionText& kind, const EditionText& radio0, const EditionText& radio1)
 {
@@ -455,10 +454,10 @@ PanelKindRow RadioRow(const EditionText& kind, const EditionText& radio0, const 
 PanelKindRow PanelRow(uint8_t mode)
 {
     switch (mode) {
-    case 0: return RadioRow(kPanelAuto, kPanelShow, kPanelStop);
-    case 1: return RadioRow(kPanelStatic, kPanelStaticShow, kPanelDynamicShow);
-    case 2: return PanelValueRow(kPanelUser, PanelField::Integer);
-    case 3: return PanelValueRow(kPanelExternal, PanelField::Integer);
+    case kGifAutomatic: return RadioRow(kPanelAuto, kPanelShow, kPanelStop);
+    case kGifStaticDynamic: return RadioRow(kPanelStatic, kPanelStaticShow, kPanelDynamicShow);
+    case kGifUserControl: return PanelValueRow(kPanelUser, PanelField::Integer);
+    case kGifExternal: return PanelValueRow(kPanelExternal, PanelField::Integer);
     default: return {};
     }
 }
@@ -466,10 +465,10 @@ PanelKindRow PanelRow(uint8_t mode)
 PanelShownValues PanelShown(const BodyPanelFacts& f)
 {
     switch (f.subMode) {
-    case 0: return {.stateChoice = f.state == kPanelRunning ? 0 : 1};
-    case 1: return {.stateChoice = f.state == kPanelDynamic ? 1 : 0};
-    case 2: return {.integer = int32_t(f.integer)};
-    case 3: return {.integer = f.state == kPanelAnimating ? kPanelAnimating : int32_t(f.integer)};
+    case kGifAutomatic: return {.stateChoice = f.state == kPanelRunning ? 0 : 1};
+    case kGifStaticDynamic: return {.stateChoice = f.state == kPanelDynamic ? 1 : 0};
+    case kGifUserControl: return {.integer = int32_t(f.integer)};
+    case kGifExternal: return {.integer = f.state == kGifAnimating ? kGifAnimating : int32_t(f.integer)};
     default: return {};
     }
 }
@@ -478,10 +477,10 @@ PanelShownValues PanelShown(const BodyPanelFacts& f)
 std::optional<uint32_t> PanelValue(const BodyPanelFacts& f, PanelEntry& entry)
 {
     switch (f.subMode) {
-    case 0: return entry.stateChoice == 0 ? 1u : 0u;
-    case 1: return uint32_t(entry.stateChoice) & 0xFF;
-    case 2:
-    case 3: return uint32_t(entry.integer);
+    case kGifAutomatic: return entry.stateChoice == 0 ? 1u : 0u;
+    case kGifStaticDynamic: return uint32_t(entry.stateChoice) & 0xFF;
+    case kGifUserControl:
+    case kGifExternal: return uint32_t(entry.integer);
     default: return std::nullopt;
     }
 }

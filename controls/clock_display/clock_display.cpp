@@ -43,9 +43,8 @@ uint8_t CTavi_ClockDisplay::Update()
     std::optional<std::string> text = TextAtUpdate();
     if (!text)
         return 0;
-    NewText = std::move(*text);
     size_t shownLength = ShownText.size();
-    ShownText = NewText;
+    ShownText = std::move(*text);
     DrawClockTextOver(*this, Look, ShownText, shownLength);
     Changed = 0;
     return kUpdateDrawn;

@@ -58,7 +58,6 @@ protected:
     virtual std::array<uint16_t, 3> ValueFields() const = 0;
 
     void MarkChanged() { Changed = 1; }
-    void ClearChanged() { Changed = 0; }
     void HoldFields(uint8_t bits) { HeldFields |= bits; }
 
 private:
@@ -66,7 +65,6 @@ private:
     uint8_t Format = 0;
     ClockTextLook Look;
     std::string ShownText;
-    std::string NewText;
     uint8_t Changed = 0;
     uint8_t HeldFields = 0;
 };

@@ -525,7 +525,7 @@ constexpr EditionText kPanelFloat = {"数值控件,可设置浮点数", "Number 
 // The kind byte is the whole Format: formats 0, 1 and 4 hold integers.
 bool HoldsInteger(uint8_t format)
 {
-    return format == 0 || format == 1 || format == 4;
+    return format == kNumberUnsigned || format == kNumberSigned || format == kNumberZeroPadded;
 }
 
 PanelKindRow PanelRow(uint8_t format)
@@ -552,19 +552,11 @@ std::optional<uint32_t> PanelValue(const BodyPanelFacts& facts, PanelEntry& entr
 
 // ---- Descriptor
 
-std::unique_ptr<CTavi_BodyGlo> CTavi_BodyNumberEdit::Build(const BodyRecord& record, const BodyContext& context)
-{
-    auto body = BuildWithTail<CTavi_BodyNumberEdit>(record, context);
-    if (body)
-        static_cast<CTavi_BodyNumberEdit&>(*body).Popups = context.popups;
-    return body;
-}
-
 BodyClass NumberBoxClass()
 {
     return {
         .type = kBodyNumberBox,
-        .build = CTavi_BodyNumberEdit::Build,
+        .build = BuildWithTail<CTavi_BodyNumberEdit>,
         .timerAtShow = false,
         .stopTimerOnRelease = false,
         .takesText = false,

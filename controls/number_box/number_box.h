@@ -76,8 +76,8 @@ inline constexpr size_t kNumberAdvances = 20; // the drawing takes up to 20 char
 
 class CTavi_BodyNumberEdit : public CTavi_BodyGlo {
 public:
-    // The usual build, and the view's pop-up inputs, which say whether a tap opens the keypad.
-    static std::unique_ptr<CTavi_BodyGlo> Build(const BodyRecord& record, const BodyContext& context);
+    // The view's pop-up inputs, which say whether a tap opens the keypad.
+    void TakeContext(const BodyContext& context) { Popups = context.popups; }
     bool ReadTail(const BodyRecord& record);
     void Init() override;
     void Draw() override;

@@ -44,16 +44,6 @@ bool CTavi_BodyQRDisCtrl::ReadTail(const BodyRecord& record)
     return true;
 }
 
-std::unique_ptr<CTavi_BodyGlo> CTavi_BodyQRDisCtrl::Build(const BodyRecord& record, const BodyContext& context)
-{
-    auto body = std::make_unique<CTavi_BodyQRDisCtrl>();
-    StoreCommonFields(*body, record, context);
-    body->View = context.bodies;
-    if (!body->ReadTail(record))
-        return nullptr;
-    return body;
-}
-
 // ---- Init
 
 // The text is encoded when the control is first drawn or written.
@@ -292,7 +282,7 @@ BodyClass QrDisplayClass()
 {
     return {
         .type = kBodyQrDisplay,
-        .build = CTavi_BodyQRDisCtrl::Build,
+        .build = BuildWithTail<CTavi_BodyQRDisCtrl>,
         .timerAtShow = false,
         .stopTimerOnRelease = false,
         .takesText = false,

@@ -27,8 +27,8 @@ inline constexpr uint16_t kQrPanelMax = 121;
 
 class CTavi_BodyQRDisCtrl : public CTavi_BodyGlo {
 public:
-    // The usual build, and the directory of the view the display finds its source in.
-    static std::unique_ptr<CTavi_BodyGlo> Build(const BodyRecord& record, const BodyContext& context);
+    // The directory of the view the display finds its source in.
+    void TakeContext(const BodyContext& context) { View = context.bodies; }
     bool ReadTail(const BodyRecord& record);
     void Init() override;
     void Draw() override;

@@ -155,7 +155,6 @@ std::optional<std::string> CTavi_BodyTimeDis::TextAtUpdate()
         FollowClock(now);
     if (GetClockMode() != kClockFollow && !IsChanged())
         return std::nullopt;
-    ClearChanged();
     if (GetClockMode() == kClockFollow)
         return TimeText(GetFormat(), now.hour, now.minute, now.second);
     return TimeText(GetFormat(), Hour, Minute, Second);
