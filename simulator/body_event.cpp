@@ -29,11 +29,15 @@ void ReportPipeline::AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event)
         PassOnValue(body, *event.passOn);
     if (event.openKeyboard)
         popups_.OpenKeyboard(body, *event.openKeyboard);
-    if (!event.followUp)
-        return;
+    if (event.followUp)
+        FollowUp(kNoBody);
+}
+
+void ReportPipeline::FollowUp(uint16_t exceptId)
+{
     RunPageActions();
     FlushReports();
-    pages_.UpdatePageBodies(kNoBody);
+    pages_.UpdatePageBodies(exceptId);
 }
 
 } // namespace tavi

@@ -256,11 +256,8 @@ uint8_t InputDispatcher::RouteKey(CTavi_BodyGlo& body, uint8_t key, uint8_t even
     rooms_.reports.AfterBodyEvent(body, after);
     if (!after.taken && key == kModuleKeyEsc)
         drew = DropFocus() || drew;
-    if (reported) {
-        rooms_.reports.RunPageActions();
-        rooms_.reports.FlushReports();
-        rooms_.pages.UpdatePageBodies(body.BodyID);
-    }
+    if (reported)
+        rooms_.reports.FollowUp(body.BodyID);
     if (drew)
         rooms_.ctx.PresentFrame();
     return after.taken ? 1 : 0;

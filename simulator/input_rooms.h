@@ -67,6 +67,8 @@ public:
     virtual void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) = 0;
     virtual void RunPageActions() = 0;
     virtual void FlushReports() = 0;
+    // The page actions, the flush, then the update pass but exceptId.
+    virtual void FollowUp(uint16_t exceptId) = 0;
 };
 
 struct InputRooms {

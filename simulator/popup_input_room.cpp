@@ -75,9 +75,11 @@ bool PopupInputRoom::IsCovered(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y
 void PopupInputRoom::ClosePopupInput()
 {
     uint16_t owner = owner_.id;
+    if (owner == kNoBody)
+        return;
     uint16_t type = owner_.type;
     const BodyClass* ownerClass = type > 0xFF ? nullptr : FindBodyClass(ctx_.bodyClasses, uint8_t(type));
-    if (owner == kNoBody || !ownerClass || !ownerClass->ownsPopup)
+    if (!ownerClass || !ownerClass->ownsPopup)
         return;
     // Only one pop-up is open at a time; closing one that is not open does nothing.
     keypad_.Close();

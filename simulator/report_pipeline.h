@@ -37,6 +37,9 @@ public:
     bool DequeueReport(ReportEntry& out) { return ring_.Dequeue(out); }
     void FlushReports() override;
     void RunPageActions() override;
+    // What follows a reported event: the page actions, the flush, then the
+    // update pass over the shown page's controls but exceptId (kNoBody: all).
+    void FollowUp(uint16_t exceptId) override;
     // op: kOpReset, kOpAdd, kOpSubtract or kOpSet (the copy along a link).
     void ApplyBodyOp(uint16_t id, uint8_t op, const BodyValue& value);
     void PropagateLinkedValue(uint16_t id, const BodyValue& value);

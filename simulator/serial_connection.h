@@ -126,7 +126,6 @@ private:
     // UART debugging: the real module's reports mirrored (uart_mirror.cpp).
     void MirrorModuleReport(std::span<const uint8_t> data);
     void MirrorButtonReport(CTavi_BodyGlo& body, uint8_t code, uint8_t state);
-    void AfterMirroredReport();
     // What the module commands work on.
     CommandContext Commands();
 

@@ -22,8 +22,6 @@ public:
     virtual void GuiSwitch(uint16_t page) = 0;
     // 1 show and enable, 2 hide, anything else disable.
     virtual void SetBodyState(uint16_t id, uint8_t state) = 0;
-    // kNoBody: every control of the shown page.
-    virtual void UpdatePageBodies(uint16_t exceptId) = 0;
 };
 
 // How a control's corners, kept in 32 bits, become the pop-up test's 16-bit
@@ -44,8 +42,8 @@ public:
     // send 1 sends the report to the MCU, any other value keeps it for the page actions.
     virtual void QueueReport(uint8_t type, uint16_t id, uint8_t d0, uint8_t d1, uint8_t d2, uint8_t d3,
                              uint8_t send) = 0;
-    virtual void RunPageActions() = 0;
-    virtual void FlushReports() = 0;
+    // The page actions, the flush, then the update pass but exceptId (kNoBody: all).
+    virtual void FollowUp(uint16_t exceptId) = 0;
     virtual void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) = 0;
 };
 

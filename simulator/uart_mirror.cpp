@@ -28,7 +28,7 @@ void SerialConnection::MirrorModuleReport(std::span<const uint8_t> data)
     case kTouchAreaReport:
         if (body) {
             reports_.QueueReport(type, id, r.U8At(3), 0, 0, 0, body->ReportToMcu);
-            AfterMirroredReport();
+            reports_.FollowUp(kNoBody);
         }
         break;
     case kButtonReport:
@@ -55,14 +55,7 @@ void SerialConnection::MirrorButtonReport(CTavi_BodyGlo& body, uint8_t code, uin
 {
     body.ApplyOp(kOpSet, BodyValue::Integer(state));
     reports_.QueueReport(kButtonReport, body.BodyID, code, state, 0, 0, body.ReportToMcu);
-    AfterMirroredReport();
-}
-
-void SerialConnection::AfterMirroredReport()
-{
-    reports_.RunPageActions();
-    reports_.FlushReports();
-    pages_.UpdatePageBodies(kNoBody);
+    reports_.FollowUp(kNoBody);
 }
 
 } // namespace tavi

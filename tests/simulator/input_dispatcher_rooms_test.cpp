@@ -78,6 +78,12 @@ struct FakeRooms : InputModes, InputPages, InputPopups, InputReports {
     }
     void RunPageActions() override { calls.push_back("actions"); }
     void FlushReports() override { calls.push_back("flush"); }
+    void FollowUp(uint16_t exceptId) override
+    {
+        RunPageActions();
+        FlushReports();
+        UpdatePageBodies(exceptId);
+    }
 
     std::vector<std::unique_ptr<CTavi_BodyGlo>> bodies;
     uint16_t coveredId = kNoBody;

@@ -85,7 +85,6 @@ public:
     }
     void GuiSwitch(uint16_t page) override { calls_.Add("pages switch " + Num(page)); }
     void SetBodyState(uint16_t id, uint8_t state) override { calls_.Add("pages state " + Num(id) + " " + Num(state)); }
-    void UpdatePageBodies(uint16_t exceptId) override { calls_.Add("pages update " + Num(exceptId)); }
 
     ValueBody& Add(uint16_t id, uint8_t type)
     {
@@ -113,8 +112,13 @@ public:
     {
         calls_.Add("reports queue " + Num(type) + " " + Num(id) + " " + Num(d0) + " " + Num(d1) + " send " + Num(send));
     }
-    void RunPageActions() override { calls_.Add("reports actions"); }
-    void FlushReports() override { calls_.Add("reports flush"); }
+    // The three calls the real step makes, the last one to the page engine.
+    void FollowUp(uint16_t exceptId) override
+    {
+        calls_.Add("reports actions");
+        calls_.Add("reports flush");
+        calls_.Add("pages update " + Num(exceptId));
+    }
     void AfterBodyEvent(CTavi_BodyGlo& body, const BodyEvent& event) override
     {
         calls_.Add("reports after " + Num(body.BodyID) + (event.followUp ? " follow-up" : ""));
