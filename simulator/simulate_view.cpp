@@ -42,9 +42,9 @@ void CTavi_SimulateView::OnInitialUpdate()
     ctx_.hosts.panel.PanelSetView(nullptr);
     reports_.ResetReportQueue();
     popups_.ClosePopupsForReload();
-    TakeDocumentState();
+    ctx_.TakeDocumentFacts();
     ctx_.hosts.presenter.SetScrollSizes(ctx_.module.width, ctx_.module.height);
-    bool screen = MakeFrameBuffer();
+    bool screen = ctx_.MakeFrameBuffer();
     if (screen)
         DrawStartScreen();
     pages_.DeleteBodies();
@@ -63,34 +63,6 @@ void CTavi_SimulateView::OnInitialUpdate()
         PresentFrame();
     else
         ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kNoFrameMemory));
-}
-
-void CTavi_SimulateView::TakeDocumentState()
-{
-    ResourceFileHeader defaults;
-    const ResourceFileHeader& header = ctx_.doc ? ctx_.doc->Header() : defaults;
-    ModuleFacts& m = ctx_.module;
-    m.width = header.width;
-    m.height = header.height;
-    m.touchEnabled = header.touchEnabled != 0;
-    m.resMode = header.resourceMode;
-    m.startPage = header.startPage;
-    m.fileLoaded = ctx_.doc && ctx_.doc->FileLoaded();
-    m.screenPrintMode = ctx_.doc ? ctx_.doc->PrintFlag() : 1;
-    m.stride = uint32_t(FrameStride(m.width));
-}
-
-bool CTavi_SimulateView::MakeFrameBuffer()
-{
-    ctx_.driver.SetDocument(ctx_.doc);
-    ctx_.driver.ResetForDocument(); // the driver lets go of the old buffer before it is freed
-    std::vector<uint8_t>().swap(ctx_.frame);
-    size_t bytes = MakeBitmapInfoHeader(ctx_.module.width, ctx_.module.height).sizeImage;
-    if (bytes == 0 || !ctx_.allocateFrame(ctx_.frame, bytes) || ctx_.frame.size() < bytes) {
-        std::vector<uint8_t>().swap(ctx_.frame);
-        return false;
-    }
-    return ctx_.driver.AttachScreen(ctx_.module.width, ctx_.module.height, ctx_.frame);
 }
 
 void CTavi_SimulateView::DrawStartScreen()

@@ -269,8 +269,6 @@ private:
     void SetNumberKeyMode(bool on) override { numberKeyMode_ = on; }
 
     // Initial update steps.
-    void TakeDocumentState();
-    bool MakeFrameBuffer();
     void DrawStartScreen();
     void PushStateToPanel();
 

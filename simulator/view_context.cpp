@@ -3,6 +3,8 @@
 #include <new>
 
 #include "controls/body_glo.h"
+#include "display/frame_layout.h"
+#include "resource/simulate_doc.h"
 #include "simulator/view_timer_ids.h"
 
 namespace tavi {
@@ -55,6 +57,34 @@ void ViewContext::StopBodyTimer(uint16_t id)
 {
     if (IsBodyTimer(id))
         hosts.presenter.StopTimer(id);
+}
+
+void ViewContext::TakeDocumentFacts()
+{
+    ResourceFileHeader defaults;
+    const ResourceFileHeader& header = doc ? doc->Header() : defaults;
+    ModuleFacts& m = module;
+    m.width = header.width;
+    m.height = header.height;
+    m.touchEnabled = header.touchEnabled != 0;
+    m.resMode = header.resourceMode;
+    m.startPage = header.startPage;
+    m.fileLoaded = doc && doc->FileLoaded();
+    m.screenPrintMode = doc ? doc->PrintFlag() : 1;
+    m.stride = uint32_t(FrameStride(m.width));
+}
+
+bool ViewContext::MakeFrameBuffer()
+{
+    driver.SetDocument(doc);
+    driver.ResetForDocument(); // the driver lets go of the old buffer before it is freed
+    std::vector<uint8_t>().swap(frame);
+    size_t bytes = MakeBitmapInfoHeader(module.width, module.height).sizeImage;
+    if (bytes == 0 || !allocateFrame(frame, bytes) || frame.size() < bytes) {
+        std::vector<uint8_t>().swap(frame);
+        return false;
+    }
+    return driver.AttachScreen(module.width, module.height, frame);
 }
 
 } // namespace tavi

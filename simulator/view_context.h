@@ -65,6 +65,12 @@ public:
     // Takes the random source and the clock out of the options.
     ViewContext(ViewHosts hosts, ViewOptions& options);
 
+    // Initial update: the module's facts from the document's header (its
+    // defaults without a document), then the frame buffer of that size with
+    // the driver attached to it; false when the memory cannot be had.
+    void TakeDocumentFacts();
+    bool MakeFrameBuffer();
+
     // Shows the whole frame buffer; nothing while there is none.
     void PresentFrame(bool immediate = false);
     // A control's timer; refused for ids below 100, which are the view's own.

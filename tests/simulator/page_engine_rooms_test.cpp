@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "display/frame_layout.h"
 #include "resource/module_packet.h"
 #include "simulator/page_actions.h"
 #include "simulator/page_engine.h"
@@ -84,16 +83,9 @@ struct EngineRig {
     explicit EngineRig(const TvrWriter& writer) : docRig(&writer)
     {
         EXPECT_TRUE(docRig.opened);
-        const ResourceFileHeader& header = docRig.doc.Header();
         ctx.doc = &docRig.doc;
-        ctx.module.width = header.width;
-        ctx.module.height = header.height;
-        ctx.module.startPage = header.startPage;
-        ctx.module.stride = uint32_t(FrameStride(header.width));
-        ctx.driver.SetDocument(ctx.doc);
-        ctx.driver.ResetForDocument();
-        ctx.frame.assign(MakeBitmapInfoHeader(header.width, header.height).sizeImage, 0);
-        EXPECT_TRUE(ctx.driver.AttachScreen(header.width, header.height, ctx.frame));
+        ctx.TakeDocumentFacts();
+        EXPECT_TRUE(ctx.MakeFrameBuffer());
         popups.ResetPopups();
         engine.ResetPages();
         for (uint16_t page = 0; page < engine.PageCount(); ++page)
