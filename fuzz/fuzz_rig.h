@@ -2,8 +2,8 @@
 // What the fuzz targets share: a view host that shows nothing, a sleeper that
 // never waits, a resource file written to a scratch file and opened by a
 // document with a quiet host, and a simulation view over such a document.
-// The document host is the tests' quiet one (tests/support/view_rig.h, a
-// header-only class), so nothing here needs the test framework.
+// The document host is the tests' quiet one (tests/support/quiet_document_host.h,
+// a header-only class), so nothing here needs the test framework.
 
 #include <cstdint>
 #include <span>
@@ -16,7 +16,7 @@
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
 #include "simulator/view_host.h"
-#include "tests/support/view_rig.h"
+#include "tests/support/quiet_document_host.h"
 
 namespace tavi::fuzz {
 

@@ -993,8 +993,8 @@ ClassPage DropDownPage()
 // ignores; a control selected by id and deselected; the keypad, the keyboard
 // and the drop-down list opened by a tap and worked by their keys, the list
 // also by the module's keys. Key picks (control_rig.cpp): 0 TAB, 1 UP,
-// 2 Enter, 4 DOWN, 9 Esc, 10-19 the digits; event 0 click, 1 release,
-// 2 press, +4 from the MCU.
+// 2 Enter, 4 DOWN, 9 Esc, 10-19 the digits; event % 3: 0 click, 1 release,
+// 2 press, from the MCU when bit 2 is set (4 release, 5 press, 6 click).
 ClassPage DispatchPage()
 {
     using namespace tavi::test;
@@ -1024,7 +1024,7 @@ ClassPage DispatchPage()
     for (uint8_t k = 0; k < 14; ++k)                              // TAB round the page and past its end
         Append(s, {2, 0, 0, 2, 2, 2, 2, 2, 1, 2, 2, 0, 2, 4, 0, 2, 1, 0});
     Append(s, {2, 9, 0, 2, 9, 0});                                 // Esc: the focus goes
-    Append(s, {2, 0, 4, 2, 2, 6, 17, 8, 0});                       // from the MCU
+    Append(s, {2, 0, 6, 2, 2, 6, 17, 8, 0});                       // from the MCU
     for (uint8_t k : {8, 9, 10, 12})
         Append(s, {17, k, 1, 2, 2, 2, 2, 2, 1, 2, 4, 0, 2, 2, 0}); // selected, Enter, DOWN, Enter
     Append(s, {17, 0xF0, 0xFF, 0xFF, 1});                          // deselected
