@@ -31,6 +31,7 @@
 #include "simulator/online/online_connection.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
+#include "tests/support/host_wake.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -67,15 +68,6 @@ public:
     std::condition_variable woken;
     size_t wakes = 0;
     size_t progress = 0;
-};
-
-class Listener final : public ComPortListener {
-public:
-    explicit Listener(BenchHost& host) : host_(host) {}
-    void OnComEventsQueued() override { host_.WakeForSerialEvents(); }
-
-private:
-    BenchHost& host_;
 };
 
 class UsbView final : public OnlineView {
@@ -193,7 +185,7 @@ void BM_RawStreamDownload4MiB(benchmark::State& state)
     std::string path = WriteImage();
     BenchHost host;
     UsbView view;
-    Listener listener(host);
+    test::HostWake listener(host);
     CComPort port;
     OnlineConnection online(host, port, view, Edition::English);
     if (!pty.ok() || !port.Open(&listener, pty.slavePath(), SerialSettings{921600, 'N', 8, 1}) || !port.StartMonitoring()) {
