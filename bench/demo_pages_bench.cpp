@@ -7,18 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/byte_reader.h"
+#include "platform/file_util.h"
 #include "resource/resource_format.h"
+#include "simulator/body_query.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/view_rig.h"
 
@@ -26,12 +24,6 @@ namespace {
 
 using namespace tavi;
 using namespace tavi::test;
-
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 size_t PageEntryOffset(const ResourceFileHeader& header, size_t page)
 {
@@ -50,36 +42,22 @@ std::vector<uint8_t> WithoutTransitions(std::vector<uint8_t> file)
     return file;
 }
 
-// A page's name: the GBK bytes at the start of its header, up to the first 0.
-std::string PageName(const CTavi_SimulateDoc& doc, size_t page)
+// A page's name as the program reads it from the page's header, spaces as '_'.
+std::string BenchmarkName(const CTavi_SimulateView& view, uint16_t page)
 {
-    const ByteReader data(doc.PageData());
-    std::string name;
-    for (size_t i = 0; i < 119; ++i) {
-        const uint8_t c = data.U8At(doc.Page(page).offset + i);
-        if (c == 0)
-            break;
-        name.push_back(c == ' ' ? '_' : static_cast<char>(c));
-    }
+    std::string name = PageNameOf(view.PageRecordAt(page).header);
+    std::replace(name.begin(), name.end(), ' ', '_');
     return name;
 }
 
 // The view over one form of the demo file, the start page shown.
 struct DemoView {
-    DemoView(const std::vector<uint8_t>& file, const char* form) : rig(nullptr, ViewOptions{})
+    DemoView(const std::vector<uint8_t>& file, const std::string& form)
+        : copy(TempFile::Create(TemporaryFolder(), "tavi_bench_demo_" + form + "_")), rig(nullptr, ViewOptions{})
     {
-        path = std::filesystem::temp_directory_path() /
-               ("tavi_bench_demo_" + std::to_string(::getpid()) + "_" + form + ".tvr");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                    static_cast<std::streamsize>(file.size()));
-        opened = rig.doc.OnOpenDocument(path.string());
+        opened = !copy.empty() && copy.WriteAll(file.data(), file.size()) && rig.doc.OnOpenDocument(copy.path());
         if (opened)
             rig.view->OnInitialUpdate();
-    }
-    ~DemoView()
-    {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
     }
     // The fake host records every call; a long run would only grow its lists.
     void ForgetCalls()
@@ -87,7 +65,7 @@ struct DemoView {
         rig.host.calls.clear();
         rig.sleeper.sleeps.clear();
     }
-    std::filesystem::path path;
+    TempFile copy; // removed with the view
     ViewRig rig; // the program's own control classes
     bool opened = false;
 };
@@ -122,20 +100,20 @@ void PlayTransition(benchmark::State& state, DemoView* shown, uint16_t page)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const std::vector<uint8_t> file = ReadFile(TAVI_DEMO_FILE);
-    if (file.empty()) {
+    const std::optional<std::vector<uint8_t>> file = ReadWholeFile(TAVI_DEMO_FILE);
+    if (!file || file->empty()) {
         std::fprintf(stderr, "build the demo resource file first (target demo): %s\n", TAVI_DEMO_FILE);
         return 1;
     }
-    auto plain = std::make_unique<DemoView>(WithoutTransitions(file), "plain");
-    auto played = std::make_unique<DemoView>(file, "played");
+    auto plain = std::make_unique<DemoView>(WithoutTransitions(*file), "plain");
+    auto played = std::make_unique<DemoView>(*file, "played");
     if (!plain->opened || !played->opened) {
         std::fprintf(stderr, "the demo resource file did not open\n");
         return 1;
     }
     const CTavi_SimulateDoc& doc = plain->rig.doc;
     for (uint16_t p = 0; p < doc.Pages().size(); ++p) {
-        const std::string name = PageName(doc, p);
+        const std::string name = BenchmarkName(*plain->rig.view, p);
         benchmark::RegisterBenchmark(("BM_DemoPage/" + name).c_str(), ShowPage, plain.get(), p)
             ->Unit(benchmark::kMicrosecond);
         if (played->rig.doc.Page(p).transition != 0)

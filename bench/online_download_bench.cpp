@@ -20,17 +20,18 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
 
+#include "platform/file_util.h"
 #include "resource/module_packet.h"
 #include "simulator/serial/com_port.h"
 #include "simulator/online/online_connection.h"
 #include "simulator/simulator_modes.h"
 #include "simulator/view_host.h"
+#include "tests/support/host_wake.h"
 #include "tests/support/pty_pair.h"
 
 namespace {
@@ -67,15 +68,6 @@ public:
     std::condition_variable woken;
     size_t wakes = 0;
     size_t progress = 0;
-};
-
-class Listener final : public ComPortListener {
-public:
-    explicit Listener(BenchHost& host) : host_(host) {}
-    void OnComEventsQueued() override { host_.WakeForSerialEvents(); }
-
-private:
-    BenchHost& host_;
 };
 
 class UsbView final : public OnlineView {
@@ -176,26 +168,32 @@ private:
     std::thread thread_;
 };
 
-std::string WriteImage()
+// The file to download, removed when the benchmark ends; empty when it could not be written.
+TempFile WriteImage()
 {
     std::vector<uint8_t> bytes(kFileSize);
     std::mt19937 random(31);
     for (uint8_t& b : bytes)
         b = uint8_t(random());
-    std::string path = "/tmp/tavi_online_bench_" + std::to_string(::getpid()) + ".bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return path;
+    TempFile file = TempFile::Create(TemporaryFolder(), "tavi_online_bench_");
+    if (!file.empty() && !file.WriteAll(bytes.data(), bytes.size()))
+        file = {};
+    return file;
 }
 
 void BM_RawStreamDownload4MiB(benchmark::State& state)
 {
     test::PtyPair pty;
-    std::string path = WriteImage();
+    const TempFile image = WriteImage();
     BenchHost host;
     UsbView view;
-    Listener listener(host);
+    test::HostWake listener(host);
     CComPort port;
     OnlineConnection online(host, port, view, Edition::English);
+    if (image.empty()) {
+        state.SkipWithError("the file to download could not be written");
+        return;
+    }
     if (!pty.ok() || !port.Open(&listener, pty.slavePath(), SerialSettings{921600, 'N', 8, 1}) || !port.StartMonitoring()) {
         state.SkipWithError("no pseudo-terminal");
         return;
@@ -206,7 +204,7 @@ void BM_RawStreamDownload4MiB(benchmark::State& state)
         StreamModule module(pty);
         online.Connect();
         Clock::time_point start = Clock::now();
-        if (!online.StartDownload(path, kFileSize, true)) {
+        if (!online.StartDownload(image.path(), kFileSize, true)) {
             state.SkipWithError("the download did not start");
             break;
         }
@@ -225,7 +223,6 @@ void BM_RawStreamDownload4MiB(benchmark::State& state)
         progress = host.progress;
     }
     port.Close();
-    std::remove(path.c_str());
     state.counters["bytes/s"] = benchmark::Counter(double(kFileSize), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["x_line_rate"] = benchmark::Counter(double(kFileSize) / kLineBytesPerSecond,
                                                        benchmark::Counter::kIsIterationInvariantRate);

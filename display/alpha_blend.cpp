@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <cstring>
 
 #include "display/painter.h"
 #include "display/pixel_rows.h"
+#include "display/same_bytes.h"
 
 namespace tavi {
 namespace {
@@ -43,10 +43,7 @@ void ApplyStep(const MaskStep& step, std::span<uint8_t> run, Bgr c)
 // The end of the run of bytes equal to t[from], eight at a time where it can.
 size_t RunEnd(const uint8_t* t, size_t from, size_t n)
 {
-    const uint64_t same = t[from] * 0x0101010101010101ull;
-    size_t k = from + 1;
-    for (uint64_t w; k + 8 <= n && (std::memcpy(&w, t + k, 8), w == same);)
-        k += 8;
+    size_t k = SkipEqualEights({t, n}, from + 1, t[from]);
     while (k < n && t[k] == t[from])
         ++k;
     return k;

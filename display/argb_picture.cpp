@@ -48,7 +48,7 @@ bool DecodePng(std::span<const uint8_t> bytes, CPngImage& png, PngPictureCache& 
 }
 
 uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& png, PngPictureCache& cache,
-                     std::vector<uint8_t>& itemBytes, ArgbPicture& picture)
+                     ItemBuffer& itemBytes, ArgbPicture& picture)
 {
     const ResourceItemEntry* entry = FindItem(doc, index);
     if (!entry)
@@ -59,9 +59,7 @@ uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& pn
         picture = ArgbPicture{itemBytes, entry->width, entry->height};
         return kPictureDrawn;
     }
-    const bool decoded = DecodePng(itemBytes, png, cache, picture);
-    itemBytes = {};
-    return decoded ? kPictureDrawn : kPngNotDrawn;
+    return DecodePng(itemBytes, png, cache, picture) ? kPictureDrawn : kPngNotDrawn;
 }
 
 uint8_t LoadPngFile(std::string_view path, CPngImage& png, PngPictureCache& cache, ArgbPicture& picture)

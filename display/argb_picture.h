@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/picture_item.h"
 #include "display/png/png_image.h"
 
 namespace tavi {
@@ -28,10 +29,11 @@ public:
 class PngPictureCache;
 
 // Item `index` as a picture: 0x21 decoded into `png` (or found in `cache`,
-// where it is kept), 0x22 read into `itemBytes`. kPngRefused for no such
-// item; kPngNotDrawn for another type, unreadable data or a PNG that does not decode.
+// where it is kept), 0x22 read into `itemBytes`, where a PNG item is read to
+// be decoded too. kPngRefused for no such item; kPngNotDrawn for another type,
+// unreadable data or a PNG that does not decode.
 uint8_t LoadArgbItem(const CTavi_SimulateDoc* doc, uint16_t index, CPngImage& png, PngPictureCache& cache,
-                     std::vector<uint8_t>& itemBytes, ArgbPicture& picture);
+                     ItemBuffer& itemBytes, ArgbPicture& picture);
 // A PNG file (regular files only); kPngNotDrawn when it cannot be read or decoded.
 uint8_t LoadPngFile(std::string_view path, CPngImage& png, PngPictureCache& cache, ArgbPicture& picture);
 

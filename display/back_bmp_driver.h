@@ -20,7 +20,6 @@
 #include <span>
 #include <string_view>
 
-#include "display/bmp_file.h"
 #include "display/frame_buffers.h"
 #include "display/module_picture.h"
 #include "display/page_transitions.h"
@@ -149,7 +148,6 @@ public:
     {
         painter_.DrawBevelFrame(buffers_.Target(), x1, y1, x2, y2, lines, sunken, color);
     }
-    static uint16_t AdjustColor565(uint16_t color, int factor) { return tavi::AdjustColor565(color, factor); }
     bool DrawRoundRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t radius, uint16_t frame,
                        std::span<uint8_t> mask, bool smooth)
     {
@@ -200,10 +198,6 @@ public:
     {
         text_.DrawTextInBox(x, y, boxWidth, boxHeight, maxBytes, text, align);
     }
-    static int64_t TextAlignOffset(uint8_t align, int64_t box, int64_t size)
-    {
-        return tavi::TextAlignOffset(align, box, size);
-    }
     void ShowNumber(uint16_t x, uint16_t y, int32_t value, uint8_t digits, uint8_t mode)
     {
         text_.ShowNumber(x, y, value, digits, mode);
@@ -215,10 +209,6 @@ public:
     void DrawGlyph1bpp(uint16_t x, uint16_t y, uint16_t w, uint16_t h, uint8_t character)
     {
         text_.DrawGlyph1bpp(x, y, w, h, character);
-    }
-    static void MirrorBitmap1bpp(std::span<const uint8_t> source, std::span<uint8_t> dest, uint16_t w, uint16_t h)
-    {
-        tavi::MirrorBitmap1bpp(source, dest, w, h);
     }
     uint16_t DrawTextVector(uint16_t x, uint16_t y, uint16_t boxWidth, uint16_t boxHeight, uint16_t maxBytes,
                             std::span<const uint8_t> text, uint8_t align, std::span<uint16_t> advances = {})
@@ -288,14 +278,6 @@ public:
                         uint16_t* height, std::span<const uint8_t> saved = {})
     {
         return pictures_.DrawBmpFile(x, y, path, transparent, width, height, saved);
-    }
-    static uint8_t AnalyseBmp(std::span<const uint8_t> file, BmpLayout& layout)
-    {
-        return tavi::AnalyseBmp(file, layout);
-    }
-    static ModulePicture ConvertBmp(std::span<const uint8_t> file, const BmpLayout& layout)
-    {
-        return tavi::ConvertBmp(file, layout);
     }
     void SetPngMessageSink(PngMessageSink* sink) { pictures_.SetPngMessageSink(sink); }
     void DrawPictureRotated(uint16_t x, uint16_t y, uint16_t pivotX, uint16_t pivotY, uint16_t item,

@@ -1,5 +1,4 @@
 #include <cstring>
-#include <utility>
 
 #include "display/frame_buffers.h"
 
@@ -20,7 +19,7 @@ void FrameBuffers::CopyBufferRect(FrameBufferId dest, FrameBufferId source, uint
     const auto from = ResolveBuffer(source, true);
     if (to.empty() || from.empty())
         return;
-    CopyRect(CanvasOver(to), CanvasOver(from), ClipRect(x1, y1, x2, y2));
+    CopyRect(CanvasOver(to), CanvasOver(from), ClipRect(width_, height_, x1, y1, x2, y2));
 }
 
 void FrameBuffers::RestoreRectFromBackup(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
@@ -39,13 +38,13 @@ bool FrameBuffers::ReadBufferRect(std::span<uint8_t> out, FrameBufferId id, uint
     const auto from = ResolveBuffer(id, true);
     if (from.empty())
         return false;
-    const PixelRect r = ClipRect(x1, y1, x2, y2);
+    const PixelRect r = ClipRect(width_, height_, x1, y1, x2, y2);
     if (out.size() < PackedBytes(r.Width(), r.Height()))
         return false;
     const size_t rowBytes = r.Width() * kBytesPerPixel;
     uint8_t* to = out.data();
     for (uint32_t y = r.y1; y <= r.y2; ++y, to += rowBytes)
-        std::memcpy(to, from.data() + Offset(r.x1, y), rowBytes);
+        std::memcpy(to, from.data() + PixelOffset(stride_, height_, r.x1, y), rowBytes);
     return true;
 }
 
@@ -59,13 +58,13 @@ bool FrameBuffers::WritePixels(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y
     const auto to = TargetPixels();
     if (to.empty())
         return false;
-    const PixelRect r = ClipRect(x1, y1, x2, y2);
+    const PixelRect r = ClipRect(width_, height_, x1, y1, x2, y2);
     if (data.size() < PackedBytes(r.Width(), r.Height()))
         return false;
     const size_t rowBytes = r.Width() * kBytesPerPixel;
     const uint8_t* from = data.data();
     for (uint32_t y = r.y1; y <= r.y2; ++y, from += rowBytes)
-        std::memcpy(to.data() + Offset(r.x1, y), from, rowBytes);
+        std::memcpy(to.data() + PixelOffset(stride_, height_, r.x1, y), from, rowBytes);
     return true;
 }
 

@@ -17,8 +17,9 @@ uint16_t TextDrawer::CursorFontHeight() const
 void TextDrawer::InvertTextCursor()
 {
     const FrameCanvas target = buffers_.Target();
-    if (cursor_.height > 0 && !target.empty())
-        XorRect(target, ClipRect(target, cursor_.x1, cursor_.y1, cursor_.x2, cursor_.y2), Widen565(0xFFFF));
+    const TextCursorBox& box = cursor_.box;
+    if (box.height > 0 && !target.empty())
+        XorRect(target, ClipRect(target, box.x1, box.y1, box.x2, box.y2), Widen565(0xFFFF));
 }
 
 void TextDrawer::EraseTextCursor()
@@ -33,15 +34,10 @@ uint16_t TextDrawer::MoveTextCursor(uint16_t x, uint16_t y)
 {
     if (cursor_.enabled)
         EraseTextCursor();
-    const TextCursorBox box = PlaceTextCursor(x, y, CursorFontHeight(), buffers_.Height());
-    cursor_.x1 = box.x1;
-    cursor_.y1 = box.y1;
-    cursor_.x2 = box.x2;
-    cursor_.y2 = box.y2;
-    cursor_.height = box.height;
+    cursor_.box = PlaceTextCursor(x, y, CursorFontHeight(), buffers_.Height());
     cursor_.enabled = 1;
     cursor_.drawn = 0;
-    return box.height;
+    return cursor_.box.height;
 }
 
 // Turning it on (again) erases a cursor still drawn, so no stale bar stays behind.

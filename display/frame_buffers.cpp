@@ -135,13 +135,4 @@ void FrameBuffers::SaveToBackup()
     CopyBuffer(kBufferBackup, target_);
 }
 
-PixelRect FrameBuffers::ClipRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
-{
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
-    return PixelRect{ClampX(x1), ClampY(y1), ClampX(x2), ClampY(y2)};
-}
-
 } // namespace tavi

@@ -86,10 +86,6 @@ private:
     std::span<const uint8_t> ResolveBuffer(FrameBufferId id, bool acceptCurrent) const;
     std::vector<uint8_t> AllocFrame() const;
     FrameCanvas CanvasOver(std::span<uint8_t> pixels) const { return {pixels, width_, height_, stride_}; }
-    PixelRect ClipRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const;
-    uint32_t ClampX(uint32_t x) const { return x >= width_ ? width_ - 1u : x; }
-    uint32_t ClampY(uint32_t y) const { return y >= height_ ? height_ - 1u : y; }
-    size_t Offset(uint32_t x, uint32_t y) const { return PixelOffset(stride_, height_, x, y); }
 
     uint16_t width_ = 0;
     uint16_t height_ = 0;

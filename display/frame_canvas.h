@@ -63,14 +63,23 @@ struct PixelRect {
     uint32_t Height() const { return y2 - y1 + 1; }
 };
 
-// The rectangle clipped by the rule above; the canvas must not be empty.
-inline PixelRect ClipRect(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+// The rectangle clipped by the rule above on a screen of width x height
+// pixels, neither of them 0.
+inline PixelRect ClipRect(uint32_t width, uint32_t height, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
 {
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    return PixelRect{cv.ClampX(x1), cv.ClampY(y1), cv.ClampX(x2), cv.ClampY(y2)};
+    const auto clampX = [width](uint16_t x) { return std::min<uint32_t>(x, width - 1); };
+    const auto clampY = [height](uint16_t y) { return std::min<uint32_t>(y, height - 1); };
+    return PixelRect{clampX(x1), clampY(y1), clampX(x2), clampY(y2)};
+}
+
+// The same on the canvas, which must not be empty.
+inline PixelRect ClipRect(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2)
+{
+    return ClipRect(cv.width, cv.height, x1, y1, x2, y2);
 }
 
 // The rectangle's pixels from source to dest, two canvases of one size (or

@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "display/painter.h"
 #include "display/round_rect_mask.h"
+#include "display/same_bytes.h"
 
 namespace tavi {
 namespace {
@@ -46,22 +46,11 @@ void SoftenAt(std::span<uint8_t> row, const uint8_t* above, const uint8_t* below
         row[j] = static_cast<uint8_t>((a + b) >> (k + 1));
 }
 
-// Eight bytes from j on that all equal prev: no edge can start among them.
-bool RunGoesOn(std::span<const uint8_t> row, size_t j, uint8_t prev)
-{
-    uint64_t w;
-    if (j + 8 > row.size())
-        return false;
-    std::memcpy(&w, row.data() + j, 8);
-    return w == prev * 0x0101010101010101ull;
-}
-
 void SmoothRow(std::span<uint8_t> row, const uint8_t* above, const uint8_t* below, int reach)
 {
     uint8_t prev = 0;
     for (size_t j = 0; j < row.size(); ++j) {
-        while (RunGoesOn(row, j, prev))
-            j += 8;
+        j = SkipEqualEights(row, j, prev); // no edge starts among bytes equal to prev
         if (j >= row.size())
             break;
         const uint8_t c = row[j];

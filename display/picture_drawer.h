@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "display/argb_picture.h"
 #include "display/frame_buffers.h"
 #include "display/module_picture.h"
 #include "display/picture_item.h"
@@ -75,13 +76,31 @@ private:
     uint8_t DrawBmpPicture(uint16_t x, uint16_t y, const ModulePicture& picture, uint8_t transparent,
                            uint16_t* width, uint16_t* height);
     bool OffScreen(uint16_t x, uint16_t y) const { return x >= buffers_.Width() || y >= buffers_.Height(); }
+    template <typename Draw> uint8_t WithArgbPicture(uint16_t item, std::string_view path, Draw draw);
 
     FrameBuffers& buffers_;
     const CTavi_SimulateDoc* doc_ = nullptr;
     PngMessageSink* pngSink_ = nullptr;
-    ItemBuffer itemBuffer_; // the item bytes of DrawPicture and DrawPictureCrop
+    ItemBuffer itemBuffer_; // the item bytes of DrawPicture, DrawPictureCrop and the PNG and BGRA items
     PngDecodeArena pngArena_;
     PngPictureCache pngCache_;
 };
+
+// Item `item`, or the PNG file at `path` when one is given, loaded as a 32-bit
+// picture (argb_picture.h) into the item block and the decode arena, and
+// handed to draw(picture) when it loaded; the picture lasts until draw returns.
+// The load's result code. A PNG message shown while the load fails may run
+// other draws, which reuse the block: nothing reads it after a failure.
+template <typename Draw> uint8_t PictureDrawer::WithArgbPicture(uint16_t item, std::string_view path, Draw draw)
+{
+    DroppedPngMessages dropped;
+    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
+    ArgbPicture picture;
+    const uint8_t loaded = path.empty() ? LoadArgbItem(doc_, item, png, pngCache_, itemBuffer_, picture)
+                                        : LoadPngFile(path, png, pngCache_, picture);
+    if (loaded == kPictureDrawn)
+        draw(picture);
+    return loaded;
+}
 
 } // namespace tavi

@@ -21,7 +21,7 @@ const ResourceItemEntry* FindItem(const CTavi_SimulateDoc* doc, uint16_t index);
 bool ReadItemBytes(const CTavi_SimulateDoc& doc, const ResourceItemEntry& entry, std::vector<uint8_t>& bytes);
 // The same into a block whose memory is reused and never cleared first: the
 // read writes every byte (zeros when it fails).
-using ItemBuffer = std::vector<uint8_t, UninitAllocator<uint8_t>>;
+using ItemBuffer = PngBytes;
 bool ReadItemBytes(const CTavi_SimulateDoc& doc, const ResourceItemEntry& entry, ItemBuffer& bytes);
 
 } // namespace tavi

@@ -9,20 +9,13 @@ uint8_t PictureDrawer::DrawPng(uint16_t x, uint16_t y, uint16_t item, std::strin
 {
     if (OffScreen(x, y))
         return kPngRefused;
-    DroppedPngMessages dropped;
-    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
-    std::vector<uint8_t> itemBytes;
-    ArgbPicture picture;
-    const uint8_t loaded = path.empty() ? LoadArgbItem(doc_, item, png, pngCache_, itemBytes, picture)
-                                        : LoadPngFile(path, png, pngCache_, picture);
-    if (loaded != kPictureDrawn)
-        return loaded;
-    RestoreBeforeDrawing(x, y, width, height, saved);
-    const FrameCanvas cv = buffers_.Target();
-    const BlitBox box = ClipWhole(cv, x, y, picture.width, picture.height);
-    BlitBgra(cv, picture.bgra, picture.width, box);
-    StoreDrawnSize(box, width, height);
-    return kPictureDrawn;
+    return WithArgbPicture(item, path, [&](const ArgbPicture& picture) {
+        RestoreBeforeDrawing(x, y, width, height, saved);
+        const FrameCanvas cv = buffers_.Target();
+        const BlitBox box = ClipWhole(cv, x, y, picture.width, picture.height);
+        BlitBgra(cv, picture.bgra, picture.width, box);
+        StoreDrawnSize(box, width, height);
+    });
 }
 
 void PictureDrawer::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint16_t sourceX,
@@ -30,15 +23,11 @@ void PictureDrawer::DrawPngCrop(uint16_t x, uint16_t y, uint16_t width, uint16_t
 {
     if (OffScreen(x, y))
         return;
-    DroppedPngMessages dropped;
-    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
-    std::vector<uint8_t> itemBytes;
-    ArgbPicture picture;
-    if (LoadArgbItem(doc_, item, png, pngCache_, itemBytes, picture) != kPictureDrawn)
-        return;
-    const FrameCanvas cv = buffers_.Target();
-    const BlitBox box = ClipBlit(cv, x, y, width, height, sourceX, sourceY, picture.width, picture.height);
-    BlitBgra(cv, picture.bgra, picture.width, box);
+    WithArgbPicture(item, {}, [&](const ArgbPicture& picture) {
+        const FrameCanvas cv = buffers_.Target();
+        const BlitBox box = ClipBlit(cv, x, y, width, height, sourceX, sourceY, picture.width, picture.height);
+        BlitBgra(cv, picture.bgra, picture.width, box);
+    });
 }
 
 void PictureDrawer::RestoreBeforeDrawing(uint16_t x, uint16_t y, const uint16_t* right, const uint16_t* bottom,

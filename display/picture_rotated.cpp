@@ -35,15 +35,11 @@ void PictureDrawer::DrawPictureRotated(uint16_t x, uint16_t y, uint16_t pivotX, 
 void PictureDrawer::DrawPngRotated(uint16_t x, uint16_t y, uint16_t pivotX, uint16_t pivotY, uint16_t item,
                                    uint16_t angle)
 {
-    DroppedPngMessages dropped;
-    CPngImage png(pngSink_ ? *pngSink_ : dropped, &pngArena_);
-    std::vector<uint8_t> itemBytes;
-    ArgbPicture picture;
-    if (LoadArgbItem(doc_, item, png, pngCache_, itemBytes, picture) != kPictureDrawn ||
-        !HoldsPixels(picture.bgra.size(), picture.width, picture.height, 4))
-        return;
-    PictureRotation(picture.bgra, picture.width, picture.height, true)
-        .Draw(buffers_.Target(), x, y, pivotX, pivotY, angle);
+    WithArgbPicture(item, {}, [&](const ArgbPicture& picture) {
+        if (HoldsPixels(picture.bgra.size(), picture.width, picture.height, 4))
+            PictureRotation(picture.bgra, picture.width, picture.height, true)
+                .Draw(buffers_.Target(), x, y, pivotX, pivotY, angle);
+    });
 }
 
 } // namespace tavi

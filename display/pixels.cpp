@@ -7,7 +7,7 @@ void FrameBuffers::SetPixel24(uint16_t x, uint16_t y, uint32_t color, std::span<
 {
     if (frameBytes_ == 0 || pixels.size() < frameBytes_)
         return;
-    StoreBgr(pixels.data() + Offset(ClampX(x), ClampY(y)), FromColor32(color));
+    CanvasOver(pixels.first(frameBytes_)).PlotClamped(x, y, FromColor32(color));
 }
 
 void FrameBuffers::BlendPixel(uint16_t x, uint16_t y, uint32_t color, std::span<uint8_t> pixels) const
@@ -21,7 +21,8 @@ uint32_t FrameBuffers::GetPixel24(uint16_t x, uint16_t y, std::span<const uint8_
 {
     if (frameBytes_ == 0 || pixels.size() < frameBytes_)
         return 0;
-    const uint8_t* p = pixels.data() + Offset(ClampX(x), ClampY(y));
+    const PixelRect at = ClipRect(width_, height_, x, y, x, y);
+    const uint8_t* p = pixels.data() + PixelOffset(stride_, height_, at.x1, at.y1);
     return ToColor32(Bgr{p[0], p[1], p[2]});
 }
 

@@ -93,15 +93,12 @@ uint32_t MeanOf(const RotationState& r, int64_t ix, int64_t iy, const std::array
 
 // Walks one row of the current span from its first column, stepping the source
 // point by (cos, sin), and hands each column's screen position, whether it is
-// interior, and its source point to plot. Nothing is drawn when the row lies off
-// the screen or the target is too small; a column left of the screen counts as
-// beyond its right edge and ends the row.
-template <typename Plot>
-void WalkRotatedRow(const RotationState& r, int64_t row, int64_t width, int64_t height, bool targetFits, Plot plot)
+// interior, and its source point to plot. The row lies on the screen (DrawRow
+// sees to it); a column left of the screen counts as beyond its right edge and
+// ends the row.
+template <typename Plot> void WalkRotatedRow(const RotationState& r, int64_t row, int64_t width, Plot plot)
 {
     const int64_t screenRow = r.screenY + row - r.pivotY;
-    if (screenRow < 0 || screenRow >= height || !targetFits)
-        return;
     int64_t sx = r.sourceX;
     int64_t sy = r.sourceY;
     for (int64_t column = r.spanStart; column < r.spanEnd; ++column, sx += r.cos, sy += r.sin) {
@@ -148,7 +145,7 @@ uint32_t PictureRotation::SampleEdgeArgb(int64_t sx, int64_t sy) const
 
 void PictureRotation::DrawRotatedRow565(const FrameCanvas& cv, int64_t row)
 {
-    WalkRotatedRow(rot_, row, cv.width, cv.height, !cv.empty(),
+    WalkRotatedRow(rot_, row, cv.width,
                    [&](int64_t screenColumn, int64_t screenRow, bool interior, int64_t sx, int64_t sy) {
                        const uint16_t color = interior ? SampleBilinear565(sx, sy) : SampleEdge565(sx, sy);
                        if (color != rot_.keyColor)
@@ -159,7 +156,7 @@ void PictureRotation::DrawRotatedRow565(const FrameCanvas& cv, int64_t row)
 
 void PictureRotation::DrawRotatedRowArgb(const FrameCanvas& cv, int64_t row)
 {
-    WalkRotatedRow(rot_, row, cv.width, cv.height, !cv.empty(),
+    WalkRotatedRow(rot_, row, cv.width,
                    [&](int64_t screenColumn, int64_t screenRow, bool interior, int64_t sx, int64_t sy) {
                        cv.BlendClamped(screenColumn, screenRow,
                                        interior ? SampleBilinearArgb(sx, sy) : SampleEdgeArgb(sx, sy));

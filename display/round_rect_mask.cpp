@@ -1,9 +1,10 @@
 #include "display/round_rect_mask.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
+
+#include "display/same_bytes.h"
 
 namespace tavi {
 namespace {
@@ -106,9 +107,8 @@ void RefillFirstRun(std::span<uint8_t> row, uint8_t from, uint8_t to, After afte
     while (j < row.size() && !(row[j] == from && after(row[j - 1])))
         ++j;
     const size_t first = j;
-    const uint64_t same = from * 0x0101010101010101ull;
-    for (uint64_t w; !stop(from) && j + 8 <= row.size() && (std::memcpy(&w, row.data() + j, 8), w == same);)
-        j += 8;
+    if (!stop(from))
+        j = SkipEqualEights(row, j, from);
     while (j < row.size() && !stop(row[j]))
         ++j;
     std::fill(row.begin() + static_cast<std::ptrdiff_t>(first), row.begin() + static_cast<std::ptrdiff_t>(j), to);

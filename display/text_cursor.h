@@ -21,8 +21,7 @@ struct TextCursor {
     uint8_t enabled = 0;
     uint8_t drawn = 0; // its rectangle is inverted on the screen
     uint8_t kind = kCursorKindGb2312;
-    uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    uint16_t height = 0; // 0: nothing to invert
+    TextCursorBox box{}; // height 0: nothing to invert
 };
 
 } // namespace tavi

@@ -8,8 +8,9 @@
 #include "controls/number_box/number_box.h"
 #include "controls/number_box/number_edit_text.h"
 #include "display/back_bmp_driver.h"
-#include "display/number_text.h"
 #include "display/frame_canvas.h"
+#include "display/number_text.h"
+#include "display/text_drawer.h"
 
 namespace tavi {
 namespace {
@@ -192,9 +193,9 @@ CTavi_BodyNumberEdit::Area CTavi_BodyNumberEdit::CaretAreaInFont()
         before = 0;
         width = total;
     }
-    int64_t left = std::max<int64_t>(b.x + CTavi_BackBMPDriver::TextAlignOffset(Align & 0x0F, b.width, total), 0);
+    int64_t left = std::max<int64_t>(b.x + TextAlignOffset(Align & 0x0F, b.width, total), 0);
     left += before;
-    int64_t top = std::max<int64_t>(b.y + CTavi_BackBMPDriver::TextAlignOffset(Align >> 4, b.height, height), 0);
+    int64_t top = std::max<int64_t>(b.y + TextAlignOffset(Align >> 4, b.height, height), 0);
     return {ToCoord(left), ToCoord(top), ToCoord(left + std::max<int64_t>(width, 1) - 1),
             ToCoord(top + std::max<int64_t>(height, 1) - 1)};
 }

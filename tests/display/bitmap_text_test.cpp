@@ -4,6 +4,7 @@
 
 #include "display/back_bmp_driver.h"
 #include "display/builtin_fonts.h"
+#include "display/text_drawer.h"
 #include "tests/display/font_fixture.h"
 #include "tests/support/font_items.h"
 
@@ -133,11 +134,11 @@ TEST(MirrorBitmap, RowsAcrossByteBoundaries)
     // 10 pixels a row: "#.##......" and "........##".
     const std::vector<uint8_t> source = {0xB0, 0x00, 0x00, 0xC0};
     std::vector<uint8_t> mirrored(4, 0xFF);
-    CTavi_BackBMPDriver::MirrorBitmap1bpp(source, mirrored, 10, 2);
+    MirrorBitmap1bpp(source, mirrored, 10, 2);
     // "......##.#" and "##........", the padding bits clear.
     EXPECT_EQ(mirrored, (std::vector<uint8_t>{0x03, 0x40, 0xC0, 0x00}));
     std::vector<uint8_t> shortDest(1, 0xFF);
-    CTavi_BackBMPDriver::MirrorBitmap1bpp(source, shortDest, 10, 2); // holds no whole row
+    MirrorBitmap1bpp(source, shortDest, 10, 2); // holds no whole row
     EXPECT_EQ(shortDest[0], 0xFF);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "display/painter.h"
 #include "tests/display/driver_test_screen.h"
 
 namespace tavi::test {
@@ -49,7 +50,7 @@ TEST(Colors, AdjustColor565)
         {0x0000, 100, 0xFFFF}, // the factor itself is cut to the channel's range
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CTavi_BackBMPDriver::AdjustColor565(c.color, c.factor), c.expected)
+        EXPECT_EQ(AdjustColor565(c.color, c.factor), c.expected)
             << std::hex << c.color << " x " << std::dec << c.factor;
 }
 

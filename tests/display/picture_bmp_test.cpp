@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "display/bmp_file.h"
 #include "tests/display/picture_fixture.h"
 #include "writers/bmp_writer.h"
 
@@ -152,11 +153,11 @@ TEST(AnalyseBmp, LayoutAndConvertedPicture)
     four.palette[1] = 0xFF0000;
     const auto file = EncodeBmp(four);
     BmpLayout layout;
-    ASSERT_EQ(CTavi_BackBMPDriver::AnalyseBmp(file, layout), 0);
+    ASSERT_EQ(AnalyseBmp(file, layout), 0);
     EXPECT_EQ(layout.format, 4);
     EXPECT_EQ(layout.rowStride, 4u);
     EXPECT_EQ(layout.convertedSize, 2u * 2 + 32);
-    const ModulePicture picture = CTavi_BackBMPDriver::ConvertBmp(file, layout);
+    const ModulePicture picture = ConvertBmp(file, layout);
     ASSERT_EQ(picture.bytes.size(), 36u);
     EXPECT_EQ(picture.bytes[2], 0x00); // entry 1 red: 0xF800
     EXPECT_EQ(picture.bytes[3], 0xF8);

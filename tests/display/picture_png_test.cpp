@@ -102,6 +102,27 @@ TEST(DrawPng, RestoresThePreviousRectangleFirst)
     EXPECT_EQ(s.Picture(kLegend), (Rows{"br..bb", "b...bb", "bbbbbb"}));
 }
 
+// A message box runs the event loop, where another picture may be drawn
+// through the same item block before the failed draw returns.
+class DrawingSink final : public PngMessageSink {
+public:
+    explicit DrawingSink(CTavi_BackBMPDriver& driver) : driver_(driver) {}
+    void ShowPngMessage(std::string_view) override { driver_.DrawPng(0, 0, 1, {}, nullptr, nullptr); }
+
+private:
+    CTavi_BackBMPDriver& driver_;
+};
+
+TEST(DrawPng, ADrawWhileTheFailureIsShownLeavesTheFailedDrawHarmless)
+{
+    PictureScreen s(4, 2);
+    s.Load({PngItem(3, 2, {0x89, 'P', 'N', 'G'}), BgraItem(64, 64, std::vector<uint32_t>(64 * 64, 0xFFF80000))});
+    DrawingSink sink(s.driver);
+    s.driver.SetPngMessageSink(&sink);
+    EXPECT_EQ(s.driver.DrawPng(0, 0, 0, {}, nullptr, nullptr), kPngNotDrawn);
+    EXPECT_EQ(s.Picture(kRed), (Rows{"####", "####"}));
+}
+
 TEST(DrawPngCrop, DrawsPartOfPngAndBgraItems)
 {
     PictureScreen s(4, 2);
