@@ -62,7 +62,7 @@ public:
 
 private:
     SerialOpenResult Configure(const SerialSettings& settings);
-    SerialOpenResult RefuseRate(int error);
+    SerialOpenResult Refuse(SerialOpenStatus status, int error);
     bool WaitWritable();
 
     int wakeFd_ = -1;
@@ -85,13 +85,18 @@ SerialOpenResult TermiosSerialDevice::Open(const std::string& path, const Serial
 SerialOpenResult TermiosSerialDevice::Configure(const SerialSettings& settings)
 {
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0)
+    if (tcgetattr(fd_, &tio) != 0) {
+        // A file, /dev/null or /dev/zero opens, but is no line: its reads
+        // would end at once or never stop.
+        if (errno == ENOTTY)
+            return Refuse(SerialOpenStatus::CannotOpen, ENOTTY);
         return {SerialOpenStatus::ConfigFailed, "tcgetattr()", errno};
+    }
     if (!SetLineSettings(tio, settings))
         return {SerialOpenStatus::ConfigFailed, "tcsetattr()", EINVAL};
     BaudRateChoice rate = ChooseBaudRate(settings.baud);
     if (rate.kind == BaudRateKind::Invalid)
-        return RefuseRate(EINVAL);
+        return Refuse(SerialOpenStatus::RateRefused, EINVAL);
     if (rate.kind == BaudRateKind::Standard) {
         cfsetispeed(&tio, speed_t(rate.speedCode));
         cfsetospeed(&tio, speed_t(rate.speedCode));
@@ -100,18 +105,18 @@ SerialOpenResult TermiosSerialDevice::Configure(const SerialSettings& settings)
         return {SerialOpenStatus::ConfigFailed, "tcsetattr()", errno};
     if (rate.kind == BaudRateKind::Custom) {
         int error = ApplyCustomBaudRate(fd_, settings.baud);
-        return error ? RefuseRate(error) : SerialOpenResult{SerialOpenStatus::Opened};
+        return error ? Refuse(SerialOpenStatus::RateRefused, error) : SerialOpenResult{SerialOpenStatus::Opened};
     }
     termios back{};
     if (tcgetattr(fd_, &back) != 0 || cfgetospeed(&back) != speed_t(rate.speedCode))
-        return RefuseRate(EINVAL);
+        return Refuse(SerialOpenStatus::RateRefused, EINVAL);
     return {SerialOpenStatus::Opened};
 }
 
-SerialOpenResult TermiosSerialDevice::RefuseRate(int error)
+SerialOpenResult TermiosSerialDevice::Refuse(SerialOpenStatus status, int error)
 {
     Close();
-    return {SerialOpenStatus::RateRefused, "", error};
+    return {status, "", error};
 }
 
 void TermiosSerialDevice::Close()

@@ -22,7 +22,7 @@ struct SerialSettings {
 enum class SerialOpenStatus {
     Opened,       // open and configured
     ConfigFailed, // open, but a configuration call failed (failedCall, error)
-    CannotOpen,   // the device could not be opened (error)
+    CannotOpen,   // the device could not be opened, or is no terminal (ENOTTY) (error)
     RateRefused,  // the device refused the baud rate; it has been closed again (error)
 };
 

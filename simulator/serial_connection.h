@@ -145,6 +145,7 @@ private:
     std::string watchedDevice_;      // the settings of the last opening, which the presence watch reopens
     uint32_t watchedBaud_ = 9600;
     std::optional<SerialIdentity> watchedIdentity_; // the device of the last opening
+    bool watchSawAbsent_ = false;    // the watch saw that device absent since the last opening
     std::unique_ptr<SerialIdentitySource> serialIdentity_;
     bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
     bool reopenWaiting_ = false;     // closed for a reopening, timer 3 running

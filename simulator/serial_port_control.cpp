@@ -71,6 +71,7 @@ bool SerialConnection::OpenSerialPort(const std::string& device, uint32_t baud)
         return false;
     }
     portOpen_ = true;
+    watchSawAbsent_ = false;
     watchedDevice_ = device;
     watchedBaud_ = baud;
     watchedIdentity_ = serialIdentity_->Identify(device);
@@ -116,7 +117,8 @@ void SerialConnection::OnPortNotice(const ComEvent& event)
 }
 
 // The device went away: the port closes without a message and shows the
-// closed state; the watch goes on and reopens the same device when it is back.
+// closed state; the watch goes on and reopens the same device once it has
+// seen it absent and back.
 // A connect waiting for the module ends there.
 void SerialConnection::ClosePortQuietly()
 {
@@ -172,14 +174,20 @@ bool SerialConnection::StopReopenWait()
 }
 
 // The device is looked up, never opened: opening a port toggles its control
-// lines, and many boards reset on that.
+// lines, and many boards reset on that. A port is reopened only after the
+// watch has seen its device gone and back: one whose line ended while the
+// device stayed would only end again, open and closed for ever.
 void SerialConnection::PortWatchTick()
 {
     WatchedPresence presence = LookAtWatchedDevice();
-    if (presence == WatchedPresence::Absent && portOpen_)
-        ClosePortQuietly();
-    else if (presence == WatchedPresence::Reopenable && !portOpen_ && !OpenSerialPort(watchedDevice_, watchedBaud_))
+    if (presence == WatchedPresence::Absent) {
+        watchSawAbsent_ = true;
+        if (portOpen_)
+            ClosePortQuietly();
+    } else if (presence == WatchedPresence::Reopenable && !portOpen_ && watchSawAbsent_ &&
+               !OpenSerialPort(watchedDevice_, watchedBaud_)) {
         FailSerialOpen();
+    }
 }
 
 } // namespace tavi

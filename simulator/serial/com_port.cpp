@@ -18,7 +18,11 @@ std::string RateCall(uint32_t baud)
 
 CComPort::CComPort() : CComPort(MakeTermiosSerialDevice()) {}
 
-CComPort::CComPort(std::unique_ptr<SerialDevice> device) : device_(std::move(device)) {}
+// The drain that makes room wakes the receiver from its wait for it.
+CComPort::CComPort(std::unique_ptr<SerialDevice> device)
+    : device_(std::move(device)), queue_([this] { device_->Wake(); })
+{
+}
 
 CComPort::~CComPort()
 {

@@ -6,8 +6,11 @@
 //
 // Delivery: the owner (a ComPortListener) is told from the receive thread that
 // events are queued; the user-interface thread then calls DrainEvents, which
-// hands them over in order. Closing or reopening the port from inside a handler
-// is safe: the receive thread never waits on the user-interface thread.
+// hands them over in order. The queue is bounded: while it is full the
+// receive thread leaves the bytes to the driver until the drain wakes it.
+// Closing or reopening the port from inside a handler is safe: the receive
+// thread never blocks on the user-interface thread (a wait for room is ended
+// by the close as by the drain), so the close can always join it.
 
 #include "platform/serial_device.h"
 #include "resource/module_packet.h"
@@ -42,8 +45,9 @@ public:
     CComPort& operator=(const CComPort&) = delete;
 
     // Stops a running receive thread, then opens the device. False only when
-    // the device cannot be opened or refuses the baud rate (the latter with an
-    // error box); a failed configuration call shows a box and still opens.
+    // the device cannot be opened, is no terminal, or refuses the baud rate
+    // (the latter with an error box); a failed configuration call of a
+    // terminal shows a box and still opens.
     // Clears fast poll; keeps the receive mode. Events of earlier openings are
     // dropped.
     bool Open(ComPortListener* owner, const std::string& devicePath, const SerialSettings& settings);
@@ -80,6 +84,10 @@ public:
     size_t DrainEvents(const std::function<void(const ComEvent&)>& handle);
     // The current opening; queued events carry it.
     uint32_t Generation() const { return queue_.Generation(); }
+    // What the queued events hold now, and the most they held in this opening
+    // (at most kComQueueBound of received data).
+    size_t QueuedBytes() const { return queue_.HeldBytes(); }
+    size_t PeakQueuedBytes() const { return queue_.PeakHeldBytes(); }
 
 private:
     void StopThread();

@@ -1,9 +1,20 @@
 #include "simulator/serial/com_receiver.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavi {
 namespace {
+
+// The most one read adds to the queue: every event takes at least one byte
+// off the line, holds at most those bytes, and a read's bytes meet at most a
+// ring (or a linear buffer) of bytes kept from before. A silence after it can
+// only report those same bytes.
+constexpr size_t kReadReserve =
+    (kLinearBufferSize + std::max(kRingSize, kLinearBufferSize)) * (sizeof(ComEvent) + 1);
+static_assert(kReadReserve <= kComQueueBound / 2, "a drain to half the bound must make room for a read");
+
+constexpr int kUntilWoken = -1;
 
 ComEventKind EventKindOf(ScanEventKind kind)
 {
@@ -33,8 +44,24 @@ void ComReceiver::Run()
 {
     while (!control_.stop.load()) {
         ApplyModeRequest();
-        WaitOnce();
+        if (HasRoomForARead())
+            WaitOnce();
+        else
+            WaitForRoom();
     }
+}
+
+bool ComReceiver::HasRoomForARead()
+{
+    return queue_.HasRoomFor(kReadReserve);
+}
+
+// The window is behind: nothing is read, so the bytes wait in the driver. Only
+// the drain (room again), a mode change or the close ends this wait, and its
+// end is no silence: the scanner keeps what it holds.
+void ComReceiver::WaitForRoom()
+{
+    device_.Wait(kUntilWoken, false);
 }
 
 // A mode change drops what the scanner holds; doing it here, between scans,
@@ -74,12 +101,13 @@ void ComReceiver::WaitOnce()
     }
 }
 
-// Reads until nothing more is queued. A device that went away is told once,
-// without a box; another failed read is shown once. Either way the next wait
-// leaves the device alone, so a dead line never spins.
+// Reads until nothing more is queued, or until the queue has no room for
+// another read. A device that went away is told once, without a box; another
+// failed read is shown once. Either way the next wait leaves the device
+// alone, so a dead line never spins.
 void ComReceiver::ReceiveBytes()
 {
-    while (!control_.stop.load()) {
+    while (!control_.stop.load() && HasRoomForARead()) {
         SerialIo io = device_.Read(staging_);
         if (io.error != 0) {
             if (IsDeviceGoneError(io.error))

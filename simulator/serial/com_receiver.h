@@ -2,7 +2,9 @@
 // The body of the receive thread: waits on the device, reads what is queued,
 // runs it through the frame scanner and queues a copy of each frame and each
 // run of stray bytes. A silence of one wait period (10 ms with fast poll, else
-// 1000 ms) runs the scanner's silence step.
+// 1000 ms) runs the scanner's silence step. While the queue has no room for
+// what one more read could make of it, the bytes stay with the driver (whose
+// buffer fills and holds the line back) until the window's drain wakes it.
 
 #include "platform/serial_device.h"
 #include "simulator/serial/com_event_queue.h"
@@ -37,6 +39,8 @@ public:
 
 private:
     void ApplyModeRequest();
+    bool HasRoomForARead();
+    void WaitForRoom();
     void WaitOnce();
     void ReceiveBytes();
     void Report(ComErrorKind kind, const char* call, int error);

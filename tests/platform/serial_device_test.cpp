@@ -3,6 +3,7 @@
 #include "platform/file_util.h"
 #include "platform/serial_baud_rate.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,18 @@ TEST_F(DeviceOnPty, OpenFailures)
     EXPECT_EQ(device->Open("", {9600}).status, SerialOpenStatus::CannotOpen);
     EXPECT_FALSE(device->IsOpen());
 
-    SerialOpenResult notTty = device->Open("/dev/null", {9600});
-    EXPECT_EQ(notTty.status, SerialOpenStatus::ConfigFailed);
-    EXPECT_STREQ(notTty.failedCall, "tcgetattr()");
-    EXPECT_EQ(notTty.error, ENOTTY);
-    EXPECT_TRUE(device->IsOpen());
+    // Paths that open but are no terminal: refused, and left closed.
+    test::ScratchFolder folder;
+    const std::string file = (folder.path / "not-a-port").string();
+    std::ofstream(file) << "bytes";
+    for (const std::string& path : {std::string("/dev/null"), std::string("/dev/zero"), file}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(device->Open(pty.slavePath(), {9600}).status, SerialOpenStatus::Opened);
+        SerialOpenResult notTty = device->Open(path, {9600});
+        EXPECT_EQ(notTty.status, SerialOpenStatus::CannotOpen);
+        EXPECT_EQ(notTty.error, ENOTTY);
+        EXPECT_FALSE(device->IsOpen());
+    }
 
     SerialOpenResult badParity = device->Open(pty.slavePath(), {9600, 'X', 8, 1});
     EXPECT_EQ(badParity.status, SerialOpenStatus::ConfigFailed);

@@ -20,6 +20,7 @@ struct FakeLine {
     std::condition_variable changed;
     SerialOpenResult openResult{SerialOpenStatus::Opened};
     bool open = false;
+    int opens = 0; // successful openings
     bool woken = false;
     int silences = 0;                       // waits to end as timed out
     std::deque<std::vector<uint8_t>> inbound; // one read each
@@ -60,6 +61,7 @@ public:
         std::lock_guard lock(line_->mutex);
         line_->open = line_->openResult.status == SerialOpenStatus::Opened ||
                       line_->openResult.status == SerialOpenStatus::ConfigFailed;
+        line_->opens += line_->open;
         return line_->openResult;
     }
     void Close() override

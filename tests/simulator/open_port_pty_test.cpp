@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/file_util.h"
 #include "resource/module_packet.h"
+#include "tests/simulator/fake_identity_source.h"
 #include "tests/simulator/port_view_rig.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/view_rig.h"
@@ -143,31 +145,6 @@ TEST_F(SoftSimulationOnPty, ALinkSwappedToAnotherPtyClosesThePort)
 
 // A USB adapter as the kernel names it; the test says which device the link
 // names at each moment.
-struct FakeIdentities {
-    std::optional<SerialIdentity> now;
-};
-
-class FakeIdentitySource final : public SerialIdentitySource {
-public:
-    explicit FakeIdentitySource(std::shared_ptr<FakeIdentities> state) : state_(std::move(state)) {}
-    std::optional<SerialIdentity> Identify(const std::string&) const override { return state_->now; }
-
-private:
-    std::shared_ptr<FakeIdentities> state_;
-};
-
-ViewOptions WithIdentities(const std::shared_ptr<FakeIdentities>& state)
-{
-    ViewOptions options;
-    options.serialIdentity = std::make_unique<FakeIdentitySource>(state);
-    return options;
-}
-
-SerialIdentity Adapter(uint32_t minor, const char* serial)
-{
-    return {188, minor, false, "0403", "6001", serial};
-}
-
 struct UsbAdapterOnPty : SoftSimulationOnPty {
     UsbAdapterOnPty() : usb(std::make_shared<FakeIdentities>()), usbRig(nullptr, &Writer(), WithIdentities(usb)) {}
     std::shared_ptr<FakeIdentities> usb;
@@ -233,6 +210,44 @@ TEST_F(SoftSimulationOnPty, AMissingDeviceCannotBeOpened)
     EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Unable to open port\n" + rig.Folder() +
                                                           "nothing: No such device: it is not plugged in, or the "
                                                           "path is mistyped."});
+}
+
+// A path that opens but is no terminal (/dev/null, /dev/zero, a plain file)
+// is refused like a missing device: one message in the edition's language,
+// no "Application Error" box, the port closed and no watch to open it again.
+TEST(OpeningAPathThatIsNoSerialDevice, IsRefusedWithOneMessageInTheEditionsLanguage)
+{
+    struct Case {
+        Edition edition;
+        const char* reason;
+    };
+    for (Case c : {Case{Edition::English, "Unable to open port\n%s: This path is not a serial device."},
+                   Case{Edition::Chinese, "无法打开端口\n%s：该路径不是串口设备。"}}) {
+        ViewOptions options;
+        options.edition = c.edition;
+        PortViewRig rig(nullptr, &SoftSimulationOnPty::Writer(), std::move(options));
+        ASSERT_TRUE(rig.opened);
+        rig.view->OnInitialUpdate();
+        TempFile file = TempFile::Create(rig.Folder(), "capture");
+        const Bytes frame{0x55, 0x03, 0xE0, 0x00, 0x64, 0x44, 0xAA};
+        ASSERT_TRUE(!file.empty() && file.WriteAll(frame.data(), frame.size()));
+        for (const std::string& path : {std::string("/dev/null"), std::string("/dev/zero"), file.path()}) {
+            SCOPED_TRACE(path);
+            rig.host.messages.clear();
+            rig.Configure(path, 115200);
+            rig.view->OnOpenClosePort();
+            rig.view->DrainSerialEvents();
+            rig.Tick(kTimerPortWatch, 5);
+            rig.view->DrainSerialEvents();
+            EXPECT_FALSE(rig.view->PortOpen());
+            std::string reason = c.reason;
+            reason.replace(reason.find("%s"), 2, path);
+            EXPECT_EQ(rig.host.messages, std::vector<std::string>{reason});
+            EXPECT_TRUE(rig.host.errorBoxes.empty()) << rig.host.errorBoxes.front();
+            EXPECT_EQ(rig.host.runningTimers.count(kTimerPortWatch), 0u);
+            EXPECT_EQ(rig.LastStatus(), "COM Close!");
+        }
+    }
 }
 
 } // namespace

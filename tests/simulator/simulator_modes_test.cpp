@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "tests/simulator/fake_identity_source.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/port_view_rig.h"
 
@@ -18,7 +19,10 @@ namespace tavi::test {
 namespace {
 
 struct ModeView : ::testing::Test {
-    ModeView() : line(std::make_shared<FakeLine>()), rig(std::make_unique<FakeSerialDevice>(line)) {}
+    explicit ModeView(ViewOptions options = {})
+        : line(std::make_shared<FakeLine>()), rig(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options))
+    {
+    }
 
     CTavi_SimulateView& view() { return *rig.view; }
     bool LineOpen()
@@ -346,8 +350,62 @@ TEST_F(WatchedLink, ADeviceThatGoesAwayClosesQuietlyAndTheWatchGoesOn)
     EXPECT_TRUE(Running(kTimerPortWatch));
 
     FailReads(*line, 0);
+    rig.Tick(kTimerPortWatch, 3);
+    EXPECT_FALSE(view().PortOpen()) << "the device never went (the link names /dev/null): nothing came back";
+    Unplug();
     rig.Tick(kTimerPortWatch);
-    EXPECT_TRUE(view().PortOpen()) << "the same device is still there (the link names /dev/null)";
+    Plug();
+    rig.Tick(kTimerPortWatch);
+    EXPECT_TRUE(view().PortOpen()) << "gone and back";
+}
+
+// A USB adapter whose presence the test sets.
+struct WatchedAdapter : ModeView {
+    WatchedAdapter() : WatchedAdapter(std::make_shared<FakeIdentities>()) {}
+    explicit WatchedAdapter(std::shared_ptr<FakeIdentities> state) : ModeView(WithIdentities(state)), usb(std::move(state))
+    {
+        usb->now = Adapter(0, "A10K3");
+        rig.Configure("/dev/ttyUSB0", 115200);
+    }
+    int Opens()
+    {
+        std::lock_guard lock(line->mutex);
+        return line->opens;
+    }
+
+    std::shared_ptr<FakeIdentities> usb;
+};
+
+// A line that ends at once while its device stays (as /dev/null read): the
+// port closes quietly, and the watch never opens it again, which would only
+// close it again, for ever. Pulled and plugged back, the adapter reopens.
+TEST_F(WatchedAdapter, APortClosedUnderAPresentDeviceWaitsForTheDeviceToGoAndComeBack)
+{
+    FailReads(*line, EIO);
+    view().OnOpenClosePort();
+    ASSERT_TRUE(view().PortOpen());
+    for (int tick = 0; tick < 40; ++tick) {
+        ASSERT_TRUE(rig.host.PumpUntil(view(), [&] { return !view().PortOpen(); })) << tick;
+        rig.Tick(kTimerPortWatch);
+    }
+    EXPECT_FALSE(view().PortOpen());
+    EXPECT_EQ(Opens(), 1);
+    EXPECT_TRUE(Running(kTimerPortWatch)) << "the watch goes on for the adapter's return";
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    EXPECT_TRUE(rig.host.messages.empty());
+    EXPECT_TRUE(rig.host.errorBoxes.empty());
+
+    FailReads(*line, 0);
+    usb->now.reset(); // pulled
+    rig.Tick(kTimerPortWatch, 2);
+    EXPECT_FALSE(view().PortOpen());
+    usb->now = Adapter(1, "A10K3"); // plugged back, on another minor
+    rig.Tick(kTimerPortWatch);
+    EXPECT_TRUE(view().PortOpen());
+    EXPECT_EQ(Opens(), 2);
+    EXPECT_EQ(rig.LastStatus(), "/dev/ttyUSB0 Open OK!  115200bps");
+    rig.Tick(kTimerPortWatch, 3);
+    EXPECT_EQ(Opens(), 2) << "an open port is left alone";
 }
 
 // A real failure of a live device gets its box, with the error caption; an

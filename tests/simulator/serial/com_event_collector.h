@@ -24,16 +24,22 @@ public:
     // Drains until done() holds or nothing new came for five seconds.
     bool CollectUntil(CComPort& port, const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        return DrainUntil(port, [this](const ComEvent& e) { events.push_back(e); }, done);
+    }
+
+    // The same, handing each event to handle instead of keeping it.
+    bool DrainUntil(CComPort& port, const std::function<void(const ComEvent&)>& handle,
+                    const std::function<bool()>& done)
+    {
         std::unique_lock lock(mutex_);
         for (;;) {
             size_t seen = notices_;
             lock.unlock();
-            port.DrainEvents([this](const ComEvent& e) { events.push_back(e); });
+            port.DrainEvents(handle);
             lock.lock();
             if (done())
                 return true;
-            if (!changed_.wait_until(lock, deadline, [&] { return notices_ != seen; }))
+            if (!changed_.wait_for(lock, std::chrono::seconds(5), [&] { return notices_ != seen; }))
                 return done();
         }
     }

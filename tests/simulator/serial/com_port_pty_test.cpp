@@ -5,11 +5,14 @@
 
 #include "resource/module_packet.h"
 #include "tests/simulator/serial/com_event_collector.h"
+#include "tests/simulator/serial/numbered_frames.h"
 #include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace tavi {
@@ -144,6 +147,45 @@ TEST_F(PortOnPty, ClosingFromInsideAHandlerDoesNotHang)
         }
     });
     EXPECT_NE(reopened, 0u);
+}
+
+// The MCU writes at full speed, several times the queue's bound, while the
+// window is busy for a while and drains nothing: what the queue holds stays
+// within the bound (the bytes wait in the line, and the writer with them),
+// and once the window drains, every frame arrives once, in order.
+TEST_F(PortOnPty, AWindowThatFallsBehindHoldsTheLineBackAndLosesNothing)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    const uint32_t count = 3 * kComQueueBound / test::kNumberedFrameSize;
+    constexpr uint32_t kBatch = 64;
+    std::atomic<uint32_t> written{0};
+    std::atomic<bool> writeFailed{false};
+    std::thread mcu([&] {
+        for (uint32_t first = 0; first < count && !writeFailed.load(); first += kBatch) {
+            uint32_t n = std::min(kBatch, count - first);
+            if (pty.Write(test::NumberedFrames(first, n)))
+                written.fetch_add(n);
+            else
+                writeFailed.store(true);
+        }
+    });
+
+    // The window is busy: it waits a while and drains nothing.
+    const auto start = std::chrono::steady_clock::now();
+    while (port.QueuedBytes() < kComQueueBound / 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // longer than the silence of the slow poll
+    EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
+    EXPECT_LT(written.load(), count) << "the line held the writer back";
+
+    test::NumberedArrivals arrivals;
+    EXPECT_TRUE(owner.DrainUntil(
+        port, [&](const ComEvent& e) { arrivals.Take(e); }, [&] { return arrivals.next == count || arrivals.wrong; }));
+    mcu.join();
+    EXPECT_FALSE(writeFailed.load());
+    EXPECT_EQ(arrivals.next, count);
+    EXPECT_EQ(arrivals.wrong, 0u);
+    EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
 }
 
 // A hung-up line is a device that went away: told once, never as an error box.

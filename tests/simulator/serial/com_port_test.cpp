@@ -3,6 +3,7 @@
 #include "resource/module_packet.h"
 #include "tests/simulator/serial/com_event_collector.h"
 #include "tests/simulator/fake_serial_device.h"
+#include "tests/simulator/serial/numbered_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,46 @@ TEST_F(PortOnFake, ReopeningDropsEventsOfTheEarlierOpening)
     ASSERT_TRUE(Open());
     EXPECT_EQ(port.Generation(), before + 1);
     EXPECT_TRUE(Drain().empty());
+}
+
+// The window falls behind: the receiver leaves the bytes with the driver, so
+// the queue stays within its bound; the pause is no silence (the frame it
+// cuts survives it); the drain lets the receiver read on; and a close in the
+// pause still ends the thread.
+TEST_F(PortOnFake, AFullQueueHoldsTheReadsBackAndThePauseIsNoSilence)
+{
+    const auto heldBack = [&] {
+        line->FallSilent(); // taken only by a receiver that does not watch the device
+        std::unique_lock lock(line->mutex);
+        return line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->silences == 0; }) &&
+               !line->inbound.empty();
+    };
+    const auto arriveInReads = [&](const Bytes& bytes) {
+        for (size_t at = 0; at < bytes.size(); at += 4096)
+            line->Arrive(Bytes(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + 4096)));
+    };
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    const uint32_t count = 2 * kComQueueBound / test::kNumberedFrameSize;
+    Bytes stream = test::NumberedFrames(0, count);
+    const Bytes last = test::NumberedFrames(count, 1);
+    stream.insert(stream.end(), last.begin(), last.begin() + 100); // cut by the pause
+    arriveInReads(stream);
+    ASSERT_TRUE(heldBack());
+    EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
+
+    test::NumberedArrivals arrivals;
+    const auto take = [&](const ComEvent& e) { arrivals.Take(e); };
+    ASSERT_TRUE(owner.DrainUntil(port, take, [&] { return arrivals.next == count || arrivals.wrong; }));
+    line->Arrive(Bytes(last.begin() + 100, last.end()));
+    ASSERT_TRUE(owner.DrainUntil(port, take, [&] { return arrivals.next == count + 1 || arrivals.wrong; }));
+    EXPECT_EQ(arrivals.wrong, 0u);
+    EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
+
+    arriveInReads(test::NumberedFrames(0, count));
+    ASSERT_TRUE(heldBack());
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)
