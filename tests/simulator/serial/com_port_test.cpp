@@ -339,7 +339,7 @@ TEST_F(PortOnFake, AFullQueueHoldsTheReadsBackAndThePauseIsNoSilence)
     EXPECT_EQ(arrivals.wrong, 0u);
     EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
 
-    arriveInReads(test::NumberedFrames(0, count));
+    arriveInReads(test::NumberedFrames(0, count / 2)); // more than the queue takes
     ASSERT_TRUE(heldBack());
     port.Close();
     EXPECT_FALSE(port.IsOpen());
