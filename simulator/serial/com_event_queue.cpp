@@ -110,6 +110,24 @@ std::optional<ComEvent> ComEventQueue::Pop()
     return taken;
 }
 
+size_t ComEventQueue::Size() const
+{
+    std::lock_guard lock(mutex_);
+    return events_.size();
+}
+
+void ComEventQueue::WakeIfQueued()
+{
+    ComPortListener* wake = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!events_.empty())
+            wake = listener_;
+    }
+    if (wake)
+        wake->OnComEventsQueued();
+}
+
 bool ComEventQueue::HasRoomFor(size_t reserve)
 {
     std::lock_guard lock(mutex_);

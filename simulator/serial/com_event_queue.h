@@ -52,6 +52,11 @@ public:
     void PushDeviceGone(uint32_t generation);
     // The next event of the current generation, in the order pushed.
     std::optional<ComEvent> Pop();
+    // How many events are queued (some may belong to an older opening).
+    size_t Size() const;
+    // Tells the listener again when events are still queued: a drain that
+    // stopped short leaves them to the next one.
+    void WakeIfQueued();
 
     // True when reserve more bytes fit under the bound. When they do not, the
     // Pop that brings the queue down to half the bound calls wakeReceiver.

@@ -168,13 +168,19 @@ bool CComPort::WriteTx(std::span<const uint8_t> bytes)
     return false;
 }
 
+// Only what was queued when the drain began: a line faster than the window
+// would otherwise keep it here, unpainted and deaf to the user. What came
+// meanwhile waits for the next turn of the window's event loop.
 size_t CComPort::DrainEvents(const std::function<void(const ComEvent&)>& handle)
 {
     size_t handled = 0;
-    while (std::optional<ComEvent> event = queue_.Pop()) {
+    for (size_t queued = queue_.Size(); handled < queued; ++handled) {
+        std::optional<ComEvent> event = queue_.Pop();
+        if (!event)
+            break;
         handle(*event);
-        ++handled;
     }
+    queue_.WakeIfQueued();
     return handled;
 }
 

@@ -79,8 +79,9 @@ public:
     // caller's data are wiped once the write is done, written or not.
     bool WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data);
 
-    // Hands each queued event of the current opening to handle, in order, until
-    // the queue is empty; returns how many were handled.
+    // Hands each event of the current opening that was queued when the call
+    // began to handle, in order; returns how many were handled. The listener
+    // is told again when more events wait.
     size_t DrainEvents(const std::function<void(const ComEvent&)>& handle);
     // The current opening; queued events carry it.
     uint32_t Generation() const { return queue_.Generation(); }

@@ -345,6 +345,44 @@ TEST_F(PortOnFake, AFullQueueHoldsTheReadsBackAndThePauseIsNoSilence)
     EXPECT_FALSE(port.IsOpen());
 }
 
+// A line faster than the window: one drain takes what was queued when it
+// began, so the window gets back to its own events in between, and the
+// listener is told again of what came meanwhile.
+TEST_F(PortOnFake, ADrainTakesWhatWasQueuedWhenItBeganAndTellsOfTheRest)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    const size_t notices = owner.notices();
+    line->Arrive(test::NumberedFrames(0, 3));
+    ASSERT_TRUE(owner.WaitForNotice(notices));
+    const auto queued = [&](size_t frames) { // each frame's event holds at least its object and data
+        const size_t bytes = frames * (sizeof(ComEvent) + test::kNumberedDataSize);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (port.QueuedBytes() < bytes && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        return port.QueuedBytes() >= bytes;
+    };
+    ASSERT_TRUE(queued(3));
+
+    test::NumberedArrivals arrivals;
+    size_t noticesInDrain = 0;
+    const size_t handled = port.DrainEvents([&](const ComEvent& e) {
+        if (arrivals.next == 0) {
+            line->Arrive(test::NumberedFrames(3, 2)); // the MCU goes on while the window works
+            EXPECT_TRUE(queued(4));
+            noticesInDrain = owner.notices();
+        }
+        arrivals.Take(e);
+    });
+    EXPECT_EQ(handled, 3u);
+    EXPECT_EQ(arrivals.next, 3u);
+    EXPECT_GT(owner.notices(), noticesInDrain) << "the listener hears of the two frames left";
+
+    port.DrainEvents([&](const ComEvent& e) { arrivals.Take(e); });
+    EXPECT_EQ(arrivals.next, 5u);
+    EXPECT_EQ(arrivals.wrong, 0u);
+}
+
 TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)
 {
     ComEvent e;
