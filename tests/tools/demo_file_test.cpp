@@ -3,7 +3,8 @@
 // and action records are walked as the page engine walks them. What a user
 // tries on the demo must have a fair chance: ids that reach the control the
 // page names, keypads that keep every key, keyboard pictures whose faces lie
-// where the keys are, and a Chinese font for every Chinese text.
+// where the keys are, a Chinese font for every Chinese text, controls drawn
+// whole and hints that say what the program does in soft simulation.
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,24 @@
 #include <vector>
 
 #include "controls/date_display/date_display.h"
+#include "controls/dial/dial.h"
 #include "controls/drop_down_list/drop_down_list.h"
+#include "controls/module_keys.h"
 #include "controls/number_box/number_box.h"
+#include "controls/press_state.h"
 #include "controls/qr_display/qr_display.h"
+#include "controls/slider/slider.h"
 #include "controls/soft_keyboard/full_width_symbols.h"
 #include "controls/soft_keyboard/pinyin_table.h"
 #include "controls/soft_keyboard/soft_keyboard.h"
 #include "controls/string_box/string_box.h"
 #include "controls/time_display/time_display.h"
+#include "display/color565.h"
+#include "display/frame_layout.h"
 #include "resource/module_packet.h"
 #include "resource/simulate_doc.h"
+#include "simulator/body_query.h"
+#include "simulator/serial/com_event.h"
 #include "simulator/simulate_view.h"
 #include "tests/support/fake_view_host.h"
 #include "tests/support/quiet_document_host.h"
@@ -43,10 +52,25 @@ struct DemoFile {
 };
 void PrintTo(const DemoFile& file, std::ostream* os) { *os << file.name; }
 
-const DemoFile kDemoFiles[] = {{"touch", TAVI_DEMO_FILE, true}, {"keys", TAVI_DEMO_KEYS_FILE, false}};
+const DemoFile kTouchDemo = {"touch", TAVI_DEMO_FILE, true};
+const DemoFile kKeysDemo = {"keys", TAVI_DEMO_KEYS_FILE, false};
+const DemoFile kDemoFiles[] = {kTouchDemo, kKeysDemo};
 
 constexpr uint8_t kTextElement = 0x0C, kKeypadElement = 0x50, kKeyboardElement = 0x70, kActionRecord = 0xC0;
 constexpr uint8_t kTypeNumberBox = 0x22;
+constexpr uint8_t kPictureRgb565 = 0x10;
+
+std::string TextOf(const WalkedFrame& frame)
+{
+    std::span<const uint8_t> data = frame.data;
+    return data.size() > 10 ? std::string(data.begin() + 10, data.end()) : std::string();
+}
+
+bool Names(std::string text, std::string_view word)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find(word) != std::string::npos;
+}
 
 class DemoFileTest : public ::testing::TestWithParam<DemoFile> {
 protected:
@@ -59,6 +83,7 @@ protected:
         view->SetDocument(&doc, CTavi_SimulateView::DocWatch::No);
         view->OnInitialUpdate();
         ASSERT_GT(doc.PageCount(), 1);
+        ASSERT_EQ(view->TouchEnabled(), GetParam().touch);
     }
 
     uint16_t PageCount() const { return doc.PageCount(); }
@@ -108,6 +133,58 @@ protected:
         view->OnLButtonUp(x, y);
     }
 
+    // The texts that the page draws, in their order.
+    std::vector<std::string> TextsOf(uint16_t page)
+    {
+        std::vector<std::string> texts;
+        for (const WalkedFrame& frame : ShowAndWalk(page))
+            if (frame.cmd == kTextElement)
+                texts.push_back(TextOf(frame));
+        return texts;
+    }
+
+    std::string PageText(uint16_t page)
+    {
+        std::string all;
+        for (const std::string& text : TextsOf(page))
+            all += text + "\n";
+        return all;
+    }
+
+    // The pixel of the shown screen, as the frame buffer holds it.
+    Bgr Pixel(uint32_t x, uint32_t y) const
+    {
+        const uint8_t* p = &view->FrameBits()[PixelOffset(view->Stride(), view->Height(), x, y)];
+        return Bgr{p[0], p[1], p[2]};
+    }
+
+    // The first number box of a page, none when it has none.
+    CTavi_BodyNumberEdit* FirstNumberBoxOf(uint16_t page) const
+    {
+        for (const CTavi_BodyGlo* body : ControlsOf(page))
+            if (body->Type == kTypeNumberBox)
+                return const_cast<CTavi_BodyNumberEdit*>(static_cast<const CTavi_BodyNumberEdit*>(body));
+        return nullptr;
+    }
+
+    // A command packet of the MCU, as the serial line hands it to the view.
+    void McuCommand(uint8_t cmd, std::vector<uint8_t> data)
+    {
+        ComEvent event;
+        event.kind = ComEventKind::Frame;
+        event.cmd = cmd;
+        event.length = uint16_t(data.size() + 1);
+        event.bytes = std::move(data);
+        view->OnCommRx(event);
+    }
+
+    // A write of the MCU (0xE5): the id, then the value bytes.
+    void McuWrite(uint16_t id, std::vector<uint8_t> value)
+    {
+        value.insert(value.begin(), {uint8_t(id >> 8), uint8_t(id)});
+        McuCommand(0xE5, std::move(value));
+    }
+
     test::QuietDocumentHost docHost;
     CTavi_SimulateDoc doc{Edition::English, DocumentPaths{}, &docHost};
     test::FakeViewHost host;
@@ -115,11 +192,10 @@ protected:
     std::unique_ptr<CTavi_SimulateView> view;
 };
 
-std::string TextOf(const WalkedFrame& frame)
-{
-    std::span<const uint8_t> data = frame.data;
-    return data.size() > 10 ? std::string(data.begin() + 10, data.end()) : std::string();
-}
+// Tests of what only the file worked by touch has, and of what only the file
+// worked by keys has.
+class TouchDemoFileTest : public DemoFileTest {};
+class KeysDemoFileTest : public DemoFileTest {};
 
 // The ids a text names: "id N", or "id N-M" for N to M.
 std::vector<std::pair<unsigned, unsigned>> HintedIds(const std::string& text)
@@ -219,6 +295,144 @@ TEST_P(DemoFileTest, IdsInThePageHintsNameControlsOnThePage)
     EXPECT_GE(named, 30u);
 }
 
+// ---- What the pages say, and what holds
+
+// The control panel's key pages and its control-data page work only in the
+// on-line debug modes (in soft simulation they are greyed out): a page that
+// sends the user to the panel says so.
+TEST_P(DemoFileTest, PagesThatNameTheControlPanelSayItWorksInOnLineDebugMode)
+{
+    for (uint16_t page = 0; page < PageCount(); ++page) {
+        const std::string text = PageText(page);
+        if (Names(text, "panel") || Names(text, "key page")) {
+            EXPECT_TRUE(Names(text, "on line debug mode")) << "page " << page << ":\n" << text;
+        }
+    }
+}
+
+// Linked string boxes pass on the texts that the MCU writes (0xE5), in
+// either direction, and the page says so.
+TEST_P(DemoFileTest, LinkedStringBoxesFollowTheMcusWritesAsTheirPageSays)
+{
+    size_t links = 0;
+    for (const auto& body : view->Bodies()) {
+        const auto* box = dynamic_cast<const CTavi_BodyStringEdit*>(body.get());
+        if (!box || box->LinkBodyID == kNoBody)
+            continue;
+        ++links;
+        const std::string text = PageText(box->Page);
+        EXPECT_TRUE(Names(text, "linked: an mcu write (0xe5)")) << text;
+        const auto* other = dynamic_cast<const CTavi_BodyStringEdit*>(view->FindBody(box->LinkBodyID));
+        ASSERT_NE(other, nullptr);
+        McuWrite(box->BodyID, {'a', 'b'});
+        EXPECT_EQ(std::string(other->GetText().begin(), other->GetText().end()), "ab");
+        McuWrite(other->BodyID, {'c'});
+        EXPECT_EQ(std::string(box->GetText().begin(), box->GetText().end()), "c");
+    }
+    EXPECT_EQ(links, 1u);
+}
+
+// A text committed on the soft keyboard is not passed on through the string
+// box's link, and the page says so.
+TEST_P(TouchDemoFileTest, ATextTypedOnTheKeyboardStaysInItsLinkedBoxAsThePageSays)
+{
+    size_t links = 0;
+    for (const auto& body : view->Bodies()) {
+        auto* box = dynamic_cast<CTavi_BodyStringEdit*>(body.get());
+        if (!box || box->LinkBodyID == kNoBody)
+            continue;
+        ++links;
+        EXPECT_TRUE(Names(PageText(box->Page), "a text typed on the keyboard stays in its box"));
+        const auto* other = dynamic_cast<const CTavi_BodyStringEdit*>(view->FindBody(box->LinkBodyID));
+        ASSERT_NE(other, nullptr);
+        view->GuiSwitch(box->Page);
+        Tap((box->X0 + box->X1) / 2, (box->Y0 + box->Y1) / 2);
+        const CTavi_StringInputBox& keyboard = view->Keyboard();
+        ASSERT_TRUE(keyboard.IsShown());
+        const auto tapKey = [&](auto isKey) {
+            for (const KeyEntry& key : keyboard.PageKeys[keyboard.CurrentPage])
+                if (key.code != 0 && isKey(key.code)) {
+                    Tap(keyboard.Left + keyboard.PageOriginX + (key.left + key.right) / 2,
+                        keyboard.Top + keyboard.PageOriginY + (key.top + key.bottom) / 2);
+                    return;
+                }
+            ADD_FAILURE() << "no such key on key page " << int(keyboard.CurrentPage);
+        };
+        tapKey([](uint8_t code) { return std::isalpha(code) != 0; });
+        tapKey([](uint8_t code) { return code == 13; });
+        EXPECT_FALSE(keyboard.IsShown());
+        EXPECT_EQ(box->GetText().size(), 1u);
+        EXPECT_TRUE(other->GetText().empty());
+    }
+    EXPECT_EQ(links, 1u);
+}
+
+// ---- How the controls look
+
+// A slider shows its track from end to end at every value: at 0 no pixel of
+// the track's middle line is the page's colour beside the slider.
+TEST_P(DemoFileTest, EverySliderShowsItsTrackFromEndToEnd)
+{
+    size_t sliders = 0;
+    for (uint16_t page = 0; page < PageCount(); ++page) {
+        view->GuiSwitch(page);
+        for (const CTavi_BodyGlo* body : ControlsOf(page)) {
+            const auto* slider = dynamic_cast<const CTavi_BodySliderCtrl*>(body);
+            if (!slider)
+                continue;
+            ++sliders;
+            ASSERT_EQ(slider->GetValue(), 0);
+            const bool across = slider->X1 - slider->X0 > slider->Y1 - slider->Y0; // as the demo places them
+            const uint32_t middle = across ? (slider->Y0 + slider->Y1) / 2u : (slider->X0 + slider->X1) / 2u;
+            const Bgr beside = across ? Pixel(slider->X0 - 1u, middle) : Pixel(middle, slider->Y0 - 1u);
+            const uint32_t from = across ? slider->X0 : slider->Y0, to = across ? slider->X1 : slider->Y1;
+            uint32_t bare = 0;
+            for (uint32_t at = from; at <= to; ++at) {
+                const Bgr px = across ? Pixel(at, middle) : Pixel(middle, at);
+                bare += px.b == beside.b && px.g == beside.g && px.r == beside.r;
+            }
+            EXPECT_EQ(bare, 0u) << "slider " << slider->BodyID << ": pixels of its length show no track";
+        }
+    }
+    EXPECT_EQ(sliders, 5u);
+}
+
+// The rotation blends an RGB565 needle's key colour into its rim, so a
+// needle's key lies close to the face under it: at every angle no pixel of
+// the dial is bluer than its face (the needles are yellow), which a key
+// colour far from the face (magenta) would make it.
+TEST_P(DemoFileTest, RotatedRgb565NeedlesShadeIntoTheDialFace)
+{
+    size_t needles = 0;
+    for (uint16_t page = 0; page < PageCount(); ++page)
+        for (const CTavi_BodyGlo* body : ControlsOf(page)) {
+            const auto* dial = dynamic_cast<const CTavi_BodyDashboard*>(body);
+            if (!dial || dial->GetNeedleKind() == 0 || dial->GetNeedlePicture() >= doc.ItemCount() ||
+                doc.Item(dial->GetNeedlePicture()).type != kPictureRgb565)
+                continue;
+            ++needles;
+            view->GuiSwitch(page);
+            const ResourceItemEntry& face = doc.Item(dial->GetBackPicture());
+            ASSERT_EQ(face.type, kPictureRgb565);
+            const std::vector<uint8_t> facePixels = ItemData(dial->GetBackPicture());
+            const uint32_t w = std::min<uint32_t>(face.width, dial->X1 - dial->X0 + 1u);
+            const uint32_t h = std::min<uint32_t>(face.height, dial->Y1 - dial->Y0 + 1u);
+            for (uint32_t value = 0; value <= dial->GetMaximum(); value += std::max(1, dial->GetMaximum() / 36)) {
+                McuWrite(dial->BodyID, {uint8_t(value >> 8), uint8_t(value)});
+                ASSERT_EQ(dial->GetValue(), value);
+                uint32_t fringe = 0;
+                for (uint32_t y = 0; y < h; ++y)
+                    for (uint32_t x = 0; x < w; ++x) {
+                        const size_t at = (size_t(y) * face.width + x) * 2;
+                        const Bgr under = Widen565(uint16_t(facePixels[at] | facePixels[at + 1] << 8));
+                        fringe += Pixel(dial->X0 + x, dial->Y0 + y).b > under.b + 8;
+                    }
+                EXPECT_EQ(fringe, 0u) << "dial " << dial->BodyID << " at value " << value;
+            }
+        }
+    EXPECT_EQ(needles, 1u);
+}
+
 // ---- The number keypad
 
 TEST_P(DemoFileTest, EveryPageWithNumberBoxesLoadsAKeypadThatKeepsItsKeys)
@@ -255,21 +469,17 @@ TEST_P(DemoFileTest, EveryPageWithNumberBoxesLoadsAKeypadThatKeepsItsKeys)
     EXPECT_EQ(pagesWithBoxes, 2u);
 }
 
-// On a touch module, the first visit to each page of number boxes: a tap on
-// a box opens the keypad, X closes it with the value kept, digits and OK store them.
-TEST_P(DemoFileTest, NumberBoxesOpenTheKeypadOnTheFirstVisitOfTheirPage)
+// The first visit to each page of number boxes: a tap on a box opens the
+// keypad, X closes it with the value kept, digits and OK store them.
+TEST_P(TouchDemoFileTest, NumberBoxesOpenTheKeypadOnTheFirstVisitOfTheirPage)
 {
-    if (!GetParam().touch)
-        GTEST_SKIP() << "a module without touch has no keypad pop-up";
+    size_t pages = 0;
     for (uint16_t page = 0; page < PageCount(); ++page) {
-        const CTavi_BodyGlo* first = nullptr;
-        for (const CTavi_BodyGlo* body : ControlsOf(page))
-            if (body->Type == kTypeNumberBox && !first)
-                first = body;
-        if (!first)
+        CTavi_BodyNumberEdit* box = FirstNumberBoxOf(page);
+        if (!box)
             continue;
+        ++pages;
         view->GuiSwitch(page);
-        auto* box = const_cast<CTavi_BodyNumberEdit*>(static_cast<const CTavi_BodyNumberEdit*>(first));
         const auto keyAt = [&](uint8_t code) {
             const CTavi_NumberInputBox& keypad = view->NumberKeypad();
             for (size_t k = 0; k < keypad.KeyCount; ++k)
@@ -296,6 +506,52 @@ TEST_P(DemoFileTest, NumberBoxesOpenTheKeypadOnTheFirstVisitOfTheirPage)
         tapKey(13);
         EXPECT_FALSE(view->NumberKeypad().Shown);
         EXPECT_EQ(box->GetValueAsUInt(), 42u) << "page " << page;
+    }
+    EXPECT_EQ(pages, 2u);
+}
+
+// A module without touch has no keypad pop-up: on the first visit to each
+// page of number boxes, Tab reaches the first box and the keys edit it, a
+// digit stepped with UP, or typed once the MCU has turned the number keys on.
+TEST_P(KeysDemoFileTest, NumberBoxesAreEditedByKeysOnTheFirstVisitOfTheirPage)
+{
+    const auto key = [this](uint8_t code) { view->OnKeyMsg(code, kKeyEventClick, 0); };
+    size_t pages = 0;
+    for (uint16_t page = 0; page < PageCount(); ++page) {
+        CTavi_BodyNumberEdit* box = FirstNumberBoxOf(page);
+        if (!box)
+            continue;
+        ++pages;
+        view->GuiSwitch(page);
+        McuCommand(0xC2, {}); // number keys off
+        key(kModuleKeyTab);
+        ASSERT_LT(view->KeyFocus(), view->Bodies().size());
+        ASSERT_EQ(view->Bodies()[view->KeyFocus()].get(), box) << "page " << page;
+        for (uint8_t code : {kModuleKeyEnter, kModuleKeyUp, kModuleKeyEnter})
+            key(code);
+        EXPECT_EQ(box->GetValueAsUInt(), 1u) << "page " << page << ": UP on the last digit";
+        McuCommand(0xC1, {}); // number keys on
+        for (uint8_t code : {kModuleKeyEnter, uint8_t('4'), uint8_t('2'), kModuleKeyEnter})
+            key(code);
+        EXPECT_EQ(box->GetValueAsUInt(), 42u) << "page " << page << ": digits typed";
+    }
+    EXPECT_EQ(pages, 2u);
+}
+
+// No page of the file worked by keys offers the keypad it lacks: none is
+// named for it, and a text that names it says there is none.
+TEST_P(KeysDemoFileTest, NoPageOffersTheKeypadThatAModuleWithoutTouchLacks)
+{
+    for (uint16_t page = 0; page < PageCount(); ++page) {
+        EXPECT_FALSE(Names(PageNameOf(view->PageRecordAt(page).header), "keypad")) << "page " << page;
+        for (const std::string& text : TextsOf(page)) {
+            if (Names(text, "keypad")) {
+                EXPECT_TRUE(Names(text, "no keypad")) << "page " << page << ": \"" << text << "\"";
+            }
+        }
+        if (FirstNumberBoxOf(page)) {
+            EXPECT_TRUE(Names(PageText(page), "tab to a box, enter edits")) << "page " << page;
+        }
     }
 }
 
@@ -440,8 +696,11 @@ TEST_P(DemoFileTest, EveryPageLeavesTheStartUpFontsForTheMcusText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFiles, DemoFileTest, ::testing::ValuesIn(kDemoFiles),
-                         [](const ::testing::TestParamInfo<DemoFile>& info) { return std::string(info.param.name); });
+std::string FileName(const ::testing::TestParamInfo<DemoFile>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DemoFileTest, ::testing::ValuesIn(kDemoFiles), FileName);
+INSTANTIATE_TEST_SUITE_P(DemoFiles, TouchDemoFileTest, ::testing::Values(kTouchDemo), FileName);
+INSTANTIATE_TEST_SUITE_P(DemoFiles, KeysDemoFileTest, ::testing::Values(kKeysDemo), FileName);
 
 } // namespace
 } // namespace tavi

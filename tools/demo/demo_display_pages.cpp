@@ -125,16 +125,17 @@ TvrPage ProgressBarPage(const DemoContext& demo)
     page.frames.push_back(Font(kFontMedium, kYellow));
     Hint(page, 110, 280, 290,
          {"Each bar is linked to the next,", "the last to the slider below:",
-          demo.Pick("drag the slider, or send 0xE5", "send 0xE5 (MCU or the control"),
-          demo.Pick("to id 701-706 or id 710.", "panel) to id 701-706 or id 710.")});
+          demo.Pick("drag the slider, or send 0xE5", "the MCU sends 0xE5 to"),
+          demo.Pick("to id 701-706 or id 710.", "id 701-706 or id 710.")});
     page.frames.push_back(Text(420, 270, 340, 18, kAlignLeft, "Bars: frame 2, background colour,"));
     page.frames.push_back(Text(420, 288, 340, 18, kAlignLeft, "page background, frame 1 upright,"));
     page.frames.push_back(Text(420, 306, 340, 18, kAlignLeft, "pictures upright, pictures."));
     return page;
 }
 
-// ---- Dials: a line needle, and picture needles (BGRA and RGB565) turned
-// about their pivot, over a drawn face; the first passes its value on to the second.
+// ---- Dials: a line needle, and picture needles (BGRA and RGB565, the latter
+// on a key colour close to the face) turned about their pivot, over a drawn
+// face; the first passes its value on to the second.
 
 TvrPage DialPage(const DemoContext& demo)
 {

@@ -60,6 +60,8 @@ std::optional<DemoItems> AddItems(TvrWriter& w, const DemoFonts& fonts)
     items.dialFace = Add(w, DialFace());
     items.bgraNeedle = Add(w, BgraNeedle());
     items.rgbNeedle = Add(w, Rgb565Needle());
+    items.sliderTrack = Add(w, Palette16Bars(kPictureSliderW));
+    items.sliderFill = Add(w, Rgb565Checker(kPictureSliderW));
     return items;
 }
 

@@ -34,21 +34,23 @@ TvrPage SliderPage(const DemoContext& demo)
          .frameColor = kWhite, .trackColor = 0x0010, .fillColor = 0x07E0, .thumbColor = 0xBDF7, .frameWidth = 1,
          .trackBackOn = 1, .bevel = 2, .startMargin = 8, .endMargin = 8, .trackHeight = 10, .link = id(2)},
         {.id = id(2), .rect = {480, 100, 519, 399}, .orientation = 1, .colorThumbWidth = 36,
-         .colorThumbHeight = 16, .fillColor = kYellow, .thumbColor = 0xF800, .bevel = 1, .startMargin = 8,
-         .endMargin = 8, .trackWidth = 8, .link = id(3)},
+         .colorThumbHeight = 16, .frameColor = kWhite, .trackColor = 0x0010, .fillColor = kYellow,
+         .thumbColor = 0xF800, .frameWidth = 1, .trackBackOn = 1, .bevel = 1, .startMargin = 8, .endMargin = 8,
+         .trackWidth = 8, .link = id(3)},
         {.id = id(3), .rect = {40, 200, 159, 279}, .kind = 2, .trackPicture = items.palette256,
          .fillPicture = items.rgb565, .trackHeight = kPictureH, .link = id(4)},
-        {.id = id(4), .rect = {200, 200, 439, 279}, .kind = 1, .trackPicture = items.palette16,
-         .fillPicture = items.rgb565, .thumbPicture = items.png, .pictureThumbWidth = kPictureW,
-         .pictureThumbHeight = kPictureH, .startMargin = 60, .endMargin = 60, .trackHeight = kPictureH},
+        {.id = id(4), .rect = {200, 200, uint16_t(200 + kPictureSliderW - 1), 279}, .kind = 1,
+         .trackPicture = items.sliderTrack, .fillPicture = items.sliderFill, .thumbPicture = items.png,
+         .pictureThumbWidth = kPictureW, .pictureThumbHeight = kPictureH, .startMargin = 60, .endMargin = 60,
+         .trackHeight = kPictureH},
     };
     for (const SliderRecord& slider : sliders)
         page.frames.push_back(tavi::test::SliderRecordFrame(slider));
     page.frames.push_back(Font(kFontMedium, kYellow));
     Hint(page, 40, 310, 420,
          {"Colours, pictures with a bar, pictures", "with a thumb; each is linked to the next.",
-          demo.Pick("Drag one: the others follow.", "Sliders take no keys: the MCU or the"),
-          demo.Pick("MCU: 0xE5 to id 801-804 sets them.", "panel sets them (0xE5 to id 801-804).")});
+          demo.Pick("Drag one: the others follow.", "Sliders take no keys: the MCU sets"),
+          demo.Pick("MCU: 0xE5 to id 801-804 sets them.", "them (0xE5 to id 801-804).")});
     return page;
 }
 
@@ -189,11 +191,12 @@ TvrPage NumberBoxPage(const DemoContext& demo)
 }
 
 // The number keypad: a box of each format opens it beside itself on a tap;
-// its commit writes the typed number into the box.
+// its commit writes the typed number into the box. A module without touch
+// has no keypad: there the page shows the same boxes edited by keys.
 TvrPage NumberKeypadPage(const DemoContext& demo)
 {
     using tavi::test::NumberBoxRecord;
-    TvrPage page = ControlPage("Number keypad", 0x1082);
+    TvrPage page = ControlPage(demo.Pick("Number keypad", "Number boxes by keys"), 0x1082);
     page.frames.push_back(KeypadElement(demo.items.keypad, kFontLarge, kBlack));
     page.frames.push_back(Font(kFontMedium, kYellow));
     const std::pair<std::string_view, NumberBoxRecord> boxes[] = {
@@ -217,6 +220,8 @@ TvrPage NumberKeypadPage(const DemoContext& demo)
         page.frames.push_back(tavi::test::NumberBoxRecordFrame(record));
         y = uint16_t(y + 45);
     }
+    if (!demo.ByTouch())
+        Hint(page, 20, 332, 570, {"A module without touch has no keypad: keys edit these boxes."});
     NumberBoxHint(page, demo, 350, "MCU: 0xE5 to id 1101-1106 writes a value, 0xE0 reads it.");
     return page;
 }
@@ -272,13 +277,22 @@ TvrPage StringBoxPage(const DemoContext& demo)
     }
     page.frames.push_back(Font(kFontMedium, kYellow));
     page.frames.push_back(Font(chinese, kYellow));
-    Hint(page, 20, 330, 570,
-         {demo.Pick("Tap a box to type on the keyboard: pinyin on the Chinese", "String boxes take no keys and"),
-          demo.Pick("one (z h o n g, then a candidate), letters, digits, symbols.", "open no keyboard without touch:"),
-          demo.Pick("The text box is linked to the Chinese box (id 1501 to 1502).", "the MCU writes and reads them.")});
-    page.frames.push_back(Text(20, 384, 570, 18, kAlignMiddleLeft,
+    // A string box's link passes on the texts that the MCU, a page action or
+    // the control-data page write, never a text committed on the keyboard.
+    if (demo.ByTouch())
+        Hint(page, 20, 322, 570,
+             {"Tap a box to type on the keyboard: pinyin on the Chinese",
+              "one (z h o n g, then a candidate), letters, digits, symbols.",
+              "id 1501 and id 1502 are linked: an MCU write (0xE5) to one",
+              "reaches the other; a text typed on the keyboard stays in its box."});
+    else
+        Hint(page, 20, 340, 570,
+             {"String boxes take no keys and open no keyboard without",
+              "touch: the MCU writes and reads them. id 1501 and id 1502",
+              "are linked: an MCU write (0xE5) to one reaches the other."});
+    page.frames.push_back(Text(20, 394, 570, 18, kAlignMiddleLeft,
                                MixedText("MCU: 0xE5 to id 1502 with D6 D0 CE C4 writes ", kGbkChinese, ".")));
-    page.frames.push_back(Text(20, 402, 570, 18, kAlignMiddleLeft, "0xE0 to id 1501-1506 reads a text back."));
+    page.frames.push_back(Text(20, 412, 570, 18, kAlignMiddleLeft, "0xE0 to id 1501-1506 reads a text back."));
     return page;
 }
 

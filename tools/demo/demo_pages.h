@@ -26,6 +26,7 @@ struct DemoItems {
     ButtonPictures buttons;
     uint16_t spinnerFirst = 0, spinnerLast = 0;
     uint16_t dialFace = 0, bgraNeedle = 0, rgbNeedle = 0;
+    uint16_t sliderTrack = 0, sliderFill = 0; // as long as the picture slider with a thumb
 };
 
 struct DemoContext {

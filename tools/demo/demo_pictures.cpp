@@ -35,11 +35,11 @@ TvrItem Palette256Ramp()
     return item;
 }
 
-TvrItem Rgb565Checker()
+TvrItem Rgb565Checker(uint16_t width)
 {
-    TvrItem item{0x10, kPictureW, kPictureH, 0, {}};
+    TvrItem item{0x10, width, kPictureH, 0, {}};
     for (uint32_t y = 0; y < kPictureH; ++y)
-        for (uint32_t x = 0; x < kPictureW; ++x)
+        for (uint32_t x = 0; x < width; ++x)
             PutU16Le(item.data, ((x / 10 + y / 10) % 2) ? Rgb565(240, 200, 40) : Rgb565(40, 40, 40));
     return item;
 }
@@ -71,14 +71,15 @@ TvrItem PngBadge()
     return item;
 }
 
-TvrItem Palette16Bars()
+TvrItem Palette16Bars(uint16_t width)
 {
-    TvrItem item{4, kPictureW, kPictureH, 0, {}};
+    TvrItem item{4, width, kPictureH, 0, {}};
     for (uint32_t i = 0; i < 16; ++i)
         PutU16Le(item.data, Rgb565(i * 17, i * 17, 255 - i * 17));
+    const uint32_t bar = width / 15; // 15 bars across the picture, 8 pixels wide in the format picture
     for (uint32_t y = 0; y < kPictureH; ++y)
-        for (uint32_t x = 0; x < kPictureW; x += 2) {
-            uint8_t left = uint8_t((x / 8) & 15), right = uint8_t(((x + 1) / 8) & 15);
+        for (uint32_t x = 0; x < width; x += 2) {
+            uint8_t left = uint8_t((x / bar) & 15), right = uint8_t(((x + 1) / bar) & 15);
             item.data.push_back(uint8_t(left << 4 | right));
         }
     return item;
@@ -153,7 +154,7 @@ TvrItem DialFace()
         for (int x = 0; x < kSide; ++x) {
             int d2 = (x - kMid) * (x - kMid) + (y - kMid) * (y - kMid);
             if (d2 <= 96 * 96)
-                px[size_t(y * kSide + x)] = d2 >= 90 * 90 ? 0xFFFF : (y <= kMid ? 0x2945 : 0x18C3);
+                px[size_t(y * kSide + x)] = d2 >= 90 * 90 ? 0xFFFF : (y <= kMid ? kDialFaceUpper : kDialFaceLower);
         }
     return test::Rgb565Item(kSide, kSide, px);
 }
@@ -170,10 +171,12 @@ TvrItem BgraNeedle()
     return test::BgraItem(80, 9, px);
 }
 
-// Yellow, with magenta as the key colour (its top-left pixel).
+// Yellow on its key colour (its top-left pixel). The rotation blends the key
+// into the needle's rim, so the key is a grey between the face's two halves:
+// the rim then shades into the face instead of showing a fringe of the key.
 TvrItem Rgb565Needle()
 {
-    std::vector<uint16_t> px(80 * 9, 0xF81F);
+    std::vector<uint16_t> px(80 * 9, kRgb565NeedleKey);
     for (int x = 0; x < 80; ++x) {
         int half = x * 3 / 79;
         for (int y = 4 - half; y <= 4 + half; ++y)

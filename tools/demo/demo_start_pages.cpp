@@ -64,10 +64,12 @@ TvrPage StartPage(const DemoContext& demo)
         Hint(page, 20, 400, 570,
              {"Pages 1-5 show the page transitions, then a page",
               "per control class follows: click Next and Back."});
-    else
-        Hint(page, 20, 400, 570,
-             {"A module without touch: Tab moves the key focus,",
-              "Enter presses. Tab to Next, then Enter.", "(Click the screen first, or use the key pages.)"});
+    else // the panel's key pages are off in soft simulation
+        Hint(page, 20, 392, 570,
+             {"A module without touch: click the screen, then Tab moves",
+              "the key focus and Enter presses (Tab to Next, then Enter).",
+              "The MCU's keys (0xEA) work it too; the control panel's key",
+              "pages only after Config > On Line Debug Mode."});
     return page;
 }
 
