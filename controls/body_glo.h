@@ -6,10 +6,10 @@
 // Every operation the view asks of a control is a virtual here, with a
 // do-nothing default: a control overrides what its type does. The facts of a
 // type (its code, how it is built, whether its page starts its timer, its log
-// name, its pop-up, what the control-data page makes of it) are its class
-// descriptor (controls/body_class.h), defined in the control's folder with
-// its type code. How to add a control: docs/ARCHITECTURE.md, "Adding a
-// control".
+// name, its pop-up, what a mirrored report of it does, what the control-data
+// page makes of it) are its class descriptor (controls/body_class.h), defined
+// in the control's folder with its type code. How to add a control:
+// docs/ARCHITECTURE.md, "Adding a control".
 
 #include <cstdint>
 #include <optional>

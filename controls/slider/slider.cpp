@@ -453,6 +453,7 @@ BodyClass SliderClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 滑动条控件", " Slider Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelCutToMaximum},
     };
