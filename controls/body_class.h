@@ -1,11 +1,11 @@
 #pragma once
 // BodyClass: the descriptor of one control type. It holds the facts of the
 // type: its code, the function that builds a control from its record, and
-// what the page engine, the value operations, the communication log and the
-// control-data page need to know of the type before (or without) asking the
-// control itself. Everything a control does is a virtual operation of
-// CTavi_BodyGlo. Each control class defines its descriptor at the end of its
-// .cpp with every field named; the program's table
+// what the page engine, the value operations, the UART mirror, the
+// communication log and the control-data page need to know of the type
+// before (or without) asking the control itself. Everything a control does
+// is a virtual operation of CTavi_BodyGlo. Each control class defines its
+// descriptor at the end of its .cpp with every field named; the program's table
 // (controls/body_classes.cpp) holds one line per class, and tests hand the
 // view tables of their own.
 
@@ -28,6 +28,16 @@ enum class ActionTrigger : uint8_t {
     ChosenItem,   // the chosen index equals the record's condition (drop-down list)
 };
 
+// What a real module's report of the type does when the UART mirror plays it
+// on the simulated screen (on-line debugging over the module's UART).
+enum class MirroredReport : uint8_t {
+    None,         // nothing
+    Relayed,      // the control's report with the module's report code goes to the page actions (touch area)
+    StateSet,     // the control of the type takes the report's state byte, then it is relayed (picture button)
+    ValueWritten, // the report's bytes are written to the control as a mirrored value (number box, drop-down list)
+    ValueAsked,   // the module is asked for the value, which its answer brings (string box)
+};
+
 // Makes the control of a record: the common fields, the tail and Init in the
 // order of its type; none when it refuses the record.
 using BodyBuildFn = std::unique_ptr<CTavi_BodyGlo> (*)(const BodyRecord& record, const BodyContext& context);
@@ -46,6 +56,8 @@ struct BodyClass {
     // A control of the type opens a pop-up input (the number keypad, the soft
     // keyboard or a list of its own): closing the pop-ups settles it.
     bool ownsPopup = false;
+    // What a real module's report of the type does on the simulated screen.
+    MirroredReport mirroredReport = MirroredReport::None;
     // The type's name in the communication log's report comments (with its
     // leading space), in both editions.
     EditionText logName = {"", ""};

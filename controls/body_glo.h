@@ -6,10 +6,10 @@
 // Every operation the view asks of a control is a virtual here, with a
 // do-nothing default: a control overrides what its type does. The facts of a
 // type (its code, how it is built, whether its page starts its timer, its log
-// name, its pop-up, what the control-data page makes of it) are its class
-// descriptor (controls/body_class.h), defined in the control's folder with
-// its type code. How to add a control: docs/ARCHITECTURE.md, "Adding a
-// control".
+// name, its pop-up, what a mirrored report of it does, what the control-data
+// page makes of it) are its class descriptor (controls/body_class.h), defined
+// in the control's folder with its type code. How to add a control:
+// docs/ARCHITECTURE.md, "Adding a control".
 
 #include <cstdint>
 #include <optional>
@@ -87,6 +87,12 @@ struct ClippedRect {
 
 ClippedRect ClipToScreen(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint16_t screenWidth,
                          uint16_t screenHeight);
+
+// How many pixels past each side of its rectangle a control's drawing reaches.
+struct SideReach {
+    uint32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SideReach&) const = default;
+};
 
 // The columns an update repainted (a progress bar's previous and new end).
 struct ColumnSpan {
@@ -209,9 +215,17 @@ public:
     virtual void ClearBackgroundChanged() {}
     // Page release: frees the pixels the control saved.
     virtual void FreeBackground() {}
-    // Hide: the line width of the frame the control's look draws on its
+    // The line width of the frame the control's look draws on its
     // rectangle's edges (half of it lies outside); 0 for a look without one.
     virtual uint8_t FrameWidth() const { return 0; }
+    // Hide: how far past each side of its rectangle the control's drawing can
+    // reach; hiding puts the page back that much further. By default half the
+    // frame width on every side.
+    virtual SideReach DrawingReach() const
+    {
+        const uint32_t half = FrameWidth() / 2;
+        return {half, half, half, half};
+    }
     // A state change (show, enable, disable): redraws the enabled or disabled
     // look where the control has one; true when it drew.
     virtual bool RedrawEnabledLook() { return false; }

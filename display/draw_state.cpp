@@ -6,7 +6,7 @@ namespace tavi {
 
 void Painter::SetDrawMode(uint8_t lineWidth, uint16_t color)
 {
-    draw_.lineWidth = std::min<uint8_t>(lineWidth, 8);
+    draw_.lineWidth = std::min(lineWidth, kWidestLine);
     draw_.color565 = color;
     draw_.color32 = Widen565To32(color);
 }

@@ -125,7 +125,7 @@ private:
     void LogReceived(const ComEvent& event, bool fromMcu);
     // UART debugging: the real module's reports mirrored (uart_mirror.cpp).
     void MirrorModuleReport(std::span<const uint8_t> data);
-    void MirrorButtonReport(CTavi_BodyGlo& body, uint8_t code, uint8_t state);
+    void RelayMirroredReport(const CTavi_BodyGlo& body, uint8_t type, uint8_t code, uint8_t state);
     // What the module commands work on.
     CommandContext Commands();
 

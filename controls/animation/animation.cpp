@@ -499,6 +499,7 @@ BodyClass AnimationClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::AnyReport,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 位图动画控件", " GIF Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelValue},
     };

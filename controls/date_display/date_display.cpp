@@ -307,6 +307,7 @@ BodyClass DateDisplayClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 日期显示控件", " DateDis Ctrl"},
         .panel = {.row = PanelRow, .shown = ClockPanelShown, .value = PanelSendFields},
     };

@@ -285,6 +285,7 @@ BodyClass DialClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 表盘控件", " Dashboard Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelValue},
     };

@@ -481,6 +481,7 @@ BodyClass DropDownListClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::ChosenItem,
         .ownsPopup = true,
+        .mirroredReport = MirroredReport::ValueWritten,
         .logName = {" 下拉选择控件", " ComboxSel Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelValue},
     };

@@ -562,6 +562,7 @@ BodyClass NumberBoxClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = true,
+        .mirroredReport = MirroredReport::ValueWritten,
         .logName = {" 数值控件", " NumberEdit Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelValue},
     };

@@ -521,6 +521,7 @@ BodyClass PictureButtonClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::ToggleState,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::StateSet,
         .logName = {" 位图按钮控件", " BitmapButton Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelValue},
     };

@@ -355,6 +355,7 @@ BodyClass ProgressBarClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 进度条控件", " Progress Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelCutToMaximum},
     };

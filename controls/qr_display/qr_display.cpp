@@ -288,6 +288,7 @@ BodyClass QrDisplayClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 二维码显示控件", " QRDis Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShown, .value = PanelSendFields},
     };

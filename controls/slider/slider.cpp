@@ -36,8 +36,6 @@ constexpr size_t kMaximum = 46;
 constexpr size_t kLink = 50;
 constexpr size_t kReportFlag = 52; // LEN 54 and more
 
-constexpr uint8_t kLevelKind = 2;
-
 // ((size) >> 1) - (thing >> 1) + start, never left of column (row) 0.
 int32_t Centred(int32_t start, int32_t end, uint16_t size)
 {
@@ -66,7 +64,7 @@ bool CTavi_BodySliderCtrl::ReadTail(const BodyRecord& record)
     kind_ = r.U8At(kKind);
     trackWidth_ = r.U16BeAt(kTrackWidth);
     trackHeight_ = r.U16BeAt(kTrackHeight);
-    bool colour = kind_ == 0;
+    bool colour = kind_ == kSliderColors;
     thumbWidth_ = r.U16BeAt(colour ? kColorThumbWidth : kPictureThumbWidth);
     thumbHeight_ = r.U16BeAt(colour ? kColorThumbHeight : kPictureThumbHeight);
     trackPicture_ = r.U16BeAt(kTrackPicture);
@@ -105,7 +103,7 @@ void CTavi_BodySliderCtrl::Init()
         track_.x2 = track_.x1 + trackWidth_ - 1;
         length = Y1 - Y0 + 1;
     }
-    if (kind_ != kLevelKind)
+    if (kind_ != kSliderLevel)
         length -= startMargin_ + endMargin_;
     step_ = maximum_ > 0 && length > 0 ? float(length) / float(maximum_) : 0.0f;
     PlaceThumb();
@@ -115,17 +113,33 @@ void CTavi_BodySliderCtrl::Init()
 
 void CTavi_BodySliderCtrl::PlaceThumb()
 {
-    if (kind_ == kLevelKind) {
+    if (kind_ == kSliderLevel) {
         PlaceFillEnd();
         return;
     }
-    float p = float(value_) * step_;
-    if (Horizontal())
-        thumb_.x1 = std::max(0, int32_t(float(X0 + startMargin_) + p) - thumbWidth_ / 2);
-    else
-        thumb_.y1 = std::max(0, int32_t(float(Y1 - startMargin_) - p) - thumbHeight_ / 2 + 1);
+    (Horizontal() ? thumb_.x1 : thumb_.y1) = ThumbStartFor(value_);
     CentreThumbAcross();
     SizeThumb();
+}
+
+int32_t CTavi_BodySliderCtrl::ThumbStartFor(uint32_t value) const
+{
+    float p = float(value) * step_;
+    if (Horizontal())
+        return std::max(0, int32_t(float(X0 + startMargin_) + p) - thumbWidth_ / 2);
+    return std::max(0, int32_t(float(Y1 - startMargin_) - p) - thumbHeight_ / 2 + 1);
+}
+
+int32_t CTavi_BodySliderCtrl::ThumbStartAtFinger(int32_t along) const
+{
+    return Horizontal() ? std::max(0, along - thumbWidth_ / 2) : std::max(0, along - thumbHeight_ / 2 + 1);
+}
+
+CTavi_BodySliderCtrl::Travel CTavi_BodySliderCtrl::FingerTravel() const
+{
+    if (Horizontal())
+        return {X0 + startMargin_, X1 - endMargin_ + 1};
+    return {Y0 + endMargin_ - 1, Y1 - startMargin_};
 }
 
 void CTavi_BodySliderCtrl::PlaceFillEnd()
@@ -136,12 +150,14 @@ void CTavi_BodySliderCtrl::PlaceFillEnd()
     thumb_ = {end, end, end, end};
 }
 
+int32_t CTavi_BodySliderCtrl::ThumbAcrossStart() const
+{
+    return Horizontal() ? Centred(Y0, Y1, thumbHeight_) : Centred(X0, X1, thumbWidth_);
+}
+
 void CTavi_BodySliderCtrl::CentreThumbAcross()
 {
-    if (Horizontal())
-        thumb_.y1 = Centred(Y0, Y1, thumbHeight_);
-    else
-        thumb_.x1 = Centred(X0, X1, thumbWidth_);
+    (Horizontal() ? thumb_.y1 : thumb_.x1) = ThumbAcrossStart();
 }
 
 void CTavi_BodySliderCtrl::SizeThumb()
@@ -172,7 +188,7 @@ bool CTavi_BodySliderCtrl::HasSavedPixels() const
 
 void CTavi_BodySliderCtrl::DrawFace()
 {
-    if (kind_ == 0)
+    if (kind_ == kSliderColors)
         DrawColorFace();
     else
         DrawPictureFace();
@@ -205,7 +221,7 @@ void CTavi_BodySliderCtrl::DrawPictureFace()
 {
     DrawItemPicture(*Driver, ToCoord(track_.x1), ToCoord(track_.y1), trackPicture_, 1);
     DrawFillPicture();
-    if (kind_ == 1)
+    if (kind_ == kSliderPictures)
         DrawItemPicture(*Driver, ToCoord(thumb_.x1), ToCoord(thumb_.y1), thumbPicture_, 1);
 }
 
@@ -286,7 +302,7 @@ bool CTavi_BodySliderCtrl::FollowFinger(const TouchEvent& touch, bool firstConta
 {
     if (!HasTravel())
         return false;
-    return kind_ == kLevelKind ? FollowLevel(touch) : FollowThumb(touch, firstContact);
+    return kind_ == kSliderLevel ? FollowLevel(touch) : FollowThumb(touch, firstContact);
 }
 
 bool CTavi_BodySliderCtrl::FollowLevel(const TouchEvent& touch)
@@ -305,14 +321,15 @@ bool CTavi_BodySliderCtrl::FollowThumb(const TouchEvent& touch, bool firstContac
     int32_t x = touch.x, y = touch.y, d;
     if (firstContact && (Horizontal() ? x >= thumb_.x1 && x < thumb_.x2 : y >= thumb_.y1 && y < thumb_.y2))
         return false;
+    const Travel travel = FingerTravel();
     if (Horizontal()) {
-        x = std::clamp<int32_t>(x, X0 + startMargin_, X1 - endMargin_ + 1);
+        x = std::clamp(x, travel.first, travel.last);
         d = x - startMargin_ - X0;
-        thumb_.x1 = std::max(0, x - thumbWidth_ / 2);
+        thumb_.x1 = ThumbStartAtFinger(x);
     } else {
-        y = std::clamp<int32_t>(y, Y0 + endMargin_ - 1, Y1 - startMargin_);
+        y = std::clamp(y, travel.first, travel.last);
         d = Y1 - startMargin_ - y;
-        thumb_.y1 = std::max(0, y - thumbHeight_ / 2 + 1);
+        thumb_.y1 = ThumbStartAtFinger(y);
     }
     lastX_ = x, lastY_ = y;
     CentreThumbAcross();
@@ -436,6 +453,7 @@ BodyClass SliderClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 滑动条控件", " Slider Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowInteger, .value = PanelCutToMaximum},
     };

@@ -5,7 +5,6 @@
 // redraws itself from them on every change. While the finger moves its value
 // goes to the linked controls; the release reports the final value.
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +17,11 @@ namespace tavi {
 
 // The type code: byte 0 of the record and the type byte of the reports.
 inline constexpr uint8_t kBodySlider = 0x16;
+
+// Kinds: colours, pictures with a thumb, a picture level without one.
+inline constexpr uint8_t kSliderColors = 0;
+inline constexpr uint8_t kSliderPictures = 1;
+inline constexpr uint8_t kSliderLevel = 2;
 
 // Touch states.
 inline constexpr uint8_t kSliderIdle = 0;
@@ -39,9 +43,9 @@ public:
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
     void FreeBackground() override { saved_.Free(); }
-    // Kind 0 frames its track, which runs the rectangle's length; the driver
-    // draws no line wider than 8.
-    uint8_t FrameWidth() const override { return kind_ == 0 ? std::min<uint8_t>(frameWidth_, 8) : 0; }
+    // Hide: the track with its frame, the fill and the thumb over its whole
+    // travel (controls/slider/slider_reach.cpp).
+    SideReach DrawingReach() const override;
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);
@@ -68,6 +72,18 @@ private:
     // A maximum and a travel of at least one pixel: else the value stays 0.
     bool HasTravel() const { return step_ > 0.0f; }
 
+    // A stretch of columns (horizontal) or rows (vertical), ends included.
+    struct Travel {
+        int32_t first = 0, last = 0;
+    };
+    // The thumb's first column (horizontal) or row (vertical): placed for a
+    // value, or under the finger at a point of its travel.
+    int32_t ThumbStartFor(uint32_t value) const;
+    int32_t ThumbStartAtFinger(int32_t along) const;
+    // Its first row (horizontal) or column (vertical), centred across.
+    int32_t ThumbAcrossStart() const;
+    // Where the finger moves the thumb (kinds 0 and 1): x or y, clamped to this.
+    Travel FingerTravel() const;
     void PlaceThumb();
     void PlaceFillEnd();
     void CentreThumbAcross();
@@ -82,6 +98,11 @@ private:
     void DrawColorFace();
     void DrawPictureFace();
     void DrawFillPicture();
+
+    // What the face can draw over every value and finger position.
+    Travel ThumbStartTravel() const;
+    Box TrackWithFill(const Travel& thumbStarts) const;
+    Box ThumbReach(const Travel& thumbStarts) const;
 
     float step_ = 0.0f;
     uint8_t orientation_ = 0;

@@ -424,6 +424,7 @@ BodyClass StringBoxClass()
         .takesText = true,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = true,
+        .mirroredReport = MirroredReport::ValueAsked,
         .logName = {" 字符串控件", " StringEdit Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowText, .value = PanelSendFields},
     };

@@ -254,6 +254,7 @@ BodyClass TimeDisplayClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 时间显示控件", " TimeDis Ctrl"},
         .panel = {.row = PanelRow, .shown = ClockPanelShown, .value = PanelSendFields},
     };

@@ -324,6 +324,7 @@ BodyClass TouchAreaClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::Release,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::Relayed,
         .logName = {" 区域按钮控件", " TouchArea Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowNothing, .value = nullptr},
     };

@@ -313,6 +313,7 @@ BodyClass WaveFormClass()
         .takesText = false,
         .actionTrigger = ActionTrigger::None,
         .ownsPopup = false,
+        .mirroredReport = MirroredReport::None,
         .logName = {" 波形控件", " WaveForm Ctrl"},
         .panel = {.row = PanelRow, .shown = PanelShowNothing, .value = PanelSendFields},
     };

@@ -27,14 +27,25 @@ namespace {
 struct TypeCase {
     uint8_t type;
     bool ownsPopup;
+    MirroredReport mirrored;
 };
 
-// Every type code a control folder defines, with whether it opens a pop-up input.
+// Every type code a control folder defines, with whether it opens a pop-up
+// input and what a real module's report of it does on the simulated screen.
 const TypeCase kTypes[] = {
-    {kBodyProgressBar, false}, {kBodyWaveForm, false},   {kBodyAnimation, false},      {kBodyTimeDisplay, false},
-    {kBodyDateDisplay, false}, {kBodyDial, false},       {kBodySlider, false},         {kBodyQrDisplay, false},
-    {kBodyTouchArea, false},   {kBodyPictureButton, false}, {kBodyNumberBox, true}, {kBodyStringBox, true},
-    {kBodyDropDownList, true},
+    {kBodyProgressBar, false, MirroredReport::None},
+    {kBodyWaveForm, false, MirroredReport::None},
+    {kBodyAnimation, false, MirroredReport::None},
+    {kBodyTimeDisplay, false, MirroredReport::None},
+    {kBodyDateDisplay, false, MirroredReport::None},
+    {kBodyDial, false, MirroredReport::None},
+    {kBodySlider, false, MirroredReport::None},
+    {kBodyQrDisplay, false, MirroredReport::None},
+    {kBodyTouchArea, false, MirroredReport::Relayed},
+    {kBodyPictureButton, false, MirroredReport::StateSet},
+    {kBodyNumberBox, true, MirroredReport::ValueWritten},
+    {kBodyStringBox, true, MirroredReport::ValueAsked},
+    {kBodyDropDownList, true, MirroredReport::ValueWritten},
 };
 
 TEST(BodyClasses, TheTableHoldsOneWholeClassPerTypeCode)
@@ -51,6 +62,7 @@ TEST(BodyClasses, TheTableHoldsOneWholeClassPerTypeCode)
         EXPECT_TRUE(IsBodyType(t.type));
         EXPECT_NE(c->build, nullptr);
         EXPECT_EQ(c->ownsPopup, t.ownsPopup);
+        EXPECT_EQ(c->mirroredReport, t.mirrored);
         for (Edition edition : {Edition::Chinese, Edition::English})
             EXPECT_GT(std::string(Pick(edition, c->logName)).size(), 1u) << "a name after the leading space";
         EXPECT_NE(c->panel.row, nullptr);

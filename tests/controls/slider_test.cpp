@@ -355,6 +355,38 @@ TEST(SliderDraw, LevelKindShowsTheFillUpToItsEnd)
     EXPECT_EQ(s.screen.Px(61, 19), kTrackPx);
 }
 
+// ---- What hiding puts back
+
+// How far past its rectangle the face can draw, worked out by hand; the hide
+// tests (hide_frame_test.cpp) show a colour slider's frame among neighbours.
+TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
+{
+    TestScreen screen(240, 200);
+    struct Case {
+        const char* name;
+        SliderRecord record;
+        SideReach reach;
+    };
+    SliderRecord example = Example(); // thumb 10 wide, no margins: it runs 5-214
+    SliderRecord pictures{.id = 121, .rect = {40, 40, 179, 69}, .kind = kSliderPictures, .pictureThumbWidth = 20,
+                          .pictureThumbHeight = 40, .trackHeight = 10};
+    SliderRecord level = pictures;
+    level.kind = kSliderLevel, level.trackHeight = 40; // rows 35-74; the level has no thumb
+    SliderRecord bare{.id = 122, .rect = {40, 40, 69, 179}, .orientation = 1, .colorThumbWidth = 0,
+                      .colorThumbHeight = 0, .trackWidth = 10};
+    const Case cases[] = {
+        {"colours, the thumb past both ends", example, {5, 0, 5, 0}},
+        {"pictures, a 20 x 40 thumb on 30 rows", pictures, {10, 5, 10, 5}},
+        {"level, a track thicker than the rectangle", level, {0, 5, 0, 5}},
+        // At 0 its fill runs from row 180, the thumb's start, down to the track's end.
+        {"standing colours without a thumb", bare, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuildSlider(c.record, &screen.driver)->DrawingReach(), c.reach);
+    }
+}
+
 // ---- Values
 
 TEST(SliderValue, WritesAreCutTo16BitsThenClamped)

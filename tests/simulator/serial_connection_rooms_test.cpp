@@ -360,6 +360,65 @@ TEST(SerialConnectionRooms, OnTheUartAReportTheConnectionLeavesIsLoggedAndMirror
     EXPECT_EQ(r.host.loggedPackets.size(), 2u);
 }
 
+// What a control's mirrored report does is its class's, whatever the code:
+// here a table gives the program's codes other rules.
+TEST(SerialConnectionRooms, OnTheUartAControlsReportDoesWhatItsClassSays)
+{
+    const BodyBuildFn noBuild = [](const BodyRecord&, const BodyContext&) -> std::unique_ptr<CTavi_BodyGlo> {
+        return nullptr;
+    };
+    const BodyClass table[] = {
+        {.type = 0x16, .build = noBuild, .mirroredReport = MirroredReport::Relayed},
+        {.type = 0x10, .build = noBuild, .mirroredReport = MirroredReport::StateSet},
+        {.type = 0x11, .build = noBuild, .mirroredReport = MirroredReport::ValueWritten},
+        {.type = 0x12, .build = noBuild, .mirroredReport = MirroredReport::ValueAsked},
+        {.type = 0x13, .build = noBuild, .mirroredReport = MirroredReport::None},
+    };
+    SerialRig r;
+    r.ctx.bodyClasses = table;
+    r.OpenPort();
+    r.serial.OnModuleUartMode();
+    ValueBody& relayed = r.pages.Add(310, 0x16);
+    ValueBody& stated = r.pages.Add(311, 0x10);
+    ValueBody& written = r.pages.Add(312, 0x11);
+    r.pages.Add(313, 0x12);
+    r.pages.Add(314, 0x13);
+    r.pages.Add(315, 0x14); // a code without a class in the table
+    const std::string frame = "online frame " + Num(kCmdReport);
+    const Strings followUp = {"reports actions", "reports flush", "pages update " + Num(kNoBody)};
+    auto with = [&](Strings first) {
+        first.insert(first.begin(), frame);
+        first.insert(first.end(), followUp.begin(), followUp.end());
+        return first;
+    };
+
+    struct Case {
+        const char* what;
+        Bytes report;
+        Strings calls;
+    };
+    const Case cases[] = {
+        {"relayed with its code alone", {0x01, 0x36, 0x16, 0x02, 0x07, 0, 0},
+         with({"reports queue 22 310 2 0 send 1"})},
+        {"its state set, then relayed", {0x01, 0x37, 0x10, 0x01, 0x01, 0, 0},
+         with({"reports queue 16 311 1 1 send 1"})},
+        {"a state for a control of another type", {0x01, 0x36, 0x10, 0x01, 0x01, 0, 0}, {frame}},
+        {"its value written", {0x01, 0x38, 0x11, 0x00, 0x00, 0x00, 0x2A}, {frame, "reports after 312 follow-up"}},
+        {"its value asked of the module", {0x01, 0x39, 0x12, 0x01, 0, 0, 0}, {frame}},
+        {"nothing", {0x01, 0x3A, 0x13, 0x01, 0, 0, 0}, {frame}},
+        {"no class", {0x01, 0x3B, 0x14, 0x01, 0, 0, 0}, {frame}},
+    };
+    for (const Case& c : cases) {
+        r.calls.lines.clear();
+        r.serial.OnCommRx(r.Frame(kCmdReport, c.report));
+        EXPECT_EQ(r.calls.lines, c.calls) << c.what;
+    }
+    EXPECT_TRUE(relayed.ops.empty());
+    EXPECT_EQ(stated.ops, Strings{Num(kOpSet) + " 1"});
+    EXPECT_EQ(written.written, (Bytes{0x00, 0x00, 0x00, 0x2A})) << "the value after the type byte";
+    EXPECT_EQ(r.Writes(), (std::vector<Bytes>{EncodeFrame(kCmdReadValue, Bytes{0x01, 0x39})}));
+}
+
 TEST(SerialConnectionRooms, APanelWriteTakesTheLineOnlyOnLineWithThePortOpenAndNoDownload)
 {
     SerialRig r;
