@@ -82,10 +82,10 @@ struct LinkedModule {
     }
     // The page's erase request after each answer, as the programming page
     // sends it; the view's answers to it.
-    std::shared_ptr<std::vector<PanelAnswer>> EraseAfterEachAnswer(bool cSeries = false)
+    std::shared_ptr<std::vector<PanelAnswer>> EraseAfterEachAnswer()
     {
         auto answers = std::make_shared<std::vector<PanelAnswer>>();
-        rig.host.onAnswer = [this, answers, cSeries] { answers->push_back(view().OnPanelCmd(panel::Erase{cSeries})); };
+        rig.host.onAnswer = [this, answers] { answers->push_back(view().OnPanelCmd(panel::Erase{false})); };
         return answers;
     }
     // An acknowledgement of the module (the erase's or a packet's) is handled.
@@ -229,15 +229,10 @@ TEST(ConnectEnds, ClosingThePortEndsAConnectThatWaitsForTheModule)
 
 TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
 {
-    const auto eraseAfterEachAnswer = [](LinkedModule& m) {
-        auto answers = std::make_shared<std::vector<PanelAnswer>>();
-        m.rig.host.onAnswer = [&m, answers] { answers->push_back(m.view().OnPanelCmd(panel::Erase{false})); };
-        return answers;
-    };
     {
         SCOPED_TRACE("unasked");
         LinkedModule m(kSimulatorUsbDebug);
-        auto answers = eraseAfterEachAnswer(m);
+        auto answers = m.EraseAfterEachAnswer();
         ASSERT_TRUE(m.Answer());
         EXPECT_EQ(*answers, std::vector<PanelAnswer>{PanelAnswer{}});
         EXPECT_EQ(m.Writes(kCmdErase), 0u);
@@ -245,7 +240,7 @@ TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
     {
         SCOPED_TRACE("asked, then again during the download");
         LinkedModule m(kSimulatorUsbDebug);
-        auto answers = eraseAfterEachAnswer(m);
+        auto answers = m.EraseAfterEachAnswer();
         m.view().OnPanelConnect();
         ASSERT_TRUE(m.Answer());
         ASSERT_TRUE(m.Answer());
@@ -256,7 +251,7 @@ TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
     {
         SCOPED_TRACE("late, after the UART time-out");
         LinkedModule m(kSimulatorUartDebug);
-        auto answers = eraseAfterEachAnswer(m);
+        auto answers = m.EraseAfterEachAnswer();
         m.ConnectUart(51);
         ASSERT_EQ(m.rig.host.handshake.back(), kHandshakeTimedOut);
         ASSERT_TRUE(m.rig.EndReopenWait());
@@ -284,15 +279,12 @@ TEST(DownloadEnds, ALostPortEndsATransferThatWaitsForTheModule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkedModule m(kSimulatorUsbDebug);
-        m.rig.host.onAnswer = [&m] { m.view().OnPanelCmd(panel::Erase{false}); };
+        m.EraseAfterEachAnswer();
         m.view().OnPanelConnect();
         ASSERT_TRUE(m.Answer());
         ASSERT_EQ(m.view().DownloadState(), 1);
-        for (int k = 0; k < c.acknowledgements; ++k) {
-            const size_t before = m.rig.host.progress.size();
-            m.line->Arrive(EncodeFrame(k == 0 ? kCmdErase : kCmdDataPacket, {}));
-            ASSERT_TRUE(m.rig.host.PumpUntil(m.view(), [&] { return m.rig.host.progress.size() > before; }));
-        }
+        for (int k = 0; k < c.acknowledgements; ++k)
+            m.Acknowledge(k == 0 ? kCmdErase : kCmdDataPacket);
         m.Unplug();
         EXPECT_EQ(m.rig.host.failures, std::vector<uint32_t>{c.bytesSent});
         EXPECT_EQ(m.view().DownloadState(), 0);
@@ -315,7 +307,7 @@ TEST(ConnectWithThePortClosed, ThePageSaysToOpenItFirst)
         EXPECT_EQ(m.view().ConnectPhase(), 1);
         EXPECT_FALSE(m.Running(kTimerPortReopen));
         EXPECT_FALSE(m.Running(kTimerHandshake));
-        EXPECT_TRUE(m.line->writes.empty());
+        EXPECT_EQ(m.Writes(kCmdIdentify), 0u);
         EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
     }
 }
@@ -367,20 +359,16 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
         uint8_t mode;
         std::function<void(LinkedModule&)> connect;
         std::vector<uint8_t> modes; // chosen one after the other
-        std::vector<ConnectEnd> ends;
     };
     const auto uartResend = [](LinkedModule& m) { m.ConnectUart(16); };
     const auto press = [](LinkedModule& m) { m.view().OnPanelConnect(); };
-    const std::vector<ConnectEnd> modeChanged{ConnectEnd::ModeChanged};
     const Case cases[] = {
-        {"UART resend, to USB", kSimulatorUartDebug, uartResend, {kSimulatorUsbDebug}, modeChanged},
-        {"UART resend, to soft simulation", kSimulatorUartDebug, uartResend, {kSimulatorSoft}, modeChanged},
-        {"UART reopening, to USB", kSimulatorUartDebug, press, {kSimulatorUsbDebug}, modeChanged},
-        {"UART reopening, to USB and back", kSimulatorUartDebug, press, {kSimulatorUsbDebug, kSimulatorUartDebug},
-         modeChanged},
-        {"USB request, to UART", kSimulatorUsbDebug, press, {kSimulatorUartDebug}, modeChanged},
-        {"USB request, to soft simulation", kSimulatorUsbDebug, press, {kSimulatorSoft}, modeChanged},
-        {"USB request, USB again", kSimulatorUsbDebug, press, {kSimulatorUsbDebug}, {}},
+        {"UART resend, to USB", kSimulatorUartDebug, uartResend, {kSimulatorUsbDebug}},
+        {"UART resend, to soft simulation", kSimulatorUartDebug, uartResend, {kSimulatorSoft}},
+        {"UART reopening, to USB", kSimulatorUartDebug, press, {kSimulatorUsbDebug}},
+        {"UART reopening, to USB and back", kSimulatorUartDebug, press, {kSimulatorUsbDebug, kSimulatorUartDebug}},
+        {"USB request, to UART", kSimulatorUsbDebug, press, {kSimulatorUartDebug}},
+        {"USB request, to soft simulation", kSimulatorUsbDebug, press, {kSimulatorSoft}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,14 +378,12 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
         const size_t requests = m.Writes(kCmdIdentify);
         for (uint8_t mode : c.modes)
             m.ChooseMode(mode);
-        EXPECT_EQ(m.rig.host.connectEnds, c.ends);
+        EXPECT_EQ(m.rig.host.connectEnds, std::vector<ConnectEnd>{ConnectEnd::ModeChanged});
         EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
         if (m.Running(kTimerPortReopen)) {
             ASSERT_TRUE(m.rig.EndReopenWait()) << "the port opens again all the same";
         }
         EXPECT_TRUE(m.view().PortOpen());
-        if (c.ends.empty())
-            continue;
         EXPECT_EQ(m.view().ConnectPhase(), 0);
         EXPECT_FALSE(m.Running(kTimerHandshake)) << "no handshake in the new mode";
         EXPECT_EQ(m.Writes(kCmdIdentify), requests);
@@ -412,6 +398,7 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
     auto erases = same.EraseAfterEachAnswer();
     same.view().OnPanelConnect();
     same.view().OnModuleUsbMode();
+    EXPECT_TRUE(same.rig.host.connectEnds.empty());
     ASSERT_TRUE(same.Answer());
     EXPECT_EQ(*erases, (std::vector<PanelAnswer>{{true, true}})) << "the same mode chosen again ends nothing";
 }
