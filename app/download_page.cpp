@@ -32,6 +32,17 @@ QString Shown(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+PanelText ConnectEndText(ConnectEnd why)
+{
+    switch (why) {
+    case ConnectEnd::PortLost: return PanelText::ConnectPortLost;
+    case ConnectEnd::PortClosed: return PanelText::ConnectPortClosed;
+    case ConnectEnd::PortNotOpen: return PanelText::ConnectPortNotOpen;
+    case ConnectEnd::ModeChanged: break;
+    }
+    return PanelText::ConnectModeChanged;
+}
+
 QString ButtonName(DownloadButton id)
 {
     return QStringLiteral("button%1").arg(int(id));
@@ -209,7 +220,8 @@ void CDownloadPage::ShowWriteProgress(uint32_t written)
                                   unsigned(written / kKibibyte)));
 }
 
-// A write that failed stops the download: the page says so, with the KiB sent.
+// A download that stopped early (a failed write, the port gone, another
+// mode): the page says so, with the KiB sent.
 void CDownloadPage::ShowDownloadFailed(uint32_t written)
 {
     SetProgress(QString::asprintf(PanelCodeText(locale_.edition, PanelText::WriteFailed).toUtf8().constData(),
@@ -218,8 +230,7 @@ void CDownloadPage::ShowDownloadFailed(uint32_t written)
 
 void CDownloadPage::ShowConnectEnded(ConnectEnd why)
 {
-    SetProgress(PanelCodeText(locale_.edition,
-                              why == ConnectEnd::PortLost ? PanelText::ConnectPortLost : PanelText::ConnectPortClosed));
+    SetProgress(PanelCodeText(locale_.edition, ConnectEndText(why)));
     ApplyEnables();
 }
 

@@ -61,8 +61,8 @@ public:
     void ShowHandshakeProgress(uint8_t attempt);
     void ShowWriteProgress(uint32_t written);
     void ShowDownloadFailed(uint32_t written);
-    // The connect ended with the port closed under it; the buttons are as
-    // without a connect.
+    // The connect ended before the module answered, or found the port
+    // closed; the buttons are as without a connect.
     void ShowConnectEnded(ConnectEnd why);
 
     QString HelpText() const;

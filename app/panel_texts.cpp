@@ -50,6 +50,8 @@ constexpr PanelTextRow kPanelTexts[] = {
     {PanelText::WriteFailed, "数据写入失败...%u", "Data programming failed...%u"},
     {PanelText::ConnectPortLost, "端口已断开,请重新开始...", "Port lost, please restart..."},
     {PanelText::ConnectPortClosed, "端口已关闭,请重新开始...", "Port closed, please restart..."},
+    {PanelText::ConnectPortNotOpen, "端口未打开,请先打开端口...", "Port not open, please open it first..."},
+    {PanelText::ConnectModeChanged, "模式已改变,请重新开始...", "Mode changed, please restart..."},
 
     {PanelText::NoFileOpened, "无资源文件被打开...", "No resource file opened..."},
     {PanelText::SummarySize, "资源定义显示尺寸:%d(宽)*%d(高) (像素点)\r\n", "tvr display size:%d(wide)*%d(high) (Pixels)\r\n"},

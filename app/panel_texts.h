@@ -18,7 +18,7 @@ enum class PanelText {
     ProgMsgLabel, ResetGui, NumKeyOn, NumKeyOff, SyncRtc, OpenClosePort, UDiskLock,
     ConnectUsb, ConnectUart, HelpUsb, HelpUart,
     SendConnect, HandshakeAttempt, HandshakeTimeout, EraseMemory, FileTooLarge, NoFileOpen,
-    WriteProgress, WriteDone, WriteFailed, ConnectPortLost, ConnectPortClosed,
+    WriteProgress, WriteDone, WriteFailed, ConnectPortLost, ConnectPortClosed, ConnectPortNotOpen, ConnectModeChanged,
     NoFileOpened, SummarySize, SummaryFileSize, SummaryItems, SummaryPages, SummaryStartPage,
     SummaryBaud, SummaryRam, TouchEnable, TouchDisable, Mode0, Mode1, Mode2, Mode3,
     AnswerHead, AnswerTypeC, AnswerTypeH, AnswerTypeMini, AnswerTail, AnswerRam,

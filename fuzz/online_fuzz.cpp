@@ -9,8 +9,9 @@
 // until the receive thread has taken everything scripted and a stream has
 // ended, so a run is the same every time.
 //
-// Checked: every packet the view writes is one whole frame, and what a
-// stream writes is the file from its start.
+// Checked: every packet the view writes is one whole frame, what a stream
+// writes is the file from its start, and another mode leaves neither a
+// connect nor a download behind.
 //
 // The input:
 //   byte 0   flags: bits 0-1 the mode at the start (soft, USB, UART, USB),
@@ -22,6 +23,7 @@
 //   then steps of an op byte and its operands (Step below), at most 64.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -417,7 +419,9 @@ private:
             line_.Arrive(std::move(event));
     }
     void Panel(tavi::ByteReader& in);
+    void WriteValue(uint16_t id, tavi::ByteReader& in);
     void SetMode(uint8_t mode);
+    void TickTimers(uint8_t n);
 
     tavi::CTavi_SimulateView& view_;
     OnlineHost& host_;
@@ -450,15 +454,43 @@ void Session::Settle()
 
 void Session::SetMode(uint8_t mode)
 {
+    const uint8_t before = view_.SimulatorMode();
     switch (mode % 4) {
     case 0: view_.OnSoftSimulateMode(); break;
     case 1: view_.OnModuleUsbMode(); break;
     case 2: view_.OnModuleUartMode(); break;
     default: view_.OnOnlineDebugMode(); break;
     }
+    if (view_.SimulatorMode() != before)
+        Check(view_.Online().Phase() == tavi::ConnectPhase::Idle && view_.Online().State() == tavi::DownloadState::Idle);
 }
 
-// The control panel's requests, as its pages send them.
+// The second before a reopening ends, then timer 2 ticks while it runs.
+void Session::TickTimers(uint8_t n)
+{
+    if (host_.timers.count(tavi::kTimerPortReopen))
+        view_.OnTimer(tavi::kTimerPortReopen);
+    for (unsigned k = n * 7u; k > 0 && host_.timers.count(tavi::kTimerHandshake); --k)
+        view_.OnTimer(tavi::kTimerHandshake);
+}
+
+// The control-data page's value write to the control it shows, with its
+// value, float, text and data fields.
+void Session::WriteValue(uint16_t id, tavi::ByteReader& in)
+{
+    tavi::panel::WriteValue write{in.U32Be(), {}};
+    write.fields.selectedId = id;
+    write.fields.floatValue = std::bit_cast<float>(in.U32Be());
+    auto text = in.Bytes(in.U8());
+    write.fields.text.assign(text.begin(), text.end());
+    for (uint16_t& d : write.fields.data)
+        d = in.U16Be();
+    view_.OnPanelCmd(write);
+}
+
+// The control panel's requests, as its pages send them; a and b name the
+// control of a select, a read and a value write (one of the page's when a
+// has bit 7 set).
 void Session::Panel(tavi::ByteReader& in)
 {
     namespace panel = tavi::panel;
@@ -478,7 +510,7 @@ void Session::Panel(tavi::ByteReader& in)
         line_.Downloads(resource_);
         view_.OnPanelCmd(panel::Erase{bool(a & 1)}); // the open document's file
         break;
-    case 9: view_.OnPanelCmd(panel::WriteValue{uint32_t(a) << 8 | b}); break;
+    case 9: WriteValue(id, in); break;
     case 10: view_.OnPanelCmd(panel::Download{bool(a & 1)}); break;
     default: view_.OnPanelCmd(panel::Select{tavi::kNoBody}); break;
     }
@@ -488,11 +520,15 @@ void Session::Panel(tavi::ByteReader& in)
 //   0 connect                        1 erase and download the file
 //   2 [n][n bytes] arrive in one read  3 [n][n bytes] an identification answer
 //   4 [cmd] an acknowledgement frame   5 [pick][type][4 bytes] a report (0xEB)
-//   6 [n] n * 7 ticks of timer 2       7 a silence
+//   6 [n] timer 3 ends the second before a reopening (when it runs), then
+//         n * 7 ticks of timer 2 (while it runs)
+//   7 a silence
 //   8 [kind][e] the device hangs up, the wait or a read fails with error e
 //   9 [k][e] the k-th next packet's write fails with error e
 //  10 [k] the port opens or closes; k % 4 > 0: the next open fails so
-//  11 [what][a][b] a panel request    12 [mode] the simulator mode
+//  11 [what][a][b] a panel request (Panel); a value write (what % 12 = 9)
+//     then [u32 value][u32 float][n][n bytes of text][4 x u16 data]
+//  12 [mode] the simulator mode
 //  13 [p] the presence watch ticks with the device p (0 gone, 1 same, 2 another)
 //  14 [u16][e] the stream's write of that block fails with error e
 //  15 [cmd][n][n bytes] any frame of the module
@@ -524,10 +560,7 @@ void Session::Step(tavi::ByteReader& in)
         Deliver({LineEvent::Bytes, tavi::EncodeFrame(tavi::kCmdReport, data)});
         break;
     }
-    case 6:
-        for (unsigned n = in.U8() * 7u; n > 0 && host_.timers.count(tavi::kTimerHandshake); --n)
-            view_.OnTimer(tavi::kTimerHandshake);
-        break;
+    case 6: TickTimers(in.U8()); break;
     case 7: Deliver({LineEvent::Silence}); break;
     case 8: {
         const uint8_t kind = in.U8() % 3;

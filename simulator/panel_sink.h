@@ -17,8 +17,10 @@ struct HandshakeAnswer;
 enum class PanelPage : uint8_t { Download, CtrlKey, NumKey, CtrlData };
 
 // Why a connect ended before the module answered: the port's device went
-// away (or could not be opened again), or the user closed the port.
-enum class ConnectEnd : uint8_t { PortLost, PortClosed };
+// away (or could not be opened again), the user closed the port, the port
+// was not open when the connect was asked for, or the user chose another
+// simulator mode.
+enum class ConnectEnd : uint8_t { PortLost, PortClosed, PortNotOpen, ModeChanged };
 
 class PanelSink {
 public:
@@ -36,13 +38,15 @@ public:
     virtual void PanelRefreshValue(uint16_t id) { (void)id; }             // control-data page
     // Download page: attempt 1-50 of the identification request, 255 the time-out.
     virtual void PanelShowHandshakeProgress(uint8_t attempt) { (void)attempt; }
-    // Download page: the connect ended with the port closed under it.
+    // Download page: the connect ended before the module answered (or never
+    // began: the port was not open).
     virtual void PanelShowConnectEnded(ConnectEnd why) { (void)why; }
     // Download page: the module's identification answer, whenever it comes.
     virtual void PanelOnHandshakeAnswer(const HandshakeAnswer& answer) { (void)answer; }
     // Download page: bytes of the file sent so far; the file length at the end.
     virtual void PanelShowWriteProgress(uint32_t bytesSent) { (void)bytesSent; }
-    // Download page: the download stopped after bytesSent bytes, a write to the port failed.
+    // Download page: the download stopped after bytesSent bytes: a write to
+    // the port failed, the port went, or the user chose another mode.
     virtual void PanelShowDownloadFailed(uint32_t bytesSent) { (void)bytesSent; }
 };
 

@@ -1,6 +1,7 @@
 // The Config menu's mode commands and their update handlers. A mode sets the
 // port's receive mode and is pushed to the panel pages; it never opens,
-// closes or reconfigures the port otherwise, nor touches a download.
+// closes or reconfigures the port otherwise. Another mode ends what the
+// on-line connection was doing with the module of the old one.
 
 #include "simulator/serial_connection.h"
 
@@ -40,6 +41,8 @@ void SerialConnection::OnModuleUartMode()
 // The port takes receive mode 2 as 0 (frames from the ring).
 void SerialConnection::SetSimulatorMode(uint8_t mode)
 {
+    if (mode != simulatorMode_)
+        online_.LeaveMode();
     simulatorMode_ = mode;
     comPort_.SetReceiveMode(mode);
     ctx_.hosts.panel.PanelSetPortMode(PanelPage::Download, simulatorMode_, uint8_t(online_.Phase()));

@@ -5,12 +5,14 @@
 //
 // Usage: make_fuzz_seeds <out folder>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/body_class.h"
@@ -403,12 +405,26 @@ Bytes OnlineInput(uint8_t flags, uint16_t fileLength, const Bytes& answer, const
     return in;
 }
 
+// A value write's operands after the control (fuzz/online_fuzz.cpp): the
+// value, the float, the text and the four data fields.
+Bytes OnlineValueWrite(uint32_t value, float real, const Bytes& text)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(real);
+    Bytes b{uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value),
+            uint8_t(bits >> 24),  uint8_t(bits >> 16),  uint8_t(bits >> 8),  uint8_t(bits),
+            uint8_t(text.size())};
+    Append(b, text);
+    Append(b, {0, 12, 0, 30, 0, 45, 0, 3});
+    return b;
+}
+
 void OnlineSeeds(SeedOut& out)
 {
     const uint8_t usb = 1, uart = 2, log = 4, answers = 8, acksErase = 16, acksPackets = 32, open = 64, cSeries = 128;
     const uint8_t module = answers | acksErase | acksPackets | open;
     const Bytes h = HandshakeAnswer(0xBBBB0000 | 4300, 800, 480), c = HandshakeAnswer(0xAAAA0000 | 7000, 480, 272);
-    const Bytes connect{0}, download{1}, ticks{6, 8}; // 56 ticks: the first UART request
+    // The second before the UART connect's reopening, then 56 ticks: the first request.
+    const Bytes connect{0}, download{1}, ticks{6, 8};
     auto steps = [](std::initializer_list<Bytes> parts) {
         Bytes s;
         for (const Bytes& p : parts)
@@ -451,12 +467,32 @@ void OnlineSeeds(SeedOut& out)
                                                            {13, 1}, {13, 2}, {9, 0, 3}, {11, 0, 0x5A, 0}})));
     // The panel's packets in each mode, during a download too.
     Bytes panel;
-    for (uint8_t what = 0; what < 12; ++what)
+    for (uint8_t what = 0; what < 12; ++what) {
         Append(panel, {11, what, uint8_t(0x80 | what), what});
+        if (what == 9)
+            Append(panel, OnlineValueWrite(42, 1.5f, {}));
+    }
     out.Write("fuzz_online", "panel", OnlineInput(usb | module | log, 200, h,
                                                   steps({panel, connect, {9, 7, 0}, download, panel, {12, 2}, panel,
                                                          {12, 0}, panel})));
     out.Write("fuzz_online", "panel_soft", OnlineInput(open | log, 200, h, steps({panel, {12, 3}, panel})));
+    // The control-data page writes each of the page's controls, on-line and in soft simulation.
+    const std::pair<uint32_t, Bytes> values[] = {{75, {}}, {1, {}}, {123, {}}, {0, {'a', 'b', 'c'}}, {2, {}}, {1, {}}};
+    Bytes writes;
+    for (uint8_t pick = 0; pick < std::size(values); ++pick) {
+        Append(writes, {11, 9, 0x80, pick});
+        Append(writes, OnlineValueWrite(values[pick].first, -2.25f, values[pick].second));
+    }
+    out.Write("fuzz_online", "value_writes", OnlineInput(usb | open | log, 10, {}, steps({writes, {12, 0}, writes})));
+    // Another mode during a UART connect, its reopening and a download.
+    out.Write("fuzz_online", "mode_during_connect",
+              OnlineInput(uart | open, 10, {}, steps({connect, {12, 1}, ticks, {3, 36}, h, connect, {12, 2}, connect,
+                                                     ticks, {12, 0}, {3, 36}, h})));
+    out.Write("fuzz_online", "mode_during_erase",
+              OnlineInput(uart | open | answers, 4000, h, steps({connect, ticks, download, {12, 1}, connect, download,
+                                                                 {12, 2}})));
+    out.Write("fuzz_online", "mode_during_packets",
+              OnlineInput(usb | open | answers | acksErase, 100, h, steps({connect, download, {12, 2}, {4, 0x12}})));
 }
 
 // ---- fuzz_fonts

@@ -31,21 +31,24 @@ OnlineConnection::~OnlineConnection()
 
 // ---- Connect and identification
 
+// In soft simulation there is no module to connect. During the second
+// before a reopening the port is closed only for a moment: the connect takes
+// the reopening over and starts once the port is open again.
 void OnlineConnection::Connect()
 {
     StopDownload();
     identifying_ = false;
-    if (view_.PortOpen()) {
-        if (view_.SimulatorMode() == kSimulatorUsbDebug) {
-            port_.SetReceiveMode(0);
-            port_.SetRawMode(false);
-            port_.SetFastPoll(true);
-            identifying_ = port_.WritePacket(kCmdIdentify, kIdentificationText);
-        } else if (view_.SimulatorMode() == kSimulatorUartDebug) {
-            ConnectUart();
-        }
-    }
     phase_ = ConnectPhase::Connected;
+    if (view_.SimulatorMode() == kSimulatorSoft)
+        return;
+    if (reopenFor_ != Reopen::None)
+        reopenFor_ = Reopen::Connect;
+    else if (!view_.PortOpen())
+        hosts_.panel.PanelShowConnectEnded(ConnectEnd::PortNotOpen);
+    else if (view_.SimulatorMode() == kSimulatorUartDebug)
+        ConnectUart();
+    else
+        StartIdentification();
 }
 
 // The user powers the module on meanwhile: the port is reopened, and once it
@@ -58,19 +61,29 @@ void OnlineConnection::ConnectUart()
     view_.ReopenPort();
 }
 
+// Frames from the ring from here on; over USB the request goes once, over
+// the UART timer 2 resends it.
+void OnlineConnection::StartIdentification()
+{
+    port_.SetReceiveMode(0);
+    port_.SetRawMode(false);
+    port_.SetFastPoll(true);
+    if (view_.SimulatorMode() == kSimulatorUsbDebug) {
+        identifying_ = port_.WritePacket(kCmdIdentify, kIdentificationText);
+    } else {
+        StartHandshakeResend();
+        identifying_ = true;
+    }
+}
+
 void OnlineConnection::OnPortReopened(bool opened)
 {
     switch (std::exchange(reopenFor_, Reopen::None)) {
     case Reopen::Connect:
-        if (!opened) {
+        if (!opened)
             EndConnect(ConnectEnd::PortLost);
-        } else if (view_.SimulatorMode() == kSimulatorUartDebug) {
-            port_.SetReceiveMode(0);
-            port_.SetRawMode(false);
-            port_.SetFastPoll(true);
-            StartHandshakeResend();
-            identifying_ = true;
-        }
+        else if (view_.SimulatorMode() != kSimulatorSoft)
+            StartIdentification();
         break;
     case Reopen::SessionEnd:
         if (opened) {
@@ -78,6 +91,7 @@ void OnlineConnection::OnPortReopened(bool opened)
             port_.SetFastPoll(false);
         }
         break;
+    case Reopen::Plain:
     case Reopen::None: break;
     }
 }
@@ -93,6 +107,32 @@ void OnlineConnection::OnPortClosed(ConnectEnd why)
         hosts_.panel.PanelShowDownloadFailed(packetBytesSent_);
         EndTransfer();
     }
+}
+
+// The notices left by a stream that has just ended are taken first, so that
+// a finished download finishes as in the old mode. A connect answered
+// already but not yet erased goes back to idle without a word: its answer
+// stays shown.
+void OnlineConnection::LeaveMode()
+{
+    DrainNotices();
+    if (Connecting()) {
+        if (reopenFor_ == Reopen::Connect)
+            reopenFor_ = Reopen::Plain;
+        EndConnect(ConnectEnd::ModeChanged);
+    }
+    if (state_ != DownloadState::Idle) {
+        hosts_.panel.PanelShowDownloadFailed(StopTransfer());
+        EndTransfer();
+    }
+    if (phase_ == ConnectPhase::Connected)
+        phase_ = ConnectPhase::Idle;
+}
+
+// The request is out, or the port is being reopened for it.
+bool OnlineConnection::Connecting() const
+{
+    return identifying_ || reopenFor_ == Reopen::Connect;
 }
 
 // Nothing answers any more: the page says why and the connect starts anew
@@ -277,6 +317,15 @@ void OnlineConnection::EndTransfer()
     state_ = DownloadState::Idle;
     phase_ = ConnectPhase::Idle;
     port_.SetFastPoll(false);
+}
+
+// The bytes that went out: a running stream is stopped first.
+uint32_t OnlineConnection::StopTransfer()
+{
+    if (!stream_.Running())
+        return packetBytesSent_;
+    stream_.Stop();
+    return stream_.BytesSent();
 }
 
 void OnlineConnection::StopDownload()

@@ -6,8 +6,8 @@
 // sends the control panel's packets (keys, select, page, read, clock, reset,
 // number keys, U-disk) to the module. The view forwards to it; the serial
 // connection reaches it through SerialOnline (the module's frames, the port's
-// close and reopening) and answers what it needs of the port through
-// OnlineView.
+// close and reopening, the mode the user leaves) and answers what it needs of
+// the port through OnlineView.
 
 #include <cstdint>
 #include <span>
@@ -50,6 +50,8 @@ public:
     virtual void OnPortClosed(ConnectEnd why) = 0;
     // The reopening asked for is over.
     virtual void OnPortReopened(bool opened) = 0;
+    // The user chooses another simulator mode; the old one still holds.
+    virtual void LeaveMode() = 0;
     // Takes what the download thread queued.
     virtual void DrainNotices() = 0;
 };
@@ -65,7 +67,9 @@ public:
 
     // Panel command 1: stops a running download; over USB sends the
     // identification request once, over the UART reopens the port (after a
-    // second) and then starts the resend timer. The phase is Connected
+    // second) and then starts the resend timer. With the port closed the page
+    // says that it must be opened first; during the second before a reopening
+    // the connect goes on once the port is open again. The phase is Connected
     // afterwards, whatever happened.
     void Connect();
     // Whether an erase request would be taken now: right after a connect
@@ -94,6 +98,11 @@ public:
     // user closed it): a connect still waiting for the module's answer ends,
     // and the programming page says why.
     void OnPortClosed(ConnectEnd why) override;
+    // The user leaves the mode for another: the module the connection
+    // addressed is no longer the user's, so a connect that waits for its
+    // answer (or for its reopening) ends, a download ends with how far it
+    // came, and no answer that comes later starts an erase.
+    void LeaveMode() override;
     // Takes what the download thread queued: progress, its end or a failure.
     void DrainNotices() override;
 
@@ -125,13 +134,17 @@ public:
     void SetDownloadState(DownloadState state) { state_ = state; }
 
 private:
-    // What the reopening in progress is for.
-    enum class Reopen : uint8_t { None, Connect, SessionEnd };
+    // What the reopening in progress is for; Plain: nothing follows it (the
+    // connect it was for has ended).
+    enum class Reopen : uint8_t { None, Plain, Connect, SessionEnd };
 
     bool SendLogged(uint8_t cmd, std::span<const uint8_t> data, bool sendable);
     bool ReadImage(const std::string& path, uint32_t fileLength, std::vector<uint8_t>& image);
     void StopDownload();
+    uint32_t StopTransfer();
     void ConnectUart();
+    void StartIdentification();
+    bool Connecting() const;
     void EndConnect(ConnectEnd why);
     void OnIdentificationAnswer(const ComEvent& event);
     void OnEraseDone();

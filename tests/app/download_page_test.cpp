@@ -260,9 +260,11 @@ TEST(DownloadPageConnect, SendsTheModeAndFollowsTheHandshake)
     EXPECT_EQ(zh.page.ProgressText(), "超时,请重新开始...");
 }
 
-// The port closed under a connect: the counter gives way to the reason, in
-// the edition's words, and the buttons are those of the mode without a connect.
-TEST(DownloadPageConnect, APortClosedUnderTheConnectIsShown)
+// A connect that ended before the module answered (the port closed under it,
+// not open at all, another mode chosen): the counter gives way to the reason,
+// in the edition's words, and the buttons are those of the mode without a
+// connect.
+TEST(DownloadPageConnect, AConnectThatEndedShowsWhy)
 {
     struct Case {
         Edition edition;
@@ -274,6 +276,10 @@ TEST(DownloadPageConnect, APortClosedUnderTheConnectIsShown)
         {Edition::English, ConnectEnd::PortClosed, "Port closed, please restart..."},
         {Edition::Chinese, ConnectEnd::PortLost, "端口已断开,请重新开始..."},
         {Edition::Chinese, ConnectEnd::PortClosed, "端口已关闭,请重新开始..."},
+        {Edition::English, ConnectEnd::PortNotOpen, "Port not open, please open it first..."},
+        {Edition::Chinese, ConnectEnd::PortNotOpen, "端口未打开,请先打开端口..."},
+        {Edition::English, ConnectEnd::ModeChanged, "Mode changed, please restart..."},
+        {Edition::Chinese, ConnectEnd::ModeChanged, "模式已改变,请重新开始..."},
     };
     for (const Case& c : cases) {
         PageFixture f(c.edition);

@@ -5,8 +5,10 @@
 
 #include "platform/serial_device.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,7 @@ struct FakeLine {
     int readError = 0;                      // every read fails with it
     int reads = 0;
     int writeError = 0;
+    size_t failWritesFrom = SIZE_MAX; // the writes from this one on fail with EPIPE
     int writing = 0;         // writes in progress
     bool overlapped = false; // two writes were ever in progress at once
     std::vector<std::vector<uint8_t>> writes;
@@ -131,6 +134,8 @@ public:
         --line_->writing;
         if (line_->writeError)
             return {0, line_->writeError};
+        if (line_->writes.size() >= line_->failWritesFrom)
+            return {0, EPIPE};
         line_->writes.push_back(std::move(copy));
         line_->handedOut.push_back(bytes);
         return {bytes.size(), 0};

@@ -1,7 +1,8 @@
 // The on-line connection and its port, over a scripted line: the second
 // before a reopening runs on timer 3 while the window lives on, a connect
-// ends when its port goes, and the erase is refused for an identification
-// answer the view is not waiting for.
+// ends when its port goes or is not open, a connect or a download ends when
+// the user chooses another mode, and the erase is refused for an
+// identification answer the view is not waiting for.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <functional>
+#include <numeric>
 
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/module_peer.h"
@@ -68,6 +71,29 @@ struct LinkedModule {
         view().OnPanelConnect();
         ASSERT_TRUE(rig.EndReopenWait());
         rig.Tick(kTimerHandshake, requests * 50);
+    }
+    void ChooseMode(uint8_t mode)
+    {
+        switch (mode) {
+        case kSimulatorSoft: view().OnSoftSimulateMode(); break;
+        case kSimulatorUsbDebug: view().OnModuleUsbMode(); break;
+        default: view().OnModuleUartMode(); break;
+        }
+    }
+    // The page's erase request after each answer, as the programming page
+    // sends it; the view's answers to it.
+    std::shared_ptr<std::vector<PanelAnswer>> EraseAfterEachAnswer()
+    {
+        auto answers = std::make_shared<std::vector<PanelAnswer>>();
+        rig.host.onAnswer = [this, answers] { answers->push_back(view().OnPanelCmd(panel::Erase{false})); };
+        return answers;
+    }
+    // An acknowledgement of the module (the erase's or a packet's) is handled.
+    void Acknowledge(uint8_t cmd)
+    {
+        const size_t before = rig.host.progress.size();
+        line->Arrive(EncodeFrame(cmd, {}));
+        ASSERT_TRUE(rig.host.PumpUntil(view(), [&] { return rig.host.progress.size() > before; }));
     }
     // The module's answer arrives and is handled.
     bool Answer()
@@ -203,15 +229,10 @@ TEST(ConnectEnds, ClosingThePortEndsAConnectThatWaitsForTheModule)
 
 TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
 {
-    const auto eraseAfterEachAnswer = [](LinkedModule& m) {
-        auto answers = std::make_shared<std::vector<PanelAnswer>>();
-        m.rig.host.onAnswer = [&m, answers] { answers->push_back(m.view().OnPanelCmd(panel::Erase{false})); };
-        return answers;
-    };
     {
         SCOPED_TRACE("unasked");
         LinkedModule m(kSimulatorUsbDebug);
-        auto answers = eraseAfterEachAnswer(m);
+        auto answers = m.EraseAfterEachAnswer();
         ASSERT_TRUE(m.Answer());
         EXPECT_EQ(*answers, std::vector<PanelAnswer>{PanelAnswer{}});
         EXPECT_EQ(m.Writes(kCmdErase), 0u);
@@ -219,7 +240,7 @@ TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
     {
         SCOPED_TRACE("asked, then again during the download");
         LinkedModule m(kSimulatorUsbDebug);
-        auto answers = eraseAfterEachAnswer(m);
+        auto answers = m.EraseAfterEachAnswer();
         m.view().OnPanelConnect();
         ASSERT_TRUE(m.Answer());
         ASSERT_TRUE(m.Answer());
@@ -230,7 +251,7 @@ TEST(EraseAnswer, OnlyAnAnswerToTheConnectStartsTheErase)
     {
         SCOPED_TRACE("late, after the UART time-out");
         LinkedModule m(kSimulatorUartDebug);
-        auto answers = eraseAfterEachAnswer(m);
+        auto answers = m.EraseAfterEachAnswer();
         m.ConnectUart(51);
         ASSERT_EQ(m.rig.host.handshake.back(), kHandshakeTimedOut);
         ASSERT_TRUE(m.rig.EndReopenWait());
@@ -258,21 +279,223 @@ TEST(DownloadEnds, ALostPortEndsATransferThatWaitsForTheModule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkedModule m(kSimulatorUsbDebug);
-        m.rig.host.onAnswer = [&m] { m.view().OnPanelCmd(panel::Erase{false}); };
+        m.EraseAfterEachAnswer();
         m.view().OnPanelConnect();
         ASSERT_TRUE(m.Answer());
         ASSERT_EQ(m.view().DownloadState(), 1);
-        for (int k = 0; k < c.acknowledgements; ++k) {
-            const size_t before = m.rig.host.progress.size();
-            m.line->Arrive(EncodeFrame(k == 0 ? kCmdErase : kCmdDataPacket, {}));
-            ASSERT_TRUE(m.rig.host.PumpUntil(m.view(), [&] { return m.rig.host.progress.size() > before; }));
-        }
+        for (int k = 0; k < c.acknowledgements; ++k)
+            m.Acknowledge(k == 0 ? kCmdErase : kCmdDataPacket);
         m.Unplug();
         EXPECT_EQ(m.rig.host.failures, std::vector<uint32_t>{c.bytesSent});
         EXPECT_EQ(m.view().DownloadState(), 0);
         EXPECT_EQ(m.view().ConnectPhase(), 0);
         EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
     }
+}
+
+// ---- Connect with the port closed
+
+TEST(ConnectWithThePortClosed, ThePageSaysToOpenItFirst)
+{
+    for (uint8_t mode : {kSimulatorUsbDebug, kSimulatorUartDebug}) {
+        SCOPED_TRACE(int(mode));
+        LinkedModule m(mode);
+        m.view().OnOpenClosePort();
+        ASSERT_FALSE(m.view().PortOpen());
+        m.view().OnPanelConnect();
+        EXPECT_EQ(m.rig.host.connectEnds, std::vector<ConnectEnd>{ConnectEnd::PortNotOpen});
+        EXPECT_EQ(m.view().ConnectPhase(), 1);
+        EXPECT_FALSE(m.Running(kTimerPortReopen));
+        EXPECT_FALSE(m.Running(kTimerHandshake));
+        EXPECT_EQ(m.Writes(kCmdIdentify), 0u);
+        EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
+    }
+}
+
+// The port is closed for the second before a reopening (after a UART
+// session's end, or for a connect that another mode ended): a connect then
+// takes the reopening over and goes on once the port is open.
+TEST(ConnectWithThePortClosed, InTheSecondBeforeAReopeningTheConnectGoesOnOnceOpen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LinkedModule&)> closeForASecond;
+        uint32_t handshakeTimer; // over the UART
+    };
+    const Case cases[] = {
+        {"after the UART time-out", [](LinkedModule& m) { m.ConnectUart(51); }, 5},
+        {"a UART connect given up for USB",
+         [](LinkedModule& m) {
+             m.view().OnPanelConnect();
+             m.view().OnModuleUsbMode();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedModule m(kSimulatorUartDebug);
+        c.closeForASecond(m);
+        ASSERT_FALSE(m.view().PortOpen());
+        m.rig.host.connectEnds.clear();
+        const size_t requests = m.Writes(kCmdIdentify);
+        m.view().OnPanelConnect();
+        EXPECT_TRUE(m.rig.host.connectEnds.empty());
+        ASSERT_TRUE(m.rig.EndReopenWait());
+        if (c.handshakeTimer) {
+            EXPECT_EQ(m.rig.host.runningTimers[kTimerHandshake], c.handshakeTimer);
+            m.rig.Tick(kTimerHandshake, 50);
+        }
+        EXPECT_EQ(m.Writes(kCmdIdentify), requests + 1);
+        EXPECT_EQ(m.view().ConnectPhase(), 1);
+    }
+}
+
+// ---- Another mode ends what the connection did with the module of the old one
+
+TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
+{
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        std::function<void(LinkedModule&)> connect;
+        std::vector<uint8_t> modes; // chosen one after the other
+    };
+    const auto uartResend = [](LinkedModule& m) { m.ConnectUart(16); };
+    const auto press = [](LinkedModule& m) { m.view().OnPanelConnect(); };
+    const Case cases[] = {
+        {"UART resend, to USB", kSimulatorUartDebug, uartResend, {kSimulatorUsbDebug}},
+        {"UART resend, to soft simulation", kSimulatorUartDebug, uartResend, {kSimulatorSoft}},
+        {"UART reopening, to USB", kSimulatorUartDebug, press, {kSimulatorUsbDebug}},
+        {"UART reopening, to USB and back", kSimulatorUartDebug, press, {kSimulatorUsbDebug, kSimulatorUartDebug}},
+        {"USB request, to UART", kSimulatorUsbDebug, press, {kSimulatorUartDebug}},
+        {"USB request, to soft simulation", kSimulatorUsbDebug, press, {kSimulatorSoft}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedModule m(c.mode);
+        auto erases = m.EraseAfterEachAnswer();
+        c.connect(m);
+        const size_t requests = m.Writes(kCmdIdentify);
+        for (uint8_t mode : c.modes)
+            m.ChooseMode(mode);
+        EXPECT_EQ(m.rig.host.connectEnds, std::vector<ConnectEnd>{ConnectEnd::ModeChanged});
+        EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
+        if (m.Running(kTimerPortReopen)) {
+            ASSERT_TRUE(m.rig.EndReopenWait()) << "the port opens again all the same";
+        }
+        EXPECT_TRUE(m.view().PortOpen());
+        EXPECT_EQ(m.view().ConnectPhase(), 0);
+        EXPECT_FALSE(m.Running(kTimerHandshake)) << "no handshake in the new mode";
+        EXPECT_EQ(m.Writes(kCmdIdentify), requests);
+        if (m.view().SimulatorMode() == kSimulatorSoft)
+            continue; // the module's answer is a command from an MCU there
+        ASSERT_TRUE(m.Answer());
+        EXPECT_EQ(*erases, std::vector<PanelAnswer>{PanelAnswer{}}) << "a late answer starts no erase";
+        EXPECT_EQ(m.Writes(kCmdErase), 0u);
+        EXPECT_EQ(m.view().DownloadState(), 0);
+    }
+    LinkedModule same(kSimulatorUsbDebug);
+    auto erases = same.EraseAfterEachAnswer();
+    same.view().OnPanelConnect();
+    same.view().OnModuleUsbMode();
+    EXPECT_TRUE(same.rig.host.connectEnds.empty());
+    ASSERT_TRUE(same.Answer());
+    EXPECT_EQ(*erases, (std::vector<PanelAnswer>{{true, true}})) << "the same mode chosen again ends nothing";
+}
+
+TEST(ModeChange, AnotherModeEndsADownloadThatWaitsForTheModule)
+{
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        int acknowledgements; // the erase's, then the packets'
+        uint8_t to;
+        uint32_t bytesSent;
+    };
+    const Case cases[] = {
+        {"USB packets, waiting for the erase, to UART", kSimulatorUsbDebug, 0, kSimulatorUartDebug, 0},
+        {"USB packets, waiting for the second acknowledgement, to UART", kSimulatorUsbDebug, 2, kSimulatorUartDebug,
+         64},
+        {"UART stream, waiting for the erase, to USB", kSimulatorUartDebug, 0, kSimulatorUsbDebug, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedModule m(c.mode);
+        m.EraseAfterEachAnswer();
+        if (c.mode == kSimulatorUartDebug)
+            m.ConnectUart(1);
+        else
+            m.view().OnPanelConnect();
+        ASSERT_TRUE(m.Answer());
+        ASSERT_NE(m.view().DownloadState(), 0);
+        for (int k = 0; k < c.acknowledgements; ++k)
+            m.Acknowledge(k == 0 ? kCmdErase : kCmdDataPacket);
+        const size_t packets = m.Writes(kCmdDataPacket);
+        m.ChooseMode(c.to);
+        EXPECT_EQ(m.rig.host.failures, std::vector<uint32_t>{c.bytesSent});
+        EXPECT_EQ(m.view().DownloadState(), 0);
+        EXPECT_EQ(m.view().ConnectPhase(), 0);
+        EXPECT_TRUE(m.view().PortOpen());
+        EXPECT_FALSE(m.Running(kTimerPortReopen));
+        EXPECT_TRUE(m.rig.host.messages.empty()) << "no box";
+
+        // Late acknowledgements, then an answer behind them: nothing goes on.
+        m.line->Arrive(EncodeFrame(kCmdErase, {}));
+        m.line->Arrive(EncodeFrame(kCmdDataPacket, {}));
+        ASSERT_TRUE(m.Answer());
+        EXPECT_EQ(m.Writes(kCmdDataPacket), packets);
+        EXPECT_EQ(m.Writes(kCmdErase), 1u);
+        EXPECT_EQ(m.view().DownloadState(), 0);
+    }
+}
+
+// Soft simulation stays refused while a download runs.
+TEST(ModeChange, SoftSimulationWaitsForTheDownload)
+{
+    LinkedModule m(kSimulatorUsbDebug);
+    m.EraseAfterEachAnswer();
+    m.view().OnPanelConnect();
+    ASSERT_TRUE(m.Answer());
+    m.view().OnSoftSimulateMode();
+    EXPECT_EQ(m.rig.host.messages, std::vector<std::string>{"Tvr file downloading....!!Error"});
+    EXPECT_EQ(m.view().SimulatorMode(), kSimulatorUsbDebug);
+    EXPECT_EQ(m.view().DownloadState(), 1);
+    EXPECT_TRUE(m.rig.host.failures.empty());
+    m.Acknowledge(kCmdErase);
+    EXPECT_EQ(m.rig.host.progress.back(), 32u) << "the download goes on";
+}
+
+// A stream that runs is stopped: its writes end where the page says. The line
+// refuses writes long before the file's end, so the stream never finishes
+// before the mode changes.
+TEST(ModeChange, AnotherModeStopsARunningStream)
+{
+    constexpr uint32_t kLength = 4u << 20;
+    LinkedModule m(kSimulatorUsbDebug);
+    m.view().OnPanelConnect();
+    ASSERT_TRUE(m.Answer());
+    const std::string path = m.rig.Folder() + "stream.bin";
+    std::ofstream(path, std::ios::binary).write(std::vector<char>(kLength, 0x5A).data(), kLength);
+    ASSERT_TRUE(m.view().Online().StartDownload(path, kLength, true));
+    size_t erase = 0;
+    {
+        std::lock_guard lock(m.line->mutex);
+        erase = m.line->writes.size();
+        m.line->failWritesFrom = erase + kLength / kDownloadBlock / 2;
+    }
+    m.line->Arrive(EncodeFrame(kCmdErase, {}));
+    ASSERT_TRUE(m.rig.host.PumpUntil(m.view(), [&] { return m.view().Online().BytesSent() > 0; }));
+
+    m.view().OnModuleUartMode();
+    ASSERT_EQ(m.rig.host.failures.size(), 1u);
+    std::lock_guard lock(m.line->mutex);
+    const size_t streamed = std::accumulate(m.line->writes.begin() + ptrdiff_t(erase), m.line->writes.end(), size_t(0),
+                                            [](size_t n, const Bytes& w) { return n + w.size(); });
+    EXPECT_EQ(m.rig.host.failures[0], streamed) << "how far it came";
+    EXPECT_LT(streamed, kLength);
+    EXPECT_EQ(m.view().DownloadState(), 0);
+    EXPECT_EQ(m.view().ConnectPhase(), 0);
+    EXPECT_TRUE(m.view().PortOpen());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,11 +162,21 @@ public:
         calls_.Add(why == ConnectEnd::PortClosed ? "online port closed" : "online port lost");
     }
     void OnPortReopened(bool opened) override { calls_.Add("online reopened " + Num(opened)); }
+    // Leaving may end a connect: the phase is then phaseAfterLeaving.
+    void LeaveMode() override
+    {
+        calls_.Add("online leave mode");
+        if (onLeave)
+            onLeave();
+        phase = phaseAfterLeaving.value_or(phase);
+    }
     void DrainNotices() override { calls_.Add("online drain"); }
 
     ConnectPhase phase = ConnectPhase::Idle;
+    std::optional<ConnectPhase> phaseAfterLeaving;
     DownloadState state = DownloadState::Idle;
     bool takesFrames = false;
+    std::function<void()> onLeave;
 
 private:
     Calls& calls_;
@@ -270,7 +281,29 @@ TEST(SerialConnectionRooms, AModeIsToldToEveryPanelPageAndSoftSimulationWaitsFor
     r.serial.OnSoftSimulateMode();
     EXPECT_EQ(r.serial.SimulatorMode(), kSimulatorSoft);
     EXPECT_EQ(r.serial.OnUpdateModuleUartMode().enabled, false);
-    EXPECT_TRUE(r.calls.lines.empty()) << "a mode asks nothing of the other rooms";
+    EXPECT_EQ(r.calls.lines, Strings(3, "online leave mode")) << "a mode asks nothing of the other rooms";
+}
+
+// The on-line connection leaves the old mode while it still holds, and the
+// pages hear of the new one with the phase that leaving left; the same mode
+// chosen again leaves nothing.
+TEST(SerialConnectionRooms, AnotherModeIsLeftBeforeThePagesHearOfIt)
+{
+    SerialRig r;
+    r.serial.OnModuleUartMode();
+    r.calls.lines.clear();
+    r.host.Clear();
+    r.online.phase = ConnectPhase::Connected;
+    r.online.phaseAfterLeaving = ConnectPhase::Idle;
+    r.online.onLeave = [&r] { r.calls.Add("in mode " + Num(r.serial.SimulatorMode())); };
+
+    r.serial.OnModuleUartMode();
+    r.serial.OnOnlineDebugMode();
+    EXPECT_TRUE(r.calls.lines.empty()) << "still the UART";
+    r.serial.OnModuleUsbMode();
+    EXPECT_EQ(r.calls.lines, (Strings{"online leave mode", "in mode 2"}));
+    EXPECT_EQ(r.host.CallsStartingWith("Download.SetPortMode"),
+              (Strings{"Download.SetPortMode 2 1", "Download.SetPortMode 1 0"}));
 }
 
 TEST(SerialConnectionRooms, InSoftSimulationAFrameIsACommandForTheRoomThatDoesIt)
@@ -328,6 +361,7 @@ TEST(SerialConnectionRooms, OnUsbEveryFrameGoesToTheOnlineConnectionAndNothingRu
     SerialRig r;
     r.pages.Add(kButtonId, kButtonType);
     r.serial.OnModuleUsbMode();
+    r.calls.lines.clear();
     r.online.takesFrames = false;
     r.serial.OnCommRx(r.Frame(0xE8, {0x00, 0x05}));
     r.serial.OnCommRx(r.Frame(kCmdReport, {0x01, 0x2D, kButtonReport, 0x04, 0x01, 0, 0}));
@@ -342,6 +376,7 @@ TEST(SerialConnectionRooms, OnTheUartAReportTheConnectionLeavesIsLoggedAndMirror
     ValueBody& button = r.pages.Add(kButtonId, kButtonType);
     button.ReportToMcu = 1;
     r.serial.OnModuleUartMode();
+    r.calls.lines.clear();
 
     r.serial.OnCommRx(r.Frame(kCmdReport, {0x01, 0x2D, kButtonReport, 0x04, 0x01, 0, 0}));
     EXPECT_EQ(button.ops, Strings{Num(kOpSet) + " 1"});
