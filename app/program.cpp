@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QTranslator>
 
 #include "app/app_icons.h"
@@ -9,6 +10,7 @@
 #include "app/simulate_app.h"
 #include "app/simulate_doc_adapter.h"
 #include "app/simulate_view_adapter.h"
+#include "platform/termination_signals.h"
 
 namespace tavi {
 namespace {
@@ -28,11 +30,45 @@ AppParts RealParts(Edition edition)
     return parts;
 }
 
+// Ends every event loop, a modal dialog's too, when a termination signal
+// arrives, so that the program ends as when its window is closed.
+class EndOnSignal {
+public:
+    explicit EndOnSignal(TerminationSignals& source) : source_(source)
+    {
+        if (source.fd() < 0)
+            return;
+        notifier_ = std::make_unique<QSocketNotifier>(source.fd(), QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnSignal(); });
+    }
+
+    // The signal that came, 0 while none has.
+    int Signal() const { return signal_; }
+    // The status of a program that a signal ended.
+    int ExitCode() const { return 128 + signal_; }
+
+private:
+    void OnSignal()
+    {
+        const int signal = source_.Take();
+        if (signal == 0 || signal_ != 0)
+            return;
+        signal_ = signal;
+        QCoreApplication::exit(ExitCode());
+    }
+
+    TerminationSignals& source_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    int signal_ = 0;
+};
+
 } // namespace
 
 int RunProgram(Edition edition, int argc, char** argv)
 {
+    TerminationSignals termination; // before QApplication starts a thread
     QApplication application(argc, argv);
+    const EndOnSignal endOnSignal(termination);
     const AppLocale locale = MakeAppLocale(edition, QLocale::system().uiLanguages());
     application.setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     application.setApplicationName(DocumentField(locale, kDocTitle));
@@ -40,7 +76,11 @@ int RunProgram(Edition edition, int argc, char** argv)
     const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations(application, locale);
 
     CTavi_SimulateApp app(locale, RealParts(edition));
-    if (!app.InitInstance(application.arguments().mid(1))) {
+    const bool started = app.InitInstance(application.arguments().mid(1));
+    if (endOnSignal.Signal() != 0) {
+        return endOnSignal.ExitCode(); // it came while a dialog of the start was open
+    }
+    if (!started) {
         return 1;
     }
     return application.exec();

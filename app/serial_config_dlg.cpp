@@ -32,6 +32,10 @@ void CSerialConfigDlg::BuildLayout(const AppLocale& locale)
     portList_->setObjectName(QStringLiteral("port"));
     portList_->setEditable(true);  // a pseudo-terminal path can be typed
     portList_->setInsertPolicy(QComboBox::NoInsert);
+    // A path is taken as typed: no inline completion grows a folder's name into
+    // a device beneath it for Return to accept, and no entry in other case takes
+    // its place. The drop-down offers the entries.
+    portList_->setCompleter(nullptr);
     portList_->setMinimumContentsLength(16);
     baudList_->setObjectName(QStringLiteral("baud"));
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/mem_cache_dlg.h"
 #include "app/msg_dlg.h"
@@ -135,6 +137,37 @@ TEST(SerialConfigDlg, TypedPathIsAccepted)
     EXPECT_EQ(f.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(f.dialog.Port(), "/dev/pts/3");
     EXPECT_EQ(f.dialog.Baud(), 57600);
+}
+
+// What is typed and confirmed with Return is the path, however it begins like
+// a listed entry or the path used before: the field completes nothing.
+TEST(SerialConfigDlg, TypedPathAndReturnTakeThePathAsTyped)
+{
+    EnsureQtApp();
+    struct Case {
+        const char* earlier;  // the configured path, offered in the list
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"/dev/pts/17", "/dev/pts/1"},  // a prefix of the path used before
+        {"/dev/pts/17", "/dev/pts"},    // the folder of the path used before
+        {"/dev/ttyS0", "/dev/ttyusb0"}, // a listed path in other case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SerialFixture f(QString::fromLatin1(c.earlier), 9600);
+        QLineEdit& field = *Combo(f.dialog, "port").lineEdit();
+        QApplication::setActiveWindow(&f.dialog); // typed into the focused field, as a user does
+        field.setFocus();
+        field.clear();
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(&field, typed);
+        EXPECT_EQ(field.text(), typed);
+        QTest::keyClick(&field, Qt::Key_Return);
+        EXPECT_EQ(f.dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(f.dialog.Port(), typed);
+        EXPECT_TRUE(f.messages.runs.empty());
+    }
 }
 
 TEST(SerialConfigDlg, CancelKeepsTheCallersValues)

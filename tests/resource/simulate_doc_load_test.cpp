@@ -449,6 +449,28 @@ TEST_F(DocTest, LargeAreaGoesToAPrivateTemporaryFile)
     EXPECT_FALSE(PathExists(temp));
 }
 
+// Only the user may read and write the item data's file, and it goes with the
+// data it holds: at a reload of the same file, and with the document.
+TEST_F(DocTest, TemporaryFileIsTheUsersAloneAndGoesWithTheDocument)
+{
+    std::string temp;
+    {
+        CTavi_SimulateDoc doc = MakeDoc();
+        ASSERT_TRUE(doc.OnOpenDocument(Write("big.tvr", OneItemFile(kTenMiB, 0x4000 + kTenMiB))));
+        temp = doc.TempFilePath();
+        struct stat st {};
+        ASSERT_EQ(::stat(temp.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+
+        ASSERT_TRUE(doc.ReloadFromDisk());
+        EXPECT_FALSE(PathExists(temp));
+        temp = doc.TempFilePath();
+        EXPECT_TRUE(PathExists(temp));
+    }
+    EXPECT_FALSE(PathExists(temp));
+}
+
 TEST_F(DocTest, TemporaryFileGoneOrClosedReadsNothing)
 {
     CTavi_SimulateDoc doc = MakeDoc();

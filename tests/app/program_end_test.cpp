@@ -1,0 +1,283 @@
+// The program itself, ended by a signal the way a terminal (Ctrl+C: SIGINT;
+// closing it: SIGHUP) or the end of a session (SIGTERM) ends it: it leaves
+// its event loops, a modal dialog's too, and ends through its destructors with
+// the signal's status, so that the temporary file of the item data goes too.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
+#include "writers/tvr_writer.h"
+
+extern char** environ;
+
+namespace tavi::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far longer than a start takes under the sanitizers; waited out only when the program fails.
+constexpr auto kPatience = std::chrono::seconds(30);
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A signal mask line of /proc/<pid>/status ("SigBlk:", "SigCgt:").
+uint64_t StatusMask(pid_t pid, const std::string& key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size()), nullptr, 16);
+    return 0;
+}
+
+// Until the program blocks or catches all three, a signal ends it on the spot.
+bool TakesTerminationSignals(pid_t pid)
+{
+    const uint64_t all = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+    return ((StatusMask(pid, "SigBlk:") | StatusMask(pid, "SigCgt:")) & all) == all;
+}
+
+std::string DescribeStatus(int status)
+{
+    if (WIFEXITED(status))
+        return "exited with " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return std::string("killed by ") + strsignal(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+// The names created in a folder while it is watched.
+class CreatedNames {
+public:
+    explicit CreatedNames(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+    }
+    ~CreatedNames()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    CreatedNames(const CreatedNames&) = delete;
+    CreatedNames& operator=(const CreatedNames&) = delete;
+
+    std::vector<std::string> Read() const
+    {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got = 0;
+        while ((got = read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    names.emplace_back(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+
+std::vector<std::string> TemporaryFilesOf(const std::vector<std::string>& names)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : names)
+        if (name.rfind("tempsimulate", 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// The English program on a file, with its own temporary folder, settings and
+// runtime folder, its output in a file, and the termination signals at their
+// defaults and unblocked, as a shell starts it in the foreground.
+class ProgramRun {
+public:
+    ProgramRun(const fs::path& home, const fs::path& temporary, const fs::path& file)
+        : output_(home / "output.txt")
+    {
+        std::vector<std::string> env = ChildEnvironment(home, temporary);
+        std::vector<char*> envp;
+        for (std::string& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = TAVI_PROGRAM_EN;
+        std::string path = file.string();
+        char* argv[] = {program.data(), path.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, envp.data()) != 0)
+            pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ProgramRun()
+    {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Its wait status once it has ended; none while it still runs.
+    std::optional<int> WaitForEnd()
+    {
+        WaitFor([this] {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_)
+                status_ = status;
+            return status_.has_value();
+        });
+        return status_;
+    }
+
+    std::string Output() const
+    {
+        std::ifstream file(output_);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    static std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& temporary)
+    {
+        const std::vector<std::string> own = {
+            "TMPDIR=" + temporary.string(),
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_RUNTIME_DIR=" + home.string(),
+            "QT_QPA_PLATFORM=offscreen",
+        };
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const std::string key = text.substr(0, text.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& mine : own)
+                replaced = replaced || mine.rfind(key, 0) == 0;
+            if (!replaced)
+                env.push_back(text);
+        }
+        env.insert(env.end(), own.begin(), own.end());
+        return env;
+    }
+
+    fs::path output_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// A resource file with one page and one item of the given size; 10 MiB of
+// items ask the memory-cache question.
+fs::path WriteResourceFile(const fs::path& path, size_t itemBytes)
+{
+    TvrWriter writer;
+    writer.header.width = 320;
+    writer.header.height = 240;
+    writer.AddItem({0x22, 0, 0, 0, std::vector<uint8_t>(itemBytes, 0x5A)});
+    TvrPage page;
+    page.name = {'p', '0'};
+    writer.AddPage(page);
+    EXPECT_TRUE(writer.WriteTo(path.string()));
+    return path;
+}
+
+TEST(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        bool largeItemData;  // kept in a temporary file: the question's dialog takes the signal
+    };
+    const Case cases[] = {
+        {"Ctrl+C at the memory-cache question", SIGINT, true},
+        {"the session's end at the question", SIGTERM, true},
+        {"the terminal closed at the question", SIGHUP, true},
+        {"the session's end in the main loop", SIGTERM, false},
+    };
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const fs::path large = WriteResourceFile(scratch.path / "large.tvr", 10u << 20);
+    const fs::path small = WriteResourceFile(scratch.path / "small.tvr", 64);
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path temporary = scratch.path / ("tmp" + std::to_string(run++));
+        ASSERT_TRUE(fs::create_directory(temporary));
+        const CreatedNames created(temporary);
+        ProgramRun program(scratch.path, temporary, c.largeItemData ? large : small);
+        ASSERT_GT(program.pid(), 0);
+
+        EXPECT_TRUE(WaitFor([&] { return TakesTerminationSignals(program.pid()); }));
+        kill(program.pid(), c.signal);
+        const std::optional<int> status = program.WaitForEnd();
+        ASSERT_TRUE(status) << "still running after the signal\n" << program.Output();
+        EXPECT_EQ(DescribeStatus(*status), "exited with " + std::to_string(128 + c.signal)) << program.Output();
+        if (c.largeItemData) {
+            EXPECT_EQ(TemporaryFilesOf(created.Read()).size(), 1u);
+        }
+        EXPECT_TRUE(TemporaryFilesOf(NamesIn(temporary)).empty());
+    }
+}
+
+} // namespace
+} // namespace tavi::test
