@@ -167,6 +167,20 @@ protected:
         return nullptr;
     }
 
+    // The pages that hold number boxes, each with its first box, in page order.
+    struct NumberBoxPage {
+        uint16_t page;
+        CTavi_BodyNumberEdit* box;
+    };
+    std::vector<NumberBoxPage> NumberBoxPages() const
+    {
+        std::vector<NumberBoxPage> pages;
+        for (uint16_t page = 0; page < PageCount(); ++page)
+            if (CTavi_BodyNumberEdit* box = FirstNumberBoxOf(page))
+                pages.push_back({page, box});
+        return pages;
+    }
+
     // A command packet of the MCU, as the serial line hands it to the view.
     void McuCommand(uint8_t cmd, std::vector<uint8_t> data)
     {
@@ -473,12 +487,9 @@ TEST_P(DemoFileTest, EveryPageWithNumberBoxesLoadsAKeypadThatKeepsItsKeys)
 // keypad, X closes it with the value kept, digits and OK store them.
 TEST_P(TouchDemoFileTest, NumberBoxesOpenTheKeypadOnTheFirstVisitOfTheirPage)
 {
-    size_t pages = 0;
-    for (uint16_t page = 0; page < PageCount(); ++page) {
-        CTavi_BodyNumberEdit* box = FirstNumberBoxOf(page);
-        if (!box)
-            continue;
-        ++pages;
+    const std::vector<NumberBoxPage> pages = NumberBoxPages();
+    EXPECT_EQ(pages.size(), 2u);
+    for (const auto& [page, box] : pages) {
         view->GuiSwitch(page);
         const auto keyAt = [&](uint8_t code) {
             const CTavi_NumberInputBox& keypad = view->NumberKeypad();
@@ -507,7 +518,6 @@ TEST_P(TouchDemoFileTest, NumberBoxesOpenTheKeypadOnTheFirstVisitOfTheirPage)
         EXPECT_FALSE(view->NumberKeypad().Shown);
         EXPECT_EQ(box->GetValueAsUInt(), 42u) << "page " << page;
     }
-    EXPECT_EQ(pages, 2u);
 }
 
 // A module without touch has no keypad pop-up: on the first visit to each
@@ -516,12 +526,9 @@ TEST_P(TouchDemoFileTest, NumberBoxesOpenTheKeypadOnTheFirstVisitOfTheirPage)
 TEST_P(KeysDemoFileTest, NumberBoxesAreEditedByKeysOnTheFirstVisitOfTheirPage)
 {
     const auto key = [this](uint8_t code) { view->OnKeyMsg(code, kKeyEventClick, 0); };
-    size_t pages = 0;
-    for (uint16_t page = 0; page < PageCount(); ++page) {
-        CTavi_BodyNumberEdit* box = FirstNumberBoxOf(page);
-        if (!box)
-            continue;
-        ++pages;
+    const std::vector<NumberBoxPage> pages = NumberBoxPages();
+    EXPECT_EQ(pages.size(), 2u);
+    for (const auto& [page, box] : pages) {
         view->GuiSwitch(page);
         McuCommand(0xC2, {}); // number keys off
         key(kModuleKeyTab);
@@ -535,7 +542,6 @@ TEST_P(KeysDemoFileTest, NumberBoxesAreEditedByKeysOnTheFirstVisitOfTheirPage)
             key(code);
         EXPECT_EQ(box->GetValueAsUInt(), 42u) << "page " << page << ": digits typed";
     }
-    EXPECT_EQ(pages, 2u);
 }
 
 // No page of the file worked by keys offers the keypad it lacks: none is
