@@ -2,9 +2,11 @@
 // position: the page engine puts the page back that far past the rectangle
 // when it hides the slider, and no further. The track runs the rectangle's
 // length and is centred across it, so only its frame, a track or thumb
-// thicker than the rectangle, and a thumb whose margins let it pass the
-// track's ends reach outside. The picture kinds' pictures are taken at the
-// size their boxes have (the track's, the fill's, the record's thumb size).
+// thicker than the rectangle, a thumb whose margins let it pass the track's
+// ends (or its bevel, with more rings than the thumb has pixels) and a
+// colour fill without a thumb reach outside. The picture kinds' pictures are
+// taken at the size their boxes have (the track's, the fill's, the record's
+// thumb size).
 
 #include <algorithm>
 
@@ -83,6 +85,13 @@ CTavi_BodySliderCtrl::Travel CTavi_BodySliderCtrl::ThumbStartTravel() const
 CTavi_BodySliderCtrl::Box CTavi_BodySliderCtrl::TrackWithFill(const Travel& thumbStarts) const
 {
     Box box = Ordered(track_.x1, track_.x2, track_.y1, track_.y2);
+    if (kind_ != kSliderColors) {
+        // The pictures are drawn from the track's corner as the screen takes
+        // it: a centred track that starts before column (row) 0 has them
+        // start there, as far past its other side.
+        const int32_t dx = std::max(0, -track_.x1), dy = std::max(0, -track_.y1);
+        box = {box.x1 + dx, box.x2 + dx, box.y1 + dy, box.y2 + dy};
+    }
     if (kind_ == kSliderLevel)
         return box;
     const uint16_t size = Horizontal() ? thumbWidth_ : thumbHeight_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/slider/slider.h"
@@ -384,6 +385,60 @@ TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BuildSlider(c.record, &screen.driver)->DrawingReach(), c.reach);
+    }
+}
+
+// A track thicker than the rectangle is centred across it. Where that puts
+// its start before the screen's first row (column), a colour track is cut
+// there, but the picture kinds draw the track's and the fill's pictures from
+// the screen's edge, so they reach as much further on the other side: what
+// a level at either edge draws is its rectangle grown by its reach.
+TEST(SliderReach, PicturesOfATrackStartingBeforeTheScreenAreDrawnFromItsEdge)
+{
+    const auto solid = [](uint16_t width, uint16_t height, uint16_t color) {
+        std::vector<uint16_t> pixels(size_t(width) * height, color);
+        pixels.back() = 0x1234; // the corners are no key
+        return Rgb565Item(width, height, pixels);
+    };
+    struct Case {
+        const char* name;
+        SliderRecord record;
+        SideReach reach;
+    };
+    // Rows (columns) 0-39 for a track centred at -5..34.
+    const Case cases[] = {
+        {"lying at the top", {.id = 123, .rect = {40, 0, 179, 29}, .kind = kSliderLevel, .trackHeight = 40},
+         {0, 0, 0, 10}},
+        {"standing at the left",
+         {.id = 124, .rect = {0, 10, 29, 109}, .orientation = 1, .kind = kSliderLevel, .trackWidth = 40},
+         {0, 0, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool lying = c.record.orientation == 0;
+        PictureDoc doc;
+        TvrWriter w;
+        w.AddItem(lying ? solid(140, 40, kTrack) : solid(40, 100, kTrack)); // 0 track
+        w.AddItem(lying ? solid(140, 40, kFill) : solid(40, 100, kFill));   // 1 fill
+        ASSERT_TRUE(doc.Open(w));
+        SliderScreen s;
+        s.screen.driver.SetDocument(&doc.doc());
+        SliderRecord r = c.record;
+        r.trackPicture = 0, r.fillPicture = 1;
+        auto slider = BuildSlider(r, &s.screen.driver);
+        slider->SetValue(50);
+        slider->Draw();
+        int x1 = 240, y1 = 120, x2 = -1, y2 = -1;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 240; ++x)
+                if (s.screen.Px(x, y) != kScreenPx)
+                    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+        EXPECT_EQ(slider->DrawingReach(), c.reach);
+        const SideReach reach = slider->DrawingReach();
+        EXPECT_EQ(x1, r.rect.x0 - int(reach.left));
+        EXPECT_EQ(y1, r.rect.y0 - int(reach.top));
+        EXPECT_EQ(x2, r.rect.x1 + int(reach.right));
+        EXPECT_EQ(y2, r.rect.y1 + int(reach.bottom));
     }
 }
 
