@@ -68,7 +68,7 @@ int RunProgram(Edition edition, int argc, char** argv)
 {
     TerminationSignals termination; // before QApplication starts a thread
     QApplication application(argc, argv);
-    const EndOnSignal endOnSignal(termination);
+    EndOnSignal endOnSignal(termination); // not const: the signal's arrival changes it
     const AppLocale locale = MakeAppLocale(edition, QLocale::system().uiLanguages());
     application.setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     application.setApplicationName(DocumentField(locale, kDocTitle));
