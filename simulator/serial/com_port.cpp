@@ -168,17 +168,23 @@ bool CComPort::WriteTx(std::span<const uint8_t> bytes)
     return false;
 }
 
-// Only what was queued when the drain began: a line faster than the window
-// would otherwise keep it here, unpainted and deaf to the user. What came
-// meanwhile waits for the next turn of the window's event loop.
-size_t CComPort::DrainEvents(const std::function<void(const ComEvent&)>& handle)
+// Only what was queued when the drain began, and for one slice of time at
+// most: a line faster than the window, or frames slower to run than the line
+// brings them (a page's transition), would otherwise keep it here, unpainted
+// and deaf to the user. What is left waits for the next turn of the window's
+// event loop.
+size_t CComPort::DrainEvents(const std::function<void(const ComEvent&)>& handle, std::chrono::milliseconds slice)
 {
+    const auto until = std::chrono::steady_clock::now() + slice;
     size_t handled = 0;
-    for (size_t queued = queue_.Size(); handled < queued; ++handled) {
+    for (size_t queued = queue_.Size(); handled < queued;) {
         std::optional<ComEvent> event = queue_.Pop();
         if (!event)
             break;
         handle(*event);
+        ++handled;
+        if (std::chrono::steady_clock::now() >= until)
+            break;
     }
     queue_.WakeIfQueued();
     return handled;

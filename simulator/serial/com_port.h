@@ -19,6 +19,7 @@
 #include "simulator/serial/com_receiver.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,10 @@ struct ComOpenAttempt {
     SerialOpenResult result;
     uint32_t baud = 0;
 };
+
+// How long one drain may keep the window before it lets it paint and take
+// input.
+inline constexpr std::chrono::milliseconds kDrainSlice{50};
 
 class CComPort {
 public:
@@ -80,9 +85,11 @@ public:
     bool WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data);
 
     // Hands each event of the current opening that was queued when the call
-    // began to handle, in order; returns how many were handled. The listener
-    // is told again when more events wait.
-    size_t DrainEvents(const std::function<void(const ComEvent&)>& handle);
+    // began to handle, in order, until the slice of time is over (at least
+    // one); returns how many were handled. The listener is told again when
+    // more events wait.
+    size_t DrainEvents(const std::function<void(const ComEvent&)>& handle,
+                       std::chrono::milliseconds slice = kDrainSlice);
     // The current opening; queued events carry it.
     uint32_t Generation() const { return queue_.Generation(); }
     // What the queued events hold now, and the most they held in this opening

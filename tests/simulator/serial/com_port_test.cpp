@@ -346,9 +346,9 @@ TEST_F(PortOnFake, AFullQueueHoldsTheReadsBackAndThePauseIsNoSilence)
 }
 
 // A line faster than the window: one drain takes what was queued when it
-// began, so the window gets back to its own events in between, and the
-// listener is told again of what came meanwhile.
-TEST_F(PortOnFake, ADrainTakesWhatWasQueuedWhenItBeganAndTellsOfTheRest)
+// began, for one slice of time at most, so the window gets back to its own
+// events in between, and the listener is told again of what is left.
+TEST_F(PortOnFake, ADrainTakesWhatWasQueuedWhenItBeganForASliceAndTellsOfTheRest)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(port.StartMonitoring());
@@ -380,6 +380,18 @@ TEST_F(PortOnFake, ADrainTakesWhatWasQueuedWhenItBeganAndTellsOfTheRest)
 
     port.DrainEvents([&](const ComEvent& e) { arrivals.Take(e); });
     EXPECT_EQ(arrivals.next, 5u);
+    EXPECT_EQ(arrivals.wrong, 0u);
+
+    // Frames slower to run than the line brings them: a drain ends with its
+    // slice of time, here after the first frame, and tells of the rest.
+    line->Arrive(test::NumberedFrames(5, 3));
+    ASSERT_TRUE(queued(3));
+    for (uint32_t next = 6; next <= 8; ++next) {
+        const size_t before = owner.notices();
+        EXPECT_EQ(port.DrainEvents([&](const ComEvent& e) { arrivals.Take(e); }, std::chrono::milliseconds(0)), 1u);
+        EXPECT_EQ(arrivals.next, next);
+        EXPECT_EQ(owner.notices() > before, next < 8) << "told again only while frames wait";
+    }
     EXPECT_EQ(arrivals.wrong, 0u);
 }
 
