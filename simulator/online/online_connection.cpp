@@ -112,7 +112,8 @@ void OnlineConnection::OnPortClosed(ConnectEnd why)
 // The notices left by a stream that has just ended are taken first, so that
 // a finished download finishes as in the old mode. A connect answered
 // already but not yet erased goes back to idle without a word: its answer
-// stays shown.
+// stays shown. The line is watched at its normal pace again, as after the
+// reopening that ends a session.
 void OnlineConnection::LeaveMode()
 {
     DrainNotices();
@@ -127,6 +128,7 @@ void OnlineConnection::LeaveMode()
     }
     if (phase_ == ConnectPhase::Connected)
         phase_ = ConnectPhase::Idle;
+    port_.SetFastPoll(false);
 }
 
 // The request is out, or the port is being reopened for it.

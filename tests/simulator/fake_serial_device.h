@@ -25,6 +25,7 @@ struct FakeLine {
     int opens = 0; // successful openings
     bool woken = false;
     int silences = 0;                       // waits to end as timed out
+    int waitMs = 0;                         // the time-out of the receiver's latest wait on the device
     std::deque<std::vector<uint8_t>> inbound; // one read each
     int readError = 0;                      // every read fails with it
     int reads = 0;
@@ -81,9 +82,13 @@ public:
 
     // Blocks until the test scripts something or the port wakes it; a read
     // failure is scripted as a device that is always readable.
-    SerialWaitResult Wait(int, bool watchDevice) override
+    SerialWaitResult Wait(int timeoutMs, bool watchDevice) override
     {
         std::unique_lock lock(line_->mutex);
+        if (watchDevice && line_->waitMs != timeoutMs) {
+            line_->waitMs = timeoutMs;
+            line_->changed.notify_all();
+        }
         for (;;) {
             if (line_->woken) {
                 line_->woken = false;

@@ -65,6 +65,12 @@ struct LinkedModule {
                                     [cmd](const Bytes& w) { return w.size() > 2 && w[2] == cmd; }));
     }
     bool Running(uint32_t id) const { return rig.host.runningTimers.count(id) != 0; }
+    // Until the receive thread waits on the line with this time-out.
+    bool WaitsOnTheLineFor(int ms)
+    {
+        std::unique_lock lock(line->mutex);
+        return line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->waitMs == ms; });
+    }
     // A UART connect up to its first requests.
     void ConnectUart(int requests)
     {
@@ -386,6 +392,7 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
         EXPECT_TRUE(m.view().PortOpen());
         EXPECT_EQ(m.view().ConnectPhase(), 0);
         EXPECT_FALSE(m.Running(kTimerHandshake)) << "no handshake in the new mode";
+        EXPECT_TRUE(m.WaitsOnTheLineFor(kSlowPollMs)) << "the line is watched at its normal pace again";
         EXPECT_EQ(m.Writes(kCmdIdentify), requests);
         if (m.view().SimulatorMode() == kSimulatorSoft)
             continue; // the module's answer is a command from an MCU there
