@@ -76,7 +76,9 @@ TvrItem Palette16Bars(uint16_t width)
     TvrItem item{4, width, kPictureH, 0, {}};
     for (uint32_t i = 0; i < 16; ++i)
         PutU16Le(item.data, Rgb565(i * 17, i * 17, 255 - i * 17));
-    const uint32_t bar = width / 15; // 15 bars across the picture, 8 pixels wide in the format picture
+    // 15 bars across the picture (8 pixels wide in the format picture); a
+    // picture narrower than 15 pixels shows a bar a pixel.
+    const uint32_t bar = std::max<uint32_t>(width / 15, 1);
     for (uint32_t y = 0; y < kPictureH; ++y)
         for (uint32_t x = 0; x < width; x += 2) {
             uint8_t left = uint8_t((x / bar) & 15), right = uint8_t(((x + 1) / bar) & 15);
