@@ -31,7 +31,7 @@ public:
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
     bool Purge() override { return true; }
-    SerialWaitResult Wait(int, bool) override { return {SerialWait::Woken}; }
+    SerialWaitResult Wait(int, SerialWatch) override { return {SerialWait::Woken}; }
     void Wake() override {}
     SerialIo Read(std::span<uint8_t>) override { return {}; }
     SerialIo Write(std::span<const uint8_t> bytes) override { return {bytes.size(), 0}; }

@@ -132,14 +132,14 @@ public:
         std::erase_if(events_, [](const LineEvent& e) { return e.kind == LineEvent::Bytes; });
         return true;
     }
-    tavi::SerialWaitResult Wait(int, bool watchDevice) override
+    tavi::SerialWaitResult Wait(int, tavi::SerialWatch watch) override
     {
         std::unique_lock lock(mutex_);
-        if (!watchDevice && !woken_)
+        if (!watch.device && !woken_)
             return {tavi::SerialWait::TimedOut}; // the hold-off after a failure
         waiting_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return woken_ || !events_.empty(); });
+        changed_.wait(lock, [&] { return woken_ || (watch.read && !events_.empty()); });
         waiting_ = false;
         if (woken_) {
             woken_ = false;
@@ -148,7 +148,7 @@ public:
         LineEvent& e = events_.front();
         switch (e.kind) {
         case LineEvent::Bytes:
-        case LineEvent::ReadError: return {tavi::SerialWait::Readable};
+        case LineEvent::ReadError: return {tavi::SerialWait::Ready, 0, true, false};
         case LineEvent::Silence: events_.pop_front(); return {tavi::SerialWait::TimedOut};
         case LineEvent::HungUp: events_.pop_front(); return {tavi::SerialWait::HungUp, EIO};
         default: {

@@ -2,12 +2,16 @@
 // through the receiver (ComReceiver: reads, silences, a failing read), the
 // event queue and the frame scanner into the simulation view in one of the
 // simulator modes; every frame the view writes back must be one whole frame.
+// With a small queue the receiver pauses while the queue is full, and the
+// window's drain must wake it as soon as it has made room for a read.
 // With bits 3 and 5 set the same bytes also go over a real pseudo-terminal into a
-// CComPort with its receive thread, whose events the view handles too.
+// CComPort with its receive thread, whose events the view handles too, in
+// drains that end with their slice of time after every event when bit 7 is set.
 // The input:
 //   byte 0   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
 //            debug chosen from soft), bit 2 fast poll, bits 3 and 5 pseudo-terminal,
-//            bit 4 a failing read after the bytes
+//            bit 4 a failing read after the bytes, bit 6 a small queue,
+//            bit 7 drains of no time
 //   byte 1   how the bytes are cut into reads and silences
 //   the rest: the bytes from the MCU (frames of up to 2046 data bytes).
 #include <fcntl.h>
@@ -17,9 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -62,14 +68,21 @@ void CheckAnswer(std::span<const uint8_t> bytes)
     Check(sink.events == 1 && sink.whole && sink.consumed == bytes.size() && scanner.Pending() == 0);
 }
 
+// The smallest queue the receiver works with.
+constexpr size_t kSmallQueue = tavi::kComLeastQueueBound;
+
 // The line as the receiver and the view's port see it: reads come from the
 // input in pieces, with silences between some; writes are checked and dropped.
+// A wait that leaves the bytes alone is the receiver's pause: the window
+// drains until its drain wakes the receiver.
 class ScriptedLine final : public tavi::SerialDevice {
 public:
     ScriptedLine(std::span<const uint8_t> bytes, uint8_t cut, bool failAtEnd, tavi::ComReceiveControl& control)
         : bytes_(bytes), state_(cut | 1u), failAtEnd_(failAtEnd), control_(control)
     {
     }
+    // Drains one event into the view; false when none was queued.
+    std::function<bool()> drainOne;
     tavi::SerialOpenResult Open(const std::string&, const tavi::SerialSettings&) override
     {
         open_ = true;
@@ -78,13 +91,17 @@ public:
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
     bool Purge() override { return true; }
-    void Wake() override {}
-    tavi::SerialWaitResult Wait(int, bool watchDevice) override
+    void Wake() override { woken_ = true; }
+    tavi::SerialWaitResult Wait(int, tavi::SerialWatch watch) override
     {
         served_ = false;
-        if (!watchDevice || pos_ >= bytes_.size())
+        if (watch.device && !watch.read)
+            return Pause();
+        if (!watch.device || pos_ >= bytes_.size())
             return Finish();
-        return {Next() % 8 == 0 ? tavi::SerialWait::TimedOut : tavi::SerialWait::Readable};
+        if (Next() % 8 == 0)
+            return {tavi::SerialWait::TimedOut};
+        return {tavi::SerialWait::Ready, 0, true, false};
     }
     // One piece a wait, then nothing until the next wait.
     tavi::SerialIo Read(std::span<uint8_t> dest) override
@@ -109,6 +126,17 @@ private:
         state_ = state_ * 1103515245u + 12345u;
         return state_ >> 16;
     }
+    // An empty queue has room for a read, so the drain must have woken the
+    // receiver by then.
+    tavi::SerialWaitResult Pause()
+    {
+        woken_ = false;
+        while (!woken_ && drainOne && drainOne()) {
+        }
+        Check(woken_);
+        woken_ = false;
+        return {tavi::SerialWait::Woken};
+    }
     tavi::SerialWaitResult Finish()
     {
         if (failAtEnd_) {
@@ -124,6 +152,7 @@ private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
     bool served_ = false;
+    bool woken_ = false;
     uint32_t state_;
     bool failAtEnd_;
     int silencesAtEnd_ = 2;
@@ -165,14 +194,22 @@ public:
     void OnComEventsQueued() override {}
 };
 
+// The scripted line takes every write at once: nothing waits to be written.
+class NoOutput final : public tavi::ComLineOutput {
+public:
+    int MsUntilWriteStall() override { return -1; }
+    bool WritePending() override { return false; }
+};
+
 // The bytes over a pseudo-terminal into a port with its receive thread; the
 // view handles what arrives until nothing more comes for 20 ms.
-void OverPseudoTerminal(std::span<const uint8_t> bytes, uint8_t mode, tavi::CTavi_SimulateView& view)
+void OverPseudoTerminal(std::span<const uint8_t> bytes, uint8_t mode, tavi::CTavi_SimulateView& view, size_t bound,
+                        std::chrono::milliseconds slice)
 {
     tavi::test::PtyPair pty;
     Check(pty.ok());
     Wakes wakes;
-    tavi::CComPort port;
+    tavi::CComPort port(tavi::MakeTermiosSerialDevice(), bound);
     Check(port.Open(&wakes, pty.slavePath(), tavi::SerialSettings{115200, 'N', 8, 1}));
     port.SetReceiveMode(mode);
     port.SetFastPoll(true);
@@ -181,7 +218,7 @@ void OverPseudoTerminal(std::span<const uint8_t> bytes, uint8_t mode, tavi::CTav
     const auto handle = [&](const tavi::ComEvent& e) { view.OnCommRx(e); };
     auto last = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(20)) {
-        if (port.DrainEvents(handle) > 0)
+        if (port.DrainEvents(handle, slice) > 0)
             last = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -213,15 +250,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     view.ComPort().Open(&wakes, "scripted", tavi::SerialSettings{115200, 'N', 8, 1});
     SetMode(view, flags & 3);
 
-    tavi::ComEventQueue queue;
+    const size_t bound = (flags & 64) ? kSmallQueue : tavi::kComQueueBound;
+    tavi::ComEventQueue queue([&lineRef] { lineRef.Wake(); }, bound);
     const uint32_t generation = queue.Restart(nullptr);
+    lineRef.drainOne = [&] {
+        std::optional<tavi::ComEvent> event = queue.Pop();
+        if (event)
+            view.OnCommRx(*event);
+        return event.has_value();
+    };
     control.mode = view.SimulatorMode();
     control.fastPoll = (flags & 4) != 0;
-    tavi::ComReceiver receiver(lineRef, queue, control, "scripted", generation);
+    NoOutput output;
+    tavi::ComReceiver receiver(lineRef, queue, control, output, "scripted", generation);
     receiver.Run();
+    Check(queue.PeakHeldBytes() <= bound);
     Drain(queue, view);
     if ((flags & 0x28) == 0x28 && bytes.size() <= 8192)
-        OverPseudoTerminal(bytes, view.SimulatorMode(), view);
+        OverPseudoTerminal(bytes, view.SimulatorMode(), view, bound,
+                           std::chrono::milliseconds((flags & 128) ? 0 : 50));
     view.ComPort().Close();
     return 0;
 }

@@ -13,8 +13,6 @@
 namespace tavi {
 namespace {
 
-constexpr int kWriteStallMs = 1000;
-
 // Raw 8-bit line: no echo, no translation, no signals. VMIN 1 with the
 // non-blocking descriptor makes an empty line read as EAGAIN and only a hang-up
 // read as 0 (with VMIN 0 both would read as 0).
@@ -55,7 +53,7 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
     // TCOFLUSH would drop the tail of a download written just before a reopen.
     bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIFLUSH) == 0; }
-    SerialWaitResult Wait(int timeoutMs, bool watchDevice) override;
+    SerialWaitResult Wait(int timeoutMs, SerialWatch watch) override;
     void Wake() override;
     SerialIo Read(std::span<uint8_t> dest) override;
     SerialIo Write(std::span<const uint8_t> bytes) override;
@@ -63,7 +61,6 @@ public:
 private:
     SerialOpenResult Configure(const SerialSettings& settings);
     SerialOpenResult Refuse(SerialOpenStatus status, int error);
-    bool WaitWritable();
 
     int wakeFd_ = -1;
     int fd_ = -1;
@@ -128,10 +125,13 @@ void TermiosSerialDevice::Close()
     fd_ = -1;
 }
 
-SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, bool watchDevice)
+// Without POLLIN asked for, poll still tells a hang-up or an error, so the
+// device is watched for going away while its bytes are left alone.
+SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, SerialWatch watch)
 {
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
-    nfds_t count = watchDevice && fd_ >= 0 ? 2 : 1;
+    const short events = short((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0));
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, events, 0}};
+    nfds_t count = watch.device && fd_ >= 0 ? 2 : 1;
     int ready = poll(fds, count, timeoutMs);
     if (ready < 0)
         return errno == EINTR ? SerialWaitResult{SerialWait::Woken} : SerialWaitResult{SerialWait::Failed, errno};
@@ -142,10 +142,11 @@ SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, bool watchDevice)
         [[maybe_unused]] ssize_t n = ::read(wakeFd_, &drained, sizeof drained);
         return {SerialWait::Woken};
     }
+    const short got = fds[1].revents;
     // A hang-up or error with nothing left to read would wake every wait at once.
-    if (!(fds[1].revents & POLLIN) && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)))
-        return {SerialWait::HungUp, (fds[1].revents & POLLNVAL) ? EBADF : EIO};
-    return {SerialWait::Readable};
+    if (!(got & POLLIN) && (got & (POLLHUP | POLLERR | POLLNVAL)))
+        return {SerialWait::HungUp, (got & POLLNVAL) ? EBADF : EIO};
+    return {SerialWait::Ready, 0, (got & POLLIN) != 0, (got & POLLOUT) != 0};
 }
 
 void TermiosSerialDevice::Wake()
@@ -177,28 +178,16 @@ SerialIo TermiosSerialDevice::Write(std::span<const uint8_t> bytes)
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
+        if (n > 0)
             done += size_t(n);
+        else if (n < 0 && errno == EINTR)
             continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
+        else if (n < 0 && errno != EAGAIN)
             return {done, errno};
-        if (!WaitWritable())
-            return {done, ETIMEDOUT};
+        else
+            break; // the line is full
     }
     return {done, 0};
-}
-
-bool TermiosSerialDevice::WaitWritable()
-{
-    pollfd fd{fd_, POLLOUT, 0};
-    int ready;
-    do {
-        ready = poll(&fd, 1, kWriteStallMs);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0 && (fd.revents & POLLOUT);
 }
 
 } // namespace

@@ -32,8 +32,15 @@ struct SerialOpenResult {
     int error = 0;               // errno
 };
 
+// What a wait watches besides the wake-up.
+struct SerialWatch {
+    bool device = true; // false: the wake-up alone (the back-off after a failure)
+    bool read = true;   // bytes to read; without it only the device hanging up or failing
+    bool write = false; // room in the line for more bytes
+};
+
 enum class SerialWait {
-    Readable, // the device has bytes (or a condition that a read will report)
+    Ready,    // readable (bytes, or a condition that a read will report) or writable, as the flags say
     TimedOut, // nothing happened for the whole wait
     Woken,    // Wake() was called
     HungUp,   // the device hung up or failed with nothing left to read (error)
@@ -43,6 +50,8 @@ enum class SerialWait {
 struct SerialWaitResult {
     SerialWait status = SerialWait::TimedOut;
     int error = 0;
+    bool readable = false;
+    bool writable = false;
 };
 
 // count bytes moved; error is 0 or an errno. A read with count 0 and no error
@@ -64,14 +73,14 @@ public:
     // queued out is left to go: after a reopen it can only be the tail of
     // what this program wrote before the close, still on its way.
     virtual bool Purge() = 0;
-    // Waits at most timeoutMs for bytes or a wake-up; with watchDevice false
-    // only the wake-up is watched (used to back off after a read failure).
-    virtual SerialWaitResult Wait(int timeoutMs, bool watchDevice) = 0;
+    // Waits at most timeoutMs (-1: no limit) for what watch names or a wake-up.
+    virtual SerialWaitResult Wait(int timeoutMs, SerialWatch watch) = 0;
     // Ends a current or the next Wait with Woken. Safe from any thread.
     virtual void Wake() = 0;
     // Reads what is waiting, up to dest.size(), without blocking.
     virtual SerialIo Read(std::span<uint8_t> dest) = 0;
-    // Writes all the bytes, waiting at most a second for the line to take them.
+    // Writes what the line takes now, without waiting: count may fall short
+    // of the size, and is 0 without an error when the line is full.
     virtual SerialIo Write(std::span<const uint8_t> bytes) = 0;
 };
 

@@ -20,18 +20,35 @@ size_t HeldBy(const ComEvent& event)
 
 } // namespace
 
-ComEventQueue::ComEventQueue(std::function<void()> wakeReceiver) : wakeReceiver_(std::move(wakeReceiver)) {}
+ComEventQueue::ComEventQueue(std::function<void()> wakeReceiver, size_t bound)
+    : wakeReceiver_(std::move(wakeReceiver)), bound_(bound)
+{
+}
 
 uint32_t ComEventQueue::Restart(ComPortListener* listener)
 {
     std::lock_guard lock(mutex_);
-    events_.clear();
-    held_ = 0;
+    DropAll();
     peak_ = 0;
-    receiverWaiting_ = false;
     shown_.reset();
     listener_ = listener;
     return ++generation_;
+}
+
+void ComEventQueue::Stop()
+{
+    std::lock_guard lock(mutex_);
+    DropAll();
+    listener_ = nullptr;
+    ++generation_;
+}
+
+void ComEventQueue::DropAll()
+{
+    notices_.clear();
+    events_.clear();
+    held_ = 0;
+    armedRoom_ = 0;
 }
 
 uint32_t ComEventQueue::Generation() const
@@ -47,11 +64,11 @@ void ComEventQueue::Push(ComEvent event)
         std::lock_guard lock(mutex_);
         if (event.generation != generation_)
             return;
-        if (events_.empty())
+        if (notices_.empty() && events_.empty())
             wake = listener_;
         held_ += HeldBy(event);
         peak_ = std::max(peak_, held_);
-        events_.push_back(std::move(event));
+        (IsPortNotice(event.kind) ? notices_ : events_).push_back(std::move(event));
     }
     if (wake)
         wake->OnComEventsQueued();
@@ -95,15 +112,15 @@ std::optional<ComEvent> ComEventQueue::Pop()
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        while (!events_.empty() && !taken) {
-            held_ -= HeldBy(events_.front());
-            if (events_.front().generation == generation_)
-                taken = std::move(events_.front());
-            events_.pop_front();
-        }
-        // Half the bound: the receiver then reads on while the window drains.
-        wake = receiverWaiting_ && held_ <= kComQueueBound / 2;
-        receiverWaiting_ = receiverWaiting_ && !wake;
+        std::deque<ComEvent>& from = notices_.empty() ? events_ : notices_;
+        if (from.empty())
+            return std::nullopt;
+        held_ -= HeldBy(from.front());
+        taken = std::move(from.front());
+        from.pop_front();
+        wake = armedRoom_ != 0 && held_ + armedRoom_ <= bound_;
+        if (wake)
+            armedRoom_ = 0;
     }
     if (wake && wakeReceiver_)
         wakeReceiver_();
@@ -113,7 +130,7 @@ std::optional<ComEvent> ComEventQueue::Pop()
 size_t ComEventQueue::Size() const
 {
     std::lock_guard lock(mutex_);
-    return events_.size();
+    return notices_.size() + events_.size();
 }
 
 void ComEventQueue::WakeIfQueued()
@@ -121,20 +138,20 @@ void ComEventQueue::WakeIfQueued()
     ComPortListener* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (!events_.empty())
+        if (!notices_.empty() || !events_.empty())
             wake = listener_;
     }
     if (wake)
         wake->OnComEventsQueued();
 }
 
-bool ComEventQueue::HasRoomFor(size_t reserve)
+size_t ComEventQueue::RoomOrArmWake(size_t least)
 {
     std::lock_guard lock(mutex_);
-    if (held_ + reserve <= kComQueueBound)
-        return true;
-    receiverWaiting_ = true;
-    return false;
+    if (held_ + least <= bound_)
+        return bound_ - held_;
+    armedRoom_ = least;
+    return 0;
 }
 
 size_t ComEventQueue::HeldBytes() const

@@ -4,11 +4,16 @@
 // listener is told when the queue stops being empty and must only arrange for
 // the user-interface thread to drain it later.
 //
-// What the queue holds is counted as the events hold it (the event and the
-// bytes and text it owns). The receiver reads only while its next read fits
-// under the bound (HasRoomFor); when it does not, it waits, and the drain that
-// brings the queue down to half the bound wakes it. Notices (boxes, the device
-// gone) are never refused.
+// Notices (error boxes, the device gone) go ahead of the received data: a
+// window that is behind still hears of them at once. What the queue holds is
+// counted as the events hold it (the event and the bytes and text it owns).
+// The receiver reads only as much as fits under the bound (RoomOrArmWake);
+// when not even a small read fits, it waits, and the drain that makes the
+// room wakes it. Notices are never refused.
+//
+// An opening of the port is one generation: Restart begins one, Stop ends it,
+// and each drops what was queued; a push of another generation than the
+// current one is refused, so nothing of a closed opening is ever popped.
 
 #include "simulator/serial/com_event.h"
 
@@ -37,43 +42,50 @@ class ComEventQueue {
 public:
     // wakeReceiver ends the receiver's wait for room; it is called from the
     // draining thread, without the queue's lock.
-    explicit ComEventQueue(std::function<void()> wakeReceiver = {});
+    explicit ComEventQueue(std::function<void()> wakeReceiver = {}, size_t bound = kComQueueBound);
 
     // Starts a new opening: drops what is queued, forgets which error kinds were
     // shown, sets the listener and returns the new generation.
     uint32_t Restart(ComPortListener* listener);
+    // Ends the current opening: drops what is queued and refuses what its
+    // threads may still push.
+    void Stop();
     uint32_t Generation() const;
 
-    // Events of an older generation are dropped.
+    // Events of another generation than the current one are refused.
     void Push(ComEvent event);
     // An error box, the first of its kind in this generation only.
     void PushError(ComErrorKind kind, std::string text, uint32_t generation);
     // The device went away; told once per generation.
     void PushDeviceGone(uint32_t generation);
-    // The next event of the current generation, in the order pushed.
+    // The next notice, else the next event of received data, in the order pushed.
     std::optional<ComEvent> Pop();
-    // How many events are queued (some may belong to an older opening).
+    // How many events are queued.
     size_t Size() const;
     // Tells the listener again when events are still queued: a drain that
     // stopped short leaves them to the next one.
     void WakeIfQueued();
 
-    // True when reserve more bytes fit under the bound. When they do not, the
-    // Pop that brings the queue down to half the bound calls wakeReceiver.
-    bool HasRoomFor(size_t reserve);
+    // The room left under the bound, when at least least bytes fit; else 0,
+    // and the Pop that makes that room will call wakeReceiver.
+    size_t RoomOrArmWake(size_t least);
+    size_t Bound() const { return bound_; }
     // What the queued events hold now, and the most they held since Restart.
     size_t HeldBytes() const;
     size_t PeakHeldBytes() const;
 
 private:
     bool FirstOfKind(ComErrorKind kind, uint32_t generation);
+    void DropAll();
 
     std::function<void()> wakeReceiver_;
+    const size_t bound_;
     mutable std::mutex mutex_;
+    std::deque<ComEvent> notices_;
     std::deque<ComEvent> events_;
     size_t held_ = 0;
     size_t peak_ = 0;
-    bool receiverWaiting_ = false; // HasRoomFor said no; the drain owes a wake
+    size_t armedRoom_ = 0; // the room the receiver waits for; 0: it does not wait
     std::bitset<size_t(ComErrorKind::Count)> shown_;
     uint32_t generation_ = 0;
     ComPortListener* listener_ = nullptr;

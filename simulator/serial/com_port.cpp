@@ -3,6 +3,8 @@
 #include "platform/secure_wipe.h"
 #include "resource/module_packet.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -19,8 +21,8 @@ std::string RateCall(uint32_t baud)
 CComPort::CComPort() : CComPort(MakeTermiosSerialDevice()) {}
 
 // The drain that makes room wakes the receiver from its wait for it.
-CComPort::CComPort(std::unique_ptr<SerialDevice> device)
-    : device_(std::move(device)), queue_([this] { device_->Wake(); })
+CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound)
+    : device_(std::move(device)), queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound))
 {
 }
 
@@ -49,6 +51,7 @@ SerialOpenResult CComPort::OpenDevice(const std::string& devicePath, const Seria
 {
     std::lock_guard lock(writeMutex_);
     device_->Close();
+    outbox_.Clear();
     devicePath_ = devicePath;
     generation_ = generation;
     SerialOpenResult result = device_->Open(devicePath, settings);
@@ -72,7 +75,8 @@ bool CComPort::StartMonitoring()
     // No purge here: Open has purged, and a purge by the starting thread could
     // drop bytes that arrive, or an answer written, after this call returns.
     control_.stop.store(false);
-    receiver_ = std::make_unique<ComReceiver>(*device_, queue_, control_, devicePath_, generation_);
+    receiver_ = std::make_unique<ComReceiver>(*device_, queue_, control_, static_cast<ComLineOutput&>(*this),
+                                             devicePath_, generation_);
     try {
         thread_ = std::thread([receiver = receiver_.get()] { receiver->Run(); });
     } catch (const std::system_error&) {
@@ -85,8 +89,13 @@ bool CComPort::StartMonitoring()
 void CComPort::Close()
 {
     StopThread();
-    std::lock_guard lock(writeMutex_);
-    device_->Close();
+    {
+        std::lock_guard lock(writeMutex_);
+        device_->Close();
+        outbox_.Clear();
+    }
+    outboxMoved_.notify_all();
+    queue_.Stop();
 }
 
 bool CComPort::IsOpen() const
@@ -130,42 +139,122 @@ bool CComPort::WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data)
     if (data.size() <= kShortFrameMaxData) {
         std::lock_guard lock(secretMutex_);
         size_t size = EncodeFrameInto(cmd, data, secretFrame_);
-        written = WriteTx(std::span(secretFrame_).first(size));
+        written = WriteTx(std::span(secretFrame_).first(size), true);
         SecureWipe(std::span(secretFrame_));
     }
     SecureWipe(data);
     return written;
 }
 
+// The download thread waits its turn behind what waits in the outbox, then
+// for its own bytes, so that it never runs ahead of the line and knows when
+// they failed. It gives up when nothing moves the outbox for two stall
+// periods: no receive thread runs to write it.
 bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
 {
-    return WriteTx(bytes);
+    std::unique_lock lock(writeMutex_);
+    if (!WaitForOutbox(lock))
+        return false;
+    const uint64_t lost = outbox_.Lost();
+    Sent sent = SendLocked(bytes, false);
+    if (sent.wakeLine)
+        device_->Wake();
+    const bool taken = sent.error == 0 && WaitForOutbox(lock) && outbox_.Lost() == lost;
+    lock.unlock();
+    return Told(sent) && taken;
 }
 
-// The bytes are the caller's own (a local frame or its block), so two writing
-// threads share nothing but the lock, held for the whole write.
-bool CComPort::WriteTx(std::span<const uint8_t> bytes)
+// Until the outbox is empty; false when the port closed or nothing moved it.
+bool CComPort::WaitForOutbox(std::unique_lock<std::mutex>& lock)
 {
-    int error = 0;
-    std::string devicePath;
-    uint32_t generation = 0;
+    const auto settled = [&] { return !device_->IsOpen() || outbox_.Empty(); };
+    while (!settled()) {
+        const uint64_t seen = outbox_.Progress();
+        if (!outboxMoved_.wait_for(lock, 2 * kWriteStall, [&] { return settled() || outbox_.Progress() != seen; }))
+            return false;
+    }
+    return device_->IsOpen();
+}
+
+bool CComPort::WriteTx(std::span<const uint8_t> bytes, bool secret)
+{
+    Sent sent;
     {
         std::lock_guard lock(writeMutex_);
         if (!device_->IsOpen())
             return false;
-        if (bytes.empty())
-            return true;
-        error = device_->Write(bytes).error;
-        devicePath = devicePath_;
-        generation = generation_;
+        sent = SendLocked(bytes, secret);
     }
-    if (error == 0)
+    if (sent.wakeLine)
+        device_->Wake();
+    return Told(sent);
+}
+
+// Under the write lock. The line takes what it can at once; the rest waits
+// in the outbox behind what waits there already, so writes never mix.
+CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret)
+{
+    if (bytes.empty())
+        return {};
+    if (!outbox_.Empty()) {
+        if (!outbox_.Fits(bytes.size()))
+            return FailedLocked(ENOBUFS);
+        outbox_.Keep(bytes, secret, ComOutbox::Clock::now());
+        return {};
+    }
+    SerialIo io = device_->Write(bytes);
+    if (io.error != 0)
+        return FailedLocked(io.error);
+    outbox_.Keep(bytes.subspan(io.count), secret, ComOutbox::Clock::now());
+    return {0, !outbox_.Empty()};
+}
+
+CComPort::Sent CComPort::FailedLocked(int error) const
+{
+    return {error, false, devicePath_, generation_};
+}
+
+// A failed write is shown (a gone device told), outside the lock.
+bool CComPort::Told(const Sent& sent)
+{
+    if (sent.error == 0)
         return true;
-    if (IsDeviceGoneError(error))
-        queue_.PushDeviceGone(generation);
+    if (IsDeviceGoneError(sent.error))
+        queue_.PushDeviceGone(sent.generation);
     else
-        ShowError(ComErrorKind::Write, "write()", error, devicePath, generation);
+        ShowError(ComErrorKind::Write, "write()", sent.error, sent.devicePath, sent.generation);
     return false;
+}
+
+int CComPort::MsUntilWriteStall()
+{
+    std::lock_guard lock(writeMutex_);
+    std::optional<ComOutbox::Clock::duration> until = outbox_.UntilStall(ComOutbox::Clock::now());
+    if (!until)
+        return -1;
+    return int(std::chrono::ceil<std::chrono::milliseconds>(*until).count());
+}
+
+// On the receive thread: the line has room, or the wait for it ended.
+bool CComPort::WritePending()
+{
+    Sent sent;
+    bool moved = false;
+    {
+        std::lock_guard lock(writeMutex_);
+        const auto now = ComOutbox::Clock::now();
+        const uint64_t progress = outbox_.Progress();
+        int error = outbox_.WriteSome(*device_, now);
+        if (error == 0 && outbox_.DropStalled(now))
+            error = ETIMEDOUT;
+        if (error != 0)
+            sent = FailedLocked(error);
+        moved = outbox_.Progress() != progress;
+    }
+    if (moved)
+        outboxMoved_.notify_all();
+    Told(sent);
+    return moved;
 }
 
 // Only what was queued when the drain began, and for one slice of time at

@@ -2,24 +2,31 @@
 // The serial link: opens a device with its line setting, runs one receive
 // thread that scans the incoming bytes for frames and queues copies of them for
 // the user-interface thread, and writes frames and raw blocks for the
-// user-interface and download threads, one whole write under one lock.
+// user-interface and download threads, each write whole and in order.
 //
 // Delivery: the owner (a ComPortListener) is told from the receive thread that
 // events are queued; the user-interface thread then calls DrainEvents, which
-// hands them over in order. The queue is bounded: while it is full the
-// receive thread leaves the bytes to the driver until the drain wakes it.
-// Closing or reopening the port from inside a handler is safe: the receive
-// thread never blocks on the user-interface thread (a wait for room is ended
-// by the close as by the drain), so the close can always join it.
+// hands them over in order, notices first. The queue is bounded: while it is
+// full the receive thread leaves the bytes to the driver until the drain
+// wakes it. Closing or reopening the port from inside a handler is safe: the
+// receive thread never blocks on the user-interface thread (a wait for room
+// is ended by the close as by the drain), so the close can always join it.
+// The close drops what the opening received and the window has not taken.
+//
+// Writing never waits for the line: what it does not take at once waits in
+// the outbox, which the receive thread writes out as the line takes it. A
+// write that then makes no progress for a second fails with an error box.
 
 #include "platform/serial_device.h"
 #include "resource/module_packet.h"
 #include "simulator/serial/com_event.h"
 #include "simulator/serial/com_event_queue.h"
+#include "simulator/serial/com_outbox.h"
 #include "simulator/serial/com_receiver.h"
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,11 +48,13 @@ struct ComOpenAttempt {
 // input.
 inline constexpr std::chrono::milliseconds kDrainSlice{50};
 
-class CComPort {
+class CComPort final : private ComLineOutput {
 public:
     CComPort(); // over the termios device
-    explicit CComPort(std::unique_ptr<SerialDevice> device);
-    ~CComPort();
+    // queueBound: what received data may hold while the window is behind
+    // (at least kComLeastQueueBound).
+    explicit CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound = kComQueueBound);
+    ~CComPort() override;
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
 
@@ -58,7 +67,9 @@ public:
     bool Open(ComPortListener* owner, const std::string& devicePath, const SerialSettings& settings);
     // Starts the receive thread; true when it runs.
     bool StartMonitoring();
-    // Stops the receive thread and closes the device. Safe when nothing is open.
+    // Stops the receive thread and closes the device; what it received and
+    // the window has not taken, and what waits to be written, are dropped.
+    // Safe when nothing is open.
     void Close();
     bool IsOpen() const;
     const std::string& DevicePath() const { return devicePath_; }
@@ -75,13 +86,18 @@ public:
     void SetRawMode(bool on) { (void)on; }
 
     // Writes 0x55, LEN, cmd, data, SUM, 0xAA: the short form up to 123 data
-    // bytes, the long form above. False when nothing was written (port closed,
-    // more data than the line's ring takes, or a write error, which is shown).
+    // bytes, the long form above. Never waits for the line: true when the
+    // frame was written or waits in the outbox; false when it was not (port
+    // closed, more data than the line's ring takes, a write error or a full
+    // outbox, the last two shown).
     bool WritePacket(uint8_t cmd, std::span<const uint8_t> data);
+    // For the download thread: writes the bytes and waits until the line has
+    // taken them; false when it has not (a failure, shown, or the close).
     bool WriteRaw(std::span<const uint8_t> bytes);
     // A short-form packet that carries a secret (the U-disk password): the
     // frame is built in the port's own buffer, and that buffer and the
-    // caller's data are wiped once the write is done, written or not.
+    // caller's data are wiped once the write is done, written or not; what
+    // waits in the outbox is wiped once it is gone.
     bool WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data);
 
     // Hands each event of the current opening that was queued when the call
@@ -98,19 +114,35 @@ public:
     size_t PeakQueuedBytes() const { return queue_.PeakHeldBytes(); }
 
 private:
+    // What one write met, told after the write lock is left.
+    struct Sent {
+        int error = 0;
+        bool wakeLine = false; // the outbox was empty and holds bytes now
+        std::string devicePath;
+        uint32_t generation = 0;
+    };
+
     void StopThread();
     SerialOpenResult OpenDevice(const std::string& devicePath, const SerialSettings& settings,
                                 uint32_t generation);
     void ShowError(ComErrorKind kind, const std::string& call, int error, const std::string& devicePath,
                    uint32_t generation);
-    bool WriteTx(std::span<const uint8_t> bytes);
+    bool WriteTx(std::span<const uint8_t> bytes, bool secret = false);
+    Sent SendLocked(std::span<const uint8_t> bytes, bool secret);
+    Sent FailedLocked(int error) const;
+    bool Told(const Sent& sent);
+    bool WaitForOutbox(std::unique_lock<std::mutex>& lock);
+    int MsUntilWriteStall() override;
+    bool WritePending() override;
 
     std::unique_ptr<SerialDevice> device_;
     ComEventQueue queue_;
     ComReceiveControl control_;
     std::unique_ptr<ComReceiver> receiver_;
     std::thread thread_;
-    std::mutex writeMutex_; // one whole write; the device's opening and closing
+    std::mutex writeMutex_; // one whole write, the outbox; the device's opening and closing
+    ComOutbox outbox_;
+    std::condition_variable outboxMoved_; // bytes written or dropped
     std::mutex secretMutex_; // the secret frame, taken before writeMutex_
     std::array<uint8_t, kShortFrameMaxData + 5> secretFrame_{};
     std::string devicePath_;

@@ -1,20 +1,19 @@
 #include "simulator/serial/com_receiver.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace tavi {
 namespace {
 
-// The most one read adds to the queue: every event takes at least one byte
-// off the line, holds at most those bytes, and a read's bytes meet at most a
-// ring (or a linear buffer) of bytes kept from before. A silence after it can
-// only report those same bytes.
-constexpr size_t kReadReserve =
-    (kLinearBufferSize + std::max(kRingSize, kLinearBufferSize)) * (sizeof(ComEvent) + 1);
-static_assert(kReadReserve <= kComQueueBound / 2, "a drain to half the bound must make room for a read");
-
 constexpr int kUntilWoken = -1;
+// A line that said it had room and took nothing (a pseudo-terminal can) is
+// tried again after this long instead of being watched, which would spin.
+constexpr int kWriteRetryMs = 10;
+
+int Earliest(int timeoutMs, int otherMs)
+{
+    return timeoutMs == kUntilWoken ? otherMs : std::min(timeoutMs, otherMs);
+}
 
 ComEventKind EventKindOf(ScanEventKind kind)
 {
@@ -32,8 +31,8 @@ ComEventKind EventKindOf(ScanEventKind kind)
 } // namespace
 
 ComReceiver::ComReceiver(SerialDevice& device, ComEventQueue& queue, ComReceiveControl& control,
-                         std::string devicePath, uint32_t generation)
-    : device_(device), queue_(queue), control_(control), devicePath_(std::move(devicePath)),
+                         ComLineOutput& output, std::string devicePath, uint32_t generation)
+    : device_(device), queue_(queue), control_(control), output_(output), devicePath_(std::move(devicePath)),
       generation_(generation), staging_(kLinearBufferSize)
 {
     appliedModeRequests_ = control_.modeRequests.load();
@@ -44,24 +43,27 @@ void ComReceiver::Run()
 {
     while (!control_.stop.load()) {
         ApplyModeRequest();
-        if (HasRoomForARead())
-            WaitOnce();
-        else
-            WaitForRoom();
+        WaitOnce(ReadAllowance() > 0);
     }
 }
 
-bool ComReceiver::HasRoomForARead()
+// The most a read of size bytes can add to the queue: what it takes off the
+// line meets what the scanner keeps, and a silence after it can only report
+// those same bytes.
+size_t ComReceiver::ReadCost(size_t size) const
 {
-    return queue_.HasRoomFor(kReadReserve);
+    return (size + scanner_.Pending()) * kComCostPerByte;
 }
 
-// The window is behind: nothing is read, so the bytes wait in the driver. Only
-// the drain (room again), a mode change or the close ends this wait, and its
-// end is no silence: the scanner keeps what it holds.
-void ComReceiver::WaitForRoom()
+// How many bytes the next read may take: what the queue has room for, up to
+// the staging buffer. 0 when not even the least read fits; the drain that
+// makes room for it then wakes the receiver.
+size_t ComReceiver::ReadAllowance()
 {
-    device_.Wait(kUntilWoken, false);
+    const size_t room = queue_.RoomOrArmWake(ReadCost(kComLeastRead));
+    if (room == 0)
+        return 0;
+    return std::min(staging_.size(), room / kComCostPerByte - scanner_.Pending());
 }
 
 // A mode change drops what the scanner holds; doing it here, between scans,
@@ -75,18 +77,38 @@ void ComReceiver::ApplyModeRequest()
     scanner_.SetReceiveMode(control_.mode.load());
 }
 
-void ComReceiver::WaitOnce()
+// One wait on the line. Reading: for bytes, a silence being one whole period
+// without them. Not reading (the window is behind): for the device going
+// away alone, until the drain (room again), a mode change or the close wakes
+// it; that pause is no silence, so the scanner keeps what it holds. Either
+// way, while output waits, for room to write it, and no longer than until it
+// would stall.
+void ComReceiver::WaitOnce(bool reading)
 {
-    bool fast = control_.fastPoll.load();
+    const bool fast = control_.fastPoll.load();
     scanner_.SetFastPoll(fast);
-    SerialWaitResult wait = device_.Wait(fast ? kFastPollMs : kSlowPollMs, !holdOffDevice_);
+    const int period = fast ? kFastPollMs : kSlowPollMs;
+    const int stallMs = output_.MsUntilWriteStall();
+    const bool writing = stallMs >= 0;
+    const bool watchRoom = writing && !lineRefused_;
+    int timeout = reading ? period : kUntilWoken;
+    if (writing)
+        timeout = Earliest(timeout, watchRoom ? stallMs : std::min(stallMs, kWriteRetryMs));
+    SerialWaitResult wait = device_.Wait(timeout, SerialWatch{!holdOffDevice_, reading, watchRoom});
     holdOffDevice_ = false;
+    lineRefused_ = false;
     switch (wait.status) {
-    case SerialWait::Readable:
-        ReceiveBytes();
+    case SerialWait::Ready:
+        if (watchRoom && wait.writable)
+            lineRefused_ = !output_.WritePending();
+        if (reading && wait.readable)
+            ReceiveBytes();
         break;
     case SerialWait::TimedOut:
-        scanner_.Silence(*this);
+        if (writing)
+            output_.WritePending();
+        if (reading && timeout == period)
+            scanner_.Silence(*this);
         break;
     case SerialWait::HungUp:
         queue_.PushDeviceGone(generation_);
@@ -102,13 +124,13 @@ void ComReceiver::WaitOnce()
 }
 
 // Reads until nothing more is queued, or until the queue has no room for
-// another read. A device that went away is told once, without a box; another
+// another read, each read no more than the queue has room for. A device that went away is told once, without a box; another
 // failed read is shown once. Either way the next wait leaves the device
 // alone, so a dead line never spins.
 void ComReceiver::ReceiveBytes()
 {
-    while (!control_.stop.load() && HasRoomForARead()) {
-        SerialIo io = device_.Read(staging_);
+    for (size_t allowed = ReadAllowance(); !control_.stop.load() && allowed > 0; allowed = ReadAllowance()) {
+        SerialIo io = device_.Read(std::span(staging_).first(allowed));
         if (io.error != 0) {
             if (IsDeviceGoneError(io.error))
                 queue_.PushDeviceGone(generation_);

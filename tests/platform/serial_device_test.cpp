@@ -81,15 +81,19 @@ TEST_F(DeviceOnPty, OpensRawWithTheLineSetting)
 TEST_F(DeviceOnPty, WaitsReadsAndWrites)
 {
     ASSERT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
-    EXPECT_EQ(device->Wait(0, true).status, SerialWait::TimedOut);
+    EXPECT_EQ(device->Wait(0, {}).status, SerialWait::TimedOut);
     device->Wake();
-    EXPECT_EQ(device->Wait(5000, true).status, SerialWait::Woken);
-    EXPECT_EQ(device->Wait(0, true).status, SerialWait::TimedOut); // one wake, one woken wait
+    EXPECT_EQ(device->Wait(5000, {}).status, SerialWait::Woken);
+    EXPECT_EQ(device->Wait(0, {}).status, SerialWait::TimedOut); // one wake, one woken wait
 
     const Bytes sent{0x55, 0x0A, 0x0D, 0x11, 0x13, 0x03, 0xFF}; // no byte is translated or eaten
     ASSERT_TRUE(pty.Write(sent));
-    ASSERT_EQ(device->Wait(5000, true).status, SerialWait::Readable);
-    EXPECT_EQ(device->Wait(0, false).status, SerialWait::TimedOut); // the device is not watched
+    SerialWaitResult ready = device->Wait(5000, {});
+    ASSERT_EQ(ready.status, SerialWait::Ready);
+    EXPECT_TRUE(ready.readable);
+    EXPECT_FALSE(ready.writable) << "not asked for";
+    EXPECT_EQ(device->Wait(0, {.device = false}).status, SerialWait::TimedOut); // the device is not watched
+    EXPECT_EQ(device->Wait(0, {.read = false}).status, SerialWait::TimedOut);   // its bytes are left alone
     Bytes got(64);
     SerialIo io = device->Read(got);
     EXPECT_EQ(io.error, 0);
@@ -102,6 +106,44 @@ TEST_F(DeviceOnPty, WaitsReadsAndWrites)
     io = device->Write(sent);
     EXPECT_EQ(io.count, sent.size());
     EXPECT_EQ(pty.Read(sent.size()), sent);
+}
+
+// A peer that does not read: a write takes what fits and no more, without
+// waiting or failing, and once the peer reads, a wait for room says so and
+// the line takes bytes again. (A pseudo-terminal may say it has room before
+// it takes any: the port backs off then.)
+TEST_F(DeviceOnPty, AFullLineTakesWhatFitsAndTellsWhenItHasRoom)
+{
+    ASSERT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
+    const Bytes block(4096, 0x5A);
+    size_t written = 0;
+    SerialIo io;
+    for (int i = 0; i < 1000; ++i) {
+        io = device->Write(block);
+        ASSERT_EQ(io.error, 0);
+        written += io.count;
+        if (io.count < block.size())
+            break;
+    }
+    ASSERT_LT(io.count, block.size()) << "the line never filled";
+    EXPECT_EQ(device->Write(block).count, 0u);
+
+    EXPECT_EQ(pty.Read(written).size(), written);
+    SerialWaitResult room = device->Wait(5000, {.read = false, .write = true});
+    ASSERT_EQ(room.status, SerialWait::Ready);
+    EXPECT_TRUE(room.writable);
+    EXPECT_FALSE(room.readable);
+    EXPECT_GT(device->Write(block).count, 0u);
+}
+
+// The device going away is heard also by a wait that leaves its bytes unread.
+TEST_F(DeviceOnPty, AHangUpIsHeardWithoutReading)
+{
+    ASSERT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
+    ASSERT_TRUE(pty.Write(Bytes{0x55, 0x03}));
+    EXPECT_EQ(device->Wait(0, {.read = false}).status, SerialWait::TimedOut);
+    pty.HangUp();
+    EXPECT_EQ(device->Wait(5000, {.read = false}).status, SerialWait::HungUp);
 }
 
 TEST_F(DeviceOnPty, OpenFailures)

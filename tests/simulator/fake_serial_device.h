@@ -31,6 +31,7 @@ struct FakeLine {
     int reads = 0;
     int writeError = 0;
     size_t failWritesFrom = SIZE_MAX; // the writes from this one on fail with EPIPE
+    size_t room = SIZE_MAX;           // what the line takes before it is full; a write takes what fits
     int writing = 0;         // writes in progress
     bool overlapped = false; // two writes were ever in progress at once
     std::vector<std::vector<uint8_t>> writes;
@@ -46,6 +47,13 @@ struct FakeLine {
     {
         std::lock_guard lock(mutex);
         ++silences;
+        changed.notify_all();
+    }
+    // The line takes more bytes.
+    void MakeRoom(size_t bytes)
+    {
+        std::lock_guard lock(mutex);
+        room += bytes;
         changed.notify_all();
     }
     // Until the receiver has taken every scripted read and silence.
@@ -81,11 +89,15 @@ public:
     bool Purge() override { return true; }
 
     // Blocks until the test scripts something or the port wakes it; a read
-    // failure is scripted as a device that is always readable.
-    SerialWaitResult Wait(int timeoutMs, bool watchDevice) override
+    // failure is scripted as a device that is always readable. Only a wait
+    // for room in the line ends at its time-out: silences are scripted.
+    SerialWaitResult Wait(int timeoutMs, SerialWatch watch) override
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const bool timed = watch.write && timeoutMs >= 0;
         std::unique_lock lock(line_->mutex);
-        if (watchDevice && line_->waitMs != timeoutMs) {
+        const bool reading = watch.device && watch.read;
+        if (reading && line_->waitMs != timeoutMs) {
             line_->waitMs = timeoutMs;
             line_->changed.notify_all();
         }
@@ -94,14 +106,19 @@ public:
                 line_->woken = false;
                 return {SerialWait::Woken};
             }
-            if (watchDevice && (!line_->inbound.empty() || line_->readError))
-                return {SerialWait::Readable};
-            if (line_->silences > 0 || (!watchDevice && line_->readError)) {
+            const bool readable = reading && (!line_->inbound.empty() || line_->readError);
+            const bool writable = watch.device && watch.write && line_->room > 0;
+            if (readable || writable)
+                return {SerialWait::Ready, 0, readable, writable};
+            if (line_->silences > 0 || (!reading && line_->readError)) {
                 line_->silences = std::max(0, line_->silences - 1);
                 line_->changed.notify_all();
                 return {SerialWait::TimedOut};
             }
-            line_->changed.wait(lock);
+            if (!timed)
+                line_->changed.wait(lock);
+            else if (line_->changed.wait_until(lock, deadline) == std::cv_status::timeout)
+                return {SerialWait::TimedOut};
         }
     }
     void Wake() override
@@ -141,9 +158,16 @@ public:
             return {0, line_->writeError};
         if (line_->writes.size() >= line_->failWritesFrom)
             return {0, EPIPE};
+        const size_t taken = std::min(bytes.size(), line_->room);
+        if (taken == 0)
+            return {};
+        if (line_->room != SIZE_MAX)
+            line_->room -= taken;
+        copy.resize(taken);
         line_->writes.push_back(std::move(copy));
-        line_->handedOut.push_back(bytes);
-        return {bytes.size(), 0};
+        line_->handedOut.push_back(bytes.first(taken));
+        line_->changed.notify_all();
+        return {taken, 0};
     }
 
 private:

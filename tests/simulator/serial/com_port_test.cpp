@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 namespace tavi {
@@ -219,8 +222,8 @@ TEST_F(PortOnFake, AFailedReadInTheReceiveThreadIsToldOnce)
             std::unique_lock lock(line->mutex);
             ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->reads >= 5; }));
         }
-        port.Close();
         std::vector<ComEvent> events = Drain();
+        port.Close();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].kind, c.kind);
         if (c.kind == ComEventKind::Error) {
@@ -393,6 +396,134 @@ TEST_F(PortOnFake, ADrainTakesWhatWasQueuedWhenItBeganForASliceAndTellsOfTheRest
         EXPECT_EQ(owner.notices() > before, next < 8) << "told again only while frames wait";
     }
     EXPECT_EQ(arrivals.wrong, 0u);
+}
+
+// A line that takes only part of a write: the writer does not wait, the
+// receive thread writes the rest once the line has room, and the writes
+// behind it follow in order, never mixed.
+TEST_F(PortOnFake, WhatTheLineDoesNotTakeGoesOutWhenItHasRoomWithoutTheWriterWaiting)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    {
+        std::lock_guard lock(line->mutex);
+        line->room = 10;
+    }
+    const Bytes first = EncodeFrame(0xE9, Bytes{0x00, 0x01});      // 7 bytes
+    const Bytes second = EncodeFrame(0xEB, Bytes(6, 0x22));        // 11 bytes
+    const Bytes third = EncodeFrame(0xE0, Bytes{0x01, 0x02, 0x03}); // 8 bytes
+    EXPECT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
+    EXPECT_TRUE(port.WritePacket(0xEB, Bytes(6, 0x22)));
+    EXPECT_TRUE(port.WritePacket(0xE0, Bytes{0x01, 0x02, 0x03}));
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{first, Bytes(second.begin(), second.begin() + 3)}));
+
+    line->MakeRoom(100);
+    Bytes expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected.insert(expected.end(), third.begin(), third.end());
+    std::unique_lock lock(line->mutex);
+    ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] {
+        size_t n = 0;
+        for (const Bytes& w : line->writes)
+            n += w.size();
+        return n == expected.size();
+    }));
+    Bytes all;
+    for (const Bytes& w : line->writes)
+        all.insert(all.end(), w.begin(), w.end());
+    EXPECT_EQ(all, expected);
+    EXPECT_FALSE(line->overlapped);
+}
+
+// A write that makes no progress for a second fails: its box goes ahead of
+// the frames the window has not taken yet, and the writes behind it still
+// go out once the line takes bytes again.
+TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    {
+        std::lock_guard lock(line->mutex);
+        line->room = 0;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
+    ASSERT_TRUE(port.WritePacket(0xEB, Bytes(6, 0x22)));
+    line->Arrive(test::NumberedFrames(0, 50));
+    const auto queuedMoreThan = [&](size_t bytes) {
+        while (port.QueuedBytes() <= bytes && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return port.QueuedBytes() > bytes;
+    };
+    ASSERT_TRUE(queuedMoreThan(50 * (sizeof(ComEvent) + test::kNumberedDataSize) - 1));
+    ASSERT_TRUE(queuedMoreThan(port.QueuedBytes())) << "the failed write is told";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kWriteStall);
+
+    std::vector<ComEvent> events;
+    port.DrainEvents([&](const ComEvent& event) { events.push_back(event); }, std::chrono::milliseconds(0));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, ComEventKind::Error) << "the box comes before the frames";
+    EXPECT_EQ(events[0].errorText,
+              "WARNING:  write() Failed with the following error: \nConnection timed out\nPort: /dev/fake\n");
+
+    line->MakeRoom(100);
+    std::unique_lock lock(line->mutex);
+    ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return !line->writes.empty(); }));
+    EXPECT_EQ(line->writes[0], EncodeFrame(0xEB, Bytes(6, 0x22))) << "the stalled frame is lost, the next goes";
+}
+
+// What waits for the line is bounded: a write beyond it is refused and shown;
+// the close drops what waits, and a writer waiting for its bytes hears it.
+TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
+{
+    ASSERT_TRUE(Open());
+    {
+        std::lock_guard lock(line->mutex);
+        line->room = 0;
+    }
+    const Bytes data(2000, 0x33);
+    size_t accepted = 0;
+    while (port.WritePacket(0x81, data) && accepted < 1000)
+        ++accepted;
+    EXPECT_EQ(accepted, kOutboxBound / EncodeFrame(0x81, data).size());
+    std::vector<ComEvent> refused = Drain();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].errorText,
+              "WARNING:  write() Failed with the following error: \nNo buffer space available\nPort: /dev/fake\n");
+
+    std::atomic<bool> written{true};
+    std::thread download([&] { written = port.WriteRaw(Bytes(32, 0x44)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    port.Close();
+    download.join();
+    EXPECT_FALSE(written.load());
+    EXPECT_TRUE(Writes().empty());
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(port.WritePacket(0x81, data)) << "the new opening's outbox starts empty";
+}
+
+// The download's writer returns once the line took its block, not before.
+TEST_F(PortOnFake, ARawWriteReturnsOnceTheLineTookItsBytes)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    {
+        std::lock_guard lock(line->mutex);
+        line->room = 10;
+    }
+    std::atomic<bool> done{false};
+    std::thread download([&] {
+        EXPECT_TRUE(port.WriteRaw(Bytes(32, 0x44)));
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done.load());
+    line->MakeRoom(22);
+    download.join();
+    size_t n = 0;
+    for (const Bytes& w : Writes())
+        n += w.size();
+    EXPECT_EQ(n, 32u);
 }
 
 TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)

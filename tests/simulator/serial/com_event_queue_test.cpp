@@ -1,0 +1,105 @@
+// The queue between the receiver and the window: notices first, openings
+// apart, and the receiver's wait for room.
+
+#include "simulator/serial/com_event_queue.h"
+
+#include <gtest/gtest.h>
+
+namespace tavi {
+namespace {
+
+ComEvent Frame(uint32_t generation, uint8_t cmd, size_t size = 4)
+{
+    ComEvent e;
+    e.kind = ComEventKind::Frame;
+    e.generation = generation;
+    e.cmd = cmd;
+    e.bytes.assign(size, cmd);
+    return e;
+}
+
+std::vector<ComEventKind> PopAll(ComEventQueue& queue)
+{
+    std::vector<ComEventKind> kinds;
+    while (std::optional<ComEvent> e = queue.Pop())
+        kinds.push_back(e->kind);
+    return kinds;
+}
+
+// A window that is behind hears at once that the device went away or that a
+// write failed; the frames keep their order.
+TEST(ComEventQueue, NoticesGoAheadOfTheReceivedData)
+{
+    ComEventQueue queue;
+    const uint32_t g = queue.Restart(nullptr);
+    queue.Push(Frame(g, 1));
+    queue.Push(Frame(g, 2));
+    queue.PushError(ComErrorKind::Write, "box", g);
+    queue.Push(Frame(g, 3));
+    queue.PushDeviceGone(g);
+    EXPECT_EQ(queue.Size(), 5u);
+    std::optional<ComEvent> first = queue.Pop();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, ComEventKind::Error);
+    EXPECT_EQ(queue.Pop()->kind, ComEventKind::DeviceGone);
+    for (uint8_t cmd : {1, 2, 3})
+        EXPECT_EQ(queue.Pop()->cmd, cmd);
+    EXPECT_FALSE(queue.Pop());
+    EXPECT_EQ(queue.HeldBytes(), 0u);
+}
+
+// Stop ends the opening: nothing of it is popped afterwards, also what its
+// threads push late; Restart begins the next.
+TEST(ComEventQueue, StopDropsTheOpeningAndRefusesItsLatePushes)
+{
+    ComEventQueue queue;
+    const uint32_t g = queue.Restart(nullptr);
+    for (uint8_t cmd = 0; cmd < 100; ++cmd)
+        queue.Push(Frame(g, cmd));
+    queue.Stop();
+    EXPECT_EQ(queue.Size(), 0u);
+    EXPECT_EQ(queue.HeldBytes(), 0u);
+    queue.Push(Frame(g, 1));
+    queue.PushError(ComErrorKind::Read, "late", g);
+    queue.PushDeviceGone(g);
+    EXPECT_TRUE(PopAll(queue).empty());
+
+    const uint32_t next = queue.Restart(nullptr);
+    EXPECT_NE(next, g);
+    queue.Push(Frame(next, 7));
+    queue.PushError(ComErrorKind::Read, "box", next);
+    EXPECT_EQ(PopAll(queue), (std::vector<ComEventKind>{ComEventKind::Error, ComEventKind::Frame}));
+}
+
+// The receiver that found no room is woken by the pop that makes room for
+// its read, not later; one wait, one wake.
+TEST(ComEventQueue, ThePopThatMakesRoomForAReadWakesTheReceiverOnce)
+{
+    int wakes = 0;
+    const size_t perEvent = sizeof(ComEvent) + 100;
+    ComEventQueue queue([&] { ++wakes; }, 10 * perEvent);
+    const uint32_t g = queue.Restart(nullptr);
+    for (int i = 0; i < 10; ++i)
+        queue.Push(Frame(g, uint8_t(i), 100));
+    EXPECT_EQ(queue.HeldBytes(), 10 * perEvent);
+    EXPECT_EQ(queue.RoomOrArmWake(1), 0u);
+    queue.Pop();
+    EXPECT_EQ(wakes, 1) << "the wait for one byte";
+    EXPECT_EQ(queue.RoomOrArmWake(perEvent), perEvent);
+    queue.Push(Frame(g, 10, 100));
+    EXPECT_EQ(queue.RoomOrArmWake(3 * perEvent), 0u);
+    wakes = 0;
+    queue.Pop();
+    queue.Pop();
+    EXPECT_EQ(wakes, 0);
+    queue.Pop();
+    EXPECT_EQ(wakes, 1) << "room for the read after three pops";
+    queue.Pop();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(queue.RoomOrArmWake(3 * perEvent), 4 * perEvent);
+    queue.Stop();
+    EXPECT_EQ(wakes, 1);
+}
+
+} // namespace
+} // namespace tavi

@@ -1,0 +1,120 @@
+// The outbox alone, over a fake line that takes as many bytes as the test
+// lets it, at points in time the test gives.
+
+#include "simulator/serial/com_outbox.h"
+
+#include "tests/simulator/fake_serial_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace tavi {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = ComOutbox::Clock;
+using std::chrono::milliseconds;
+
+struct OutboxOnFake : ::testing::Test {
+    OutboxOnFake() { line->room = 0; }
+    std::vector<Bytes> Writes()
+    {
+        std::lock_guard lock(line->mutex);
+        return line->writes;
+    }
+    Bytes Line()
+    {
+        Bytes all;
+        for (const Bytes& w : Writes())
+            all.insert(all.end(), w.begin(), w.end());
+        return all;
+    }
+
+    std::shared_ptr<test::FakeLine> line = std::make_shared<test::FakeLine>();
+    test::FakeSerialDevice device{line};
+    ComOutbox outbox;
+    const Clock::time_point t0 = Clock::now();
+};
+
+// Kept writes go out in order as the line takes them, cut where it is full.
+TEST_F(OutboxOnFake, WritesInOrderAsTheLineTakesThem)
+{
+    outbox.Keep(Bytes{1, 2, 3, 4, 5}, false, t0);
+    outbox.Keep(Bytes{6, 7}, false, t0);
+    EXPECT_EQ(outbox.WriteSome(device, t0), 0);
+    EXPECT_TRUE(Writes().empty()) << "the line is full";
+
+    line->MakeRoom(3);
+    EXPECT_EQ(outbox.WriteSome(device, t0), 0);
+    line->MakeRoom(10);
+    EXPECT_EQ(outbox.WriteSome(device, t0), 0);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{1, 2, 3}, {4, 5}, {6, 7}}));
+    EXPECT_TRUE(outbox.Empty());
+    EXPECT_EQ(outbox.Lost(), 0u);
+    EXPECT_FALSE(outbox.UntilStall(t0));
+}
+
+// The first write's second runs from its arrival at the front or its last
+// progress; once over, it is lost whole and the next gets a second of its own.
+TEST_F(OutboxOnFake, AWriteWithoutProgressForASecondIsLostAndTheNextGetsItsOwn)
+{
+    outbox.Keep(Bytes{1, 2, 3, 4}, false, t0);
+    outbox.Keep(Bytes{5, 6}, false, t0 + milliseconds(900));
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(400)), milliseconds(600));
+
+    line->MakeRoom(1);
+    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(500)), 0); // progress at 500 ms
+    EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(1400)));
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1400)), milliseconds(100));
+    EXPECT_TRUE(outbox.DropStalled(t0 + milliseconds(1500)));
+    EXPECT_EQ(outbox.Lost(), 1u);
+
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1500)), milliseconds(1000));
+    EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(2499)));
+    line->MakeRoom(10);
+    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(2499)), 0);
+    EXPECT_EQ(Line(), (Bytes{1, 5, 6}));
+    EXPECT_TRUE(outbox.Empty());
+}
+
+TEST_F(OutboxOnFake, AFailedWriteIsLostWholeAndTold)
+{
+    outbox.Keep(Bytes{1, 2, 3}, false, t0);
+    outbox.Keep(Bytes{4}, false, t0);
+    {
+        std::lock_guard lock(line->mutex);
+        line->room = SIZE_MAX;
+        line->writeError = EPERM;
+    }
+    EXPECT_EQ(outbox.WriteSome(device, t0), EPERM);
+    EXPECT_EQ(outbox.Lost(), 1u);
+    line->writeError = 0;
+    EXPECT_EQ(outbox.WriteSome(device, t0), 0);
+    EXPECT_EQ(Line(), (Bytes{4}));
+}
+
+// The bound counts what is not yet written; the close's drop loses nothing
+// that counts as a failed write.
+TEST_F(OutboxOnFake, TheBoundCountsWhatWaitsAndClearDropsIt)
+{
+    EXPECT_TRUE(outbox.Fits(kOutboxBound));
+    EXPECT_FALSE(outbox.Fits(kOutboxBound + 1));
+    outbox.Keep(Bytes(kOutboxBound - 10, 0x11), false, t0);
+    EXPECT_TRUE(outbox.Fits(10));
+    EXPECT_FALSE(outbox.Fits(11));
+    line->MakeRoom(100);
+    outbox.WriteSome(device, t0);
+    EXPECT_TRUE(outbox.Fits(110));
+    EXPECT_FALSE(outbox.Fits(111));
+
+    const uint64_t progress = outbox.Progress();
+    outbox.Clear();
+    EXPECT_TRUE(outbox.Empty());
+    EXPECT_TRUE(outbox.Fits(kOutboxBound));
+    EXPECT_EQ(outbox.Lost(), 0u);
+    EXPECT_GT(outbox.Progress(), progress) << "a waiting writer sees the drop";
+}
+
+} // namespace
+} // namespace tavi

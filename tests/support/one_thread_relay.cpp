@@ -1,0 +1,78 @@
+#include "tests/support/one_thread_relay.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tavi::test {
+namespace {
+
+int OpenRawSlave(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    return fd;
+}
+
+} // namespace
+
+bool WriteWhole(int fd, const uint8_t* bytes, size_t size, const std::atomic<bool>& stop)
+{
+    while (size > 0 && !stop.load()) {
+        ssize_t n = ::write(fd, bytes, size);
+        if (n > 0) {
+            bytes += n;
+            size -= size_t(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, 100);
+    }
+    return size == 0;
+}
+
+OneThreadRelay::OneThreadRelay()
+{
+    if (program_.ok() && mcu_.ok())
+        mcuSlave_ = OpenRawSlave(mcu_.slavePath());
+    if (mcuSlave_ >= 0)
+        thread_ = std::thread([this] { Run(); });
+}
+
+OneThreadRelay::~OneThreadRelay()
+{
+    stop_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+    if (mcuSlave_ >= 0)
+        ::close(mcuSlave_);
+}
+
+void OneThreadRelay::Run()
+{
+    const int ends[2] = {mcu_.masterFd(), program_.masterFd()};
+    uint8_t buffer[8192];
+    while (!stop_.load()) {
+        pollfd fds[2] = {{ends[0], POLLIN, 0}, {ends[1], POLLIN, 0}};
+        if (poll(fds, 2, 100) <= 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            ssize_t n = ::read(ends[i], buffer, sizeof buffer);
+            if (n > 0)
+                WriteWhole(ends[1 - i], buffer, size_t(n), stop_);
+        }
+    }
+}
+
+} // namespace tavi::test

@@ -1,0 +1,42 @@
+#pragma once
+// Two pseudo-terminals joined as socat joins them: the program opens one
+// (programPath), the MCU plays on the other (mcuFd, a raw slave), and one
+// thread moves the bytes both ways, writing each read whole before it reads
+// again. So while one side does not take its bytes, the relay reads neither.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "tests/support/pty_pair.h"
+
+namespace tavi::test {
+
+class OneThreadRelay {
+public:
+    OneThreadRelay();
+    ~OneThreadRelay();
+    OneThreadRelay(const OneThreadRelay&) = delete;
+    OneThreadRelay& operator=(const OneThreadRelay&) = delete;
+
+    bool ok() const { return mcuSlave_ >= 0; }
+    const std::string& programPath() const { return program_.slavePath(); }
+    int mcuFd() const { return mcuSlave_; }
+
+private:
+    void Run();
+
+    PtyPair program_;
+    PtyPair mcu_;
+    int mcuSlave_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Writes all the bytes to a non-blocking descriptor, waiting for room as
+// long as it takes; false on an error or once stop is set.
+bool WriteWhole(int fd, const uint8_t* bytes, size_t size, const std::atomic<bool>& stop);
+
+} // namespace tavi::test
