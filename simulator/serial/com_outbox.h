@@ -20,8 +20,11 @@
 
 namespace tavi {
 
-// How much may wait for the line: about 5 s of a 115200-baud line.
-inline constexpr size_t kOutboxBound = size_t(64) << 10;
+// How much may wait for the line. Behind a relay that moves both ways in
+// one thread (socat), the answers to a flood go out only as fast as the
+// requests come in, which are shorter: what the window answers in the
+// meantime waits here.
+inline constexpr size_t kOutboxBound = size_t(1) << 20;
 inline constexpr std::chrono::milliseconds kWriteStall{1000};
 
 class ComOutbox {

@@ -7,13 +7,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "platform/file_util.h"
 #include "resource/module_packet.h"
 #include "tests/simulator/fake_identity_source.h"
 #include "tests/simulator/port_view_rig.h"
+#include "tests/simulator/serial/queue_waits.h"
+#include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/view_rig.h"
 
@@ -76,6 +81,83 @@ struct SoftSimulationOnPty : ::testing::Test {
     PtyPair pty;
     PortViewRig rig;
 };
+
+// The MCU switches between pages 0 and 1 as fast as the line takes it, from
+// a thread of its own, until the flood ends.
+class PageSwitchFlood {
+public:
+    explicit PageSwitchFlood(int mcuFd)
+        : thread_([this, mcuFd] {
+              Bytes frames;
+              for (uint8_t i = 0; i < 200; ++i) {
+                  const Bytes f = EncodeFrame(0xE8, Bytes{0x00, uint8_t(i & 1)});
+                  frames.insert(frames.end(), f.begin(), f.end());
+              }
+              while (!stop_.load() && WriteWhole(mcuFd, frames.data(), frames.size(), stop_)) {
+              }
+          })
+    {
+    }
+    ~PageSwitchFlood() { Stop(); }
+    void Stop()
+    {
+        stop_.store(true);
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The MCU floods page switches while the window is behind, then the user
+// closes the port: what came before runs no more, and the close and the
+// opening after it are quick with a full queue.
+TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
+{
+    OpenThrough(pty.slavePath());
+    PageSwitchFlood flood(pty.masterFd());
+    ASSERT_TRUE(HeldBack(rig.view->ComPort()));
+    const int presents = rig.host.presents;
+    rig.view->DrainSerialEvents();
+    ASSERT_GT(rig.host.presents, presents) << "the frames run while the port is open";
+
+    const int beforeClose = rig.host.presents;
+    const auto start = std::chrono::steady_clock::now();
+    rig.view->OnOpenClosePort();
+    EXPECT_FALSE(rig.view->PortOpen());
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    for (int i = 0; i < 5; ++i)
+        rig.view->DrainSerialEvents();
+    EXPECT_EQ(rig.host.presents, beforeClose) << "a frame ran after the close";
+
+    rig.view->OnOpenClosePort();
+    EXPECT_TRUE(rig.view->PortOpen());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// The same flood, then the MCU's end goes away: the window hears of it
+// first, the port closes, and nothing that came before runs.
+TEST_F(SoftSimulationOnPty, AnMcuThatGoesAwayLeavesNothingToRun)
+{
+    OpenThrough(pty.slavePath());
+    PageSwitchFlood flood(pty.masterFd());
+    ASSERT_TRUE(HeldBack(rig.view->ComPort()));
+    flood.Stop();
+    const size_t held = Settled(rig.view->ComPort());
+    pty.HangUp();
+    ASSERT_TRUE(QueuedMore(rig.view->ComPort(), held));
+
+    const int presents = rig.host.presents;
+    rig.view->DrainSerialEvents();
+    EXPECT_FALSE(rig.view->PortOpen());
+    EXPECT_EQ(rig.LastStatus(), "COM Close!");
+    for (int i = 0; i < 5; ++i)
+        rig.view->DrainSerialEvents();
+    EXPECT_EQ(rig.host.presents, presents) << "a frame ran after the device went away";
+    EXPECT_TRUE(rig.host.errorBoxes.empty());
+}
 
 TEST_F(SoftSimulationOnPty, TheMcuSwitchesAPageAndReadsItBack)
 {

@@ -6,9 +6,15 @@
 #include "resource/module_packet.h"
 #include "tests/simulator/serial/com_event_collector.h"
 #include "tests/simulator/serial/numbered_frames.h"
+#include "tests/simulator/serial/queue_waits.h"
+#include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,10 +25,22 @@ namespace tavi {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
 using test::EventCollector;
+using test::HeldBack;
+using test::QueuedMore;
+using test::Settled;
 using test::PtyPair;
 
 const SerialSettings kLine{115200, 'N', 8, 1};
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 struct PortOnPty : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(pty.ok()); }
@@ -209,6 +227,119 @@ TEST_F(PortOnPty, AHungUpLineIsToldOnceAsGoneAndStillCloses)
     });
     EXPECT_EQ(gone, 1u);
     EXPECT_EQ(errors, 0u);
+}
+
+// The MCU floods the line while the window is busy, then the window drains:
+// the device going away is heard while the port holds the line back, and
+// it is told before the frames that wait.
+TEST_F(PortOnPty, ADeviceThatGoesAwayWhileTheWindowIsBehindIsToldFirst)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    const Bytes flood = test::NumberedFrames(0, 2 * kComQueueBound / test::kNumberedFrameSize);
+    std::atomic<bool> stop{false};
+    std::thread mcu([&] { test::WriteWhole(pty.masterFd(), flood.data(), flood.size(), stop); });
+    ASSERT_TRUE(HeldBack(port));
+    stop.store(true);
+    mcu.join();
+    const size_t held = Settled(port);
+    pty.HangUp();
+    ASSERT_TRUE(QueuedMore(port, held)) << "the hang-up is heard without reading";
+    std::vector<ComEventKind> kinds;
+    port.DrainEvents([&](const ComEvent& e) { kinds.push_back(e.kind); }, std::chrono::milliseconds(0));
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0], ComEventKind::DeviceGone);
+
+    const auto start = Clock::now();
+    port.Close();
+    EXPECT_EQ(port.QueuedBytes(), 0u) << "the close drops what the window did not take";
+    EXPECT_EQ(port.DrainEvents([](const ComEvent&) {}), 0u);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+}
+
+// A peer that never reads: no write waits for it. Once the line is full the
+// writes wait in the outbox, which refuses what goes beyond its bound with
+// one box; the receive thread waiting for room in the line does not spin.
+TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    const Bytes data(100, 0x77);
+    const size_t frameSize = EncodeFrame(0x72, data).size();
+    size_t accepted = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < 40000; ++i)
+        accepted += port.WritePacket(0x72, data);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "no write waited for the line";
+    EXPECT_GT(accepted, kOutboxBound / frameSize);
+    EXPECT_LT(accepted * frameSize, kOutboxBound + (size_t(1) << 20)) << "the outbox and the line's buffer";
+
+    const double cpu = ProcessCpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_LT(ProcessCpuSeconds() - cpu, 0.3) << "waiting for room in the line";
+
+    std::vector<ComEvent> boxes;
+    port.DrainEvents([&](const ComEvent& e) { boxes.push_back(e); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, ComEventKind::Error);
+    EXPECT_NE(boxes[0].errorText.find("write() Failed"), std::string::npos) << boxes[0].errorText;
+
+    // The peer reads at last: what waited goes out, whole frames in order.
+    const Bytes got = pty.Read(accepted * frameSize, 2000);
+    ASSERT_GE(got.size(), frameSize);
+    EXPECT_EQ(got.size() % frameSize, 0u);
+    for (size_t at = 0; at + frameSize <= got.size(); at += frameSize)
+        ASSERT_EQ(Bytes(got.begin() + long(at), got.begin() + long(at + frameSize)), EncodeFrame(0x72, data)) << at;
+}
+
+// The MCU sits behind a relay that moves the bytes both ways in one thread
+// and floods the line while the window is busy. While the port holds the
+// line back, the relay, stuck writing into it, reads none of the window's
+// answers; the window answers every frame anyway, so no write may wait for
+// the line: every answer arrives.
+TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
+{
+    test::OneThreadRelay relay;
+    ASSERT_TRUE(relay.ok());
+    EventCollector owner;
+    CComPort port;
+    ASSERT_TRUE(port.Open(&owner, relay.programPath(), kLine) && port.StartMonitoring());
+
+    constexpr uint32_t kFrames = 100000;
+    const Bytes frame = EncodeFrame(0xE8, Bytes{0x00, 0x01});
+    Bytes flood;
+    for (uint32_t i = 0; i < kFrames; ++i)
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    const Bytes answer = EncodeFrame(0xEB, Bytes(6, 0x5A));
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> answered{0};
+    std::thread mcuWriter([&] { test::WriteWhole(relay.mcuFd(), flood.data(), flood.size(), stop); });
+    std::thread mcuReader([&] {
+        uint8_t buffer[4096];
+        while (!stop.load()) {
+            pollfd p{relay.mcuFd(), POLLIN, 0};
+            if (poll(&p, 1, 50) > 0) {
+                ssize_t n = ::read(relay.mcuFd(), buffer, sizeof buffer);
+                if (n > 0)
+                    answered.fetch_add(size_t(n));
+            }
+        }
+    });
+
+    ASSERT_TRUE(HeldBack(port));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the relay is stuck by now
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (answered.load() < kFrames * answer.size() && Clock::now() < deadline) {
+        const size_t handled = port.DrainEvents([&](const ComEvent& e) {
+            if (e.kind == ComEventKind::Frame)
+                port.WritePacket(0xEB, Bytes(6, 0x5A));
+        });
+        if (handled == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop.store(true);
+    mcuWriter.join();
+    mcuReader.join();
+    EXPECT_EQ(answered.load(), kFrames * answer.size());
+    EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
 }
 
 } // namespace
