@@ -29,6 +29,7 @@
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
 #include "simulator/view_host.h"
+#include "tests/support/line_writer.h"
 #include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/quiet_document_host.h"

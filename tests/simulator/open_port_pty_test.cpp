@@ -7,18 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "platform/file_util.h"
 #include "resource/module_packet.h"
 #include "tests/simulator/fake_identity_source.h"
 #include "tests/simulator/port_view_rig.h"
 #include "tests/simulator/serial/queue_waits.h"
-#include "tests/support/one_thread_relay.h"
+#include "tests/support/line_writer.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/view_rig.h"
 
@@ -82,34 +80,16 @@ struct SoftSimulationOnPty : ::testing::Test {
     PortViewRig rig;
 };
 
-// The MCU switches between pages 0 and 1 as fast as the line takes it, from
-// a thread of its own, until the flood ends.
-class PageSwitchFlood {
-public:
-    explicit PageSwitchFlood(int mcuFd)
-        : thread_([this, mcuFd] {
-              Bytes frames;
-              for (uint8_t i = 0; i < 200; ++i) {
-                  const Bytes f = EncodeFrame(0xE8, Bytes{0x00, uint8_t(i & 1)});
-                  frames.insert(frames.end(), f.begin(), f.end());
-              }
-              while (!stop_.load() && WriteWhole(mcuFd, frames.data(), frames.size(), stop_)) {
-              }
-          })
-    {
+// Page switches between pages 0 and 1, for the MCU to write over and over.
+Bytes PageSwitches()
+{
+    Bytes frames;
+    for (uint8_t i = 0; i < 200; ++i) {
+        const Bytes f = EncodeFrame(0xE8, Bytes{0x00, uint8_t(i & 1)});
+        frames.insert(frames.end(), f.begin(), f.end());
     }
-    ~PageSwitchFlood() { Stop(); }
-    void Stop()
-    {
-        stop_.store(true);
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
+    return frames;
+}
 
 // The MCU floods page switches while the window is behind, then the user
 // closes the port: what came before runs no more, and the close and the
@@ -117,7 +97,7 @@ private:
 TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
 {
     OpenThrough(pty.slavePath());
-    PageSwitchFlood flood(pty.masterFd());
+    LineWriter flood(pty.masterFd(), PageSwitches(), LineWriter::OverAndOver);
     ASSERT_TRUE(HeldBack(rig.view->ComPort()));
     const int presents = rig.host.presents;
     rig.view->DrainSerialEvents();
@@ -142,7 +122,7 @@ TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
 TEST_F(SoftSimulationOnPty, AnMcuThatGoesAwayLeavesNothingToRun)
 {
     OpenThrough(pty.slavePath());
-    PageSwitchFlood flood(pty.masterFd());
+    LineWriter flood(pty.masterFd(), PageSwitches(), LineWriter::OverAndOver);
     ASSERT_TRUE(HeldBack(rig.view->ComPort()));
     flood.Stop();
     const size_t held = Settled(rig.view->ComPort());

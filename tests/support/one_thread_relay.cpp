@@ -1,6 +1,7 @@
 #include "tests/support/one_thread_relay.h"
 
-#include <cerrno>
+#include "tests/support/line_writer.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -22,23 +23,6 @@ int OpenRawSlave(const std::string& path)
 }
 
 } // namespace
-
-bool WriteWhole(int fd, const uint8_t* bytes, size_t size, const std::atomic<bool>& stop)
-{
-    while (size > 0 && !stop.load()) {
-        ssize_t n = ::write(fd, bytes, size);
-        if (n > 0) {
-            bytes += n;
-            size -= size_t(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd p{fd, POLLOUT, 0};
-        poll(&p, 1, 100);
-    }
-    return size == 0;
-}
 
 OneThreadRelay::OneThreadRelay()
 {

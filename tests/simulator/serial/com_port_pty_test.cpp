@@ -7,6 +7,7 @@
 #include "tests/simulator/serial/com_event_collector.h"
 #include "tests/simulator/serial/numbered_frames.h"
 #include "tests/simulator/serial/queue_waits.h"
+#include "tests/support/line_writer.h"
 #include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
 
@@ -235,13 +236,10 @@ TEST_F(PortOnPty, AHungUpLineIsToldOnceAsGoneAndStillCloses)
 TEST_F(PortOnPty, ADeviceThatGoesAwayWhileTheWindowIsBehindIsToldFirst)
 {
     ASSERT_TRUE(OpenAndMonitor());
-    const Bytes flood = test::NumberedFrames(0, 2 * kComQueueBound / test::kNumberedFrameSize);
-    std::atomic<bool> stop{false};
-    std::thread mcu([&] { test::WriteWhole(pty.masterFd(), flood.data(), flood.size(), stop); });
+    test::LineWriter mcu(pty.masterFd(), test::NumberedFrames(0, 2 * kComQueueBound / test::kNumberedFrameSize));
     ASSERT_TRUE(HeldBack(port));
-    stop.store(true);
-    mcu.join();
-    const size_t held = Settled(port);
+    mcu.Stop();
+    const size_t held = port.QueuedBytes();
     pty.HangUp();
     ASSERT_TRUE(QueuedMore(port, held)) << "the hang-up is heard without reading";
     std::vector<ComEventKind> kinds;
@@ -309,12 +307,11 @@ TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
     for (uint32_t i = 0; i < kFrames; ++i)
         flood.insert(flood.end(), frame.begin(), frame.end());
     const Bytes answer = EncodeFrame(0xEB, Bytes(6, 0x5A));
-    std::atomic<bool> stop{false};
     std::atomic<size_t> answered{0};
-    std::thread mcuWriter([&] { test::WriteWhole(relay.mcuFd(), flood.data(), flood.size(), stop); });
-    std::thread mcuReader([&] {
+    test::LineWriter mcuWriter(relay.mcuFd(), flood);
+    std::jthread mcuReader([&](std::stop_token done) {
         uint8_t buffer[4096];
-        while (!stop.load()) {
+        while (!done.stop_requested()) {
             pollfd p{relay.mcuFd(), POLLIN, 0};
             if (poll(&p, 1, 50) > 0) {
                 ssize_t n = ::read(relay.mcuFd(), buffer, sizeof buffer);
@@ -335,8 +332,7 @@ TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
         if (handled == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    stop.store(true);
-    mcuWriter.join();
+    mcuReader.request_stop();
     mcuReader.join();
     EXPECT_EQ(answered.load(), kFrames * answer.size());
     EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);

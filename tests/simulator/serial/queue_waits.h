@@ -11,15 +11,6 @@
 
 namespace tavi::test {
 
-// Until the port holds the line back: its queue has no room for more reads.
-inline bool HeldBack(const CComPort& port)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (port.QueuedBytes() + 2 * kComLeastQueueBound < kComQueueBound && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return port.QueuedBytes() + 2 * kComLeastQueueBound >= kComQueueBound;
-}
-
 // Until the queue stays the same for a while: the receiver has stopped
 // reading. What it holds then.
 inline size_t Settled(const CComPort& port)
@@ -32,6 +23,16 @@ inline size_t Settled(const CComPort& port)
             return now;
         held = now;
     }
+}
+
+// Until the port holds the line back while the MCU still writes: its queue
+// is all but full and has stopped growing.
+inline bool HeldBack(const CComPort& port)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (port.QueuedBytes() + 2 * kComLeastQueueBound < kComQueueBound && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Settled(port) + 2 * kComLeastQueueBound >= kComQueueBound;
 }
 
 // Until the port queued more than before (a notice the receiver pushed).

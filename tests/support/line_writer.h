@@ -1,0 +1,34 @@
+#pragma once
+// Writing into one end of a test's line from a thread of its own: all the
+// bytes, once or over and over, as fast as the line takes them, until done
+// or stopped; the thread is joined when the writer goes.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace tavi::test {
+
+// Writes all the bytes to a non-blocking descriptor, waiting for room as
+// long as it takes; false on an error or once stop is set.
+bool WriteWhole(int fd, const uint8_t* bytes, size_t size, const std::atomic<bool>& stop);
+
+class LineWriter {
+public:
+    enum Times { Once, OverAndOver };
+    LineWriter(int fd, std::vector<uint8_t> bytes, Times times = Once);
+    ~LineWriter() { Stop(); }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    void Stop();
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace tavi::test
