@@ -38,6 +38,7 @@ void OnlineConnection::Connect()
 {
     StopDownload();
     identifying_ = false;
+    connectEndedByMode_ = false;
     phase_ = ConnectPhase::Connected;
     if (view_.SimulatorMode() == kSimulatorSoft)
         return;
@@ -121,6 +122,7 @@ void OnlineConnection::LeaveMode()
         if (reopenFor_ == Reopen::Connect)
             reopenFor_ = Reopen::Plain;
         EndConnect(ConnectEnd::ModeChanged);
+        connectEndedByMode_ = true;
     }
     if (state_ != DownloadState::Idle) {
         hosts_.panel.PanelShowDownloadFailed(StopTransfer());
@@ -178,9 +180,16 @@ void OnlineConnection::HandshakeTick()
     FinishUartSession();
 }
 
-// Shown whenever it comes, also unsolicited: only the erase looks at the phase.
+// Shown whenever it comes, also unsolicited: only the erase looks at the
+// phase. An answer to a connect that another mode ended comes too late: the
+// page goes on saying that the connect ended, and only the log shows it.
 void OnlineConnection::OnIdentificationAnswer(const ComEvent& event)
 {
+    if (connectEndedByMode_) {
+        if (hosts_.log.IsLogShown())
+            hosts_.log.LogSentPacket(event.cmd, event.bytes);
+        return;
+    }
     std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes);
     if (!answer)
         return;

@@ -101,7 +101,8 @@ public:
     // The user leaves the mode for another: the module the connection
     // addressed is no longer the user's, so a connect that waits for its
     // answer (or for its reopening) ends, a download ends with how far it
-    // came, and no answer that comes later starts an erase.
+    // came, and no answer that comes later starts an erase; the answers to
+    // the ended connect only go to the log.
     void LeaveMode() override;
     // Takes what the download thread queued: progress, its end or a failure.
     void DrainNotices() override;
@@ -165,6 +166,9 @@ private:
     // The identification request is out (USB) or being resent (UART), and
     // no answer has come yet.
     bool identifying_ = false;
+    // Another mode ended the last connect: the module's answers to it are
+    // only logged, until the next connect.
+    bool connectEndedByMode_ = false;
     Reopen reopenFor_ = Reopen::None;
     // The acknowledged transfer's image, from the erase to the end; a raw
     // stream's image moves into the stream at the erase acknowledgement.
