@@ -135,14 +135,13 @@ public:
     void SetDownloadState(DownloadState state) { state_ = state; }
 
 private:
-    // What the reopening in progress is for; Plain: nothing follows it (the
-    // connect it was for has ended).
-    enum class Reopen : uint8_t { None, Plain, Connect, SessionEnd };
+    // What the reopening in progress is for; ConnectEnded: the connect it was
+    // for has ended, so nothing follows it.
+    enum class Reopen : uint8_t { None, ConnectEnded, Connect, SessionEnd };
 
     bool SendLogged(uint8_t cmd, std::span<const uint8_t> data, bool sendable);
     bool ReadImage(const std::string& path, uint32_t fileLength, std::vector<uint8_t>& image);
-    void StopDownload();
-    uint32_t StopTransfer();
+    void DiscardDownload();
     void ConnectUart();
     void StartIdentification();
     bool Connecting() const;
@@ -152,7 +151,8 @@ private:
     void OnPacketAcknowledged();
     void SendNextPacket();
     void StartStream();
-    void EndTransfer();
+    void FailDownload();
+    void ReturnToIdle();
     void OnStreamNotice(DownloadNotice notice);
 
     ViewHosts hosts_;
