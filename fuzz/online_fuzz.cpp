@@ -208,13 +208,15 @@ public:
     void Idle()
     {
         std::unique_lock lock(mutex_);
-        Check(changed_.wait_until(lock, Clock::now() + kPatience,
-                                  [&] { return waiting_ && events_.empty() && !woken_; }));
+        Check(changed_.wait_until(lock, Clock::now() + kPatience, [&] { return QuietLocked(); }));
     }
-    bool Pending() const
+    // The receive thread waits with nothing left to take, so all it read is
+    // queued for the view: nothing left on the line is not enough, as the
+    // thread may hold bytes it has read but not yet queued.
+    bool Quiet() const
     {
         std::lock_guard lock(mutex_);
-        return !events_.empty();
+        return QuietLocked();
     }
     void FailOpen(tavi::SerialOpenStatus status)
     {
@@ -241,6 +243,7 @@ public:
     }
 
 private:
+    bool QuietLocked() const { return waiting_ && events_.empty() && !woken_; }
     tavi::SerialIo StreamWrite(std::span<const uint8_t> bytes)
     {
         if (streamWrites_++ == failStreamAt_)
@@ -433,6 +436,8 @@ private:
     bool cSeries_;
 };
 
+// A drain ends after its slice of time, which a slow (sanitizer) build may
+// use up: the loop drains until nothing is queued.
 void Session::Settle()
 {
     const auto deadline = Clock::now() + kPatience;
@@ -442,7 +447,9 @@ void Session::Settle()
         if (view_.PortOpen())
             line_.Idle();
         view_.DrainSerialEvents();
-        const bool more = view_.PortOpen() && line_.Pending();
+        if (view_.ComPort().QueuedBytes() != 0)
+            continue;
+        const bool more = view_.PortOpen() && !line_.Quiet();
         if (!more && !Streaming())
             return;
         if (!more) {
@@ -506,9 +513,9 @@ void Session::Panel(tavi::ByteReader& in)
     case 5: view_.OnPanelCmd(panel::SyncClock{}); break;
     case 6: view_.OnPanelCmd(panel::ResetGui{}); break;
     case 7: view_.OnPanelCmd(panel::UDisk{bool(a & 1), {'1', '2', '3', '4', a, b, '7', '8'}}); break;
-    case 8:
-        line_.Downloads(resource_);
-        view_.OnPanelCmd(panel::Erase{bool(a & 1)}); // the open document's file
+    case 8: // the open document's file
+        if (view_.OnPanelCmd(panel::Erase{bool(a & 1)}).sent)
+            line_.Downloads(resource_);
         break;
     case 9: WriteValue(id, in); break;
     case 10: view_.OnPanelCmd(panel::Download{bool(a & 1)}); break;
@@ -537,8 +544,8 @@ void Session::Step(tavi::ByteReader& in)
     switch (in.U8() % 16) {
     case 0: view_.OnPanelCmd(tavi::panel::Connect{view_.SimulatorMode()}); break;
     case 1:
-        line_.Downloads(file_);
-        view_.Online().StartDownload(filePath_, uint32_t(file_.size()), cSeries_);
+        if (view_.Online().StartDownload(filePath_, uint32_t(file_.size()), cSeries_))
+            line_.Downloads(file_);
         break;
     case 2: {
         auto bytes = in.Bytes(in.U8());

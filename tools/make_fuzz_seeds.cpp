@@ -493,6 +493,10 @@ void OnlineSeeds(SeedOut& out)
                                                                  {12, 2}})));
     out.Write("fuzz_online", "mode_during_packets",
               OnlineInput(usb | open | answers | acksErase, 100, h, steps({connect, download, {12, 2}, {4, 0x12}})));
+    // The panel's erase of the document (C series), a download asked for while it waits for its
+    // acknowledgement (refused), then the acknowledgement: the stream sends the document.
+    out.Write("fuzz_online", "download_during_erase",
+              OnlineInput(usb | open | acksPackets, 0, {}, steps({connect, {11, 0x44, 7, 0x12}, download, {4, 0x10}})));
 }
 
 // ---- fuzz_fonts

@@ -36,8 +36,9 @@ OnlineConnection::~OnlineConnection()
 // the reopening over and starts once the port is open again.
 void OnlineConnection::Connect()
 {
-    StopDownload();
+    DiscardDownload();
     identifying_ = false;
+    connectEndedByMode_ = false;
     phase_ = ConnectPhase::Connected;
     if (view_.SimulatorMode() == kSimulatorSoft)
         return;
@@ -91,7 +92,7 @@ void OnlineConnection::OnPortReopened(bool opened)
             port_.SetFastPoll(false);
         }
         break;
-    case Reopen::Plain:
+    case Reopen::ConnectEnded:
     case Reopen::None: break;
     }
 }
@@ -103,10 +104,8 @@ void OnlineConnection::OnPortClosed(ConnectEnd why)
 {
     if (identifying_)
         EndConnect(why);
-    if (state_ != DownloadState::Idle && !stream_.Running()) {
-        hosts_.panel.PanelShowDownloadFailed(packetBytesSent_);
-        EndTransfer();
-    }
+    if (state_ != DownloadState::Idle && !stream_.Running())
+        FailDownload();
 }
 
 // The notices left by a stream that has just ended are taken first, so that
@@ -119,13 +118,12 @@ void OnlineConnection::LeaveMode()
     DrainNotices();
     if (Connecting()) {
         if (reopenFor_ == Reopen::Connect)
-            reopenFor_ = Reopen::Plain;
+            reopenFor_ = Reopen::ConnectEnded;
         EndConnect(ConnectEnd::ModeChanged);
+        connectEndedByMode_ = true;
     }
-    if (state_ != DownloadState::Idle) {
-        hosts_.panel.PanelShowDownloadFailed(StopTransfer());
-        EndTransfer();
-    }
+    if (state_ != DownloadState::Idle)
+        FailDownload();
     if (phase_ == ConnectPhase::Connected)
         phase_ = ConnectPhase::Idle;
     port_.SetFastPoll(false);
@@ -178,9 +176,16 @@ void OnlineConnection::HandshakeTick()
     FinishUartSession();
 }
 
-// Shown whenever it comes, also unsolicited: only the erase looks at the phase.
+// Shown whenever it comes, also unsolicited: only the erase looks at the
+// phase. An answer to a connect that another mode ended comes too late: the
+// page goes on saying that the connect ended, and only the log shows it.
 void OnlineConnection::OnIdentificationAnswer(const ComEvent& event)
 {
+    if (connectEndedByMode_) {
+        if (hosts_.log.IsLogShown())
+            hosts_.log.LogSentPacket(event.cmd, event.bytes);
+        return;
+    }
     std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes);
     if (!answer)
         return;
@@ -200,7 +205,7 @@ bool OnlineConnection::StartDownload(const std::string& path, uint32_t fileLengt
     uint8_t mode = view_.SimulatorMode();
     if (!AcceptsErase())
         return false;
-    StopDownload();
+    DiscardDownload();
     std::vector<uint8_t> image;
     if (!ReadImage(path, fileLength, image)) {
         hosts_.dialogs.ShowMessage(Pick(edition_, kCannotRead));
@@ -265,7 +270,7 @@ void OnlineConnection::OnPacketAcknowledged()
     if (packetBytesSent_ < fileLength_)
         SendNextPacket();
     else
-        EndTransfer();
+        ReturnToIdle();
 }
 
 // A file of length 0 goes as one packet without data.
@@ -274,8 +279,7 @@ void OnlineConnection::SendNextPacket()
     uint32_t n = std::min(kDownloadBlock, fileLength_ - packetBytesSent_);
     std::span<const uint8_t> block = std::span<const uint8_t>(image_).subspan(packetBytesSent_, n);
     if (!port_.WritePacket(kCmdDataPacket, block)) {
-        hosts_.panel.PanelShowDownloadFailed(packetBytesSent_);
-        EndTransfer();
+        FailDownload();
         return;
     }
     packetBytesSent_ += n;
@@ -284,10 +288,8 @@ void OnlineConnection::SendNextPacket()
 
 void OnlineConnection::StartStream()
 {
-    if (stream_.Start(port_, std::move(image_)))
-        return;
-    hosts_.panel.PanelShowDownloadFailed(0);
-    EndTransfer();
+    if (!stream_.Start(port_, std::move(image_)))
+        FailDownload();
 }
 
 void OnlineConnection::DrainNotices()
@@ -308,12 +310,28 @@ void OnlineConnection::OnStreamNotice(DownloadNotice notice)
         hosts_.panel.PanelShowWriteProgress(notice.bytesSent);
     else
         hosts_.panel.PanelShowDownloadFailed(notice.bytesSent);
-    EndTransfer();
+    ReturnToIdle();
     if (view_.SimulatorMode() == kSimulatorUartDebug)
         FinishUartSession();
 }
 
-void OnlineConnection::EndTransfer()
+// The download stopped before its end (a write failed, the port went, another
+// mode): the page says how far it came, counted once a running stream has
+// stopped.
+void OnlineConnection::FailDownload()
+{
+    uint32_t sent = packetBytesSent_;
+    if (stream_.Running()) {
+        stream_.Stop();
+        sent = stream_.BytesSent();
+    }
+    hosts_.panel.PanelShowDownloadFailed(sent);
+    ReturnToIdle();
+}
+
+// The download is over, however it ended: the image goes, the download and
+// the phase are idle, and the line is watched at its normal pace.
+void OnlineConnection::ReturnToIdle()
 {
     image_ = {};
     state_ = DownloadState::Idle;
@@ -321,16 +339,10 @@ void OnlineConnection::EndTransfer()
     port_.SetFastPoll(false);
 }
 
-// The bytes that went out: a running stream is stopped first.
-uint32_t OnlineConnection::StopTransfer()
-{
-    if (!stream_.Running())
-        return packetBytesSent_;
-    stream_.Stop();
-    return stream_.BytesSent();
-}
-
-void OnlineConnection::StopDownload()
+// Before a new connect, a new erase or a UART session's end: a running stream
+// stops, and the download is forgotten without a word (image, state and
+// count). The phase is the caller's.
+void OnlineConnection::DiscardDownload()
 {
     stream_.Stop();
     image_ = {};
@@ -342,7 +354,7 @@ void OnlineConnection::FinishUartSession()
 {
     if (view_.SimulatorMode() != kSimulatorUartDebug)
         return;
-    StopDownload();
+    DiscardDownload();
     phase_ = ConnectPhase::Idle;
     identifying_ = false;
     hosts_.presenter.StopTimer(kTimerHandshake);

@@ -101,7 +101,8 @@ public:
     // The user leaves the mode for another: the module the connection
     // addressed is no longer the user's, so a connect that waits for its
     // answer (or for its reopening) ends, a download ends with how far it
-    // came, and no answer that comes later starts an erase.
+    // came, and no answer that comes later starts an erase; the answers to
+    // the ended connect only go to the log.
     void LeaveMode() override;
     // Takes what the download thread queued: progress, its end or a failure.
     void DrainNotices() override;
@@ -134,14 +135,13 @@ public:
     void SetDownloadState(DownloadState state) { state_ = state; }
 
 private:
-    // What the reopening in progress is for; Plain: nothing follows it (the
-    // connect it was for has ended).
-    enum class Reopen : uint8_t { None, Plain, Connect, SessionEnd };
+    // What the reopening in progress is for; ConnectEnded: the connect it was
+    // for has ended, so nothing follows it.
+    enum class Reopen : uint8_t { None, ConnectEnded, Connect, SessionEnd };
 
     bool SendLogged(uint8_t cmd, std::span<const uint8_t> data, bool sendable);
     bool ReadImage(const std::string& path, uint32_t fileLength, std::vector<uint8_t>& image);
-    void StopDownload();
-    uint32_t StopTransfer();
+    void DiscardDownload();
     void ConnectUart();
     void StartIdentification();
     bool Connecting() const;
@@ -151,7 +151,8 @@ private:
     void OnPacketAcknowledged();
     void SendNextPacket();
     void StartStream();
-    void EndTransfer();
+    void FailDownload();
+    void ReturnToIdle();
     void OnStreamNotice(DownloadNotice notice);
 
     ViewHosts hosts_;
@@ -165,6 +166,9 @@ private:
     // The identification request is out (USB) or being resent (UART), and
     // no answer has come yet.
     bool identifying_ = false;
+    // Another mode ended the last connect: the module's answers to it are
+    // only logged, until the next connect.
+    bool connectEndedByMode_ = false;
     Reopen reopenFor_ = Reopen::None;
     // The acknowledged transfer's image, from the erase to the end; a raw
     // stream's image moves into the stream at the erase acknowledgement.

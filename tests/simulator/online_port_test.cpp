@@ -105,9 +105,20 @@ struct LinkedModule {
     bool Answer()
     {
         size_t before = rig.host.answers.size();
-        line->Arrive(EncodeFrame(kCmdIdentify, HandshakeAnswerBytes(0xBBBB0000 | 4300, 800, 480, 1u << 20)));
+        line->Arrive(EncodeFrame(kCmdIdentify, AnswerBytes()));
         return rig.host.PumpUntil(view(), [&] { return rig.host.answers.size() > before; });
     }
+    // The module's answer arrives and is handled, shown on the page or only
+    // logged (the log is shown).
+    bool AnswerShownOrLogged()
+    {
+        const size_t shown = rig.host.answers.size(), logged = rig.host.loggedPackets.size();
+        line->Arrive(EncodeFrame(kCmdIdentify, AnswerBytes()));
+        return rig.host.PumpUntil(view(), [&] {
+            return rig.host.answers.size() > shown || rig.host.loggedPackets.size() > logged;
+        });
+    }
+    static Bytes AnswerBytes() { return HandshakeAnswerBytes(0xBBBB0000 | 4300, 800, 480, 1u << 20); }
 
     TvrWriter writer = TwoPages();
     std::shared_ptr<FakeLine> line;
@@ -358,17 +369,19 @@ TEST(ConnectWithThePortClosed, InTheSecondBeforeAReopeningTheConnectGoesOnOnceOp
 
 // ---- Another mode ends what the connection did with the module of the old one
 
-TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
+// A connect that waits for the module, and the modes the user then chooses.
+struct EndedConnect {
+    const char* name;
+    uint8_t mode;
+    std::function<void(LinkedModule&)> connect;
+    std::vector<uint8_t> modes; // chosen one after the other
+};
+
+std::vector<EndedConnect> ConnectsEndedByAMode()
 {
-    struct Case {
-        const char* name;
-        uint8_t mode;
-        std::function<void(LinkedModule&)> connect;
-        std::vector<uint8_t> modes; // chosen one after the other
-    };
     const auto uartResend = [](LinkedModule& m) { m.ConnectUart(16); };
     const auto press = [](LinkedModule& m) { m.view().OnPanelConnect(); };
-    const Case cases[] = {
+    return {
         {"UART resend, to USB", kSimulatorUartDebug, uartResend, {kSimulatorUsbDebug}},
         {"UART resend, to soft simulation", kSimulatorUartDebug, uartResend, {kSimulatorSoft}},
         {"UART reopening, to USB", kSimulatorUartDebug, press, {kSimulatorUsbDebug}},
@@ -376,10 +389,13 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
         {"USB request, to UART", kSimulatorUsbDebug, press, {kSimulatorUartDebug}},
         {"USB request, to soft simulation", kSimulatorUsbDebug, press, {kSimulatorSoft}},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
+{
+    for (const EndedConnect& c : ConnectsEndedByAMode()) {
         SCOPED_TRACE(c.name);
         LinkedModule m(c.mode);
-        auto erases = m.EraseAfterEachAnswer();
         c.connect(m);
         const size_t requests = m.Writes(kCmdIdentify);
         for (uint8_t mode : c.modes)
@@ -394,12 +410,6 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
         EXPECT_FALSE(m.Running(kTimerHandshake)) << "no handshake in the new mode";
         EXPECT_TRUE(m.WaitsOnTheLineFor(kSlowPollMs)) << "the line is watched at its normal pace again";
         EXPECT_EQ(m.Writes(kCmdIdentify), requests);
-        if (m.view().SimulatorMode() == kSimulatorSoft)
-            continue; // the module's answer is a command from an MCU there
-        ASSERT_TRUE(m.Answer());
-        EXPECT_EQ(*erases, std::vector<PanelAnswer>{PanelAnswer{}}) << "a late answer starts no erase";
-        EXPECT_EQ(m.Writes(kCmdErase), 0u);
-        EXPECT_EQ(m.view().DownloadState(), 0);
     }
     LinkedModule same(kSimulatorUsbDebug);
     auto erases = same.EraseAfterEachAnswer();
@@ -408,6 +418,53 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
     EXPECT_TRUE(same.rig.host.connectEnds.empty());
     ASSERT_TRUE(same.Answer());
     EXPECT_EQ(*erases, (std::vector<PanelAnswer>{{true, true}})) << "the same mode chosen again ends nothing";
+}
+
+// The module's answers to a connect that another mode ended come too late:
+// the page goes on saying that the connect ended, also once the user is back
+// in the connect's mode, and the log alone shows them. Nothing erases. The
+// next connect takes its answer as ever.
+TEST(ModeChange, AnAnswerToTheEndedConnectIsOnlyLogged)
+{
+    const Bytes logged = [] {
+        Bytes packet{kCmdIdentify};
+        Bytes answer = LinkedModule::AnswerBytes();
+        packet.insert(packet.end(), answer.begin(), answer.end());
+        return packet;
+    }();
+    for (const EndedConnect& c : ConnectsEndedByAMode()) {
+        SCOPED_TRACE(c.name);
+        LinkedModule m(c.mode);
+        m.rig.host.logShown = true;
+        auto erases = m.EraseAfterEachAnswer();
+        c.connect(m);
+        for (uint8_t mode : c.modes)
+            m.ChooseMode(mode);
+        if (m.Running(kTimerPortReopen)) {
+            ASSERT_TRUE(m.rig.EndReopenWait());
+        }
+        m.rig.host.loggedPackets.clear();
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(back ? "back in the connect's mode" : "in the new mode");
+            if (back)
+                m.ChooseMode(c.mode);
+            else if (m.view().SimulatorMode() == kSimulatorSoft)
+                continue; // the module's answer is a command from an MCU there
+            ASSERT_TRUE(m.AnswerShownOrLogged());
+            EXPECT_TRUE(m.rig.host.answers.empty()) << "no identification on the page";
+            EXPECT_EQ(m.rig.host.connectEnds, std::vector<ConnectEnd>{ConnectEnd::ModeChanged});
+            ASSERT_FALSE(m.rig.host.loggedPackets.empty());
+            EXPECT_EQ(m.rig.host.loggedPackets.back(), logged);
+            EXPECT_TRUE(erases->empty());
+            EXPECT_EQ(m.Writes(kCmdErase), 0u);
+        }
+        if (c.mode == kSimulatorUartDebug)
+            m.ConnectUart(1);
+        else
+            m.view().OnPanelConnect();
+        ASSERT_TRUE(m.Answer());
+        EXPECT_EQ(*erases, (std::vector<PanelAnswer>{{true, true}})) << "the next connect's answer erases";
+    }
 }
 
 TEST(ModeChange, AnotherModeEndsADownloadThatWaitsForTheModule)
