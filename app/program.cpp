@@ -30,8 +30,9 @@ AppParts RealParts(Edition edition)
     return parts;
 }
 
-// Ends every event loop, a modal dialog's too, when a termination signal
-// arrives, so that the program ends as when its window is closed.
+// Ends every event loop, a modal dialog's too, on the first termination
+// signal, so that the program ends as when its window is closed (a second one
+// ends the process at once, in the signals' watcher).
 class EndOnSignal {
 public:
     explicit EndOnSignal(TerminationSignals& source) : source_(source)
@@ -51,7 +52,7 @@ private:
     void OnSignal()
     {
         const int signal = source_.Take();
-        if (signal == 0 || signal_ != 0)
+        if (signal == 0)
             return;
         signal_ = signal;
         QCoreApplication::exit(ExitCode());

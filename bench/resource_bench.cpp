@@ -52,7 +52,7 @@ tavi::ItemDataStore MakeStore(bool inMemory, uint64_t length)
     std::vector<uint8_t> area(length, 0x5A);
     if (inMemory)
         return tavi::ItemDataStore::InMemory(std::move(area));
-    tavi::TempFile file = tavi::TempFile::Create(tavi::TemporaryFolder(), "tempsimulate");
+    tavi::TempFile file = tavi::TempFile::CreateUnnamed(tavi::TemporaryFolder(), "tempsimulate");
     file.WriteAll(area.data(), area.size());
     return tavi::ItemDataStore::InFile(std::move(file), length);
 }

@@ -79,6 +79,15 @@ TempFile TempFile::Create(const std::string& folder, const std::string& prefix)
     return file;
 }
 
+TempFile TempFile::CreateUnnamed(const std::string& folder, const std::string& prefix)
+{
+    TempFile file = Create(folder, prefix);
+    if (file.empty() || ::unlink(file.path_.c_str()) != 0)
+        return TempFile();
+    file.path_.clear();
+    return file;
+}
+
 TempFile::TempFile(TempFile&& other) noexcept
     : path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1))
 {
@@ -116,7 +125,7 @@ bool TempFile::WriteAll(const uint8_t* data, size_t size)
 
 bool TempFile::ReadAt(uint64_t offset, uint8_t* dest, size_t size) const
 {
-    return fd_ >= 0 && PathExists(path_) && ReadExactlyAt(fd_, offset, {dest, size});
+    return fd_ >= 0 && ReadExactlyAt(fd_, offset, {dest, size});
 }
 
 } // namespace tavi

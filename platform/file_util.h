@@ -22,12 +22,17 @@ bool PathExists(const std::string& path);
 // file cannot be examined or its group has no name.
 std::string FileGroupName(const std::string& path);
 
-// A temporary file created exclusively with a unique name in a folder; it is
-// removed when the object is destroyed. Never follows a planted link.
+// A temporary file created exclusively with a unique name in a folder, readable
+// by its owner only; it is removed when the object is destroyed. Never follows
+// a planted link.
 class TempFile {
 public:
     // Creates "<folder>/<prefix>XXXXXX"; empty() tells whether it failed.
     static TempFile Create(const std::string& folder, const std::string& prefix);
+    // As Create, then removes the name at once: only this object's descriptor
+    // reaches the file, so no end of the program (a kill, a crash, a lost
+    // display) leaves it behind. Its path() is empty.
+    static TempFile CreateUnnamed(const std::string& folder, const std::string& prefix);
 
     TempFile() = default;
     TempFile(TempFile&& other) noexcept;
@@ -36,12 +41,12 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile();
 
-    bool empty() const { return path_.empty(); }
+    bool empty() const { return fd_ < 0; }
     const std::string& path() const { return path_; }
 
     // Replaces the content with the bytes; false on a write failure.
     bool WriteAll(const uint8_t* data, size_t size);
-    // Reads exactly size bytes at offset; false when fewer are there or the file is gone.
+    // Reads exactly size bytes at offset; false when fewer are there.
     bool ReadAt(uint64_t offset, uint8_t* dest, size_t size) const;
 
 private:

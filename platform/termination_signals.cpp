@@ -1,10 +1,14 @@
 #include "platform/termination_signals.h"
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <system_error>
 
 namespace tavi {
 namespace {
@@ -29,6 +33,42 @@ sigset_t SignalsToTake()
     return set;
 }
 
+// The next signal waiting on the signalfd, 0 when none waits.
+int ReadSignal(int fd)
+{
+    signalfd_siginfo info{};
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, &info, sizeof info);
+    } while (got < 0 && errno == EINTR);
+    return got == ssize_t(sizeof info) ? int(info.ssi_signo) : 0;
+}
+
+void Raise(int eventFd)
+{
+    const uint64_t one = 1;
+    while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+// True when the eventfd had been raised; it is lowered again.
+bool Lower(int eventFd)
+{
+    uint64_t count = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(eventFd, &count, sizeof count);
+    } while (got < 0 && errno == EINTR);
+    return got == ssize_t(sizeof count);
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
 } // namespace
 
 TerminationSignals::TerminationSignals()
@@ -36,29 +76,68 @@ TerminationSignals::TerminationSignals()
     const sigset_t set = SignalsToTake();
     if (::pthread_sigmask(SIG_BLOCK, &set, &oldMask_) != 0)
         return;
-    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ < 0)
+    signalFd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    firstFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    stopFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (signalFd_ < 0 || firstFd_ < 0 || stopFd_ < 0 || !Start()) {
+        Close();
         ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (fd_ < 0)
+    if (!watcher_.joinable())
         return;
-    while (Take() != 0) {
+    Raise(stopFd_);
+    watcher_.join();
+    while (ReadSignal(signalFd_) != 0) {
     }
-    ::close(fd_);
+    Close();
     ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+}
+
+bool TerminationSignals::Start()
+{
+    try {
+        watcher_ = std::thread([this] { Watch(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+// The signals are blocked in every thread, so each one waits on the process
+// until this thread reads it.
+void TerminationSignals::Watch()
+{
+    pollfd fds[] = {{signalFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    while (true) {
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || fds[1].revents != 0)
+            return;
+        const int signal = ReadSignal(signalFd_);
+        if (signal == 0)
+            continue;
+        if (first_.load() != 0)
+            ::_exit(128 + signal);
+        first_.store(signal);
+        Raise(firstFd_);
+    }
 }
 
 int TerminationSignals::Take()
 {
-    signalfd_siginfo info{};
-    ssize_t got = 0;
-    do {
-        got = ::read(fd_, &info, sizeof info);
-    } while (got < 0 && errno == EINTR);
-    return got == ssize_t(sizeof info) ? int(info.ssi_signo) : 0;
+    return firstFd_ >= 0 && Lower(firstFd_) ? first_.load() : 0;
+}
+
+void TerminationSignals::Close()
+{
+    CloseFd(signalFd_);
+    CloseFd(firstFd_);
+    CloseFd(stopFd_);
 }
 
 } // namespace tavi

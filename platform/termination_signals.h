@@ -2,32 +2,48 @@
 // The signals that ask a program to end (SIGINT from Ctrl+C, SIGTERM, SIGHUP
 // when the session or the terminal goes), taken as readable events instead of
 // ending the process on the spot, so that the program can leave its event
-// loop and every destructor runs (a temporary file is removed). The signals
-// are blocked in the constructing thread and read from a signalfd; threads
-// started later inherit the block, so make it before any thread starts. A
-// signal the process was started ignoring (nohup, a background job) stays
-// ignored.
+// loop and every destructor runs. The signals are blocked in the constructing
+// thread and read from a signalfd by a watcher thread; threads started later
+// inherit the block, so make it before any thread starts. A signal the
+// process was started ignoring (nohup, a background job) stays ignored.
+//
+// The watcher takes the first signal at once, even while the program is busy
+// away from its event loop, and holds it for the loop to read; a second one
+// ends the process on the spot (_exit with 128 + that signal, no destructors),
+// as a terminal user who presses Ctrl+C again expects.
 
 #include <signal.h>
+
+#include <atomic>
+#include <thread>
 
 namespace tavi {
 
 class TerminationSignals {
 public:
     TerminationSignals();
-    // Drops what arrived unread and restores the thread's signal mask.
+    // Stops the watcher, drops what arrived unread and restores the thread's
+    // signal mask.
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // Readable while a signal waits; -1 when it could not be made (the signals
-    // then end the process as before).
-    int fd() const { return fd_; }
-    // The signal that arrived first of those waiting, 0 when none waits.
+    // Readable once the first signal has come until it is taken; -1 when the
+    // signals could not be taken (they then end the process as before).
+    int fd() const { return firstFd_; }
+    // The first signal, the first time it is asked for after it came; else 0.
     int Take();
 
 private:
-    int fd_ = -1;
+    bool Start();
+    void Watch();
+    void Close();
+
+    int signalFd_ = -1;
+    int firstFd_ = -1; // an eventfd: the first signal came
+    int stopFd_ = -1;  // an eventfd: the watcher is to stop
+    std::atomic<int> first_{0};
+    std::thread watcher_;
     sigset_t oldMask_{};
 };
 

@@ -1,11 +1,10 @@
 #pragma once
 // Where the resource data area is kept after a load: in memory, in a private
-// temporary file, or nowhere (a file without items). Reads are checked against
-// the area actually held.
+// temporary file without a name (read through its open descriptor), or nowhere
+// (a file without items). Reads are checked against the area actually held.
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/file_util.h"
@@ -21,9 +20,6 @@ public:
 
     ResourceCacheMode mode() const { return mode_; }
     uint64_t length() const { return length_; }
-    // The temporary file's path; empty unless the area is kept in one.
-    const std::string& filePath() const { return file_.path(); }
-
     // Copies dest.size() bytes from the absolute file offset; on failure dest is zero-filled.
     bool Read(uint64_t offset, std::span<uint8_t> dest) const;
 

@@ -159,7 +159,7 @@ LoadError ReadItemArea(const InputFile& file, const LoadRequest& request, const 
         return LoadError::None;
     }
     std::string folder = request.tempFolder.empty() ? TemporaryFolder() : request.tempFolder;
-    TempFile temp = TempFile::Create(folder, "tempsimulate");
+    TempFile temp = TempFile::CreateUnnamed(folder, "tempsimulate");
     if (temp.empty() || !temp.WriteAll(area.data(), area.size()))
         return LoadError::TempFileFailed;
     out.itemData = ItemDataStore::InFile(std::move(temp), plan.itemAreaLength);

@@ -197,11 +197,6 @@ std::span<const uint8_t> CTavi_SimulateDoc::PageData() const
     return content_->pageData;
 }
 
-const std::string& CTavi_SimulateDoc::TempFilePath() const
-{
-    return content_->itemData.filePath();
-}
-
 uint64_t CTavi_SimulateDoc::FileLength() const
 {
     return content_->fileLength;

@@ -55,7 +55,7 @@ public:
     bool ReloadFromDisk(const std::string& path = {});
     // True once per change of the file's modification time, after a reload.
     bool IsFileChanged();
-    // Releases the item data; the temporary file is deleted.
+    // Releases the item data; closing the temporary file frees it.
     void OnCloseDocument();
 
     // Status-bar pane 2: "<device> Open OK!  <baud>bps" or "COM Close!".
@@ -63,7 +63,7 @@ public:
 
     // Copies item data at the absolute file offset into dest. False (dest
     // zero-filled) when nothing can be read: no items, the range lies outside
-    // the area held, or the temporary file is gone.
+    // the area held, or the temporary file cannot be read.
     bool ReadResourceData(uint32_t offset, uint32_t length, uint8_t* dest) const;
     bool ReadResourceData(uint32_t offset, std::span<uint8_t> dest) const;
 
@@ -98,7 +98,6 @@ public:
     // Paths use '/'; folders end with '/'.
     const std::string& ResourcePath() const { return resourcePath_; }
     const std::string& ResourceFolder() const { return resourceFolder_; }
-    const std::string& TempFilePath() const;
     const std::string& FontLibFolder() const { return fontLibFolder_; }     // beside the resource file
     const std::string& ProgramFolder() const { return programFolder_; }
     const std::string& FontFileFound() const { return fontFileFound_; }     // "SysFontLib/<name>"

@@ -1,7 +1,8 @@
 // The program itself, ended by a signal the way a terminal (Ctrl+C: SIGINT;
 // closing it: SIGHUP) or the end of a session (SIGTERM) ends it: it leaves
 // its event loops, a modal dialog's too, and ends through its destructors with
-// the signal's status, so that the temporary file of the item data goes too.
+// the signal's status. And ended by a signal that runs no destructor (a kill,
+// SIGQUIT): the temporary file of the item data is not left behind either.
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/app/vnc_keyboard.h"
+#include "tests/support/proc_view.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/wait_for.h"
 #include "writers/tvr_writer.h"
 
 extern char** environ;
@@ -34,36 +35,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far longer than a start takes under the sanitizers; waited out only when the program fails.
-constexpr auto kPatience = std::chrono::seconds(30);
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-// A signal mask line of /proc/<pid>/status ("SigBlk:", "SigCgt:").
-uint64_t StatusMask(pid_t pid, const std::string& key)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(key.size()), nullptr, 16);
-    return 0;
-}
-
 // Until the program blocks or catches all three, a signal ends it on the spot.
 bool TakesTerminationSignals(pid_t pid)
 {
-    const uint64_t all = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
-    return ((StatusMask(pid, "SigBlk:") | StatusMask(pid, "SigCgt:")) & all) == all;
+    const uint64_t all = SignalBit(SIGHUP) | SignalBit(SIGINT) | SignalBit(SIGTERM);
+    return ((SignalMask(pid, "SigBlk:") | SignalMask(pid, "SigCgt:")) & all) == all;
 }
 
 std::string DescribeStatus(int status)
@@ -130,13 +106,15 @@ std::vector<std::string> NamesIn(const fs::path& folder)
 
 // The English program on a file, with its own temporary folder, settings and
 // runtime folder, its output in a file, and the termination signals at their
-// defaults and unblocked, as a shell starts it in the foreground.
+// defaults and unblocked, as a shell starts it in the foreground. It shows its
+// windows on the given Qt platform.
 class ProgramRun {
 public:
-    ProgramRun(const fs::path& home, const fs::path& temporary, const fs::path& file)
+    ProgramRun(const fs::path& home, const fs::path& temporary, const fs::path& file,
+               const std::string& platform = "offscreen")
         : output_(home / "output.txt")
     {
-        std::vector<std::string> env = ChildEnvironment(home, temporary);
+        std::vector<std::string> env = ChildEnvironment(home, temporary, platform);
         std::vector<char*> envp;
         for (std::string& entry : env)
             envp.push_back(entry.data());
@@ -198,14 +176,15 @@ public:
     }
 
 private:
-    static std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& temporary)
+    static std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& temporary,
+                                                     const std::string& platform)
     {
         const std::vector<std::string> own = {
             "TMPDIR=" + temporary.string(),
             "HOME=" + home.string(),
             "XDG_CONFIG_HOME=" + (home / "config").string(),
             "XDG_RUNTIME_DIR=" + home.string(),
-            "QT_QPA_PLATFORM=offscreen",
+            "QT_QPA_PLATFORM=" + platform,
         };
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
@@ -275,6 +254,48 @@ TEST(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
         if (c.largeItemData) {
             EXPECT_EQ(TemporaryFilesOf(created.Read()).size(), 1u);
         }
+        EXPECT_TRUE(TemporaryFilesOf(NamesIn(temporary)).empty());
+    }
+}
+
+// A kill or SIGQUIT runs no destructor, so the item data's temporary file
+// must not keep a name that only a destructor would remove: its name goes as
+// soon as it is made, and the running program reads it through the open file.
+TEST(ProgramEnd, NoEndLeavesTheItemDataFileBehind)
+{
+    constexpr size_t kItemBytes = 10u << 20;
+    ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path.empty());
+    const fs::path large = WriteResourceFile(scratch.path / "large.tvr", kItemBytes);
+    for (int signal : {SIGKILL, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path temporary = scratch.path / ("tmp" + std::to_string(signal));
+        ASSERT_TRUE(fs::create_directory(temporary));
+        const CreatedNames created(temporary);
+        ProgramRun program(scratch.path, temporary, large, "vnc:port=0");
+        ASSERT_GT(program.pid(), 0);
+
+        // Esc at the memory-cache question keeps the item data out of memory;
+        // the server listens before the question shows, and a key pressed
+        // before it has the focus goes nowhere.
+        std::vector<uint16_t> ports;
+        ASSERT_TRUE(WaitFor([&] { return (ports = ListeningPorts(program.pid())).size() == 1; })) << program.Output();
+        VncKeyboard keyboard(ports[0]);
+        ASSERT_TRUE(keyboard.Connected());
+        std::vector<OpenFile> held;
+        ASSERT_TRUE(WaitFor([&] {
+            held = OpenFilesIn(program.pid(), temporary, "tempsimulate");
+            if (held.empty())
+                keyboard.Press(kKeyEscape);
+            return held.size() == 1 && uint64_t(held[0].status.st_size) == kItemBytes;
+        })) << program.Output();
+        EXPECT_TRUE(held[0].target.ends_with(" (deleted)")) << held[0].target;
+
+        kill(program.pid(), signal);
+        const std::optional<int> status = program.WaitForEnd();
+        ASSERT_TRUE(status) << "still running after the signal";
+        EXPECT_EQ(DescribeStatus(*status), std::string("killed by ") + strsignal(signal));
+        EXPECT_EQ(TemporaryFilesOf(created.Read()).size(), 1u);
         EXPECT_TRUE(TemporaryFilesOf(NamesIn(temporary)).empty());
     }
 }

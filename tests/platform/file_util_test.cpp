@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
+
+#include "tests/support/proc_view.h"
+#include "tests/support/scratch_folder.h"
 
 namespace tavi {
 namespace {
@@ -71,19 +75,38 @@ TEST(FileUtil, TempFileIsPrivateUniqueAndRemoved)
     EXPECT_FALSE(PathExists(first));
 }
 
-TEST(FileUtil, TempFileReadFailsOnceTheFileIsGone)
+// Its name is gone as soon as it is made, and it is read and written through
+// the open file alone.
+TEST(FileUtil, UnnamedTempFileLeavesNoNameInItsFolder)
 {
-    TempFile a = TempFile::Create(TemporaryFolder(), "tavitest");
-    const std::array<uint8_t, 2> bytes{7, 8};
+    test::ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    TempFile a = TempFile::CreateUnnamed(folder.path, "tavitest");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a.path().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    const std::vector<test::OpenFile> open = test::OpenFilesIn(getpid(), folder.path, "tavitest");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].status.st_mode & 07777, 0600u);
+
+    const std::array<uint8_t, 5> bytes{1, 2, 3, 4, 5};
     ASSERT_TRUE(a.WriteAll(bytes.data(), bytes.size()));
-    unlink(a.path().c_str());
-    uint8_t got = 0;
-    EXPECT_FALSE(a.ReadAt(0, &got, 1));
+    std::array<uint8_t, 3> got{};
+    ASSERT_TRUE(a.ReadAt(2, got.data(), got.size()));
+    EXPECT_EQ(got, (std::array<uint8_t, 3>{3, 4, 5}));
+    EXPECT_FALSE(a.ReadAt(3, got.data(), got.size()));
+
+    TempFile moved = std::move(a);
+    EXPECT_TRUE(a.empty());
+    EXPECT_TRUE(moved.ReadAt(0, got.data(), got.size()));
+    moved = TempFile();
+    EXPECT_TRUE(test::OpenFilesIn(getpid(), folder.path, "tavitest").empty());
 }
 
 TEST(FileUtil, TempFileInMissingFolderFails)
 {
     EXPECT_TRUE(TempFile::Create("/nonexistent/folder", "x").empty());
+    EXPECT_TRUE(TempFile::CreateUnnamed("/nonexistent/folder", "x").empty());
 }
 
 } // namespace

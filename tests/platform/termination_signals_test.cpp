@@ -2,13 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "tests/support/proc_view.h"
+#include "tests/support/wait_for.h"
 
 namespace tavi {
 namespace {
 
+using test::SignalBit;
+using test::SignalMask;
+using test::WaitFor;
+
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+bool Readable(int fd, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) == 1;
+}
 
 bool Blocked(int signal)
 {
@@ -25,19 +43,23 @@ TEST(TerminationSignals, ArriveAsEventsToReadInsteadOfEndingTheProcess)
         ASSERT_GE(signals.fd(), 0);
         EXPECT_TRUE(Blocked(signal));
         EXPECT_EQ(signals.Take(), 0);
-        ASSERT_EQ(raise(signal), 0);
+        ASSERT_EQ(kill(getpid(), signal), 0);
+        ASSERT_TRUE(Readable(signals.fd(), 30000));
         EXPECT_EQ(signals.Take(), signal);
         EXPECT_EQ(signals.Take(), 0);
+        EXPECT_FALSE(Readable(signals.fd(), 0));
     }
 }
 
 // One that is still unread when they go is dropped, not delivered, and the
-// mask is as it was.
+// mask is as it was: the first one, taken by the watcher but not by the
+// program, and one sent to this thread alone, which only this thread reads.
 TEST(TerminationSignals, GoingDropsTheUnreadAndRestoresTheMask)
 {
     {
         TerminationSignals signals;
-        ASSERT_EQ(raise(SIGTERM), 0);
+        ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+        ASSERT_TRUE(Readable(signals.fd(), 30000));
         ASSERT_EQ(raise(SIGINT), 0);
     }
     for (int signal : kSignals)
@@ -55,10 +77,128 @@ TEST(TerminationSignals, AnIgnoredSignalStaysIgnored)
         TerminationSignals signals;
         EXPECT_FALSE(Blocked(SIGHUP));
         EXPECT_TRUE(Blocked(SIGTERM));
-        ASSERT_EQ(raise(SIGHUP), 0);
+        ASSERT_EQ(kill(getpid(), SIGHUP), 0);
+        EXPECT_FALSE(Readable(signals.fd(), 100));
         EXPECT_EQ(signals.Take(), 0);
     }
     sigaction(SIGHUP, &old, nullptr);
+}
+
+// A child whose main thread is busy, never looking at the signals, until the
+// test lets it go; then it waits for the signal event as an event loop does,
+// and once the signals have gone (their destructor ran) it tells the test and
+// ends with 128 + the signal it took.
+class BusyChild {
+public:
+    BusyChild()
+    {
+        if (pipe(ready_) != 0 || pipe(go_) != 0 || pipe(clean_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0)
+            _exit(Run());
+        char byte = 0;
+        if (pid_ < 0 || read(ready_[0], &byte, 1) != 1)
+            pid_ = -1;
+    }
+    ~BusyChild()
+    {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int* ends : {ready_, go_, clean_})
+            for (int i = 0; i < 2; ++i)
+                if (ends[i] >= 0)
+                    close(ends[i]);
+    }
+    BusyChild(const BusyChild&) = delete;
+    BusyChild& operator=(const BusyChild&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // True once the child's watcher has taken the signal off the process.
+    bool Taken(int signal) const
+    {
+        return WaitFor([&] { return (SignalMask(pid_, "ShdPnd:") & SignalBit(signal)) == 0; });
+    }
+    void Go() { (void)!write(go_[1], "g", 1); }
+    bool Running()
+    {
+        int status = 0;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_)
+            status_ = status;
+        return !status_;
+    }
+    // Its wait status once it has ended; none while it still runs.
+    std::optional<int> WaitForEnd()
+    {
+        WaitFor([this] { return !Running(); });
+        return status_;
+    }
+    // Whether it ended through its destructors.
+    bool EndedCleanly() const { return Readable(clean_[0], 0); }
+
+private:
+    int Run()
+    {
+        int signal = 0;
+        {
+            TerminationSignals signals;
+            (void)!write(ready_[1], "r", 1);
+            while (!Readable(go_[0], 0)) {
+            }
+            if (Readable(signals.fd(), 30000))
+                signal = signals.Take();
+        }
+        (void)!write(clean_[1], "c", 1);
+        return signal == 0 ? 1 : 128 + signal;
+    }
+
+    int ready_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+    int clean_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Ctrl+C while the program is busy away from its event loop is taken at once
+// and ends it through its destructors as soon as the loop runs.
+TEST(TerminationSignals, OneSignalWhileBusyEndsCleanlyOnceTheLoopRuns)
+{
+    BusyChild child;
+    ASSERT_GT(child.pid(), 0);
+    ASSERT_EQ(kill(child.pid(), SIGINT), 0);
+    ASSERT_TRUE(child.Taken(SIGINT)) << "not taken while the child is busy";
+    EXPECT_TRUE(child.Running());
+
+    child.Go();
+    const std::optional<int> status = child.WaitForEnd();
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status)) << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGINT);
+    EXPECT_TRUE(child.EndedCleanly());
+}
+
+// A second termination signal ends a busy program at once, with the status
+// of that signal; a second Ctrl+C after a SIGTERM too.
+TEST(TerminationSignals, ASecondSignalEndsTheProcessAtOnce)
+{
+    const std::pair<int, int> cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGHUP, SIGTERM}};
+    for (auto [first, second] : cases) {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        BusyChild child;
+        ASSERT_GT(child.pid(), 0);
+        ASSERT_EQ(kill(child.pid(), first), 0);
+        ASSERT_TRUE(child.Taken(first)) << "not taken while the child is busy";
+        ASSERT_EQ(kill(child.pid(), second), 0);
+
+        const std::optional<int> status = child.WaitForEnd();
+        ASSERT_TRUE(status) << "still busy after a second signal";
+        ASSERT_TRUE(WIFEXITED(*status)) << *status;
+        EXPECT_EQ(WEXITSTATUS(*status), 128 + second);
+        EXPECT_FALSE(child.EndedCleanly());
+    }
 }
 
 } // namespace

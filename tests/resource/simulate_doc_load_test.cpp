@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "tests/resource/doc_fixture.h"
+#include "tests/support/proc_view.h"
 #include "writers/tvr_writer.h"
 
 namespace tavi {
@@ -72,6 +73,18 @@ protected:
         EXPECT_TRUE(test::WriteBytes(path, bytes));
         return path;
     }
+    // The item-data files that this process holds open, made in the folder.
+    std::vector<test::OpenFile> OpenItemDataFiles() const
+    {
+        return test::OpenFilesIn(::getpid(), folder.path(), "tempsimulate");
+    }
+    bool FolderHasItemDataName() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().rfind("tempsimulate", 0) == 0)
+                return true;
+        return false;
+    }
 };
 
 TEST_F(DocTest, FreshDocumentHoldsTheDefaults)
@@ -93,7 +106,7 @@ TEST_F(DocTest, FreshDocumentHoldsTheDefaults)
     EXPECT_FALSE(doc.FileLoaded());
     EXPECT_EQ(doc.VectorFontLib(), VectorFontLibState::None);
     EXPECT_TRUE(doc.PageData().empty());
-    EXPECT_TRUE(doc.TempFilePath().empty());
+    EXPECT_TRUE(OpenItemDataFiles().empty());
     // 800 x 480 and the reserved word in the header copy's layout.
     EXPECT_EQ(doc.HeaderCopy()[4], 0x20);
     EXPECT_EQ(doc.HeaderCopy()[5], 0x03);
@@ -203,7 +216,7 @@ TEST_F(DocTest, FileWithoutItemsReadsPagesFrom0x4000)
     CTavi_SimulateDoc doc = MakeDoc();
     ASSERT_TRUE(doc.OnOpenDocument(Write("a.tvr", file)));
     EXPECT_EQ(doc.CacheMode(), ResourceCacheMode::None);
-    EXPECT_TRUE(doc.TempFilePath().empty());
+    EXPECT_TRUE(OpenItemDataFiles().empty());
     ASSERT_EQ(doc.PageData().size(), 4096u);
     EXPECT_EQ(doc.PageData()[0], 'P');
     uint8_t byte = 0xCC;
@@ -418,23 +431,25 @@ TEST_F(DocTest, CacheQuestionStartsAtTenMiB)
     ASSERT_TRUE(doc.OnOpenDocument(Write("at.tvr", OneItemFile(kTenMiB - 1, 0x4000 + kTenMiB))));
     EXPECT_EQ(host.cacheQuestions, 1);
     EXPECT_EQ(doc.CacheMode(), ResourceCacheMode::Memory);
-    EXPECT_TRUE(doc.TempFilePath().empty());
+    EXPECT_TRUE(OpenItemDataFiles().empty());
 }
 
-TEST_F(DocTest, LargeAreaGoesToAPrivateTemporaryFile)
+// The file's name is removed as soon as it is made, so that no end of the
+// program (a kill, a crash, a lost display) leaves it behind; the document
+// reads the data through the open file.
+TEST_F(DocTest, LargeAreaGoesToAPrivateTemporaryFileWithoutAName)
 {
     CTavi_SimulateDoc doc = MakeDoc();
     host.useMemoryCache = false;
     ASSERT_TRUE(doc.OnOpenDocument(Write("big.tvr", OneItemFile(kTenMiB, 0x4000 + kTenMiB))));
     EXPECT_EQ(host.cacheQuestions, 1);
     EXPECT_EQ(doc.CacheMode(), ResourceCacheMode::TempFile);
-    std::string temp = doc.TempFilePath();
-    ASSERT_EQ(temp.rfind(folder / "tempsimulate", 0), 0u) << temp;
-    EXPECT_NE(temp, folder / "tempsimulate.tmp");
-    struct stat st {};
-    ASSERT_EQ(::lstat(temp.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(uint64_t(st.st_size), kTenMiB);
+    const std::vector<test::OpenFile> open = OpenItemDataFiles();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(open[0].target.ends_with(" (deleted)")) << open[0].target;
+    EXPECT_FALSE(FolderHasItemDataName());
+    EXPECT_TRUE(S_ISREG(open[0].status.st_mode));
+    EXPECT_EQ(uint64_t(open[0].status.st_size), kTenMiB);
 
     Bytes tail(4, 0);
     EXPECT_TRUE(doc.ReadResourceData(0x4000 + kTenMiB - 4, 4, tail.data()));
@@ -442,51 +457,47 @@ TEST_F(DocTest, LargeAreaGoesToAPrivateTemporaryFile)
     Bytes past(5);
     EXPECT_FALSE(doc.ReadResourceData(0x4000 + kTenMiB - 4, 5, past.data()));
 
-    // A reload that fails keeps the file; the next good load replaces it.
+    // A reload that fails keeps the file; the next good load lets it go.
     EXPECT_FALSE(doc.OnOpenDocument(Write("bad.tvr", Bytes(100, 0))));
-    EXPECT_TRUE(PathExists(temp));
+    EXPECT_EQ(OpenItemDataFiles().size(), 1u);
+    EXPECT_TRUE(doc.ReadResourceData(0x4000 + kTenMiB - 4, 4, tail.data()));
     ASSERT_TRUE(doc.OnOpenDocument(Write("small.tvr", OneItemFile(10, 0x4000 + 10))));
-    EXPECT_FALSE(PathExists(temp));
+    EXPECT_TRUE(OpenItemDataFiles().empty());
 }
 
 // Only the user may read and write the item data's file, and it goes with the
-// data it holds: at a reload of the same file, and with the document.
+// data it holds: at a reload of the same file, at the close, and with the
+// document.
 TEST_F(DocTest, TemporaryFileIsTheUsersAloneAndGoesWithTheDocument)
 {
-    std::string temp;
     {
         CTavi_SimulateDoc doc = MakeDoc();
         ASSERT_TRUE(doc.OnOpenDocument(Write("big.tvr", OneItemFile(kTenMiB, 0x4000 + kTenMiB))));
-        temp = doc.TempFilePath();
-        struct stat st {};
-        ASSERT_EQ(::stat(temp.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(st.st_uid, ::geteuid());
+        std::vector<test::OpenFile> open = OpenItemDataFiles();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0].status.st_mode & 07777, 0600u);
+        EXPECT_EQ(open[0].status.st_uid, ::geteuid());
+        const ino_t first = open[0].status.st_ino;
 
         ASSERT_TRUE(doc.ReloadFromDisk());
-        EXPECT_FALSE(PathExists(temp));
-        temp = doc.TempFilePath();
-        EXPECT_TRUE(PathExists(temp));
+        open = OpenItemDataFiles();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_NE(open[0].status.st_ino, first);
+        EXPECT_FALSE(FolderHasItemDataName());
+        Bytes dest(8, 0xCC);
+        EXPECT_TRUE(doc.ReadResourceData(0x4000, 8, dest.data()));
+        EXPECT_EQ(dest, Bytes(8, 0x5A));
+
+        doc.OnCloseDocument();
+        EXPECT_TRUE(OpenItemDataFiles().empty());
+        EXPECT_FALSE(doc.ReadResourceData(0x4000, 8, dest.data()));
+        EXPECT_EQ(dest, Bytes(8, 0));
+
+        ASSERT_TRUE(doc.OnOpenDocument(Write("big2.tvr", OneItemFile(kTenMiB, 0x4000 + kTenMiB))));
+        EXPECT_EQ(OpenItemDataFiles().size(), 1u);
     }
-    EXPECT_FALSE(PathExists(temp));
-}
-
-TEST_F(DocTest, TemporaryFileGoneOrClosedReadsNothing)
-{
-    CTavi_SimulateDoc doc = MakeDoc();
-    ASSERT_TRUE(doc.OnOpenDocument(Write("big.tvr", OneItemFile(kTenMiB, 0x4000 + kTenMiB))));
-    std::string temp = doc.TempFilePath();
-    ASSERT_EQ(::unlink(temp.c_str()), 0);
-    Bytes dest(8, 0xCC);
-    EXPECT_FALSE(doc.ReadResourceData(0x4000, 8, dest.data()));
-    EXPECT_EQ(dest, Bytes(8, 0));
-
-    ASSERT_TRUE(doc.OnOpenDocument(Write("big2.tvr", OneItemFile(kTenMiB, 0x4000 + kTenMiB))));
-    temp = doc.TempFilePath();
-    ASSERT_TRUE(PathExists(temp));
-    doc.OnCloseDocument();
-    EXPECT_FALSE(PathExists(temp));
-    EXPECT_FALSE(doc.ReadResourceData(0x4000, 8, dest.data()));
+    EXPECT_TRUE(OpenItemDataFiles().empty());
+    EXPECT_FALSE(FolderHasItemDataName());
 }
 
 TEST_F(DocTest, NewDocumentSendsTheCurrentSummaryWithoutRam)

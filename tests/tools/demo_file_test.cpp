@@ -324,6 +324,16 @@ TEST_P(DemoFileTest, PagesThatNameTheControlPanelSayItWorksInOnLineDebugMode)
     }
 }
 
+// The built-in 8 x 16 font (and the 16 x 32 one made of it) draws '<' and '>'
+// as tall brackets that read as '(' and ')': the texts, a menu path too, do
+// without them.
+TEST_P(DemoFileTest, TextsUseNoAngleBrackets)
+{
+    for (uint16_t page = 0; page < PageCount(); ++page)
+        for (const std::string& text : TextsOf(page))
+            EXPECT_EQ(text.find_first_of("<>"), std::string::npos) << "page " << page << ": \"" << text << "\"";
+}
+
 // Linked string boxes pass on the texts that the MCU writes (0xE5), in
 // either direction, and the page says so.
 TEST_P(DemoFileTest, LinkedStringBoxesFollowTheMcusWritesAsTheirPageSays)

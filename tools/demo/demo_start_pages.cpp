@@ -69,7 +69,7 @@ TvrPage StartPage(const DemoContext& demo)
              {"A module without touch: click the screen, then Tab moves",
               "the key focus and Enter presses (Tab to Next, then Enter).",
               "The MCU's keys (0xEA) work it too; the control panel's key",
-              "pages only after Config > On Line Debug Mode."});
+              "pages only after choosing On Line Debug Mode in the Config menu."});
     return page;
 }
 
