@@ -372,6 +372,20 @@ void SerialSeeds(SeedOut& out)
             Append(in, stream);
             out.Write("fuzz_serial_chain", "mode" + std::to_string(mode) + "_" + std::to_string(extra), in);
         }
+    // The smallest queue fills: the receiver pauses until the drain wakes it.
+    // Page switches are a few bytes a frame, a run of start bytes one event a
+    // byte; over the pseudo-terminal the drains also end after every event.
+    Bytes switches{64, 3};
+    for (int i = 0; i < 5000; ++i)
+        Append(switches, Frame(0xE8, {uint8_t(i & 1)}));
+    Append(switches, stream);
+    out.Write("fuzz_serial_chain", "small_queue_page_switches", switches);
+    Bytes starts{uint8_t(64 | 0x20 | 8), 5};
+    starts.resize(2 + 8000, 0x55);
+    out.Write("fuzz_serial_chain", "small_queue_start_bytes_pty", starts);
+    Bytes slices{uint8_t(128 | 0x20 | 8 | 4), 9};
+    Append(slices, stream);
+    out.Write("fuzz_serial_chain", "no_time_drains_pty", slices);
 }
 
 // ---- fuzz_online
