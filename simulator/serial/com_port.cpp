@@ -37,6 +37,7 @@ bool CComPort::Open(ComPortListener* owner, const std::string& devicePath, const
     control_.fastPoll.store(false);
     uint32_t generation = queue_.Restart(owner);
     SerialOpenResult result = OpenDevice(devicePath, settings, generation);
+    outboxMoved_.notify_all(); // a raw writer's bytes went with the old opening
     lastOpen_ = {result, settings.baud};
     // Boxes are queued outside the lock: the owner is never called with it held.
     if (result.status == SerialOpenStatus::RateRefused)
@@ -156,10 +157,11 @@ bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
     if (!WaitForOutbox(lock))
         return false;
     const uint64_t lost = outbox_.Lost();
+    const uint32_t opening = generation_;
     Sent sent = SendLocked(bytes, false);
     if (sent.wakeLine)
         device_->Wake();
-    const bool taken = sent.error == 0 && WaitForOutbox(lock) && outbox_.Lost() == lost;
+    const bool taken = sent.error == 0 && WaitForOutbox(lock) && outbox_.Lost() == lost && generation_ == opening;
     lock.unlock();
     return Told(sent) && taken;
 }
