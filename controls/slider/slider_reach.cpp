@@ -17,14 +17,12 @@
 namespace tavi {
 namespace {
 
-using Box = CTavi_BodySliderCtrl::Box;
-
-Box Ordered(int32_t x1, int32_t x2, int32_t y1, int32_t y2)
+DrawnBox Ordered(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    return {std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-void Take(Box& box, const Box& more)
+void Take(DrawnBox& box, const DrawnBox& more)
 {
     box.x1 = std::min(box.x1, more.x1);
     box.x2 = std::max(box.x2, more.x2);
@@ -54,14 +52,12 @@ int32_t BevelAfterEnd(uint8_t lines, uint16_t size)
 SideReach CTavi_BodySliderCtrl::DrawingReach() const
 {
     const Travel starts = ThumbStartTravel();
-    Box drawn = TrackWithFill(starts);
+    DrawnBox drawn = TrackWithFill(starts);
     if (kind_ != kSliderLevel)
         Take(drawn, ThumbReach(starts));
-    if (kind_ == kSliderColors && frameWidth_) {
-        DrawnBox frame = RectangleFrameBox(ToCoord(track_.x1), ToCoord(track_.y1), ToCoord(track_.x2),
-                                           ToCoord(track_.y2), frameWidth_);
-        Take(drawn, {frame.x1, frame.x2, frame.y1, frame.y2});
-    }
+    if (kind_ == kSliderColors && frameWidth_)
+        Take(drawn, RectangleFrameBox(ToCoord(track_.x1), ToCoord(track_.y1), ToCoord(track_.x2),
+                                      ToCoord(track_.y2), frameWidth_));
     return {Beyond(drawn.x1, X0), Beyond(drawn.y1, Y0), Beyond(X1, drawn.x2), Beyond(Y1, drawn.y2)};
 }
 
@@ -82,15 +78,15 @@ CTavi_BodySliderCtrl::Travel CTavi_BodySliderCtrl::ThumbStartTravel() const
 // The track, and the fill from the track's start to the fill's end wherever
 // the thumb puts it: a colour fill ends at the thumb's start, a picture fill
 // at the thumb's middle, the level's within the track.
-CTavi_BodySliderCtrl::Box CTavi_BodySliderCtrl::TrackWithFill(const Travel& thumbStarts) const
+DrawnBox CTavi_BodySliderCtrl::TrackWithFill(const Travel& thumbStarts) const
 {
-    Box box = Ordered(track_.x1, track_.x2, track_.y1, track_.y2);
+    DrawnBox box = Ordered(track_.x1, track_.y1, track_.x2, track_.y2);
     if (kind_ != kSliderColors) {
         // The pictures are drawn from the track's corner as the screen takes
         // it: a centred track that starts before column (row) 0 has them
         // start there, as far past its other side.
         const int32_t dx = std::max(0, -track_.x1), dy = std::max(0, -track_.y1);
-        box = {box.x1 + dx, box.x2 + dx, box.y1 + dy, box.y2 + dy};
+        box = {box.x1 + dx, box.y1 + dy, box.x2 + dx, box.y2 + dy};
     }
     if (kind_ == kSliderLevel)
         return box;
@@ -100,19 +96,19 @@ CTavi_BodySliderCtrl::Box CTavi_BodySliderCtrl::TrackWithFill(const Travel& thum
     const int32_t first = std::min(fillStart, fillEnd(thumbStarts.first));
     const int32_t last = std::max(fillStart, fillEnd(thumbStarts.last));
     if (Horizontal())
-        Take(box, {first, last, box.y1, box.y2});
+        Take(box, {first, box.y1, last, box.y2});
     else
-        Take(box, {box.x1, box.x2, first, last});
+        Take(box, {box.x1, first, box.x2, last});
     return box;
 }
 
 // The thumb at every start of its travel, with a raised frame of more rings
 // than it has pixels; a thumb without a size adds nothing (a colour one is
 // not drawn).
-CTavi_BodySliderCtrl::Box CTavi_BodySliderCtrl::ThumbReach(const Travel& thumbStarts) const
+DrawnBox CTavi_BodySliderCtrl::ThumbReach(const Travel& thumbStarts) const
 {
     if (thumbWidth_ == 0 || thumbHeight_ == 0)
-        return Ordered(X0, X1, Y0, Y1);
+        return Ordered(X0, Y0, X1, Y1);
     const uint8_t lines = kind_ == kSliderColors ? bevel_ : 0;
     const uint16_t along = Horizontal() ? thumbWidth_ : thumbHeight_;
     const uint16_t across = Horizontal() ? thumbHeight_ : thumbWidth_;
@@ -121,7 +117,7 @@ CTavi_BodySliderCtrl::Box CTavi_BodySliderCtrl::ThumbReach(const Travel& thumbSt
     const int32_t a2 = thumbStarts.last + along - 1 + BevelAfterEnd(lines, along);
     const int32_t c1 = acrossStart - BevelBeforeStart(lines, across);
     const int32_t c2 = acrossStart + across - 1 + BevelAfterEnd(lines, across);
-    return Horizontal() ? Box{a1, a2, c1, c2} : Box{c1, c2, a1, a2};
+    return Horizontal() ? DrawnBox{a1, c1, a2, c2} : DrawnBox{c1, a1, c2, a2};
 }
 
 } // namespace tavi

@@ -103,14 +103,14 @@ TEST(SliderInit, TrackAndStep)
     TestScreen screen(240, 120);
     auto h = BuildSlider(Example(), &screen.driver);
     EXPECT_EQ(h->Step(), 2.0f);
-    EXPECT_EQ(h->Track(), (Slider::Box{10, 209, 17, 22})); // 10 rows, less 3, from row 10
+    EXPECT_EQ(h->Track(), (DrawnBox{10, 17, 209, 22})); // 10 rows, less 3, from row 10
     SliderRecord r = Example();
     r.rect = {0, 0, 199, 29}, r.max = 3;
     EXPECT_EQ(BuildSlider(r, &screen.driver)->Step(), 66.666664f); // 200 / 3 in 32 bits
     r = Example();
     r.orientation = 1, r.rect = {10, 10, 29, 109}, r.trackWidth = 4, r.startMargin = 5, r.endMargin = 15;
     auto v = BuildSlider(r, &screen.driver);
-    EXPECT_EQ(v->Track(), (Slider::Box{18, 21, 10, 109}));
+    EXPECT_EQ(v->Track(), (DrawnBox{18, 10, 21, 109}));
     EXPECT_EQ(v->Step(), 0.8f);
 }
 
@@ -119,12 +119,12 @@ TEST(SliderInit, ThumbPlacementForAValue)
     TestScreen screen(240, 120);
     auto h = BuildSlider(Example(), &screen.driver);
     h->SetValue(50); // p = 100: x1 = 110 - 5
-    EXPECT_EQ(h->Thumb(), (Slider::Box{105, 114, 15, 24}));
+    EXPECT_EQ(h->Thumb(), (DrawnBox{105, 15, 114, 24}));
     SliderRecord r = Example();
     r.orientation = 1, r.rect = {10, 10, 29, 109}, r.startMargin = 5, r.endMargin = 15; // step 0.8
     auto v = BuildSlider(r, &screen.driver);
     v->SetValue(50); // y1 = trunc(109 - 5 - 40) - 5 + 1
-    EXPECT_EQ(v->Thumb(), (Slider::Box{15, 24, 60, 69}));
+    EXPECT_EQ(v->Thumb(), (DrawnBox{15, 60, 24, 69}));
 }
 
 TEST(SliderInit, AThumbAtTheLeftEdgeStaysOnTheScreen)
@@ -345,7 +345,7 @@ TEST(SliderDraw, LevelKindShowsTheFillUpToItsEnd)
     r.kind = 2, r.trackPicture = 0, r.fillPicture = 1, r.thumbPicture = 99;
     auto slider = BuildSlider(r, &s.screen.driver);
     slider->Draw();
-    EXPECT_EQ(slider->Thumb(), (Slider::Box{10, 10, 10, 10}));
+    EXPECT_EQ(slider->Thumb(), (DrawnBox{10, 10, 10, 10}));
     EXPECT_EQ(s.screen.Px(10, 19), kFillPx);
     EXPECT_EQ(s.screen.Px(11, 19), kTrackPx);
     TouchEvent t = Touch(kTouchPress, 60, 20); // d 50: value 25, end 60
