@@ -39,9 +39,9 @@ public:
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
     void FreeBackground() override { saved_.Free(); }
-    // Hide: the track with its frame, the fill and the thumb over its whole
-    // travel (controls/slider/slider_reach.cpp).
-    SideReach DrawingReach() const override;
+    // Hide: the rectangle, the track with its frame, the fill and the thumb
+    // over its whole travel (controls/slider/slider_reach.cpp).
+    std::vector<DrawnBox> DrawingReach() const override;
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);
@@ -97,7 +97,8 @@ private:
 
     // What the face can draw over every value and finger position.
     Travel ThumbStartTravel() const;
-    DrawnBox TrackWithFill(const Travel& thumbStarts) const;
+    DrawnBox TrackBox() const;
+    DrawnBox FillReach(const Travel& thumbStarts) const;
     DrawnBox ThumbReach(const Travel& thumbStarts) const;
 
     float step_ = 0.0f;
