@@ -19,6 +19,7 @@
 #include "controls/body_panel_facts.h"
 #include "controls/body_value.h"
 #include "controls/body_write.h"
+#include "display/drawn_box.h"
 
 namespace tavi {
 
@@ -87,12 +88,6 @@ struct ClippedRect {
 
 ClippedRect ClipToScreen(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint16_t screenWidth,
                          uint16_t screenHeight);
-
-// How many pixels past each side of its rectangle a control's drawing reaches.
-struct SideReach {
-    uint32_t left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const SideReach&) const = default;
-};
 
 // The columns an update repainted (a progress bar's previous and new end).
 struct ColumnSpan {
@@ -218,13 +213,13 @@ public:
     // The line width of the frame the control's look draws on its
     // rectangle's edges (half of it lies outside); 0 for a look without one.
     virtual uint8_t FrameWidth() const { return 0; }
-    // Hide: how far past each side of its rectangle the control's drawing can
-    // reach; hiding puts the page back that much further. By default half the
-    // frame width on every side.
-    virtual SideReach DrawingReach() const
+    // Hide: the boxes the control's drawing can cover, its rectangle among
+    // them; hiding puts the page back in each. By default the rectangle grown
+    // by half the frame width on every side.
+    virtual std::vector<DrawnBox> DrawingReach() const
     {
-        const uint32_t half = FrameWidth() / 2;
-        return {half, half, half, half};
+        const int32_t half = FrameWidth() / 2;
+        return {{X0 - half, Y0 - half, X1 + half, Y1 + half}};
     }
     // A state change (show, enable, disable): redraws the enabled or disabled
     // look where the control has one; true when it drew.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "display/drawn_box.h"
 #include "display/frame_canvas.h"
 
 namespace tavi {
@@ -90,18 +91,12 @@ uint16_t AdjustColor565(uint16_t color, int factor);
 // The widest line the draw mode draws: SetDrawMode takes a wider one as this.
 inline constexpr uint8_t kWidestLine = 8;
 
-// Columns x1..x2 and rows y1..y2, corners in order, before the screen cuts them.
-struct DrawnBox {
-    int32_t x1, y1, x2, y2;
-    bool operator==(const DrawnBox&) const = default;
-};
-
-// The pixels DrawRectangle's frame (not filled) of a line width covers around
-// the corners: w / 2 past the left and top edges and (w - 1) / 2 past the
-// right and bottom ones, w capped as SetDrawMode caps it (0 and 1 draw on the
-// edges). The sides run from w / 2 below the top to w / 2 above the bottom,
-// so for an even w on a rectangle one row high (or upside down) they reach a
-// row further down.
+// The box of the pixels DrawRectangle's frame (not filled) of a line width
+// covers, its corners in order: w / 2 past the left and top edges and
+// (w - 1) / 2 past the right and bottom ones, w capped as SetDrawMode caps it
+// (0 and 1 draw on the edges). The sides run from w / 2 below the top to
+// w / 2 above the bottom, so for an even w on a rectangle one row high (or
+// upside down) they reach a row further down.
 DrawnBox RectangleFrameBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lineWidth);
 
 } // namespace tavi

@@ -195,17 +195,17 @@ void PageEngine::HideBody(uint16_t id, bool closePopup)
     ctx_.PresentFrame();
 }
 
-// The rectangle from the backup buffer, grown on each side by as far as the
-// control's drawing reaches past it, clamped to the screen.
+// Every box the control's drawing can cover, from the backup buffer, each
+// clamped to the screen.
 void PageEngine::RestoreBodyArea(const CTavi_BodyGlo& body)
 {
-    const SideReach reach = body.DrawingReach();
-    int64_t right = std::max<int64_t>(int64_t(ctx_.module.width) - 1, 0);
-    int64_t bottom = std::max<int64_t>(int64_t(ctx_.module.height) - 1, 0);
-    driver_.RestoreRectFromBackup(ToCoord(std::clamp<int64_t>(int64_t(body.X0) - reach.left, 0, right)),
-                                  ToCoord(std::clamp<int64_t>(int64_t(body.Y0) - reach.top, 0, bottom)),
-                                  ToCoord(std::clamp<int64_t>(int64_t(body.X1) + reach.right, 0, right)),
-                                  ToCoord(std::clamp<int64_t>(int64_t(body.Y1) + reach.bottom, 0, bottom)));
+    const int64_t right = std::max<int64_t>(int64_t(ctx_.module.width) - 1, 0);
+    const int64_t bottom = std::max<int64_t>(int64_t(ctx_.module.height) - 1, 0);
+    for (const DrawnBox& box : body.DrawingReach())
+        driver_.RestoreRectFromBackup(ToCoord(std::clamp<int64_t>(box.x1, 0, right)),
+                                      ToCoord(std::clamp<int64_t>(box.y1, 0, bottom)),
+                                      ToCoord(std::clamp<int64_t>(box.x2, 0, right)),
+                                      ToCoord(std::clamp<int64_t>(box.y2, 0, bottom)));
 }
 
 void PageEngine::ShowBody(uint16_t id, bool closePopup)

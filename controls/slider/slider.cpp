@@ -198,7 +198,7 @@ void CTavi_BodySliderCtrl::DrawFace()
 void CTavi_BodySliderCtrl::DrawColorFace()
 {
     CTavi_BackBMPDriver& d = *Driver;
-    const Box& t = track_;
+    const DrawnBox& t = track_;
     if (trackBackOn_)
         d.FillRect565(ToCoord(t.x1), ToCoord(t.y1), ToCoord(t.x2), ToCoord(t.y2), trackColor_);
     if (Horizontal())

@@ -12,6 +12,7 @@
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "controls/saved_pixels.h"
+#include "display/drawn_box.h"
 
 namespace tavi {
 
@@ -30,11 +31,6 @@ inline constexpr uint8_t kSliderDragging = 2;
 
 class CTavi_BodySliderCtrl : public CTavi_BodyGlo {
 public:
-    struct Box {
-        int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        bool operator==(const Box&) const = default;
-    };
-
     bool ReadTail(const BodyRecord& record);
 
     void Init() override;
@@ -43,9 +39,9 @@ public:
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
     void FreeBackground() override { saved_.Free(); }
-    // Hide: the track with its frame, the fill and the thumb over its whole
-    // travel (controls/slider/slider_reach.cpp).
-    SideReach DrawingReach() const override;
+    // Hide: the rectangle, the track with its frame, the fill and the thumb
+    // over its whole travel (controls/slider/slider_reach.cpp).
+    std::vector<DrawnBox> DrawingReach() const override;
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);
@@ -59,8 +55,8 @@ public:
 
     // Working values, for the tests.
     float Step() const { return step_; }
-    const Box& Thumb() const { return thumb_; }
-    const Box& Track() const { return track_; }
+    const DrawnBox& Thumb() const { return thumb_; }
+    const DrawnBox& Track() const { return track_; }
     uint8_t TouchState() const { return touchState_; }
     uint16_t ThumbWidth() const { return thumbWidth_; }
     uint16_t ThumbHeight() const { return thumbHeight_; }
@@ -101,8 +97,9 @@ private:
 
     // What the face can draw over every value and finger position.
     Travel ThumbStartTravel() const;
-    Box TrackWithFill(const Travel& thumbStarts) const;
-    Box ThumbReach(const Travel& thumbStarts) const;
+    DrawnBox TrackBox() const;
+    DrawnBox FillReach(const Travel& thumbStarts) const;
+    DrawnBox ThumbReach(const Travel& thumbStarts) const;
 
     float step_ = 0.0f;
     uint8_t orientation_ = 0;
@@ -120,9 +117,9 @@ private:
     uint16_t trackPicture_ = 0, fillPicture_ = 0, thumbPicture_ = 0;
     uint32_t maximum_ = 0;
     uint32_t value_ = 0;
-    Box previous_;
-    Box thumb_;
-    Box track_;
+    DrawnBox previous_;
+    DrawnBox thumb_;
+    DrawnBox track_;
     uint8_t touchState_ = kSliderIdle;
     int32_t lastX_ = 0, lastY_ = 0;
     uint16_t trackWidth_ = 0;

@@ -2,7 +2,8 @@
 // included: a frame w pixels wide drawn on the rectangle's edges reaches
 // w / 2 pixels beyond them. Every control with such a frame, in each of its
 // looks, hidden, shown and hidden again through the view. A slider puts back
-// what its face can reach and no more, with a neighbour on every side.
+// the boxes its face can draw into and nothing beside them, with neighbours
+// on every side of its rectangle and of the outline of those boxes.
 
 #include <gtest/gtest.h>
 
@@ -199,14 +200,14 @@ TEST(HideControl, ANeighbourBeyondTheDrawnFrameStays)
 // ---- A slider between four neighbours
 
 constexpr uint16_t kNeighbourColor = 0xFFE0; // a yellow that the slider does not draw
-constexpr int kNeighbourDepth = 12;
 
 struct SliderReachCase {
     std::string name;
     SliderRecord slider;
-    // Everything the slider can draw, worked out from its record by hand:
-    // the rectangle, the track with its frame, the thumb at both ends.
-    RecordRect reach;
+    // What the slider can draw past its rectangle, worked out from its record
+    // by hand: the track with its frame, the fill, the thumb over its whole
+    // travel.
+    std::vector<RecordRect> past;
 };
 
 std::vector<SliderReachCase> SliderReachCases()
@@ -220,44 +221,61 @@ std::vector<SliderReachCase> SliderReachCases()
     v.rect = tall, v.orientation = 1;
     std::vector<SliderReachCase> cases;
     // Track rows 50-59 (columns 50-59 standing): the frame of 8 reaches 4
-    // before its start, 3 past its end, and stays inside across; the thumb
-    // runs 40-179.
-    cases.push_back({"horizontal, frame 8", h, {36, 40, 182, 69}});
-    cases.push_back({"vertical, frame 8", v, {40, 36, 69, 182}});
+    // before it and 3 past it on every side, so only beside the track's ends;
+    // the thumb runs 40-179.
+    cases.push_back({"horizontal, frame 8", h, {{36, 46, 182, 62}}});
+    cases.push_back({"vertical, frame 8", v, {{46, 36, 62, 182}}});
     SliderRecord r = h;
     r.frameWidth = 255; // drawn 8 wide
-    cases.push_back({"horizontal, frame 255", r, {36, 40, 182, 69}});
+    cases.push_back({"horizontal, frame 255", r, {{36, 46, 182, 62}}});
     r = h;
     r.trackHeight = 30; // rows 40-69: the frame reaches across too
-    cases.push_back({"horizontal, track as thick as the rectangle", r, {36, 36, 182, 72}});
+    cases.push_back({"horizontal, track as thick as the rectangle", r, {{36, 36, 182, 72}}});
     r = v;
     r.trackWidth = 40, r.frameWidth = 3; // columns 35-74, the frame one more on each side
-    cases.push_back({"vertical, track thicker than the rectangle, frame 3", r, {34, 39, 75, 180}});
+    cases.push_back({"vertical, track thicker than the rectangle, frame 3", r, {{34, 39, 75, 180}}});
     // No margins, a 20 x 40 thumb on a 30-row rectangle, no frame: the thumb
     // runs 30-189 (rows 30-189 standing) and stands 35-74 across.
     r = h;
     r.frameWidth = 0, r.startMargin = 0, r.endMargin = 0, r.colorThumbWidth = 20, r.colorThumbHeight = 40;
-    cases.push_back({"horizontal, thumb past the ends and across", r, {30, 35, 189, 74}});
+    cases.push_back({"horizontal, thumb past the ends and across", r, {{30, 35, 189, 74}}});
     r = v;
     r.frameWidth = 0, r.startMargin = 0, r.endMargin = 0, r.colorThumbWidth = 40, r.colorThumbHeight = 20;
-    cases.push_back({"vertical, thumb past the ends and across", r, {35, 30, 74, 189}});
+    cases.push_back({"vertical, thumb past the ends and across", r, {{35, 30, 74, 189}}});
     // A 6 x 6 thumb running 40-179 with 10 rings of bevel: the rings run 4
-    // before it and 5 past it (rows 48-62, inside).
+    // before it and 5 past it, in rows 48-62.
     r = h;
     r.frameWidth = 0, r.startMargin = 3, r.endMargin = 3, r.colorThumbWidth = 6, r.colorThumbHeight = 6,
     r.bevel = 10;
-    cases.push_back({"horizontal, bevel of more rings than the thumb is wide", r, {36, 40, 184, 69}});
+    cases.push_back({"horizontal, bevel of more rings than the thumb is wide", r, {{36, 48, 184, 62}}});
+    // No margins, frame or track: the thumb passes both ends by half its
+    // width, in a band across the rectangle's middle (the fill, from column
+    // 40 to the thumb's start, stays in it).
+    SliderRecord bare{.id = kId, .rect = wide, .fillColor = kFillColor, .thumbColor = kFrameColor};
+    cases.push_back({"horizontal, bare, thumb 10 x 10", bare, {{35, 50, 184, 59}}});
+    bare.colorThumbHeight = 6;
+    cases.push_back({"horizontal, bare, thumb 10 x 6", bare, {{35, 52, 184, 57}}});
+    bare.colorThumbWidth = 40;
+    cases.push_back({"horizontal, bare, thumb 40 x 6", bare, {{20, 52, 199, 57}}});
     return cases;
 }
 
-// The four neighbours, each touching one side of the slider's reach.
-std::vector<RecordRect> NeighboursOf(const RecordRect& b)
+RecordRect Outline(const std::vector<RecordRect>& rects)
 {
-    const int d = kNeighbourDepth;
+    RecordRect o = rects.front();
+    for (const RecordRect& r : rects)
+        o = {std::min(o.x0, r.x0), std::min(o.y0, r.y0), std::max(o.x1, r.x1), std::max(o.y1, r.y1)};
+    return o;
+}
+
+// Four neighbours d pixels deep, touching the sides of b; the ones above and
+// below take the corners.
+std::vector<RecordRect> NeighboursOf(const RecordRect& b, int d)
+{
     auto rect = [](int x0, int y0, int x1, int y1) {
         return RecordRect{uint16_t(x0), uint16_t(y0), uint16_t(x1), uint16_t(y1)};
     };
-    return {rect(b.x0, b.y0 - d, b.x1, b.y0 - 1), rect(b.x0, b.y1 + 1, b.x1, b.y1 + d),
+    return {rect(b.x0 - d, b.y0 - d, b.x1 + d, b.y0 - 1), rect(b.x0 - d, b.y1 + 1, b.x1 + d, b.y1 + d),
             rect(b.x0 - d, b.y0, b.x0 - 1, b.y1), rect(b.x1 + 1, b.y0, b.x1 + d, b.y1)};
 }
 
@@ -266,52 +284,80 @@ bool Inside(const RecordRect& r, int x, int y)
     return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
 }
 
-// Pixels of the area around the reach that are not what they should be: the
-// neighbours their colour, the reach the page's when the slider is hidden,
-// and the page's everywhere else.
-int WrongPixels(const ViewRig& rig, const RecordRect& reach, bool hidden)
+// The rectangle and the boxes past it.
+std::vector<RecordRect> MayDraw(const SliderReachCase& c)
 {
-    const std::vector<RecordRect> neighbours = NeighboursOf(reach);
+    std::vector<RecordRect> drawn = c.past;
+    drawn.push_back(c.slider.rect);
+    return drawn;
+}
+
+bool InsideAny(const std::vector<RecordRect>& rects, int x, int y)
+{
+    return std::any_of(rects.begin(), rects.end(), [&](const RecordRect& r) { return Inside(r, x, y); });
+}
+
+// Pixels around the slider that are not what they should be: where the
+// slider can draw, the page's once it is hidden; elsewhere the neighbours
+// their colour and the page's.
+int WrongPixels(const ViewRig& rig, const SliderReachCase& c, const std::vector<RecordRect>& neighbours,
+                bool hidden)
+{
+    const std::vector<RecordRect> drawn = MayDraw(c);
+    std::vector<RecordRect> all = drawn;
+    all.insert(all.end(), neighbours.begin(), neighbours.end());
+    const RecordRect area = Outline(all);
     int wrong = 0;
-    for (int y = reach.y0 - kNeighbourDepth - 2; y <= reach.y1 + kNeighbourDepth + 2; ++y)
-        for (int x = reach.x0 - kNeighbourDepth - 2; x <= reach.x1 + kNeighbourDepth + 2; ++x) {
-            if (!hidden && Inside(reach, x, y))
+    for (int y = std::max(0, area.y0 - 2); y <= area.y1 + 2; ++y)
+        for (int x = std::max(0, area.x0 - 2); x <= area.x1 + 2; ++x) {
+            const bool mayDraw = InsideAny(drawn, x, y);
+            if (!hidden && mayDraw)
                 continue;
-            bool neighbour = std::any_of(neighbours.begin(), neighbours.end(),
-                                         [&](const RecordRect& n) { return Inside(n, x, y); });
-            uint16_t expected = neighbour ? kNeighbourColor : kPageColor;
-            wrong += rig.Px(uint32_t(x), uint32_t(y)) != Widened(expected);
+            const bool neighbour = !mayDraw && InsideAny(neighbours, x, y);
+            wrong += rig.Px(uint32_t(x), uint32_t(y)) != Widened(neighbour ? kNeighbourColor : kPageColor);
         }
     return wrong;
 }
 
-// The neighbours come first on the page, so a slider that drew past its
-// reach would have drawn over them.
+// The neighbours come first on the page, so a slider that drew past what it
+// can draw would have drawn over them. Those touching its rectangle lose to
+// the hide what the slider drew over them and nothing beside it; those
+// touching the outline of all it can draw lose nothing.
 TEST(HideControl, ASliderPutsBackWhatItsFaceCanReachAndSparesEveryNeighbour)
 {
     for (const SliderReachCase& c : SliderReachCases()) {
         SCOPED_TRACE(c.name);
-        TvrWriter w;
-        TvrPage page = FilledPage(kPageColor);
-        uint16_t id = kId + 1;
-        for (const RecordRect& n : NeighboursOf(c.reach))
-            page.frames.push_back(ProgressBarRecordFrame(
-                {.id = id++, .rect = n, .style = 11, .background = kNeighbourColor, .fill = kNeighbourColor}));
-        page.frames.push_back(SliderRecordFrame(c.slider));
-        w.AddPage(page);
-        ViewRig rig(&w, ViewOptions{});
-        ASSERT_TRUE(rig.opened);
-        rig.view->OnInitialUpdate();
-        ASSERT_NE(rig.view->FindBodyOnPage(kId), nullptr);
+        struct Placement {
+            const char* name;
+            std::vector<RecordRect> neighbours;
+        };
+        // Those at the rectangle deeper than the widest overhang (20).
+        const Placement placements[] = {{"touching the rectangle", NeighboursOf(c.slider.rect, 24)},
+                                        {"touching the outline", NeighboursOf(Outline(MayDraw(c)), 12)}};
+        for (const auto& [where, neighbours] : placements) {
+            SCOPED_TRACE(where);
+            TvrWriter w;
+            TvrPage page = FilledPage(kPageColor);
+            uint16_t id = kId + 1;
+            for (const RecordRect& n : neighbours)
+                page.frames.push_back(ProgressBarRecordFrame(
+                    {.id = id++, .rect = n, .style = 11, .background = kNeighbourColor, .fill = kNeighbourColor}));
+            page.frames.push_back(SliderRecordFrame(c.slider));
+            w.AddPage(page);
+            ViewRig rig(&w, ViewOptions{});
+            ASSERT_TRUE(rig.opened);
+            rig.view->OnInitialUpdate();
+            ASSERT_NE(rig.view->FindBodyOnPage(kId), nullptr);
 
-        // At value 0, then at the maximum (the thumb at the other end).
-        for (uint8_t value : {0, 100}) {
-            SCOPED_TRACE(int(value));
-            rig.view->SetBodyData(std::vector<uint8_t>{uint8_t(kId >> 8), uint8_t(kId), 0, value}, false);
-            EXPECT_EQ(WrongPixels(rig, c.reach, false), 0) << "drawn within its reach";
-            rig.view->SetBodyState(kId, kBodyHidden);
-            EXPECT_EQ(WrongPixels(rig, c.reach, true), 0) << "hidden";
-            rig.view->SetBodyState(kId, kBodyShown);
+            // At value 0, then at the maximum (the thumb at the other end).
+            for (uint8_t value : {0, 100}) {
+                SCOPED_TRACE(int(value));
+                rig.view->SetBodyData(std::vector<uint8_t>{uint8_t(kId >> 8), uint8_t(kId), 0, value}, false);
+                EXPECT_EQ(WrongPixels(rig, c, neighbours, false), 0) << "drawn where it can draw";
+                rig.view->SetBodyState(kId, kBodyHidden);
+                EXPECT_EQ(WrongPixels(rig, c, neighbours, true), 0) << "hidden";
+                rig.view->SetBodyState(kId, kBodyShown);
+            }
         }
     }
 }

@@ -103,14 +103,14 @@ TEST(SliderInit, TrackAndStep)
     TestScreen screen(240, 120);
     auto h = BuildSlider(Example(), &screen.driver);
     EXPECT_EQ(h->Step(), 2.0f);
-    EXPECT_EQ(h->Track(), (Slider::Box{10, 209, 17, 22})); // 10 rows, less 3, from row 10
+    EXPECT_EQ(h->Track(), (DrawnBox{10, 17, 209, 22})); // 10 rows, less 3, from row 10
     SliderRecord r = Example();
     r.rect = {0, 0, 199, 29}, r.max = 3;
     EXPECT_EQ(BuildSlider(r, &screen.driver)->Step(), 66.666664f); // 200 / 3 in 32 bits
     r = Example();
     r.orientation = 1, r.rect = {10, 10, 29, 109}, r.trackWidth = 4, r.startMargin = 5, r.endMargin = 15;
     auto v = BuildSlider(r, &screen.driver);
-    EXPECT_EQ(v->Track(), (Slider::Box{18, 21, 10, 109}));
+    EXPECT_EQ(v->Track(), (DrawnBox{18, 10, 21, 109}));
     EXPECT_EQ(v->Step(), 0.8f);
 }
 
@@ -119,12 +119,12 @@ TEST(SliderInit, ThumbPlacementForAValue)
     TestScreen screen(240, 120);
     auto h = BuildSlider(Example(), &screen.driver);
     h->SetValue(50); // p = 100: x1 = 110 - 5
-    EXPECT_EQ(h->Thumb(), (Slider::Box{105, 114, 15, 24}));
+    EXPECT_EQ(h->Thumb(), (DrawnBox{105, 15, 114, 24}));
     SliderRecord r = Example();
     r.orientation = 1, r.rect = {10, 10, 29, 109}, r.startMargin = 5, r.endMargin = 15; // step 0.8
     auto v = BuildSlider(r, &screen.driver);
     v->SetValue(50); // y1 = trunc(109 - 5 - 40) - 5 + 1
-    EXPECT_EQ(v->Thumb(), (Slider::Box{15, 24, 60, 69}));
+    EXPECT_EQ(v->Thumb(), (DrawnBox{15, 60, 24, 69}));
 }
 
 TEST(SliderInit, AThumbAtTheLeftEdgeStaysOnTheScreen)
@@ -345,7 +345,7 @@ TEST(SliderDraw, LevelKindShowsTheFillUpToItsEnd)
     r.kind = 2, r.trackPicture = 0, r.fillPicture = 1, r.thumbPicture = 99;
     auto slider = BuildSlider(r, &s.screen.driver);
     slider->Draw();
-    EXPECT_EQ(slider->Thumb(), (Slider::Box{10, 10, 10, 10}));
+    EXPECT_EQ(slider->Thumb(), (DrawnBox{10, 10, 10, 10}));
     EXPECT_EQ(s.screen.Px(10, 19), kFillPx);
     EXPECT_EQ(s.screen.Px(11, 19), kTrackPx);
     TouchEvent t = Touch(kTouchPress, 60, 20); // d 50: value 25, end 60
@@ -358,17 +358,42 @@ TEST(SliderDraw, LevelKindShowsTheFillUpToItsEnd)
 
 // ---- What hiding puts back
 
-// How far past its rectangle the face can draw, worked out by hand; the hide
-// tests (hide_frame_test.cpp) show a colour slider's frame among neighbours.
+bool Covers(const std::vector<DrawnBox>& boxes, int32_t x, int32_t y)
+{
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const DrawnBox& b) { return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2; });
+}
+
+// The rectangle and the boxes past it.
+std::vector<DrawnBox> WithRectangle(const RecordRect& r, std::vector<DrawnBox> past)
+{
+    past.push_back({r.x0, r.y0, r.x1, r.y1});
+    return past;
+}
+
+// The pixels of a 240 x 200 screen that one list of boxes covers and the
+// other does not.
+int Disagreeing(const std::vector<DrawnBox>& a, const std::vector<DrawnBox>& b)
+{
+    int disagreeing = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 240; ++x)
+            disagreeing += Covers(a, x, y) != Covers(b, x, y);
+    return disagreeing;
+}
+
+// What the face can draw past its rectangle, worked out by hand: only the
+// boxes it draws into, not the strips beside them. The hide tests
+// (hide_frame_test.cpp) show a colour slider among neighbours.
 TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
 {
     TestScreen screen(240, 200);
     struct Case {
         const char* name;
         SliderRecord record;
-        SideReach reach;
+        std::vector<DrawnBox> past;
     };
-    SliderRecord example = Example(); // thumb 10 wide, no margins: it runs 5-214
+    SliderRecord example = Example(); // thumb 10 wide, no margins: it runs 5-214 in rows 15-24
     SliderRecord pictures{.id = 121, .rect = {40, 40, 179, 69}, .kind = kSliderPictures, .pictureThumbWidth = 20,
                           .pictureThumbHeight = 40, .trackHeight = 10};
     SliderRecord level = pictures;
@@ -376,15 +401,16 @@ TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
     SliderRecord bare{.id = 122, .rect = {40, 40, 69, 179}, .orientation = 1, .colorThumbWidth = 0,
                       .colorThumbHeight = 0, .trackWidth = 10};
     const Case cases[] = {
-        {"colours, the thumb past both ends", example, {5, 0, 5, 0}},
-        {"pictures, a 20 x 40 thumb on 30 rows", pictures, {10, 5, 10, 5}},
-        {"level, a track thicker than the rectangle", level, {0, 5, 0, 5}},
+        {"colours, the thumb past both ends", example, {{5, 15, 214, 24}}},
+        {"pictures, a 20 x 40 thumb on 30 rows", pictures, {{30, 35, 189, 74}}},
+        {"level, a track thicker than the rectangle", level, {{40, 35, 179, 74}}},
         // At 0 its fill runs from row 180, the thumb's start, down to the track's end.
-        {"standing colours without a thumb", bare, {0, 0, 0, 1}},
+        {"standing colours without a thumb", bare, {{50, 179, 59, 180}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BuildSlider(c.record, &screen.driver)->DrawingReach(), c.reach);
+        const std::vector<DrawnBox> reach = BuildSlider(c.record, &screen.driver)->DrawingReach();
+        EXPECT_EQ(Disagreeing(reach, WithRectangle(c.record.rect, c.past)), 0);
     }
 }
 
@@ -392,7 +418,7 @@ TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
 // its start before the screen's first row (column), a colour track is cut
 // there, but the picture kinds draw the track's and the fill's pictures from
 // the screen's edge, so they reach as much further on the other side: what
-// a level at either edge draws is its rectangle grown by its reach.
+// a level at either edge draws is what its reach covers.
 TEST(SliderReach, PicturesOfATrackStartingBeforeTheScreenAreDrawnFromItsEdge)
 {
     const auto solid = [](uint16_t width, uint16_t height, uint16_t color) {
@@ -403,15 +429,15 @@ TEST(SliderReach, PicturesOfATrackStartingBeforeTheScreenAreDrawnFromItsEdge)
     struct Case {
         const char* name;
         SliderRecord record;
-        SideReach reach;
+        std::vector<DrawnBox> past;
     };
     // Rows (columns) 0-39 for a track centred at -5..34.
     const Case cases[] = {
         {"lying at the top", {.id = 123, .rect = {40, 0, 179, 29}, .kind = kSliderLevel, .trackHeight = 40},
-         {0, 0, 0, 10}},
+         {{40, 0, 179, 39}}},
         {"standing at the left",
          {.id = 124, .rect = {0, 10, 29, 109}, .orientation = 1, .kind = kSliderLevel, .trackWidth = 40},
-         {0, 0, 10, 0}},
+         {{0, 10, 39, 109}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,17 +454,13 @@ TEST(SliderReach, PicturesOfATrackStartingBeforeTheScreenAreDrawnFromItsEdge)
         auto slider = BuildSlider(r, &s.screen.driver);
         slider->SetValue(50);
         slider->Draw();
-        int x1 = 240, y1 = 120, x2 = -1, y2 = -1;
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 240; ++x)
-                if (s.screen.Px(x, y) != kScreenPx)
-                    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
-        EXPECT_EQ(slider->DrawingReach(), c.reach);
-        const SideReach reach = slider->DrawingReach();
-        EXPECT_EQ(x1, r.rect.x0 - int(reach.left));
-        EXPECT_EQ(y1, r.rect.y0 - int(reach.top));
-        EXPECT_EQ(x2, r.rect.x1 + int(reach.right));
-        EXPECT_EQ(y2, r.rect.y1 + int(reach.bottom));
+        const std::vector<DrawnBox> reach = slider->DrawingReach();
+        EXPECT_EQ(Disagreeing(reach, WithRectangle(r.rect, c.past)), 0);
+        int wrong = 0;
+        for (int32_t y = 0; y < 120; ++y)
+            for (int32_t x = 0; x < 240; ++x)
+                wrong += (s.screen.Px(x, y) != kScreenPx) != Covers(reach, x, y);
+        EXPECT_EQ(wrong, 0) << "drawn where the reach covers, and only there";
     }
 }
 
