@@ -220,7 +220,8 @@ void OverPseudoTerminal(std::span<const uint8_t> bytes, uint8_t mode, tavi::CTav
     while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(20)) {
         if (port.DrainEvents(handle, slice) > 0)
             last = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     writer.join();
     port.Close();
