@@ -33,6 +33,7 @@
 #include "simulator/view_host.h"
 #include "tests/support/host_wake.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/wake_counter.h"
 
 namespace {
 
@@ -47,26 +48,9 @@ class BenchHost final : public ViewHost {
 public:
     void PresentFrame(bool) override {}
     void PanelShowWriteProgress(uint32_t) override { ++progress; }
-    void WakeForSerialEvents() override
-    {
-        std::lock_guard lock(mutex);
-        ++wakes;
-        woken.notify_all();
-    }
-    size_t Wakes()
-    {
-        std::lock_guard lock(mutex);
-        return wakes;
-    }
-    void WaitForWake(size_t seen)
-    {
-        std::unique_lock lock(mutex);
-        woken.wait_for(lock, std::chrono::milliseconds(50), [&] { return wakes != seen; });
-    }
+    void WakeForSerialEvents() override { wakes.Wake(); }
 
-    std::mutex mutex;
-    std::condition_variable woken;
-    size_t wakes = 0;
+    test::WakeCounter wakes;
     size_t progress = 0;
 };
 
@@ -209,10 +193,10 @@ void BM_RawStreamDownload4MiB(benchmark::State& state)
             break;
         }
         while (online.State() != DownloadState::Idle) {
-            size_t seen = host.Wakes();
+            size_t seen = host.wakes.Count();
             port.DrainEvents([&](const ComEvent& e) { online.OnModuleFrame(e); });
             online.DrainNotices();
-            host.WaitForWake(seen);
+            host.wakes.WaitAfter(seen, std::chrono::milliseconds(50));
         }
         std::optional<Clock::time_point> end = module.WaitForLastByte();
         if (!end) {

@@ -33,6 +33,7 @@
 #include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/quiet_document_host.h"
+#include "tests/support/wake_counter.h"
 #include "tests/support/view_rig.h"
 #include "writers/records/number_box_record.h"
 #include "writers/tvr_writer.h"
@@ -58,29 +59,10 @@ public:
         baud = 115200;
         return true;
     }
-    void WakeForSerialEvents() override
-    {
-        std::lock_guard lock(mutex_);
-        ++wakes_;
-        woken_.notify_all();
-    }
-    size_t Wakes()
-    {
-        std::lock_guard lock(mutex_);
-        return wakes_;
-    }
-    void WaitForWake(size_t seen)
-    {
-        std::unique_lock lock(mutex_);
-        woken_.wait_for(lock, std::chrono::milliseconds(20), [&] { return wakes_ != seen; });
-    }
+    void WakeForSerialEvents() override { wakes.Wake(); }
 
+    test::WakeCounter wakes;
     std::string portPath;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    size_t wakes_ = 0;
 };
 
 test::TvrWriter FloodModule()
@@ -227,9 +209,9 @@ void BM_SerialFlood(benchmark::State& state)
             done.store(true);
         });
         while (!done.load()) {
-            const size_t seen = module.host.Wakes();
+            const size_t seen = module.host.wakes.Count();
             module.view->DrainSerialEvents();
-            module.host.WaitForWake(seen);
+            module.host.wakes.WaitAfter(seen, std::chrono::milliseconds(20));
         }
         mcuThread.join();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();

@@ -8,23 +8,18 @@ namespace tavi::test {
 
 void SerialPump::Wake()
 {
-    std::lock_guard lock(mutex_);
-    ++wakes_;
-    woken_.notify_all();
+    wakes_.Wake();
 }
 
 bool SerialPump::PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::unique_lock lock(mutex_);
     for (;;) {
-        size_t seen = wakes_;
-        lock.unlock();
+        const size_t seen = wakes_.Count();
         view.DrainSerialEvents();
-        lock.lock();
         if (done())
             return true;
-        if (!woken_.wait_until(lock, deadline, [&] { return wakes_ != seen; }))
+        if (!wakes_.WaitAfter(seen, deadline))
             return done();
     }
 }

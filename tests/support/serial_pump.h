@@ -3,10 +3,9 @@
 // threads wake it (Wake, from any thread), and it drains the view's serial
 // events until a condition holds.
 
-#include <condition_variable>
-#include <cstddef>
 #include <functional>
-#include <mutex>
+
+#include "tests/support/wake_counter.h"
 
 namespace tavi {
 class CTavi_SimulateView;
@@ -21,9 +20,7 @@ public:
     bool PumpUntil(CTavi_SimulateView& view, const std::function<bool()>& done);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    size_t wakes_ = 0;
+    WakeCounter wakes_;
 };
 
 } // namespace tavi::test
