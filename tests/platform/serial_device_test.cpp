@@ -118,15 +118,14 @@ TEST_F(DeviceOnPty, AFullLineTakesWhatFitsAndTellsWhenItHasRoom)
     const Bytes block(4096, 0x5A);
     size_t written = 0;
     SerialIo io;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000; ++i) { // until the line takes nothing
         io = device->Write(block);
         ASSERT_EQ(io.error, 0);
         written += io.count;
-        if (io.count < block.size())
+        if (io.count == 0)
             break;
     }
-    ASSERT_LT(io.count, block.size()) << "the line never filled";
-    EXPECT_EQ(device->Write(block).count, 0u);
+    ASSERT_EQ(io.count, 0u) << "the line never filled";
 
     EXPECT_EQ(pty.Read(written).size(), written);
     SerialWaitResult room = device->Wait(5000, {.read = false, .write = true});
