@@ -130,14 +130,16 @@ void SerialConnection::ClosePortQuietly()
     online_.OnPortClosed(ConnectEnd::PortLost);
 }
 
-// One box at a time: the box's event loop drains the port again, and an error
-// that arrives meanwhile goes to the log instead of a box on top.
+// One box at a time: the box's event loop drains the port again (it is told
+// of what waits, or the module would answer nothing until the box closes),
+// and an error that arrives meanwhile goes to the log instead of a box on top.
 void SerialConnection::ShowSerialError(const std::string& text)
 {
     if (serialBoxUp_) {
         ctx_.hosts.log.LogNote(text);
         return;
     }
+    comPort_.WakeIfQueued();
     serialBoxUp_ = true;
     ctx_.hosts.dialogs.ShowErrorBox(kComErrorCaption, text);
     serialBoxUp_ = false;

@@ -106,6 +106,10 @@ public:
     // more events wait.
     size_t DrainEvents(const std::function<void(const ComEvent&)>& handle,
                        std::chrono::milliseconds slice = kDrainSlice);
+    // Tells the listener again while events are queued: before the window
+    // runs an event loop of its own inside a drain (a box), so that the loop
+    // goes on with them.
+    void WakeIfQueued() { queue_.WakeIfQueued(); }
     // The current opening; queued events carry it.
     uint32_t Generation() const { return queue_.Generation(); }
     // What the queued events hold now, and the most they held in this opening

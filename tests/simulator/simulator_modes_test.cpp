@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "resource/module_packet.h"
 #include "tests/simulator/fake_identity_source.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/port_view_rig.h"
@@ -429,6 +431,33 @@ TEST_F(WatchedLink, SerialErrorsShowOneBoxAtATime)
     EXPECT_EQ(rig.host.logNotes[0].rfind("WARNING:  read() Failed", 0), 0u) << rig.host.logNotes[0];
     EXPECT_TRUE(view().PortOpen()) << "a live device stays open";
     EXPECT_TRUE(rig.host.messages.empty());
+}
+
+// Frames that wait behind a box's notice are left to the box's own event
+// loop: it hears of them before the box shows, so the module goes on
+// answering while the box is up.
+TEST_F(WatchedLink, AnErrorBoxLeavesTheFramesBehindItToItsEventLoop)
+{
+    const std::vector<uint8_t> read = EncodeFrame(0xE9, {});
+    std::vector<uint8_t> reads;
+    for (int i = 0; i < 3; ++i)
+        reads.insert(reads.end(), read.begin(), read.end());
+    line->Arrive(reads);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (view().ComPort().QueuedBytes() < 3 * sizeof(ComEvent) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(view().ComPort().QueuedBytes(), 3 * sizeof(ComEvent));
+    {
+        std::lock_guard lock(line->mutex);
+        line->writeError = EPERM;
+    }
+    EXPECT_FALSE(view().ComPort().WritePacket(0xE9, std::vector<uint8_t>{0x00, 0x00}));
+    const int before = rig.host.wakeUps;
+    int atBox = before;
+    rig.host.onErrorBox = [&] { atBox = rig.host.wakeUps; };
+    view().DrainSerialEvents();
+    ASSERT_EQ(rig.host.errorBoxes.size(), 1u);
+    EXPECT_GT(atBox, before) << "the box's event loop is told of the frames behind it";
 }
 
 TEST_F(WatchedLink, UserCloseEndsTheWatch)
