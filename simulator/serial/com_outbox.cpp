@@ -3,11 +3,12 @@
 #include "platform/secure_wipe.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tavi {
 
-ComOutbox::Pending::Pending(std::span<const uint8_t> rest, bool isSecret)
-    : bytes(rest.begin(), rest.end()), secret(isSecret)
+ComOutbox::Pending::Pending(std::span<const uint8_t> rest, bool isSecret, Clock::time_point keptAt, int* told)
+    : bytes(rest.begin(), rest.end()), secret(isSecret), kept(keptAt), outcome(told)
 {
 }
 
@@ -17,14 +18,20 @@ ComOutbox::Pending::~Pending()
         SecureWipe(std::span(bytes));
 }
 
-void ComOutbox::Keep(std::span<const uint8_t> bytes, bool secret, Clock::time_point now)
+bool ComOutbox::Fits(size_t size) const
 {
+    return held_ + sizeof(Pending) + size <= kOutboxBound;
+}
+
+void ComOutbox::Keep(std::span<const uint8_t> bytes, bool secret, Clock::time_point now, int* outcome)
+{
+    if (outcome)
+        *outcome = bytes.empty() ? 0 : kWriteWaiting;
     if (bytes.empty())
         return;
     if (writes_.empty())
         lastProgress_ = now;
-    writes_.emplace_back(bytes, secret);
-    held_ += bytes.size();
+    held_ += writes_.emplace_back(bytes, secret, now, outcome).Held();
 }
 
 int ComOutbox::WriteSome(SerialDevice& device, Clock::time_point now)
@@ -33,18 +40,18 @@ int ComOutbox::WriteSome(SerialDevice& device, Clock::time_point now)
         Pending& first = writes_.front();
         SerialIo io = device.Write(first.Rest());
         first.sent += io.count;
-        held_ -= io.count;
         progress_ += io.count;
         if (io.count > 0)
             lastProgress_ = now;
         if (io.error != 0) {
             ++lost_;
-            DropFirst(now);
+            Retire(io.error);
+            lastProgress_ = now; // the next write gets a second of its own
             return io.error;
         }
         if (!first.Rest().empty())
             return 0; // the line is full
-        DropFirst(now);
+        Retire(0);
     }
     return 0;
 }
@@ -56,28 +63,48 @@ std::optional<ComOutbox::Clock::duration> ComOutbox::UntilStall(Clock::time_poin
     return std::max(Clock::duration::zero(), lastProgress_ + kWriteStall - now);
 }
 
+// A write kept more than the stall time ago has made no progress since: the
+// line has taken nothing for longer. The first one kept since then gets what
+// is left of its own second.
 bool ComOutbox::DropStalled(Clock::time_point now)
 {
     if (writes_.empty() || now - lastProgress_ < kWriteStall)
         return false;
-    ++lost_;
-    DropFirst(now);
+    const Clock::time_point waitedTooLong = now - kWriteStall;
+    do {
+        ++lost_;
+        Retire(ETIMEDOUT);
+    } while (!writes_.empty() && writes_.front().kept <= waitedTooLong);
+    if (!writes_.empty())
+        lastProgress_ = writes_.front().kept;
     return true;
 }
 
-void ComOutbox::DropFirst(Clock::time_point now)
+void ComOutbox::Retire(int outcome)
 {
-    held_ -= writes_.front().Rest().size();
+    Pending& first = writes_.front();
+    if (first.outcome)
+        *first.outcome = outcome;
+    held_ -= first.Held();
     writes_.pop_front();
     ++progress_;
-    lastProgress_ = now; // the next write's second starts now
 }
 
 void ComOutbox::Clear()
 {
+    for (Pending& write : writes_)
+        if (write.outcome)
+            *write.outcome = ECANCELED;
     writes_.clear();
     held_ = 0;
     ++progress_;
+}
+
+void ComOutbox::Forget(const int* outcome)
+{
+    for (Pending& write : writes_)
+        if (write.outcome == outcome)
+            write.outcome = nullptr;
 }
 
 } // namespace tavi

@@ -87,11 +87,14 @@ bool CComPort::StartMonitoring()
     return true;
 }
 
+// What waits for the line gets one last chance to go, without a wait.
 void CComPort::Close()
 {
     StopThread();
     {
         std::lock_guard lock(writeMutex_);
+        if (device_->IsOpen())
+            outbox_.WriteSome(*device_, ComOutbox::Clock::now());
         device_->Close();
         outbox_.Clear();
     }
@@ -134,89 +137,97 @@ bool CComPort::WritePacket(uint8_t cmd, std::span<const uint8_t> data)
     return WriteTx(EncodeFrame(cmd, data));
 }
 
+// The frame is wiped under the secret's lock; its failure is told after it,
+// as the listener is never called with a lock of the port held.
 bool CComPort::WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data)
 {
-    bool written = false;
-    if (data.size() <= kShortFrameMaxData) {
+    const bool fits = data.size() <= kShortFrameMaxData;
+    Sent sent;
+    if (fits) {
         std::lock_guard lock(secretMutex_);
         size_t size = EncodeFrameInto(cmd, data, secretFrame_);
-        written = WriteTx(std::span(secretFrame_).first(size), true);
+        sent = Send(std::span(secretFrame_).first(size), true);
         SecureWipe(std::span(secretFrame_));
     }
     SecureWipe(data);
-    return written;
+    return fits && Conclude(sent);
 }
 
-// The download thread waits its turn behind what waits in the outbox, then
-// for its own bytes, so that it never runs ahead of the line and knows when
-// they failed. It gives up when nothing moves the outbox for two stall
-// periods: no receive thread runs to write it.
+// The download thread waits for its own bytes to go, or to be lost, so that
+// it never runs ahead of the line and knows when they failed. It gives up
+// when nothing moves the outbox for two stall periods: no receive thread
+// runs to write it.
 bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
 {
     std::unique_lock lock(writeMutex_);
-    if (!WaitForOutbox(lock))
+    if (!device_->IsOpen())
         return false;
-    const uint64_t lost = outbox_.Lost();
-    const uint32_t opening = generation_;
-    Sent sent = SendLocked(bytes, false);
+    int outcome = 0;
+    Sent sent = SendLocked(bytes, false, &outcome);
     if (sent.wakeLine)
         device_->Wake();
-    const bool taken = sent.error == 0 && WaitForOutbox(lock) && outbox_.Lost() == lost && generation_ == opening;
-    lock.unlock();
-    return Told(sent) && taken;
-}
-
-// Until the outbox is empty; false when the port closed or nothing moved it.
-bool CComPort::WaitForOutbox(std::unique_lock<std::mutex>& lock)
-{
-    const auto settled = [&] { return !device_->IsOpen() || outbox_.Empty(); };
-    while (!settled()) {
-        const uint64_t seen = outbox_.Progress();
-        if (!outboxMoved_.wait_for(lock, 2 * kWriteStall, [&] { return settled() || outbox_.Progress() != seen; }))
-            return false;
+    for (uint64_t seen = ~outbox_.Progress(); outcome == kWriteWaiting && seen != outbox_.Progress();) {
+        seen = outbox_.Progress();
+        outboxMoved_.wait_for(lock, 2 * kWriteStall,
+                              [&] { return outcome != kWriteWaiting || outbox_.Progress() != seen; });
     }
-    return device_->IsOpen();
+    outbox_.Forget(&outcome);
+    lock.unlock();
+    return Told(sent) && outcome == 0;
 }
 
 bool CComPort::WriteTx(std::span<const uint8_t> bytes, bool secret)
 {
-    Sent sent;
-    {
-        std::lock_guard lock(writeMutex_);
-        if (!device_->IsOpen())
-            return false;
-        sent = SendLocked(bytes, secret);
-    }
+    return Conclude(Send(bytes, secret));
+}
+
+CComPort::Sent CComPort::Send(std::span<const uint8_t> bytes, bool secret)
+{
+    std::lock_guard lock(writeMutex_);
+    if (!device_->IsOpen())
+        return {};
+    Sent sent = SendLocked(bytes, secret);
+    sent.open = true;
+    return sent;
+}
+
+// Outside the write lock: the receive thread hears of what now waits for
+// it, and a failure is told.
+bool CComPort::Conclude(const Sent& sent)
+{
     if (sent.wakeLine)
         device_->Wake();
-    return Told(sent);
+    return sent.open && Told(sent);
 }
 
 // Under the write lock. The line takes what it can at once; the rest waits
 // in the outbox behind what waits there already, so writes never mix.
-CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret)
+// outcome, when given, learns what becomes of the bytes.
+CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret, int* outcome)
 {
     if (bytes.empty())
         return {};
     if (!outbox_.Empty()) {
         if (!outbox_.Fits(bytes.size()))
-            return FailedLocked(ENOBUFS);
-        outbox_.Keep(bytes, secret, ComOutbox::Clock::now());
+            return FailedLocked(ENOBUFS, outcome);
+        outbox_.Keep(bytes, secret, ComOutbox::Clock::now(), outcome);
         return {};
     }
     SerialIo io = device_->Write(bytes);
     if (io.error != 0)
-        return FailedLocked(io.error);
-    outbox_.Keep(bytes.subspan(io.count), secret, ComOutbox::Clock::now());
+        return FailedLocked(io.error, outcome);
+    outbox_.Keep(bytes.subspan(io.count), secret, ComOutbox::Clock::now(), outcome);
     return {0, !outbox_.Empty()};
 }
 
-CComPort::Sent CComPort::FailedLocked(int error) const
+CComPort::Sent CComPort::FailedLocked(int error, int* outcome) const
 {
-    return {error, false, devicePath_, generation_};
+    if (outcome)
+        *outcome = error;
+    return {error, false, false, devicePath_, generation_};
 }
 
-// A failed write is shown (a gone device told), outside the lock.
+// A failed write is shown (a gone device told).
 bool CComPort::Told(const Sent& sent)
 {
     if (sent.error == 0)
@@ -250,7 +261,7 @@ bool CComPort::WritePending()
         if (error == 0 && outbox_.DropStalled(now))
             error = ETIMEDOUT;
         if (error != 0)
-            sent = FailedLocked(error);
+            sent = FailedLocked(error, nullptr);
         moved = outbox_.Progress() != progress;
     }
     if (moved)

@@ -68,8 +68,9 @@ public:
     // Starts the receive thread; true when it runs.
     bool StartMonitoring();
     // Stops the receive thread and closes the device; what it received and
-    // the window has not taken, and what waits to be written, are dropped.
-    // Safe when nothing is open.
+    // the window has not taken is dropped, and so is what waits to be
+    // written once the line has taken what it takes at once. Safe when
+    // nothing is open.
     void Close();
     bool IsOpen() const;
     const std::string& DevicePath() const { return devicePath_; }
@@ -92,7 +93,8 @@ public:
     // outbox, the last two shown).
     bool WritePacket(uint8_t cmd, std::span<const uint8_t> data);
     // For the download thread: writes the bytes and waits until the line has
-    // taken them; false when it has not (a failure, shown, or the close).
+    // taken them, or they are lost; false when they are (a failure, shown,
+    // or the close). It does not wait for writes behind them.
     bool WriteRaw(std::span<const uint8_t> bytes);
     // A short-form packet that carries a secret (the U-disk password): the
     // frame is built in the port's own buffer, and that buffer and the
@@ -122,6 +124,7 @@ private:
     struct Sent {
         int error = 0;
         bool wakeLine = false; // the outbox was empty and holds bytes now
+        bool open = false;     // the port was open
         std::string devicePath;
         uint32_t generation = 0;
     };
@@ -132,10 +135,11 @@ private:
     void ShowError(ComErrorKind kind, const std::string& call, int error, const std::string& devicePath,
                    uint32_t generation);
     bool WriteTx(std::span<const uint8_t> bytes, bool secret = false);
-    Sent SendLocked(std::span<const uint8_t> bytes, bool secret);
-    Sent FailedLocked(int error) const;
+    Sent Send(std::span<const uint8_t> bytes, bool secret);
+    bool Conclude(const Sent& sent);
+    Sent SendLocked(std::span<const uint8_t> bytes, bool secret, int* outcome = nullptr);
+    Sent FailedLocked(int error, int* outcome) const;
     bool Told(const Sent& sent);
-    bool WaitForOutbox(std::unique_lock<std::mutex>& lock);
     int MsUntilWriteStall() override;
     bool WritePending() override;
 

@@ -37,6 +37,8 @@ ComReceiver::ComReceiver(SerialDevice& device, ComEventQueue& queue, ComReceiveC
 {
     appliedModeRequests_ = control_.modeRequests.load();
     scanner_.SetReceiveMode(control_.mode.load());
+    fastPoll_ = control_.fastPoll.load();
+    quietFrom_ = std::chrono::steady_clock::now();
 }
 
 void ComReceiver::Run()
@@ -75,23 +77,36 @@ void ComReceiver::ApplyModeRequest()
         return;
     appliedModeRequests_ = requests;
     scanner_.SetReceiveMode(control_.mode.load());
+    quietFrom_ = std::chrono::steady_clock::now();
 }
 
-// One wait on the line. Reading: for bytes, a silence being one whole period
-// without them. Not reading (the window is behind): for the device going
-// away alone, until the drain (room again), a mode change or the close wakes
-// it; that pause is no silence, so the scanner keeps what it holds. Either
-// way, while output waits, for room to write it, and no longer than until it
-// would stall.
-void ComReceiver::WaitOnce(bool reading)
+// What is left of the silence's period. The pause is no silence, and a
+// change of the period starts it anew.
+int ComReceiver::QuietLeftMs(bool reading)
 {
     const bool fast = control_.fastPoll.load();
     scanner_.SetFastPoll(fast);
-    const int period = fast ? kFastPollMs : kSlowPollMs;
+    const auto now = std::chrono::steady_clock::now();
+    if (!reading || fast != fastPoll_)
+        quietFrom_ = now;
+    fastPoll_ = fast;
+    const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(now - quietFrom_).count();
+    return int(std::max<int64_t>(0, (fast ? kFastPollMs : kSlowPollMs) - quiet));
+}
+
+// One wait on the line. Reading: for bytes, until the silence's period is
+// over. Not reading (the window is behind): for the device going away
+// alone, until the drain (room again), a mode change or the close wakes it;
+// that pause is no silence, so the scanner keeps what it holds. Either way,
+// while output waits, for room to write it, and no longer than until it
+// would stall.
+void ComReceiver::WaitOnce(bool reading)
+{
+    const int quietLeft = QuietLeftMs(reading);
     const int stallMs = output_.MsUntilWriteStall();
     const bool writing = stallMs >= 0;
     const bool watchRoom = writing && !lineRefused_;
-    int timeout = reading ? period : kUntilWoken;
+    int timeout = reading ? quietLeft : kUntilWoken;
     if (writing)
         timeout = Earliest(timeout, watchRoom ? stallMs : std::min(stallMs, kWriteRetryMs));
     SerialWaitResult wait = device_.Wait(timeout, SerialWatch{!holdOffDevice_, reading, watchRoom});
@@ -101,14 +116,20 @@ void ComReceiver::WaitOnce(bool reading)
     case SerialWait::Ready:
         if (watchRoom && wait.writable)
             lineRefused_ = !output_.WritePending();
-        if (reading && wait.readable)
+        if (reading && wait.readable) {
             ReceiveBytes();
+            quietFrom_ = std::chrono::steady_clock::now();
+        }
         break;
     case SerialWait::TimedOut:
-        if (writing)
-            output_.WritePending();
-        if (reading && timeout == period)
+        if (writing) {
+            const bool moved = output_.WritePending();
+            lineRefused_ = !watchRoom && !moved; // still refused: try again later
+        }
+        if (reading && timeout == quietLeft) {
             scanner_.Silence(*this);
+            quietFrom_ = std::chrono::steady_clock::now();
+        }
         break;
     case SerialWait::HungUp:
         queue_.PushDeviceGone(generation_);

@@ -2,8 +2,9 @@
 // The body of the receive thread, the one thread that waits on the line: it
 // reads what is queued, runs it through the frame scanner and queues a copy
 // of each frame and each run of stray bytes; and it writes what the line did
-// not take when it was written (ComLineOutput). A silence of one wait period
-// (10 ms with fast poll, else 1000 ms) runs the scanner's silence step. While
+// not take when it was written (ComLineOutput). A silence, one wait period
+// (10 ms with fast poll, else 1000 ms) without a byte received, runs the
+// scanner's silence step; what is written meanwhile does not end it. While
 // the queue has no room for what one more read could make of it, the bytes
 // stay with the driver (whose buffer fills and holds the line back) until the
 // window's drain wakes it; meanwhile it still writes, and still hears the
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,6 +71,7 @@ private:
     void ApplyModeRequest();
     size_t ReadCost(size_t size) const;
     size_t ReadAllowance();
+    int QuietLeftMs(bool reading);
     void WaitOnce(bool reading);
     void ReceiveBytes();
     void Report(ComErrorKind kind, const char* call, int error);
@@ -80,8 +83,10 @@ private:
     std::string devicePath_;
     uint32_t generation_;
     uint32_t appliedModeRequests_ = 0;
-    bool holdOffDevice_ = false; // after a failure, wait one period without the device
+    bool holdOffDevice_ = false; // after a failure, the next wait leaves the device alone
     bool lineRefused_ = false;   // the line said it had room and took nothing
+    bool fastPoll_ = false;
+    std::chrono::steady_clock::time_point quietFrom_; // the last byte received, silence or pause
     FrameScanner scanner_;
     std::vector<uint8_t> staging_;
 };

@@ -56,11 +56,16 @@ TEST_F(OutboxOnFake, WritesInOrderAsTheLineTakesThem)
 }
 
 // The first write's second runs from its arrival at the front or its last
-// progress; once over, it is lost whole and the next gets a second of its own.
-TEST_F(OutboxOnFake, AWriteWithoutProgressForASecondIsLostAndTheNextGetsItsOwn)
+// progress; once over, it is lost, and the writes behind it that have waited
+// a second by then go with it; the first one kept since then has what is left
+// of its own second.
+TEST_F(OutboxOnFake, WhenTheLineTakesNothingForASecondTheWritesThatWaitedThatLongAreLost)
 {
-    outbox.Keep(Bytes{1, 2, 3, 4}, false, t0);
-    outbox.Keep(Bytes{5, 6}, false, t0 + milliseconds(900));
+    int first = 7, second = 7, third = 7;
+    outbox.Keep(Bytes{1, 2, 3, 4}, false, t0, &first);
+    outbox.Keep(Bytes{5, 6}, false, t0 + milliseconds(300), &second);
+    outbox.Keep(Bytes{7, 8}, false, t0 + milliseconds(1300), &third);
+    EXPECT_EQ(first, kWriteWaiting);
     EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(400)), milliseconds(600));
 
     line->MakeRoom(1);
@@ -68,19 +73,24 @@ TEST_F(OutboxOnFake, AWriteWithoutProgressForASecondIsLostAndTheNextGetsItsOwn)
     EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(1400)));
     EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1400)), milliseconds(100));
     EXPECT_TRUE(outbox.DropStalled(t0 + milliseconds(1500)));
-    EXPECT_EQ(outbox.Lost(), 1u);
+    EXPECT_EQ(first, ETIMEDOUT);
+    EXPECT_EQ(second, ETIMEDOUT) << "kept at 300 ms, it waited the second too";
+    EXPECT_EQ(third, kWriteWaiting);
+    EXPECT_EQ(outbox.Lost(), 2u);
 
-    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1500)), milliseconds(1000));
-    EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(2499)));
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1500)), milliseconds(800));
+    EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(2299)));
     line->MakeRoom(10);
-    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(2499)), 0);
-    EXPECT_EQ(Line(), (Bytes{1, 5, 6}));
+    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(2299)), 0);
+    EXPECT_EQ(third, 0);
+    EXPECT_EQ(Line(), (Bytes{1, 7, 8}));
     EXPECT_TRUE(outbox.Empty());
 }
 
 TEST_F(OutboxOnFake, AFailedWriteIsLostWholeAndTold)
 {
-    outbox.Keep(Bytes{1, 2, 3}, false, t0);
+    int failed = 0;
+    outbox.Keep(Bytes{1, 2, 3}, false, t0, &failed);
     outbox.Keep(Bytes{4}, false, t0);
     {
         std::lock_guard lock(line->mutex);
@@ -88,30 +98,41 @@ TEST_F(OutboxOnFake, AFailedWriteIsLostWholeAndTold)
         line->writeError = EPERM;
     }
     EXPECT_EQ(outbox.WriteSome(device, t0), EPERM);
+    EXPECT_EQ(failed, EPERM);
     EXPECT_EQ(outbox.Lost(), 1u);
     line->writeError = 0;
     EXPECT_EQ(outbox.WriteSome(device, t0), 0);
     EXPECT_EQ(Line(), (Bytes{4}));
 }
 
-// The bound counts what is not yet written; the close's drop loses nothing
-// that counts as a failed write.
-TEST_F(OutboxOnFake, TheBoundCountsWhatWaitsAndClearDropsIt)
+// The bound counts what the kept writes hold, their own bookkeeping with
+// their bytes, until each is gone; the close's drop tells a waiting writer
+// and counts as no failed write; a writer that stops waiting is not told.
+TEST_F(OutboxOnFake, TheBoundCountsWhatTheWritesHoldAndClearTellsTheirWriters)
 {
-    EXPECT_TRUE(outbox.Fits(kOutboxBound));
-    EXPECT_FALSE(outbox.Fits(kOutboxBound + 1));
-    outbox.Keep(Bytes(kOutboxBound - 10, 0x11), false, t0);
-    EXPECT_TRUE(outbox.Fits(10));
-    EXPECT_FALSE(outbox.Fits(11));
+    EXPECT_TRUE(outbox.Fits(kOutboxBound / 2));
+    EXPECT_FALSE(outbox.Fits(kOutboxBound));
+    size_t kept = 0;
+    while (outbox.Fits(100)) {
+        outbox.Keep(Bytes(100, 0x11), false, t0);
+        ++kept;
+    }
+    EXPECT_LT(kept, kOutboxBound / 100) << "each write's own cost counts";
+    EXPECT_GT(kept, kOutboxBound / 300);
     line->MakeRoom(100);
     outbox.WriteSome(device, t0);
-    EXPECT_TRUE(outbox.Fits(110));
-    EXPECT_FALSE(outbox.Fits(111));
+    EXPECT_TRUE(outbox.Fits(100)) << "a write that went frees its share";
 
+    int waiting = 0, forgotten = 0;
+    outbox.Keep(Bytes{1}, false, t0, &waiting);
+    outbox.Keep(Bytes{2}, false, t0, &forgotten);
+    outbox.Forget(&forgotten);
     const uint64_t progress = outbox.Progress();
     outbox.Clear();
     EXPECT_TRUE(outbox.Empty());
-    EXPECT_TRUE(outbox.Fits(kOutboxBound));
+    EXPECT_TRUE(outbox.Fits(kOutboxBound / 2));
+    EXPECT_EQ(waiting, ECANCELED);
+    EXPECT_EQ(forgotten, kWriteWaiting);
     EXPECT_EQ(outbox.Lost(), 0u);
     EXPECT_GT(outbox.Progress(), progress) << "a waiting writer sees the drop";
 }

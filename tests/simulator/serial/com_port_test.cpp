@@ -436,8 +436,8 @@ TEST_F(PortOnFake, WhatTheLineDoesNotTakeGoesOutWhenItHasRoomWithoutTheWriterWai
 }
 
 // A write that makes no progress for a second fails: its box goes ahead of
-// the frames the window has not taken yet, and the writes behind it still
-// go out once the line takes bytes again.
+// the frames the window has not taken yet, and a write kept later, that has
+// not waited as long, still goes out once the line takes bytes again.
 TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
 {
     ASSERT_TRUE(Open());
@@ -448,8 +448,9 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
     }
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
-    ASSERT_TRUE(port.WritePacket(0xEB, Bytes(6, 0x22)));
     line->Arrive(test::NumberedFrames(0, 50));
+    std::this_thread::sleep_for(kWriteStall * 7 / 10);
+    ASSERT_TRUE(port.WritePacket(0xEB, Bytes(6, 0x22)));
     const auto queuedMoreThan = [&](size_t bytes) {
         while (port.QueuedBytes() <= bytes && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -473,7 +474,8 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
 }
 
 // What waits for the line is bounded: a write beyond it is refused and shown;
-// the close drops what waits, and a writer waiting for its bytes hears it.
+// the close drops what waits, and a writer waiting for its bytes hears it at
+// once.
 TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
 {
     ASSERT_TRUE(Open());
@@ -482,24 +484,52 @@ TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
         line->room = 0;
     }
     const Bytes data(2000, 0x33);
+    const size_t frameSize = EncodeFrame(0x81, data).size();
     size_t accepted = 0;
-    while (port.WritePacket(0x81, data) && accepted < 1000)
+    while (port.WritePacket(0x81, data) && accepted < 10000)
         ++accepted;
-    EXPECT_EQ(accepted, kOutboxBound / EncodeFrame(0x81, data).size());
+    EXPECT_LE(accepted * frameSize, kOutboxBound);
+    EXPECT_GE(accepted * (frameSize + 256), kOutboxBound);
     std::vector<ComEvent> refused = Drain();
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].errorText,
               "WARNING:  write() Failed with the following error: \nNo buffer space available\nPort: /dev/fake\n");
 
+    // No receive thread runs, so the raw writer waits until the close.
+    port.Close();
+    ASSERT_TRUE(Open());
     std::atomic<bool> written{true};
+    ASSERT_TRUE(port.WritePacket(0x81, data));
     std::thread download([&] { written = port.WriteRaw(Bytes(32, 0x44)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto closed = std::chrono::steady_clock::now();
     port.Close();
     download.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, kWriteStall) << "the close ends the wait";
     EXPECT_FALSE(written.load());
     EXPECT_TRUE(Writes().empty());
     ASSERT_TRUE(Open());
     EXPECT_TRUE(port.WritePacket(0x81, data)) << "the new opening's outbox starts empty";
+}
+
+// The download's writer waits for its own bytes alone: a window's write
+// behind them that the line never takes does not fail them.
+TEST_F(PortOnFake, ARawWriteWaitsForItsOwnBytesAlone)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    {
+        std::lock_guard lock(line->mutex);
+        line->room = 0;
+    }
+    std::atomic<bool> written{false};
+    std::thread download([&] { written = port.WriteRaw(Bytes{1, 2, 3, 4}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00}));
+    line->MakeRoom(4);
+    download.join();
+    EXPECT_TRUE(written.load());
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{{1, 2, 3, 4}}));
 }
 
 // The download's writer returns once the line took its block, not before.

@@ -27,12 +27,12 @@ inline size_t Settled(const CComPort& port)
 
 // Until the port holds the line back while the MCU still writes: its queue
 // is all but full and has stopped growing.
-inline bool HeldBack(const CComPort& port)
+inline bool HeldBack(const CComPort& port, size_t bound = kComQueueBound)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (port.QueuedBytes() + 2 * kComLeastQueueBound < kComQueueBound && std::chrono::steady_clock::now() < until)
+    while (port.QueuedBytes() + 2 * kComLeastQueueBound < bound && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return Settled(port) + 2 * kComLeastQueueBound >= kComQueueBound;
+    return Settled(port) + 2 * kComLeastQueueBound >= bound;
 }
 
 // Until the port queued more than before (a notice the receiver pushed).
