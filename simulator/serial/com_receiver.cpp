@@ -145,9 +145,10 @@ void ComReceiver::WaitOnce(bool reading)
 }
 
 // Reads until nothing more is queued, or until the queue has no room for
-// another read, each read no more than the queue has room for. A device that went away is told once, without a box; another
-// failed read is shown once. Either way the next wait leaves the device
-// alone, so a dead line never spins.
+// another read, each read no more than the queue has room for. A device
+// that went away is told once, without a box; another failed read is shown
+// once. Either way the next wait leaves the device alone, so a dead line
+// never spins.
 void ComReceiver::ReceiveBytes()
 {
     for (size_t allowed = ReadAllowance(); !control_.stop.load() && allowed > 0; allowed = ReadAllowance()) {
