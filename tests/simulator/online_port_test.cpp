@@ -65,11 +65,12 @@ struct LinkedModule {
                                     [cmd](const Bytes& w) { return w.size() > 2 && w[2] == cmd; }));
     }
     bool Running(uint32_t id) const { return rig.host.runningTimers.count(id) != 0; }
-    // Until the receive thread waits on the line with this time-out.
-    bool WaitsOnTheLineFor(int ms)
+    // Until the receive thread waits on the line at the slow poll's pace: for
+    // what is left of a second's silence, more than the fast poll's period.
+    bool WatchesTheLineSlowly()
     {
         std::unique_lock lock(line->mutex);
-        return line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->waitMs == ms; });
+        return line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->waitMs > kFastPollMs; });
     }
     // A UART connect up to its first requests.
     void ConnectUart(int requests)
@@ -408,7 +409,7 @@ TEST(ModeChange, AnotherModeEndsAConnectThatWaitsForTheModule)
         EXPECT_TRUE(m.view().PortOpen());
         EXPECT_EQ(m.view().ConnectPhase(), 0);
         EXPECT_FALSE(m.Running(kTimerHandshake)) << "no handshake in the new mode";
-        EXPECT_TRUE(m.WaitsOnTheLineFor(kSlowPollMs)) << "the line is watched at its normal pace again";
+        EXPECT_TRUE(m.WatchesTheLineSlowly()) << "the line is watched at its normal pace again";
         EXPECT_EQ(m.Writes(kCmdIdentify), requests);
     }
     LinkedModule same(kSimulatorUsbDebug);
