@@ -180,7 +180,7 @@ void BM_SerialFlood(benchmark::State& state)
 {
     const auto flood = Flood(state.range(0));
     const auto route = Route(state.range(1));
-    const uint32_t count = 100000;
+    const uint32_t count = flood == ValueWrites ? 500000 : 100000;
     const Bytes frames = FloodFrames(flood, count);
     const uint16_t lastPage = flood == ValueWrites ? 0 : uint16_t((count - 1) & 1);
 

@@ -62,16 +62,34 @@ void ComEventQueue::Push(ComEvent event)
     ComPortListener* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (event.generation != generation_)
-            return;
-        if (notices_.empty() && events_.empty())
+        if (event.generation == generation_ && PushLocked(std::move(event)))
             wake = listener_;
-        held_ += HeldBy(event);
-        peak_ = std::max(peak_, held_);
-        (IsPortNotice(event.kind) ? notices_ : events_).push_back(std::move(event));
     }
     if (wake)
         wake->OnComEventsQueued();
+}
+
+void ComEventQueue::PushAll(std::vector<ComEvent>& events)
+{
+    ComPortListener* wake = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        for (ComEvent& event : events)
+            if (event.generation == generation_ && PushLocked(std::move(event)))
+                wake = listener_;
+    }
+    events.clear();
+    if (wake)
+        wake->OnComEventsQueued();
+}
+
+bool ComEventQueue::PushLocked(ComEvent&& event)
+{
+    const bool wasEmpty = notices_.empty() && events_.empty();
+    held_ += HeldBy(event);
+    peak_ = std::max(peak_, held_);
+    (IsPortNotice(event.kind) ? notices_ : events_).push_back(std::move(event));
+    return wasEmpty;
 }
 
 bool ComEventQueue::FirstOfKind(ComErrorKind kind, uint32_t generation)

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavi {
 
@@ -54,6 +55,9 @@ public:
 
     // Events of another generation than the current one are refused.
     void Push(ComEvent event);
+    // The events in order, under one lock (what one read made); the vector
+    // is left empty.
+    void PushAll(std::vector<ComEvent>& events);
     // An error box, the first of its kind in this generation only.
     void PushError(ComErrorKind kind, std::string text, uint32_t generation);
     // The device went away; told once per generation.
@@ -77,6 +81,8 @@ public:
 private:
     bool FirstOfKind(ComErrorKind kind, uint32_t generation);
     void DropAll();
+    // Under the lock: queues the event; true when the queue was empty.
+    bool PushLocked(ComEvent&& event);
 
     std::function<void()> wakeReceiver_;
     const size_t bound_;

@@ -128,6 +128,7 @@ void ComReceiver::WaitOnce(bool reading)
         }
         if (reading && timeout == quietLeft) {
             scanner_.Silence(*this);
+            queue_.PushAll(scanned_);
             quietFrom_ = std::chrono::steady_clock::now();
         }
         break;
@@ -164,6 +165,7 @@ void ComReceiver::ReceiveBytes()
         if (io.count == 0)
             return;
         scanner_.Feed(std::span(staging_).first(io.count), *this);
+        queue_.PushAll(scanned_);
     }
 }
 
@@ -178,7 +180,7 @@ void ComReceiver::OnScanEvent(const ScanEvent& scanned)
     event.bytes.reserve(scanned.first.size() + scanned.second.size());
     event.bytes.assign(scanned.first.begin(), scanned.first.end());
     event.bytes.insert(event.bytes.end(), scanned.second.begin(), scanned.second.end());
-    queue_.Push(std::move(event));
+    scanned_.push_back(std::move(event));
 }
 
 void ComReceiver::Report(ComErrorKind kind, const char* call, int error)

@@ -31,7 +31,7 @@ inline constexpr int kFastPollMs = 10;
 // at least one byte, and holds at most its bytes.
 inline constexpr size_t kComCostPerByte = sizeof(ComEvent) + 1;
 // The receiver pauses when it cannot read even this many bytes.
-inline constexpr size_t kComLeastRead = 256;
+inline constexpr size_t kComLeastRead = 1024;
 // A queue must take the least read beside all the scanner may keep (a full
 // linear buffer), or the receiver could wait for room an empty queue lacks.
 inline constexpr size_t kComLeastQueueBound =
@@ -89,6 +89,7 @@ private:
     std::chrono::steady_clock::time_point quietFrom_; // the last byte received, silence or pause
     FrameScanner scanner_;
     std::vector<uint8_t> staging_;
+    std::vector<ComEvent> scanned_; // what one read or silence made, queued at once
 };
 
 } // namespace tavi

@@ -60,15 +60,20 @@ TEST(ComEventQueue, StopDropsTheOpeningAndRefusesItsLatePushes)
     EXPECT_EQ(queue.Size(), 0u);
     EXPECT_EQ(queue.HeldBytes(), 0u);
     queue.Push(Frame(g, 1));
+    std::vector<ComEvent> read{Frame(g, 2), Frame(g, 3)};
+    queue.PushAll(read);
     queue.PushError(ComErrorKind::Read, "late", g);
     queue.PushDeviceGone(g);
     EXPECT_TRUE(PopAll(queue).empty());
+    EXPECT_TRUE(read.empty());
 
     const uint32_t next = queue.Restart(nullptr);
     EXPECT_NE(next, g);
-    queue.Push(Frame(next, 7));
+    std::vector<ComEvent> nextRead{Frame(next, 7), Frame(next, 8)};
+    queue.PushAll(nextRead);
     queue.PushError(ComErrorKind::Read, "box", next);
-    EXPECT_EQ(PopAll(queue), (std::vector<ComEventKind>{ComEventKind::Error, ComEventKind::Frame}));
+    EXPECT_EQ(PopAll(queue),
+              (std::vector<ComEventKind>{ComEventKind::Error, ComEventKind::Frame, ComEventKind::Frame}));
 }
 
 // The receiver that found no room is woken by the pop that makes room for
