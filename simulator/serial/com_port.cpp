@@ -176,9 +176,9 @@ bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
     return Told(sent) && outcome == 0;
 }
 
-bool CComPort::WriteTx(std::span<const uint8_t> bytes, bool secret)
+bool CComPort::WriteTx(std::span<const uint8_t> bytes)
 {
-    return Conclude(Send(bytes, secret));
+    return Conclude(Send(bytes, false));
 }
 
 CComPort::Sent CComPort::Send(std::span<const uint8_t> bytes, bool secret)

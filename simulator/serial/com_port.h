@@ -14,8 +14,9 @@
 // The close drops what the opening received and the window has not taken.
 //
 // Writing never waits for the line: what it does not take at once waits in
-// the outbox, which the receive thread writes out as the line takes it. A
-// write that then makes no progress for a second fails with an error box.
+// the outbox, which the receive thread writes out as the line takes it. When
+// the line takes nothing for a second, the writes that waited that long fail
+// with an error box.
 
 #include "platform/serial_device.h"
 #include "resource/module_packet.h"
@@ -134,7 +135,7 @@ private:
                                 uint32_t generation);
     void ShowError(ComErrorKind kind, const std::string& call, int error, const std::string& devicePath,
                    uint32_t generation);
-    bool WriteTx(std::span<const uint8_t> bytes, bool secret = false);
+    bool WriteTx(std::span<const uint8_t> bytes);
     Sent Send(std::span<const uint8_t> bytes, bool secret);
     bool Conclude(const Sent& sent);
     Sent SendLocked(std::span<const uint8_t> bytes, bool secret, int* outcome = nullptr);

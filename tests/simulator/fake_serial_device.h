@@ -32,6 +32,7 @@ struct FakeLine {
     int writeError = 0;
     size_t failWritesFrom = SIZE_MAX; // the writes from this one on fail with EPIPE
     size_t room = SIZE_MAX;           // what the line takes before it is full; a write takes what fits
+    int writeCalls = 0;               // writes asked for, taken or not
     int writing = 0;         // writes in progress
     bool overlapped = false; // two writes were ever in progress at once
     std::vector<std::vector<uint8_t>> writes;
@@ -47,6 +48,13 @@ struct FakeLine {
     {
         std::lock_guard lock(mutex);
         ++silences;
+        changed.notify_all();
+    }
+    // The line takes this many bytes more, then is full.
+    void SetRoom(size_t bytes)
+    {
+        std::lock_guard lock(mutex);
+        room = bytes;
         changed.notify_all();
     }
     // The line takes more bytes.
@@ -154,6 +162,8 @@ public:
         std::vector<uint8_t> copy(bytes.begin(), bytes.end()); // time for another writer to cut in
         std::lock_guard lock(line_->mutex);
         --line_->writing;
+        ++line_->writeCalls;
+        line_->changed.notify_all();
         if (line_->writeError)
             return {0, line_->writeError};
         if (line_->writes.size() >= line_->failWritesFrom)

@@ -17,7 +17,7 @@ using Clock = ComOutbox::Clock;
 using std::chrono::milliseconds;
 
 struct OutboxOnFake : ::testing::Test {
-    OutboxOnFake() { line->room = 0; }
+    OutboxOnFake() { line->SetRoom(0); }
     std::vector<Bytes> Writes()
     {
         std::lock_guard lock(line->mutex);

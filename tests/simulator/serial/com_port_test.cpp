@@ -405,10 +405,7 @@ TEST_F(PortOnFake, WhatTheLineDoesNotTakeGoesOutWhenItHasRoomWithoutTheWriterWai
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(port.StartMonitoring());
-    {
-        std::lock_guard lock(line->mutex);
-        line->room = 10;
-    }
+    line->SetRoom(10);
     const Bytes first = EncodeFrame(0xE9, Bytes{0x00, 0x01});      // 7 bytes
     const Bytes second = EncodeFrame(0xEB, Bytes(6, 0x22));        // 11 bytes
     const Bytes third = EncodeFrame(0xE0, Bytes{0x01, 0x02, 0x03}); // 8 bytes
@@ -442,10 +439,7 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(port.StartMonitoring());
-    {
-        std::lock_guard lock(line->mutex);
-        line->room = 0;
-    }
+    line->SetRoom(0);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
     line->Arrive(test::NumberedFrames(0, 50));
@@ -479,10 +473,7 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
 TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
 {
     ASSERT_TRUE(Open());
-    {
-        std::lock_guard lock(line->mutex);
-        line->room = 0;
-    }
+    line->SetRoom(0);
     const Bytes data(2000, 0x33);
     const size_t frameSize = EncodeFrame(0x81, data).size();
     size_t accepted = 0;
@@ -518,13 +509,13 @@ TEST_F(PortOnFake, ARawWriteWaitsForItsOwnBytesAlone)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(port.StartMonitoring());
-    {
-        std::lock_guard lock(line->mutex);
-        line->room = 0;
-    }
+    line->SetRoom(0);
     std::atomic<bool> written{false};
     std::thread download([&] { written = port.WriteRaw(Bytes{1, 2, 3, 4}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        std::unique_lock lock(line->mutex); // the block waits in the outbox first
+        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->writeCalls > 0; }));
+    }
     ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00}));
     line->MakeRoom(4);
     download.join();
@@ -537,10 +528,7 @@ TEST_F(PortOnFake, ARawWriteReturnsOnceTheLineTookItsBytes)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(port.StartMonitoring());
-    {
-        std::lock_guard lock(line->mutex);
-        line->room = 10;
-    }
+    line->SetRoom(10);
     std::atomic<bool> done{false};
     std::thread download([&] {
         EXPECT_TRUE(port.WriteRaw(Bytes(32, 0x44)));
