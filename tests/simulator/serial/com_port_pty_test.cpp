@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace tavi {
@@ -259,20 +260,34 @@ TEST_F(PortOnPty, ADeviceThatGoesAwayWhileTheWindowIsBehindIsToldFirst)
 // A peer that never reads: no write waits for it. Once the line is full the
 // writes wait in the outbox, which refuses what goes beyond its bound with
 // one box; the receive thread waiting for room in the line does not spin.
-// When the peer reads at last, what waited comes out in order (a write the
-// stall cut short leaves its first bytes on the line).
+// When the peer reads at last, what waited comes out whole and in order. A
+// write the stall cut short leaves its first bytes on the line; how often
+// that happens is the kernel's affair (a pseudo-terminal makes room in
+// bursts, late on a busy machine), but such bytes lie only where writes
+// were lost.
 TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
 {
     ASSERT_TRUE(OpenAndMonitor());
-    const Bytes data(100, 0x77);
-    const size_t frameSize = EncodeFrame(0x72, data).size();
+    const size_t frameSize = test::kNumberedFrameSize;
+    std::vector<Bytes> writes;
+    for (uint32_t i = 0; i < 60000; ++i)
+        writes.push_back(test::NumberedData(i));
     size_t accepted = 0;
+    std::optional<size_t> beforeRefusal;
     const auto start = Clock::now();
-    for (int i = 0; i < 60000; ++i)
-        accepted += port.WritePacket(0x72, data);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "no write waited for the line";
-    EXPECT_GT(accepted * (frameSize + 256), kOutboxBound);
-    EXPECT_LT(accepted * frameSize, kOutboxBound + (size_t(1) << 20)) << "the outbox and the line's buffer";
+    for (const Bytes& data : writes) {
+        if (port.WritePacket(0x70, data))
+            ++accepted;
+        else if (!beforeRefusal)
+            beforeRefusal = accepted;
+    }
+    const auto took = Clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(10)) << "no write waited for the line";
+    ASSERT_TRUE(beforeRefusal);
+    EXPECT_GT(*beforeRefusal * (frameSize + 256), kOutboxBound) << "refused before the outbox was full";
+    if (took < kWriteStall) { // else the stall may have made room by losing writes
+        EXPECT_LT(accepted * frameSize, kOutboxBound + (size_t(1) << 20)) << "the outbox and the line's buffer";
+    }
 
     const double cpu = ProcessCpuSeconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -288,14 +303,27 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
     struct Frames final : ScanSink {
         void OnScanEvent(const ScanEvent& e) override
         {
-            whole += e.kind == ScanEventKind::Frame && e.cmd == 0x72 && e.first.size() + e.second.size() == 100;
-            other += e.kind != ScanEventKind::Frame;
+            if (e.kind != ScanEventKind::Frame) {
+                cutBefore = true;
+                return;
+            }
+            Bytes data(e.first.begin(), e.first.end());
+            data.insert(data.end(), e.second.begin(), e.second.end());
+            const uint32_t n = data.size() < 4 ? 0 : uint32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3];
+            const bool inOrder = whole == 0 ? n == 0 && !cutBefore : n > last;
+            const bool lostBefore = whole > 0 && n > last + 1;
+            wrong += e.cmd != 0x70 || data != test::NumberedData(n) || !inOrder || (cutBefore && !lostBefore);
+            ++whole;
+            last = n;
+            cutBefore = false;
         }
-        size_t whole = 0, other = 0;
+        size_t whole = 0, wrong = 0;
+        uint32_t last = 0;
+        bool cutBefore = false;
     } frames;
     scanner.Feed(pty.Read(accepted * frameSize, 2000), frames);
     EXPECT_GT(frames.whole, 0u);
-    EXPECT_LE(frames.other, 1u);
+    EXPECT_EQ(frames.wrong, 0u);
 }
 
 // What goes out does not end a silence: while the window's answers go out
