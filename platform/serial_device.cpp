@@ -1,11 +1,11 @@
 #include "platform/serial_device.h"
 
+#include "platform/event_flag.h"
 #include "platform/serial_baud_rate.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,13 +38,8 @@ bool SetLineSettings(termios& tio, const SerialSettings& settings)
 
 class TermiosSerialDevice final : public SerialDevice {
 public:
-    TermiosSerialDevice() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~TermiosSerialDevice() override
-    {
-        Close();
-        if (wakeFd_ >= 0)
-            ::close(wakeFd_);
-    }
+    TermiosSerialDevice() = default;
+    ~TermiosSerialDevice() override { Close(); }
     TermiosSerialDevice(const TermiosSerialDevice&) = delete;
     TermiosSerialDevice& operator=(const TermiosSerialDevice&) = delete;
 
@@ -62,7 +57,7 @@ private:
     SerialOpenResult Configure(const SerialSettings& settings);
     SerialOpenResult Refuse(SerialOpenStatus status, int error);
 
-    int wakeFd_ = -1;
+    EventFlag wake_;
     int fd_ = -1;
 };
 
@@ -130,7 +125,7 @@ void TermiosSerialDevice::Close()
 SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, SerialWatch watch)
 {
     const short events = short((watch.read ? POLLIN : 0) | (watch.write ? POLLOUT : 0));
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, events, 0}};
+    pollfd fds[2] = {{wake_.fd(), POLLIN, 0}, {fd_, events, 0}};
     nfds_t count = watch.device && fd_ >= 0 ? 2 : 1;
     int ready = poll(fds, count, timeoutMs);
     if (ready < 0)
@@ -138,8 +133,7 @@ SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, SerialWatch watch)
     if (ready == 0)
         return {SerialWait::TimedOut};
     if (fds[0].revents) {
-        uint64_t drained = 0;
-        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &drained, sizeof drained);
+        wake_.Lower();
         return {SerialWait::Woken};
     }
     const short got = fds[1].revents;
@@ -151,8 +145,7 @@ SerialWaitResult TermiosSerialDevice::Wait(int timeoutMs, SerialWatch watch)
 
 void TermiosSerialDevice::Wake()
 {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    wake_.Raise();
 }
 
 SerialIo TermiosSerialDevice::Read(std::span<uint8_t> dest)

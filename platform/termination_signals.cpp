@@ -2,12 +2,10 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <system_error>
 
 namespace tavi {
@@ -44,24 +42,6 @@ int ReadSignal(int fd)
     return got == ssize_t(sizeof info) ? int(info.ssi_signo) : 0;
 }
 
-void Raise(int eventFd)
-{
-    const uint64_t one = 1;
-    while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-}
-
-// True when the eventfd had been raised; it is lowered again.
-bool Lower(int eventFd)
-{
-    uint64_t count = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(eventFd, &count, sizeof count);
-    } while (got < 0 && errno == EINTR);
-    return got == ssize_t(sizeof count);
-}
-
 void CloseFd(int& fd)
 {
     if (fd >= 0)
@@ -77,10 +57,8 @@ TerminationSignals::TerminationSignals()
     if (::pthread_sigmask(SIG_BLOCK, &set, &oldMask_) != 0)
         return;
     signalFd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    firstFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    stopFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (signalFd_ < 0 || firstFd_ < 0 || stopFd_ < 0 || !Start()) {
-        Close();
+    if (signalFd_ < 0 || first_.fd() < 0 || stop_.fd() < 0 || !Start()) {
+        CloseFd(signalFd_);
         ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
     }
 }
@@ -89,11 +67,11 @@ TerminationSignals::~TerminationSignals()
 {
     if (!watcher_.joinable())
         return;
-    Raise(stopFd_);
+    stop_.Raise();
     watcher_.join();
     while (ReadSignal(signalFd_) != 0) {
     }
-    Close();
+    CloseFd(signalFd_);
     ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
@@ -111,7 +89,7 @@ bool TerminationSignals::Start()
 // until this thread reads it.
 void TerminationSignals::Watch()
 {
-    pollfd fds[] = {{signalFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    pollfd fds[] = {{signalFd_, POLLIN, 0}, {stop_.fd(), POLLIN, 0}};
     while (true) {
         const int ready = ::poll(fds, 2, -1);
         if (ready < 0 && errno == EINTR)
@@ -121,23 +99,16 @@ void TerminationSignals::Watch()
         const int signal = ReadSignal(signalFd_);
         if (signal == 0)
             continue;
-        if (first_.load() != 0)
+        if (firstSignal_.load() != 0)
             ::_exit(128 + signal);
-        first_.store(signal);
-        Raise(firstFd_);
+        firstSignal_.store(signal);
+        first_.Raise();
     }
 }
 
 int TerminationSignals::Take()
 {
-    return firstFd_ >= 0 && Lower(firstFd_) ? first_.load() : 0;
-}
-
-void TerminationSignals::Close()
-{
-    CloseFd(signalFd_);
-    CloseFd(firstFd_);
-    CloseFd(stopFd_);
+    return first_.Lower() ? firstSignal_.load() : 0;
 }
 
 } // namespace tavi

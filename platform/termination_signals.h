@@ -12,6 +12,8 @@
 // ends the process on the spot (_exit with 128 + that signal, no destructors),
 // as a terminal user who presses Ctrl+C again expects.
 
+#include "platform/event_flag.h"
+
 #include <signal.h>
 
 #include <atomic>
@@ -30,19 +32,18 @@ public:
 
     // Readable once the first signal has come until it is taken; -1 when the
     // signals could not be taken (they then end the process as before).
-    int fd() const { return firstFd_; }
+    int fd() const { return signalFd_ < 0 ? -1 : first_.fd(); }
     // The first signal, the first time it is asked for after it came; else 0.
     int Take();
 
 private:
     bool Start();
     void Watch();
-    void Close();
 
     int signalFd_ = -1;
-    int firstFd_ = -1; // an eventfd: the first signal came
-    int stopFd_ = -1;  // an eventfd: the watcher is to stop
-    std::atomic<int> first_{0};
+    EventFlag first_; // the first signal came
+    EventFlag stop_;  // the watcher is to stop
+    std::atomic<int> firstSignal_{0};
     std::thread watcher_;
     sigset_t oldMask_{};
 };

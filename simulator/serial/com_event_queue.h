@@ -73,7 +73,6 @@ public:
     // The room left under the bound, when at least least bytes fit; else 0,
     // and the Pop that makes that room will call wakeReceiver.
     size_t RoomOrArmWake(size_t least);
-    size_t Bound() const { return bound_; }
     // What the queued events hold now, and the most they held since Restart.
     size_t HeldBytes() const;
     size_t PeakHeldBytes() const;
