@@ -33,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 using test::EventCollector;
 using test::HeldBack;
 using test::QueuedMore;
-using test::Settled;
 using test::PtyPair;
 
 const SerialSettings kLine{115200, 'N', 8, 1};
@@ -272,21 +271,30 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
     std::vector<Bytes> writes;
     for (uint32_t i = 0; i < 60000; ++i)
         writes.push_back(test::NumberedData(i));
+    const size_t mostHeld = kOutboxBound + (size_t(1) << 20); // the outbox and the line's buffer
     size_t accepted = 0;
     std::optional<size_t> beforeRefusal;
+    Clock::duration untilRefusal{};
     const auto start = Clock::now();
     for (const Bytes& data : writes) {
-        if (port.WritePacket(0x70, data))
+        if (port.WritePacket(0x70, data)) {
             ++accepted;
-        else if (!beforeRefusal)
+        } else if (!beforeRefusal) {
             beforeRefusal = accepted;
+            untilRefusal = Clock::now() - start;
+        }
     }
     const auto took = Clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(10)) << "no write waited for the line";
     ASSERT_TRUE(beforeRefusal);
     EXPECT_GT(*beforeRefusal * (frameSize + 256), kOutboxBound) << "refused before the outbox was full";
-    if (took < kWriteStall) { // else the stall may have made room by losing writes
-        EXPECT_LT(accepted * frameSize, kOutboxBound + (size_t(1) << 20)) << "the outbox and the line's buffer";
+    // Within a stall time of the first write no write can have been lost to
+    // make room, so what was accepted is all held.
+    if (untilRefusal < kWriteStall) {
+        EXPECT_LT(*beforeRefusal * frameSize, mostHeld);
+    }
+    if (took < kWriteStall) {
+        EXPECT_LT(accepted * frameSize, mostHeld);
     }
 
     const double cpu = ProcessCpuSeconds();
@@ -309,7 +317,7 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
             }
             Bytes data(e.first.begin(), e.first.end());
             data.insert(data.end(), e.second.begin(), e.second.end());
-            const uint32_t n = data.size() < 4 ? 0 : uint32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3];
+            const uint32_t n = test::NumberOf(data);
             const bool inOrder = whole == 0 ? n == 0 && !cutBefore : n > last;
             const bool lostBefore = whole > 0 && n > last + 1;
             wrong += e.cmd != 0x70 || data != test::NumberedData(n) || !inOrder || (cutBefore && !lostBefore);
@@ -360,7 +368,8 @@ TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
     test::OneThreadRelay relay;
     ASSERT_TRUE(relay.ok());
     EventCollector owner;
-    CComPort port(MakeTermiosSerialDevice(), size_t(1) << 20);
+    constexpr size_t kRelayQueueBound = size_t(1) << 20;
+    CComPort port(MakeTermiosSerialDevice(), kRelayQueueBound);
     ASSERT_TRUE(port.Open(&owner, relay.programPath(), kLine) && port.StartMonitoring());
 
     constexpr uint32_t kFrames = 60000;
@@ -383,7 +392,7 @@ TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
         }
     });
 
-    ASSERT_TRUE(HeldBack(port, size_t(1) << 20));
+    ASSERT_TRUE(HeldBack(port, kRelayQueueBound));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the relay is stuck by now
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (answered.load() < kFrames * answer.size() && Clock::now() < deadline) {
@@ -397,7 +406,7 @@ TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
     mcuReader.request_stop();
     mcuReader.join();
     EXPECT_EQ(answered.load(), kFrames * answer.size());
-    EXPECT_LE(port.PeakQueuedBytes(), kComQueueBound);
+    EXPECT_LE(port.PeakQueuedBytes(), kRelayQueueBound);
 }
 
 } // namespace

@@ -27,6 +27,14 @@ inline std::vector<uint8_t> NumberedData(uint32_t number)
     return data;
 }
 
+// The number frame data carries (its first four bytes).
+inline uint32_t NumberOf(const std::vector<uint8_t>& data)
+{
+    if (data.size() < 4)
+        return 0;
+    return uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3];
+}
+
 // Frames first to first + count - 1, back to back.
 inline std::vector<uint8_t> NumberedFrames(uint32_t first, uint32_t count)
 {
