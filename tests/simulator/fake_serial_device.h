@@ -64,6 +64,26 @@ struct FakeLine {
         room += bytes;
         changed.notify_all();
     }
+    // Every byte the line took, in order: the writes joined. WrittenLocked
+    // with the mutex held, as in a predicate of a wait on changed.
+    std::vector<uint8_t> Written()
+    {
+        std::lock_guard lock(mutex);
+        return WrittenLocked();
+    }
+    std::vector<uint8_t> WrittenLocked() const
+    {
+        std::vector<uint8_t> all;
+        for (const std::vector<uint8_t>& w : writes)
+            all.insert(all.end(), w.begin(), w.end());
+        return all;
+    }
+    // Until the device was asked for more than this many writes, taken or not.
+    bool WaitWriteCalls(int before)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return writeCalls > before; });
+    }
     // Until the receiver has taken every scripted read and silence.
     bool WaitTaken()
     {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace tavi {
 namespace {
 
@@ -18,12 +22,14 @@ ComEvent Frame(uint32_t generation, uint8_t cmd, size_t size = 4)
     return e;
 }
 
-std::vector<ComEventKind> PopAll(ComEventQueue& queue)
+using KindAndCmd = std::pair<ComEventKind, uint8_t>;
+
+std::vector<KindAndCmd> PopAll(ComEventQueue& queue)
 {
-    std::vector<ComEventKind> kinds;
+    std::vector<KindAndCmd> popped;
     while (std::optional<ComEvent> e = queue.Pop())
-        kinds.push_back(e->kind);
-    return kinds;
+        popped.emplace_back(e->kind, e->cmd);
+    return popped;
 }
 
 // A window that is behind hears at once that the device went away or that a
@@ -38,12 +44,11 @@ TEST(ComEventQueue, NoticesGoAheadOfTheReceivedData)
     queue.Push(Frame(g, 3));
     queue.PushDeviceGone(g);
     EXPECT_EQ(queue.Size(), 5u);
-    std::optional<ComEvent> first = queue.Pop();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->kind, ComEventKind::Error);
-    EXPECT_EQ(queue.Pop()->kind, ComEventKind::DeviceGone);
-    for (uint8_t cmd : {1, 2, 3})
-        EXPECT_EQ(queue.Pop()->cmd, cmd);
+    EXPECT_EQ(PopAll(queue), (std::vector<KindAndCmd>{{ComEventKind::Error, 0},
+                                                      {ComEventKind::DeviceGone, 0},
+                                                      {ComEventKind::Frame, 1},
+                                                      {ComEventKind::Frame, 2},
+                                                      {ComEventKind::Frame, 3}}));
     EXPECT_FALSE(queue.Pop());
     EXPECT_EQ(queue.HeldBytes(), 0u);
 }
@@ -73,7 +78,7 @@ TEST(ComEventQueue, StopDropsTheOpeningAndRefusesItsLatePushes)
     queue.PushAll(nextRead);
     queue.PushError(ComErrorKind::Read, "box", next);
     EXPECT_EQ(PopAll(queue),
-              (std::vector<ComEventKind>{ComEventKind::Error, ComEventKind::Frame, ComEventKind::Frame}));
+              (std::vector<KindAndCmd>{{ComEventKind::Error, 0}, {ComEventKind::Frame, 7}, {ComEventKind::Frame, 8}}));
 }
 
 // The receiver that found no room is woken by the pop that makes room for

@@ -23,13 +23,6 @@ struct OutboxOnFake : ::testing::Test {
         std::lock_guard lock(line->mutex);
         return line->writes;
     }
-    Bytes Line()
-    {
-        Bytes all;
-        for (const Bytes& w : Writes())
-            all.insert(all.end(), w.begin(), w.end());
-        return all;
-    }
 
     std::shared_ptr<test::FakeLine> line = std::make_shared<test::FakeLine>();
     test::FakeSerialDevice device{line};
@@ -83,7 +76,7 @@ TEST_F(OutboxOnFake, WhenTheLineTakesNothingForASecondTheWritesThatWaitedThatLon
     line->MakeRoom(10);
     EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(2299)), 0);
     EXPECT_EQ(third, 0);
-    EXPECT_EQ(Line(), (Bytes{1, 7, 8}));
+    EXPECT_EQ(line->Written(), (Bytes{1, 7, 8}));
     EXPECT_TRUE(outbox.Empty());
 }
 
@@ -102,7 +95,7 @@ TEST_F(OutboxOnFake, AFailedWriteIsLostWholeAndTold)
     EXPECT_EQ(outbox.Lost(), 1u);
     line->writeError = 0;
     EXPECT_EQ(outbox.WriteSome(device, t0), 0);
-    EXPECT_EQ(Line(), (Bytes{4}));
+    EXPECT_EQ(line->Written(), (Bytes{4}));
 }
 
 // The bound counts what the kept writes hold, their own bookkeeping with

@@ -4,6 +4,7 @@
 #include "tests/simulator/serial/com_event_collector.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/serial/numbered_frames.h"
+#include "tests/simulator/serial/queue_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -406,29 +407,28 @@ TEST_F(PortOnFake, WhatTheLineDoesNotTakeGoesOutWhenItHasRoomWithoutTheWriterWai
     ASSERT_TRUE(Open());
     ASSERT_TRUE(port.StartMonitoring());
     line->SetRoom(10);
-    const Bytes first = EncodeFrame(0xE9, Bytes{0x00, 0x01});      // 7 bytes
-    const Bytes second = EncodeFrame(0xEB, Bytes(6, 0x22));        // 11 bytes
-    const Bytes third = EncodeFrame(0xE0, Bytes{0x01, 0x02, 0x03}); // 8 bytes
-    EXPECT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
-    EXPECT_TRUE(port.WritePacket(0xEB, Bytes(6, 0x22)));
-    EXPECT_TRUE(port.WritePacket(0xE0, Bytes{0x01, 0x02, 0x03}));
-    EXPECT_EQ(Writes(), (std::vector<Bytes>{first, Bytes(second.begin(), second.begin() + 3)}));
+    const struct {
+        uint8_t cmd;
+        Bytes data;
+    } packets[] = {
+        {0xE9, {0x00, 0x01}},       // a frame of 7 bytes
+        {0xEB, Bytes(6, 0x22)},     // 11
+        {0xE0, {0x01, 0x02, 0x03}}, // 8
+    };
+    std::vector<Bytes> frames;
+    Bytes expected;
+    for (const auto& [cmd, data] : packets) {
+        EXPECT_TRUE(port.WritePacket(cmd, data));
+        frames.push_back(EncodeFrame(cmd, data));
+        expected.insert(expected.end(), frames.back().begin(), frames.back().end());
+    }
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{frames[0], Bytes(frames[1].begin(), frames[1].begin() + 3)}));
 
     line->MakeRoom(100);
-    Bytes expected = first;
-    expected.insert(expected.end(), second.begin(), second.end());
-    expected.insert(expected.end(), third.begin(), third.end());
     std::unique_lock lock(line->mutex);
-    ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] {
-        size_t n = 0;
-        for (const Bytes& w : line->writes)
-            n += w.size();
-        return n == expected.size();
-    }));
-    Bytes all;
-    for (const Bytes& w : line->writes)
-        all.insert(all.end(), w.begin(), w.end());
-    EXPECT_EQ(all, expected);
+    ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5),
+                                       [&] { return line->WrittenLocked().size() == expected.size(); }));
+    EXPECT_EQ(line->WrittenLocked(), expected);
     EXPECT_FALSE(line->overlapped);
 }
 
@@ -443,15 +443,14 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
     line->Arrive(test::NumberedFrames(0, 50));
-    std::this_thread::sleep_for(kWriteStall * 7 / 10);
+    // The second is kept half a stall after the first: when the first fails,
+    // the second has waited half a stall, and its own stall leaves the line
+    // half a stall to take bytes again.
+    std::this_thread::sleep_for(kWriteStall / 2);
     ASSERT_TRUE(port.WritePacket(0xEB, Bytes(6, 0x22)));
-    const auto queuedMoreThan = [&](size_t bytes) {
-        while (port.QueuedBytes() <= bytes && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return port.QueuedBytes() > bytes;
-    };
-    ASSERT_TRUE(queuedMoreThan(50 * (sizeof(ComEvent) + test::kNumberedDataSize) - 1));
-    ASSERT_TRUE(queuedMoreThan(port.QueuedBytes())) << "the failed write is told";
+    ASSERT_LT(std::chrono::steady_clock::now() - start, kWriteStall) << "kept before the first could fail";
+    ASSERT_TRUE(test::QueuedMore(port, 50 * (sizeof(ComEvent) + test::kNumberedDataSize) - 1));
+    ASSERT_TRUE(test::QueuedMore(port, port.QueuedBytes())) << "the failed write is told";
     EXPECT_GE(std::chrono::steady_clock::now() - start, kWriteStall);
 
     std::vector<ComEvent> events;
@@ -486,17 +485,28 @@ TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
     EXPECT_EQ(refused[0].errorText,
               "WARNING:  write() Failed with the following error: \nNo buffer space available\nPort: /dev/fake\n");
 
-    // No receive thread runs, so the raw writer waits until the close.
+    // No receive thread runs, so the raw writer waits until the close (or
+    // two stall periods). Its block is the first write, so the device is
+    // asked for it: the writer then holds the write lock until it waits, and
+    // the close takes that lock.
     port.Close();
     ASSERT_TRUE(Open());
     std::atomic<bool> written{true};
-    ASSERT_TRUE(port.WritePacket(0x81, data));
-    std::thread download([&] { written = port.WriteRaw(Bytes(32, 0x44)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::atomic<std::chrono::steady_clock::time_point> returned{};
+    const int writeCalls = [&] {
+        std::lock_guard lock(line->mutex);
+        return line->writeCalls;
+    }();
+    std::thread download([&] {
+        written = port.WriteRaw(Bytes(32, 0x44));
+        returned = std::chrono::steady_clock::now();
+    });
+    EXPECT_TRUE(line->WaitWriteCalls(writeCalls));
     const auto closed = std::chrono::steady_clock::now();
     port.Close();
     download.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - closed, kWriteStall) << "the close ends the wait";
+    EXPECT_GE(returned.load(), closed) << "the writer waited until the close";
+    EXPECT_LT(returned.load() - closed, kWriteStall) << "the close ends the wait";
     EXPECT_FALSE(written.load());
     EXPECT_TRUE(Writes().empty());
     ASSERT_TRUE(Open());
@@ -512,11 +522,8 @@ TEST_F(PortOnFake, ARawWriteWaitsForItsOwnBytesAlone)
     line->SetRoom(0);
     std::atomic<bool> written{false};
     std::thread download([&] { written = port.WriteRaw(Bytes{1, 2, 3, 4}); });
-    {
-        std::unique_lock lock(line->mutex); // the block waits in the outbox first
-        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->writeCalls > 0; }));
-    }
-    ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00}));
+    EXPECT_TRUE(line->WaitWriteCalls(0)); // the block waits in the outbox first
+    EXPECT_TRUE(port.WritePacket(0xE9, Bytes{0x00}));
     line->MakeRoom(4);
     download.join();
     EXPECT_TRUE(written.load());
@@ -534,14 +541,12 @@ TEST_F(PortOnFake, ARawWriteReturnsOnceTheLineTookItsBytes)
         EXPECT_TRUE(port.WriteRaw(Bytes(32, 0x44)));
         done = true;
     });
+    EXPECT_TRUE(line->WaitWriteCalls(0)); // the line took the block's first 10 bytes
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(done.load());
     line->MakeRoom(22);
     download.join();
-    size_t n = 0;
-    for (const Bytes& w : Writes())
-        n += w.size();
-    EXPECT_EQ(n, 32u);
+    EXPECT_EQ(line->Written(), Bytes(32, 0x44));
 }
 
 TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)
