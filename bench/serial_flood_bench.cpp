@@ -13,14 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <filesystem>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -29,12 +26,13 @@
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
 #include "simulator/view_host.h"
-#include "tests/support/line_writer.h"
 #include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/quiet_document_host.h"
-#include "tests/support/wake_counter.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/view_rig.h"
+#include "tests/support/wake_counter.h"
+#include "tests/support/write_whole.h"
 #include "writers/records/number_box_record.h"
 #include "writers/tvr_writer.h"
 
@@ -100,32 +98,25 @@ class McuEnd {
 public:
     explicit McuEnd(int fd) : fd_(fd) {}
 
-    // Writes the flood from one thread and reads the answers in another;
+    // Writes the flood from a thread of its own while it reads the answers;
     // true when the page read's answer came back in time.
     bool Flood(const Bytes& frames, uint16_t lastPage)
     {
-        std::atomic<bool> answered{false};
         std::atomic<bool> stop{false};
-        std::thread reader([&] { answered.store(ReadUntilAnswer(lastPage, stop)); });
         std::thread writer([&] { test::WriteWhole(fd_, frames.data(), frames.size(), stop); });
-        {
-            std::unique_lock lock(mutex_);
-            done_.wait_until(lock, Clock::now() + kPatience, [&] { return finished_; });
-        }
+        const bool answered = ReadUntilAnswer(lastPage, Clock::now() + kPatience);
         stop.store(true);
         writer.join();
-        reader.join();
-        return answered.load();
+        return answered;
     }
 
 private:
-    bool ReadUntilAnswer(uint16_t lastPage, const std::atomic<bool>& stop)
+    bool ReadUntilAnswer(uint16_t lastPage, Clock::time_point deadline)
     {
         const Bytes want = EncodeFrame(0xE9, Bytes{uint8_t(lastPage >> 8), uint8_t(lastPage)});
         Bytes tail;
         uint8_t buffer[8192];
-        bool found = false;
-        while (!stop.load() && !found) {
+        while (Clock::now() < deadline) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0)
                 continue;
@@ -133,28 +124,21 @@ private:
             if (n <= 0)
                 continue;
             tail.insert(tail.end(), buffer, buffer + n);
-            found = std::search(tail.begin(), tail.end(), want.begin(), want.end()) != tail.end();
+            if (std::search(tail.begin(), tail.end(), want.begin(), want.end()) != tail.end())
+                return true;
             if (tail.size() > want.size())
                 tail.erase(tail.begin(), tail.end() - long(want.size()));
         }
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        done_.notify_all();
-        return found;
+        return false;
     }
 
     int fd_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
 };
 
 struct FloodRig {
-    FloodRig() : folder(std::filesystem::temp_directory_path() / "tavi_flood_XXXXXX")
+    FloodRig()
     {
-        std::string pattern = folder.string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        const std::string path = (folder / "module.tvr").string();
+        const std::string path = (folder.path / "module.tvr").string();
         opened = FloodModule().WriteTo(path) && doc.OnOpenDocument(path);
         ViewOptions options;
         view = std::make_unique<CTavi_SimulateView>(host, std::move(options));
@@ -165,10 +149,8 @@ struct FloodRig {
     {
         view.reset();
         doc.OnCloseDocument();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
-    std::filesystem::path folder;
+    test::ScratchFolder folder;
     BenchHost host;
     test::QuietDocumentHost docHost;
     CTavi_SimulateDoc doc{Edition::English, DocumentPaths{}, &docHost};

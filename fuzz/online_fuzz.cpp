@@ -48,6 +48,7 @@
 #include "simulator/simulate_view.h"
 #include "simulator/view_timer_ids.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/wake_counter.h"
 #include "writers/records/drop_down_list_record.h"
 #include "writers/records/number_box_record.h"
 #include "writers/records/picture_button_record.h"
@@ -312,12 +313,7 @@ private:
 class OnlineHost final : public tavi::fuzz::QuietViewHost {
 public:
     explicit OnlineHost(bool logShown) : QuietViewHost(logShown) {}
-    void WakeForSerialEvents() override
-    {
-        std::lock_guard lock(mutex_);
-        ++wakes_;
-        woken_.notify_all();
-    }
+    void WakeForSerialEvents() override { wakes.Wake(); }
     void StartTimer(uint32_t id, uint32_t) override { timers.insert(id); }
     void StopTimer(uint32_t id) override { timers.erase(id); }
     bool RunSerialConfigDialog(std::string& device, uint32_t& baud) override
@@ -334,17 +330,7 @@ public:
     }
     void ShowErrorBox(const std::string&, const std::string&) override { RunBoxLoop(); }
 
-    size_t Wakes()
-    {
-        std::lock_guard lock(mutex_);
-        return wakes_;
-    }
-    void WaitWake(size_t seen)
-    {
-        std::unique_lock lock(mutex_);
-        Check(woken_.wait_until(lock, Clock::now() + kPatience, [&] { return wakes_ != seen; }));
-    }
-
+    tavi::test::WakeCounter wakes;
     tavi::CTavi_SimulateView* view = nullptr;
     std::set<uint32_t> timers;
     size_t shownModels = 0;
@@ -359,9 +345,6 @@ private:
         inBox_ = false;
     }
 
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    size_t wakes_ = 0;
     bool inBox_ = false;
 };
 
@@ -443,7 +426,7 @@ void Session::Settle()
     const auto deadline = Clock::now() + kPatience;
     for (;;) {
         Check(Clock::now() < deadline);
-        const size_t seen = host_.Wakes();
+        const size_t seen = host_.wakes.Count();
         if (view_.PortOpen())
             line_.Idle();
         view_.DrainSerialEvents();
@@ -454,7 +437,7 @@ void Session::Settle()
             return;
         if (!more) {
             (void)view_.Online().BytesSent(); // the programming page's count
-            host_.WaitWake(seen);
+            Check(host_.wakes.WaitAfter(seen, kPatience));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/serial_baud_rate.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,8 @@ TEST_F(DeviceOnPty, WaitsReadsAndWrites)
 
 // A peer that does not read: a write takes what fits and no more, without
 // waiting or failing, and once the peer reads, a wait for room says so and
-// the line takes bytes again. (A pseudo-terminal may say it has room before
-// it takes any: the port backs off then.)
+// the line takes bytes again. A pseudo-terminal may say it has room before
+// it takes any (the port backs off then): the test waits and writes again.
 TEST_F(DeviceOnPty, AFullLineTakesWhatFitsAndTellsWhenItHasRoom)
 {
     ASSERT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
@@ -128,11 +129,21 @@ TEST_F(DeviceOnPty, AFullLineTakesWhatFitsAndTellsWhenItHasRoom)
     ASSERT_EQ(io.count, 0u) << "the line never filled";
 
     EXPECT_EQ(pty.Read(written).size(), written);
-    SerialWaitResult room = device->Wait(5000, {.read = false, .write = true});
+    // Until a wait for room is followed by a write that takes bytes; a wait
+    // that says anything but room ends the tries, as does a failed write.
+    SerialWaitResult room;
+    ASSERT_TRUE(test::WaitFor([&] {
+        room = device->Wait(5000, {.read = false, .write = true});
+        if (room.status != SerialWait::Ready || !room.writable || room.readable)
+            return true;
+        io = device->Write(block);
+        return io.count > 0 || io.error != 0;
+    })) << "the line has room but never takes bytes";
     ASSERT_EQ(room.status, SerialWait::Ready);
     EXPECT_TRUE(room.writable);
     EXPECT_FALSE(room.readable);
-    EXPECT_GT(device->Write(block).count, 0u);
+    EXPECT_EQ(io.error, 0);
+    EXPECT_GT(io.count, 0u);
 }
 
 // The device going away is heard also by a wait that leaves its bytes unread.

@@ -75,30 +75,48 @@ struct SoftSimulationOnPty : ::testing::Test {
         EXPECT_TRUE(Contains(ServeUntil(answer), answer)) << "the page query is answered";
         EXPECT_EQ(rig.view->CurrentPage(), page);
     }
+    // Opens the port and has the MCU flood page switches while the window is
+    // behind, until the port holds the line back.
+    bool FloodUntilHeldBack()
+    {
+        OpenThrough(pty.slavePath());
+        flood.emplace(pty.masterFd(), PageSwitches(), LineWriter::OverAndOver);
+        return HeldBack(rig.view->ComPort());
+    }
+    // The port is closed, and what it received before runs no more: drains
+    // present nothing after the presents counted.
+    void ExpectClosedAndQuiet(int presents, const char* why)
+    {
+        EXPECT_FALSE(rig.view->PortOpen());
+        EXPECT_EQ(rig.LastStatus(), "COM Close!");
+        for (int i = 0; i < 5; ++i)
+            rig.view->DrainSerialEvents();
+        EXPECT_EQ(rig.host.presents, presents) << why;
+    }
 
     PtyPair pty;
     PortViewRig rig;
-};
+    std::optional<LineWriter> flood; // declared last: it stops before the line closes
 
-// Page switches between pages 0 and 1, for the MCU to write over and over.
-Bytes PageSwitches()
-{
-    Bytes frames;
-    for (uint8_t i = 0; i < 200; ++i) {
-        const Bytes f = EncodeFrame(0xE8, Bytes{0x00, uint8_t(i & 1)});
-        frames.insert(frames.end(), f.begin(), f.end());
+private:
+    // Page switches between pages 0 and 1, for the MCU to write over and over.
+    static Bytes PageSwitches()
+    {
+        Bytes frames;
+        for (uint8_t i = 0; i < 200; ++i) {
+            const Bytes f = EncodeFrame(0xE8, Bytes{0x00, uint8_t(i & 1)});
+            frames.insert(frames.end(), f.begin(), f.end());
+        }
+        return frames;
     }
-    return frames;
-}
+};
 
 // The MCU floods page switches while the window is behind, then the user
 // closes the port: what came before runs no more, and the close and the
 // opening after it are quick with a full queue.
 TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
 {
-    OpenThrough(pty.slavePath());
-    LineWriter flood(pty.masterFd(), PageSwitches(), LineWriter::OverAndOver);
-    ASSERT_TRUE(HeldBack(rig.view->ComPort()));
+    ASSERT_TRUE(FloodUntilHeldBack());
     const int presents = rig.host.presents;
     rig.view->DrainSerialEvents();
     ASSERT_GT(rig.host.presents, presents) << "the frames run while the port is open";
@@ -106,11 +124,7 @@ TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
     const int beforeClose = rig.host.presents;
     const auto start = std::chrono::steady_clock::now();
     rig.view->OnOpenClosePort();
-    EXPECT_FALSE(rig.view->PortOpen());
-    EXPECT_EQ(rig.LastStatus(), "COM Close!");
-    for (int i = 0; i < 5; ++i)
-        rig.view->DrainSerialEvents();
-    EXPECT_EQ(rig.host.presents, beforeClose) << "a frame ran after the close";
+    ExpectClosedAndQuiet(beforeClose, "a frame ran after the close");
 
     rig.view->OnOpenClosePort();
     EXPECT_TRUE(rig.view->PortOpen());
@@ -121,21 +135,15 @@ TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
 // first, the port closes, and nothing that came before runs.
 TEST_F(SoftSimulationOnPty, AnMcuThatGoesAwayLeavesNothingToRun)
 {
-    OpenThrough(pty.slavePath());
-    LineWriter flood(pty.masterFd(), PageSwitches(), LineWriter::OverAndOver);
-    ASSERT_TRUE(HeldBack(rig.view->ComPort()));
-    flood.Stop();
-    const size_t held = Settled(rig.view->ComPort());
+    ASSERT_TRUE(FloodUntilHeldBack());
+    flood->Stop();
+    const size_t held = rig.view->ComPort().QueuedBytes(); // the receiver stopped reading
     pty.HangUp();
     ASSERT_TRUE(QueuedMore(rig.view->ComPort(), held));
 
     const int presents = rig.host.presents;
     rig.view->DrainSerialEvents();
-    EXPECT_FALSE(rig.view->PortOpen());
-    EXPECT_EQ(rig.LastStatus(), "COM Close!");
-    for (int i = 0; i < 5; ++i)
-        rig.view->DrainSerialEvents();
-    EXPECT_EQ(rig.host.presents, presents) << "a frame ran after the device went away";
+    ExpectClosedAndQuiet(presents, "a frame ran after the device went away");
     EXPECT_TRUE(rig.host.errorBoxes.empty());
 }
 

@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "resource/module_packet.h"
 #include "tests/simulator/fake_identity_source.h"
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/port_view_rig.h"
+#include "tests/support/wait_for.h"
 
 namespace tavi::test {
 namespace {
@@ -443,10 +443,8 @@ TEST_F(WatchedLink, AnErrorBoxLeavesTheFramesBehindItToItsEventLoop)
     for (int i = 0; i < 3; ++i)
         reads.insert(reads.end(), read.begin(), read.end());
     line->Arrive(reads);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (view().ComPort().QueuedBytes() < 3 * sizeof(ComEvent) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(view().ComPort().QueuedBytes(), 3 * sizeof(ComEvent));
+    ASSERT_TRUE(WaitFor([this] { return view().ComPort().QueuedBytes() >= 3 * sizeof(ComEvent); }))
+        << "the three reads are queued";
     {
         std::lock_guard lock(line->mutex);
         line->writeError = EPERM;

@@ -9,11 +9,9 @@
 #include <thread>
 #include <vector>
 
-namespace tavi::test {
+#include "tests/support/write_whole.h"
 
-// Writes all the bytes to a non-blocking descriptor, waiting for room as
-// long as it takes; false on an error or once stop is set.
-bool WriteWhole(int fd, const uint8_t* bytes, size_t size, const std::atomic<bool>& stop);
+namespace tavi::test {
 
 class LineWriter {
 public:

@@ -1,10 +1,9 @@
 #include "tests/support/one_thread_relay.h"
 
-#include "tests/support/line_writer.h"
+#include "tests/support/write_whole.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace tavi::test {
@@ -15,10 +14,7 @@ int OpenRawSlave(const std::string& path)
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    termios tio{};
-    tcgetattr(fd, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(fd, TCSANOW, &tio);
+    SetRaw(fd);
     return fd;
 }
 

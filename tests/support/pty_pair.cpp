@@ -1,13 +1,26 @@
 #include "tests/support/pty_pair.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+
+#include "tests/support/write_whole.h"
+
 namespace tavi::test {
+
+void SetRaw(int fd)
+{
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+}
 
 PtyPair::PtyPair()
 {
@@ -16,10 +29,7 @@ PtyPair::PtyPair()
         master_ = slave_ = -1;
         return;
     }
-    termios tio{};
-    tcgetattr(master_, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(master_, TCSANOW, &tio);
+    SetRaw(master_);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
@@ -43,20 +53,8 @@ void PtyPair::HangUp()
 
 bool PtyPair::Write(std::span<const uint8_t> bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += size_t(n);
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd fd{master_, POLLOUT, 0};
-        if (poll(&fd, 1, 5000) <= 0)
-            return false;
-    }
-    return true;
+    const std::atomic<bool> never{false};
+    return WriteWhole(master_, bytes.data(), bytes.size(), never, std::chrono::seconds(5));
 }
 
 std::vector<uint8_t> PtyPair::Read(size_t count, int timeoutMs)

@@ -12,6 +12,10 @@
 
 namespace tavi::test {
 
+// Sets a terminal raw (cfmakeraw): no byte translated, echoed or taken as a
+// signal.
+void SetRaw(int fd);
+
 class PtyPair {
 public:
     PtyPair();
@@ -27,7 +31,8 @@ public:
     // Closes the master: the slave side sees the line hang up, as when a USB
     // serial adapter is pulled.
     void HangUp();
-    // Writes all the bytes into the line towards the slave.
+    // Writes all the bytes into the line towards the slave; false when it
+    // takes nothing for five seconds.
     bool Write(std::span<const uint8_t> bytes);
     // Reads what arrives from the slave until count bytes came or nothing came
     // for timeoutMs; returns what was read.

@@ -28,7 +28,7 @@ public:
     bool WaitAfter(size_t seen, std::chrono::time_point<Clock, Duration> until)
     {
         std::unique_lock lock(mutex_);
-        return woken_.wait_until(lock, until, [&] { return wakes_ != seen; });
+        return woken_.wait_until(lock, until, [&] { return wakes_ > seen; });
     }
     bool WaitAfter(size_t seen, std::chrono::milliseconds timeout)
     {

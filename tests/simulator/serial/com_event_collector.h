@@ -3,23 +3,17 @@
 // listener and drains the port's queue when told events are waiting.
 
 #include "simulator/serial/com_port.h"
+#include "tests/support/wake_counter.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace tavi::test {
 
 class EventCollector : public ComPortListener {
 public:
-    void OnComEventsQueued() override
-    {
-        std::lock_guard lock(mutex_);
-        ++notices_;
-        changed_.notify_all();
-    }
+    void OnComEventsQueued() override { notices_.Wake(); }
 
     // Drains until done() holds or nothing new came for five seconds.
     bool CollectUntil(CComPort& port, const std::function<bool()>& done)
@@ -31,15 +25,12 @@ public:
     bool DrainUntil(CComPort& port, const std::function<void(const ComEvent&)>& handle,
                     const std::function<bool()>& done)
     {
-        std::unique_lock lock(mutex_);
         for (;;) {
-            size_t seen = notices_;
-            lock.unlock();
+            const size_t seen = notices_.Count();
             port.DrainEvents(handle);
-            lock.lock();
             if (done())
                 return true;
-            if (!changed_.wait_for(lock, std::chrono::seconds(5), [&] { return notices_ != seen; }))
+            if (!notices_.WaitAfter(seen, kQuiet))
                 return done();
         }
     }
@@ -50,24 +41,16 @@ public:
     }
 
     // Until the port has said more than `after` times that events are queued.
-    bool WaitForNotice(size_t after)
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return notices_ > after; });
-    }
+    bool WaitForNotice(size_t after) { return notices_.WaitAfter(after, kQuiet); }
 
-    size_t notices()
-    {
-        std::lock_guard lock(mutex_);
-        return notices_;
-    }
+    size_t notices() { return notices_.Count(); }
 
     std::vector<ComEvent> events;
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    size_t notices_ = 0;
+    static constexpr std::chrono::seconds kQuiet{5};
+
+    WakeCounter notices_;
 };
 
 } // namespace tavi::test

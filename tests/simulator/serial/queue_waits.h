@@ -4,6 +4,7 @@
 // pushed something more.
 
 #include "simulator/serial/com_port.h"
+#include "tests/support/wait_for.h"
 
 #include <chrono>
 #include <cstddef>
@@ -29,19 +30,14 @@ inline size_t Settled(const CComPort& port)
 // is all but full and has stopped growing.
 inline bool HeldBack(const CComPort& port, size_t bound = kComQueueBound)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (port.QueuedBytes() + 2 * kComLeastQueueBound < bound && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return Settled(port) + 2 * kComLeastQueueBound >= bound;
+    const auto allButFull = [&] { return port.QueuedBytes() + 2 * kComLeastQueueBound >= bound; };
+    return WaitFor(allButFull) && Settled(port) + 2 * kComLeastQueueBound >= bound;
 }
 
 // Until the port queued more than before (a notice the receiver pushed).
 inline bool QueuedMore(const CComPort& port, size_t before)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (port.QueuedBytes() <= before && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return port.QueuedBytes() > before;
+    return WaitFor([&] { return port.QueuedBytes() > before; });
 }
 
 } // namespace tavi::test
