@@ -37,6 +37,13 @@ OneThreadRelay::~OneThreadRelay()
         ::close(mcuSlave_);
 }
 
+bool OneThreadRelay::StuckWritingToProgram(std::chrono::milliseconds atLeast) const
+{
+    const int64_t since = toProgramSince_.load();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return since != 0 && now - std::chrono::steady_clock::duration(since) >= atLeast;
+}
+
 void OneThreadRelay::Run()
 {
     const int ends[2] = {mcu_.masterFd(), program_.masterFd()};
@@ -49,8 +56,14 @@ void OneThreadRelay::Run()
             if (!(fds[i].revents & POLLIN))
                 continue;
             ssize_t n = ::read(ends[i], buffer, sizeof buffer);
-            if (n > 0)
-                WriteWhole(ends[1 - i], buffer, size_t(n), stop_);
+            if (n <= 0)
+                continue;
+            const bool toProgram = i == 0;
+            if (toProgram)
+                toProgramSince_.store(std::chrono::steady_clock::now().time_since_epoch().count());
+            WriteWhole(ends[1 - i], buffer, size_t(n), stop_);
+            if (toProgram)
+                toProgramSince_.store(0);
         }
     }
 }

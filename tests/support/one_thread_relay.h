@@ -5,6 +5,7 @@
 // again. So while one side does not take its bytes, the relay reads neither.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,9 @@ public:
     bool ok() const { return mcuSlave_ >= 0; }
     const std::string& programPath() const { return program_.slavePath(); }
     int mcuFd() const { return mcuSlave_; }
+    // True while one block has waited at least that long to go into the
+    // program's side: the relay reads nothing meanwhile.
+    bool StuckWritingToProgram(std::chrono::milliseconds atLeast) const;
 
 private:
     void Run();
@@ -32,6 +36,7 @@ private:
     PtyPair mcu_;
     int mcuSlave_ = -1;
     std::atomic<bool> stop_{false};
+    std::atomic<int64_t> toProgramSince_{0}; // steady-clock ticks when a block began; 0: none waits
     std::thread thread_;
 };
 

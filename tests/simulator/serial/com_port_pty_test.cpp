@@ -12,6 +12,7 @@
 #include "tests/support/line_writer.h"
 #include "tests/support/one_thread_relay.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -393,7 +394,8 @@ TEST(PortBehindARelay, EveryFrameIsAnsweredWhileTheRelayIsStuck)
     });
 
     ASSERT_TRUE(HeldBack(port, kRelayQueueBound));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the relay is stuck by now
+    ASSERT_TRUE(test::WaitFor([&] { return relay.StuckWritingToProgram(std::chrono::milliseconds(200)); }))
+        << "the port holds the line back, so the relay reads no answers";
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (answered.load() < kFrames * answer.size() && Clock::now() < deadline) {
         const size_t handled = port.DrainEvents([&](const ComEvent& e) {
