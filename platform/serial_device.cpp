@@ -48,6 +48,8 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
     // TCOFLUSH would drop the tail of a download written just before a reopen.
     bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIFLUSH) == 0; }
+    void DiscardOutput() override;
+    size_t Unsent() const override;
     SerialWaitResult Wait(int timeoutMs, SerialWatch watch) override;
     void Wake() override;
     SerialIo Read(std::span<uint8_t> dest) override;
@@ -109,6 +111,20 @@ SerialOpenResult TermiosSerialDevice::Refuse(SerialOpenStatus status, int error)
 {
     Close();
     return {status, "", error};
+}
+
+void TermiosSerialDevice::DiscardOutput()
+{
+    if (fd_ >= 0)
+        tcflush(fd_, TCOFLUSH);
+}
+
+size_t TermiosSerialDevice::Unsent() const
+{
+    int queued = 0;
+    if (fd_ < 0 || ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0)
+        return 0;
+    return size_t(queued);
 }
 
 void TermiosSerialDevice::Close()

@@ -73,6 +73,13 @@ public:
     // queued out is left to go: after a reopen it can only be the tail of
     // what this program wrote before the close, still on its way.
     virtual bool Purge() = 0;
+    // Drops what was written and the line has not sent yet. A serial
+    // driver's close waits until its output has gone (up to half a minute,
+    // at a low rate); after this it returns at once.
+    virtual void DiscardOutput() {}
+    // How many bytes written the line has not sent yet; 0 when the device
+    // cannot tell (a pseudo-terminal's are all sent once written).
+    virtual size_t Unsent() const { return 0; }
     // Waits at most timeoutMs (-1: no limit) for what watch names or a wake-up.
     virtual SerialWaitResult Wait(int timeoutMs, SerialWatch watch) = 0;
     // Ends a current or the next Wait with Woken. Safe from any thread.

@@ -88,6 +88,7 @@ void SerialConnection::DrainSerialEvents()
         else
             OnCommRx(event);
     });
+    NoteDroppedFrames();
     online_.DrainNotices();
 }
 

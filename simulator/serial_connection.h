@@ -115,6 +115,10 @@ private:
     void ShowPortClosed();
     void OnPortNotice(const ComEvent& event);
     void ClosePortQuietly();
+    void CloseComPort();
+    // A line in the log for the received frames the port dropped unrun.
+    void NoteDroppedFrames();
+    void LogCount(const EditionText& text, uint64_t count);
     bool StopReopenWait();
     void ShowSerialError(const std::string& text);
     WatchedPresence LookAtWatchedDevice() const;

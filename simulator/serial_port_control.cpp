@@ -2,6 +2,8 @@
 // and the reopening the on-line connection asks for. While the user keeps the
 // port open, timer 12 watches for the device going away and coming back.
 
+#include <cstdio>
+
 #include "platform/file_util.h"
 #include "resource/simulate_doc.h"
 #include "simulator/serial/port_open_failure.h"
@@ -11,6 +13,14 @@ namespace tavi {
 namespace {
 
 constexpr EditionText kChoosePort = {"请配置正确的端口号!", "Please choose the correct port number first!"};
+constexpr EditionText kFramesDropped = {
+    "串口：未执行即丢弃的接收帧：%llu 个",
+    "Serial port: received frames dropped before they ran: %llu",
+};
+constexpr EditionText kWritesLost = {
+    "串口：线路未接收而丢失的写入：%llu 次",
+    "Serial port: writes lost, not taken by the line: %llu",
+};
 
 } // namespace
 
@@ -38,7 +48,7 @@ void SerialConnection::OnSerialConfig()
 void SerialConnection::OnOpenClosePort()
 {
     if (portOpen_) {
-        comPort_.Close();
+        CloseComPort();
         portOpen_ = false;
         ShowPortClosed();
         ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
@@ -63,11 +73,13 @@ bool SerialConnection::OpenSerialPort(const std::string& device, uint32_t baud)
 {
     SerialSettings settings;
     settings.baud = baud;
-    if (!comPort_.Open(this, device, settings))
+    const bool opened = comPort_.Open(this, device, settings);
+    NoteDroppedFrames();
+    if (!opened)
         return false;
     comPort_.SetRawMode(false);
     if (!comPort_.StartMonitoring()) {
-        comPort_.Close();
+        CloseComPort();
         return false;
     }
     portOpen_ = true;
@@ -112,22 +124,45 @@ void SerialConnection::OnPortNotice(const ComEvent& event)
 {
     if (event.kind == ComEventKind::DeviceGone)
         ClosePortQuietly();
+    else if (event.kind == ComEventKind::WritesLost)
+        LogCount(kWritesLost, event.count);
     else
         ShowSerialError(event.errorText);
 }
 
 // The device went away: the port closes without a message and shows the
 // closed state; the watch goes on and reopens the same device once it has
-// seen it absent and back.
+// seen it absent and back. What the MCU sent before it went still runs, as
+// it would have on the module; what it sends back goes nowhere.
 // A connect waiting for the module ends there.
 void SerialConnection::ClosePortQuietly()
 {
     if (!portOpen_)
         return;
     portOpen_ = false;
-    comPort_.Close();
+    comPort_.CloseAfterLineGone();
     ShowPortClosed();
     online_.OnPortClosed(ConnectEnd::PortLost);
+}
+
+void SerialConnection::CloseComPort()
+{
+    comPort_.Close();
+    NoteDroppedFrames();
+}
+
+void SerialConnection::NoteDroppedFrames()
+{
+    LogCount(kFramesDropped, comPort_.TakeDroppedFrames());
+}
+
+void SerialConnection::LogCount(const EditionText& text, uint64_t count)
+{
+    if (count == 0)
+        return;
+    char line[160];
+    std::snprintf(line, sizeof line, Pick(ctx_.edition, text), static_cast<unsigned long long>(count));
+    ctx_.hosts.log.LogNote(line);
 }
 
 // One box at a time: the box's event loop drains the port again (it is told
@@ -152,7 +187,7 @@ void SerialConnection::ReopenPort()
 {
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
-    comPort_.Close();
+    CloseComPort();
     portOpen_ = false;
     reopenWaiting_ = true;
     ctx_.hosts.presenter.StartTimer(kTimerPortReopen, kPortReopenWaitMs);

@@ -22,6 +22,7 @@ bool DownloadStream::Start(CComPort& port, std::vector<uint8_t> image)
     image_ = std::move(image);
     bytesSent_.store(0);
     stop_.store(false);
+    port_ = &port;
     try {
         thread_ = std::thread([this, &port] { Run(port); });
     } catch (const std::system_error&) {
@@ -35,6 +36,7 @@ void DownloadStream::Stop()
 {
     if (thread_.joinable()) {
         stop_.store(true);
+        port_->WakeRawWriters();
         thread_.join();
     }
     image_ = {};
@@ -49,10 +51,10 @@ void DownloadStream::Run(CComPort& port)
     while (!stop_.load()) {
         size_t n = std::min<size_t>(kDownloadBlock, image.size() - sent);
         if (n == 0) {
-            Notify(DownloadNotice::Finished, sent);
+            Finish(port, sent);
             return;
         }
-        if (!port.WriteRaw(image.subspan(sent, n))) {
+        if (!port.WriteRaw(image.subspan(sent, n), stop_)) {
             Notify(DownloadNotice::WriteFailed, sent);
             return;
         }
@@ -61,6 +63,17 @@ void DownloadStream::Run(CComPort& port)
         if (sent % kDownloadProgressStep == 0)
             Notify(DownloadNotice::Progress, sent);
     }
+}
+
+// A UART's driver may still hold the last few kilobytes; the session's end
+// closes the port, which drops what the line has not sent.
+void DownloadStream::Finish(CComPort& port, uint32_t sent)
+{
+    const size_t unsent = port.WaitSent(stop_);
+    if (unsent == 0)
+        Notify(DownloadNotice::Finished, sent);
+    else
+        Notify(DownloadNotice::WriteFailed, uint32_t(sent - std::min<size_t>(unsent, sent)));
 }
 
 void DownloadStream::Notify(DownloadNotice::Kind kind, uint32_t sent)

@@ -4,7 +4,9 @@
 // counts the bytes sent in an atomic and queues its notices (progress once
 // per 1024 bytes, the end, a failed write; a 4 MiB file queues 4096 at most)
 // for the user-interface thread,
-// which it wakes and never waits for. Stop() ends and joins it.
+// which it wakes and never waits for. The end is told once the line has sent
+// the last byte, as the port may be closed next. Stop() ends and joins it at
+// once, also while the thread waits for the line.
 
 #include <atomic>
 #include <cstdint>
@@ -22,8 +24,8 @@ class CComPort;
 struct DownloadNotice {
     enum Kind : uint8_t {
         Progress,    // another 1024 bytes went out
-        Finished,    // every byte went out
-        WriteFailed, // a write failed; the stream stopped there
+        Finished,    // every byte went out, and the line has sent them
+        WriteFailed, // a write failed, or the line stopped sending; the stream stopped there
     };
     Kind kind = Progress;
     uint32_t bytesSent = 0;
@@ -40,8 +42,8 @@ public:
     // Stops a stream that runs, then streams image through port. False when
     // the thread could not be started.
     bool Start(CComPort& port, std::vector<uint8_t> image);
-    // Asks the thread to end after its current block and joins it; drops the
-    // notices it left. Safe when nothing runs.
+    // Ends the thread's wait for the line and joins it; drops the notices it
+    // left. Safe when nothing runs.
     void Stop();
     bool Running() const { return thread_.joinable(); }
     uint32_t BytesSent() const { return bytesSent_.load(); }
@@ -52,9 +54,11 @@ public:
 
 private:
     void Run(CComPort& port);
+    void Finish(CComPort& port, uint32_t sent);
     void Notify(DownloadNotice::Kind kind, uint32_t sent);
 
     std::function<void()> wake_;
+    CComPort* port_ = nullptr;   // the running stream's
     std::vector<uint8_t> image_; // read by the thread only while it runs
     std::atomic<uint32_t> bytesSent_{0};
     std::atomic<bool> stop_{false};

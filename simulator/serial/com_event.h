@@ -1,7 +1,8 @@
 #pragma once
 // What the serial receiver hands to the user-interface thread: a copy of each
 // frame (command, data and the ring position it had, for the log), each run of
-// stray bytes, and the error boxes of the port.
+// stray bytes, and the port's notices: its error boxes, the device gone, and
+// writes lost.
 
 #include <cstdint>
 #include <string>
@@ -15,12 +16,19 @@ enum class ComEventKind : uint8_t {
     LinearFrame, // a frame from the linear buffer (receive mode 1): cmd, position 0, LEN-1
     Error,       // an "Application Error" box: errorText
     DeviceGone,  // the device went away (hang-up, EIO, ENXIO): close quietly, no box
+    WritesLost,  // count writes were lost (failed, refused, or stalled on the line)
 };
 
-// Not received data: a box to show, or the device gone.
+// Not received data: a box to show, the device gone, or writes lost.
 inline bool IsPortNotice(ComEventKind kind)
 {
-    return kind == ComEventKind::Error || kind == ComEventKind::DeviceGone;
+    return kind == ComEventKind::Error || kind == ComEventKind::DeviceGone || kind == ComEventKind::WritesLost;
+}
+
+// Received data that is a frame (not a run of stray bytes).
+inline bool IsReceivedFrame(ComEventKind kind)
+{
+    return kind == ComEventKind::Frame || kind == ComEventKind::LinearFrame;
 }
 
 // Each kind of failure is shown once per opening of the port.
@@ -37,6 +45,7 @@ struct ComEvent {
     std::vector<uint8_t> bytes; // the frame's DATA, or the run's bytes
     ComErrorKind errorKind = ComErrorKind::Count;
     std::string errorText;
+    uint64_t count = 0; // WritesLost: how many
 
     // Big-endian reads at ring positions, as frame handlers address the data:
     // DATA[k] is at (position + k) & 2047. Positions advance modulo 2048; a read

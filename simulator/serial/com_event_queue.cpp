@@ -20,8 +20,8 @@ size_t HeldBy(const ComEvent& event)
 
 } // namespace
 
-ComEventQueue::ComEventQueue(std::function<void()> wakeReceiver, size_t bound)
-    : wakeReceiver_(std::move(wakeReceiver)), bound_(bound)
+ComEventQueue::ComEventQueue(std::function<void()> wakeReceiver, size_t bound, std::function<Clock::time_point()> now)
+    : wakeReceiver_(std::move(wakeReceiver)), bound_(bound), now_(std::move(now))
 {
 }
 
@@ -43,12 +43,29 @@ void ComEventQueue::Stop()
     ++generation_;
 }
 
+void ComEventQueue::EndAfterLineGone()
+{
+    std::lock_guard lock(mutex_);
+    runUntil_ = lineGoneAt_.value_or(now_()) + kRunAfterLineGone;
+    lineGoneAt_.reset();
+    ++generation_;
+}
+
 void ComEventQueue::DropAll()
 {
+    droppedFrames_ += size_t(std::count_if(events_.begin(), events_.end(),
+                                           [](const ComEvent& e) { return IsReceivedFrame(e.kind); }));
     notices_.clear();
     events_.clear();
     held_ = 0;
     armedRoom_ = 0;
+    lineGoneAt_.reset();
+    runUntil_.reset();
+}
+
+bool ComEventQueue::RunTimeOverLocked() const
+{
+    return runUntil_ && now_() >= *runUntil_;
 }
 
 uint32_t ComEventQueue::Generation() const
@@ -62,7 +79,7 @@ void ComEventQueue::Push(ComEvent event)
     ComPortListener* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (event.generation == generation_ && PushLocked(std::move(event)))
+        if (TakesLocked(event) && PushLocked(std::move(event)))
             wake = listener_;
     }
     if (wake)
@@ -75,12 +92,18 @@ void ComEventQueue::PushAll(std::vector<ComEvent>& events)
     {
         std::lock_guard lock(mutex_);
         for (ComEvent& event : events)
-            if (event.generation == generation_ && PushLocked(std::move(event)))
+            if (TakesLocked(event) && PushLocked(std::move(event)))
                 wake = listener_;
     }
     events.clear();
     if (wake)
         wake->OnComEventsQueued();
+}
+
+// Nothing of another opening, and nothing received after the line went.
+bool ComEventQueue::TakesLocked(const ComEvent& event) const
+{
+    return event.generation == generation_ && (IsPortNotice(event.kind) || !lineGoneAt_);
 }
 
 bool ComEventQueue::PushLocked(ComEvent&& event)
@@ -95,6 +118,11 @@ bool ComEventQueue::PushLocked(ComEvent&& event)
 bool ComEventQueue::FirstOfKind(ComErrorKind kind, uint32_t generation)
 {
     std::lock_guard lock(mutex_);
+    return FirstOfKindLocked(kind, generation);
+}
+
+bool ComEventQueue::FirstOfKindLocked(ComErrorKind kind, uint32_t generation)
+{
     if (generation != generation_ || shown_.test(size_t(kind)))
         return false;
     shown_.set(size_t(kind));
@@ -115,13 +143,45 @@ void ComEventQueue::PushError(ComErrorKind kind, std::string text, uint32_t gene
 
 void ComEventQueue::PushDeviceGone(uint32_t generation)
 {
-    if (!FirstOfKind(ComErrorKind::DeviceGone, generation))
-        return;
-    ComEvent event;
-    event.kind = ComEventKind::DeviceGone;
-    event.generation = generation;
-    event.errorKind = ComErrorKind::DeviceGone;
-    Push(std::move(event));
+    ComPortListener* wake = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!FirstOfKindLocked(ComErrorKind::DeviceGone, generation))
+            return;
+        lineGoneAt_ = now_();
+        ComEvent event;
+        event.kind = ComEventKind::DeviceGone;
+        event.generation = generation;
+        event.errorKind = ComErrorKind::DeviceGone;
+        if (PushLocked(std::move(event)))
+            wake = listener_;
+    }
+    if (wake)
+        wake->OnComEventsQueued();
+}
+
+void ComEventQueue::PushWritesLost(uint64_t count, uint32_t generation)
+{
+    ComPortListener* wake = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (count == 0 || generation != generation_)
+            return;
+        auto waiting = std::find_if(notices_.begin(), notices_.end(),
+                                    [](const ComEvent& e) { return e.kind == ComEventKind::WritesLost; });
+        if (waiting != notices_.end()) {
+            waiting->count += count;
+            return;
+        }
+        ComEvent event;
+        event.kind = ComEventKind::WritesLost;
+        event.generation = generation;
+        event.count = count;
+        if (PushLocked(std::move(event)))
+            wake = listener_;
+    }
+    if (wake)
+        wake->OnComEventsQueued();
 }
 
 std::optional<ComEvent> ComEventQueue::Pop()
@@ -130,6 +190,8 @@ std::optional<ComEvent> ComEventQueue::Pop()
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
+        if (RunTimeOverLocked())
+            DropAll();
         std::deque<ComEvent>& from = notices_.empty() ? events_ : notices_;
         if (from.empty())
             return std::nullopt;
@@ -143,6 +205,12 @@ std::optional<ComEvent> ComEventQueue::Pop()
     if (wake && wakeReceiver_)
         wakeReceiver_();
     return taken;
+}
+
+size_t ComEventQueue::TakeDroppedFrames()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(droppedFrames_, 0);
 }
 
 size_t ComEventQueue::Size() const

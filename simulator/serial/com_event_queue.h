@@ -14,10 +14,16 @@
 // An opening of the port is one generation: Restart begins one, Stop ends it,
 // and each drops what was queued; a push of another generation than the
 // current one is refused, so nothing of a closed opening is ever popped.
+// When the line went (the device gone), nothing received after it is taken,
+// and EndAfterLineGone ends the generation but leaves what came before to
+// run, as a module runs what reached it before its MCU went: for
+// kRunAfterLineGone after the line went; what is left then is a flood's
+// backlog, dropped. Every drop counts the frames it drops.
 
 #include "simulator/serial/com_event.h"
 
 #include <bitset>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -31,6 +37,8 @@ namespace tavi {
 
 // What received data may take of memory while the window falls behind.
 inline constexpr size_t kComQueueBound = size_t(4) << 20;
+// How long what was received before the line went may still start to run.
+inline constexpr std::chrono::seconds kRunAfterLineGone{3};
 
 class ComPortListener {
 public:
@@ -41,9 +49,12 @@ public:
 
 class ComEventQueue {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // wakeReceiver ends the receiver's wait for room; it is called from the
-    // draining thread, without the queue's lock.
-    explicit ComEventQueue(std::function<void()> wakeReceiver = {}, size_t bound = kComQueueBound);
+    // draining thread, without the queue's lock. now tells the time.
+    explicit ComEventQueue(std::function<void()> wakeReceiver = {}, size_t bound = kComQueueBound,
+                           std::function<Clock::time_point()> now = Clock::now);
 
     // Starts a new opening: drops what is queued, forgets which error kinds were
     // shown, sets the listener and returns the new generation.
@@ -51,6 +62,10 @@ public:
     // Ends the current opening: drops what is queued and refuses what its
     // threads may still push.
     void Stop();
+    // Ends the current opening after its line went: refuses what its threads
+    // may still push, and keeps what is queued for the listener until
+    // kRunAfterLineGone after the line went (now, when it was not told).
+    void EndAfterLineGone();
     uint32_t Generation() const;
 
     // Events of another generation than the current one are refused.
@@ -60,10 +75,17 @@ public:
     void PushAll(std::vector<ComEvent>& events);
     // An error box, the first of its kind in this generation only.
     void PushError(ComErrorKind kind, std::string text, uint32_t generation);
-    // The device went away; told once per generation.
+    // The device went away; told once per generation. The line went now:
+    // nothing received after it is taken.
     void PushDeviceGone(uint32_t generation);
-    // The next notice, else the next event of received data, in the order pushed.
+    // count writes were lost; while the notice waits, later losses join it.
+    void PushWritesLost(uint64_t count, uint32_t generation);
+    // The next notice, else the next event of received data, in the order
+    // pushed; nothing once the time to run what came before the line went
+    // is over (it is dropped).
     std::optional<ComEvent> Pop();
+    // How many received frames were dropped unrun since the last call.
+    size_t TakeDroppedFrames();
     // How many events are queued.
     size_t Size() const;
     // Tells the listener again when events are still queued: a drain that
@@ -79,12 +101,16 @@ public:
 
 private:
     bool FirstOfKind(ComErrorKind kind, uint32_t generation);
+    bool FirstOfKindLocked(ComErrorKind kind, uint32_t generation);
     void DropAll();
+    bool TakesLocked(const ComEvent& event) const;
+    bool RunTimeOverLocked() const;
     // Under the lock: queues the event; true when the queue was empty.
     bool PushLocked(ComEvent&& event);
 
     std::function<void()> wakeReceiver_;
     const size_t bound_;
+    const std::function<Clock::time_point()> now_;
     mutable std::mutex mutex_;
     std::deque<ComEvent> notices_;
     std::deque<ComEvent> events_;
@@ -94,6 +120,9 @@ private:
     std::bitset<size_t(ComErrorKind::Count)> shown_;
     uint32_t generation_ = 0;
     ComPortListener* listener_ = nullptr;
+    std::optional<Clock::time_point> lineGoneAt_; // in this generation
+    std::optional<Clock::time_point> runUntil_;   // after EndAfterLineGone
+    size_t droppedFrames_ = 0;
 };
 
 } // namespace tavi

@@ -51,8 +51,7 @@ SerialOpenResult CComPort::OpenDevice(const std::string& devicePath, const Seria
                                       uint32_t generation)
 {
     std::lock_guard lock(writeMutex_);
-    device_->Close();
-    outbox_.Clear();
+    CloseDeviceLocked();
     devicePath_ = devicePath;
     generation_ = generation;
     SerialOpenResult result = device_->Open(devicePath, settings);
@@ -87,19 +86,39 @@ bool CComPort::StartMonitoring()
     return true;
 }
 
-// What waits for the line gets one last chance to go, without a wait.
 void CComPort::Close()
 {
     StopThread();
+    CloseDevice();
+    queue_.Stop();
+}
+
+void CComPort::CloseAfterLineGone()
+{
+    StopThread();
+    CloseDevice();
+    queue_.EndAfterLineGone();
+}
+
+void CComPort::CloseDevice()
+{
     {
         std::lock_guard lock(writeMutex_);
-        if (device_->IsOpen())
-            outbox_.WriteSome(*device_, ComOutbox::Clock::now());
-        device_->Close();
-        outbox_.Clear();
+        CloseDeviceLocked();
     }
     outboxMoved_.notify_all();
-    queue_.Stop();
+}
+
+// What waits for the line gets one last chance to go, without a wait; what
+// the line has not sent is dropped, so that the close does not wait for it.
+void CComPort::CloseDeviceLocked()
+{
+    if (device_->IsOpen()) {
+        outbox_.WriteSome(*device_, ComOutbox::Clock::now());
+        device_->DiscardOutput();
+    }
+    device_->Close();
+    outbox_.Clear();
 }
 
 bool CComPort::IsOpen() const
@@ -157,23 +176,50 @@ bool CComPort::WriteSecretPacket(uint8_t cmd, std::span<uint8_t> data)
 // it never runs ahead of the line and knows when they failed. It gives up
 // when nothing moves the outbox for two stall periods: no receive thread
 // runs to write it.
-bool CComPort::WriteRaw(std::span<const uint8_t> bytes)
+bool CComPort::WriteRaw(std::span<const uint8_t> bytes, const std::atomic<bool>& stop)
 {
     std::unique_lock lock(writeMutex_);
-    if (!device_->IsOpen())
+    if (!device_->IsOpen() || stop.load())
         return false;
     int outcome = 0;
     Sent sent = SendLocked(bytes, false, &outcome);
     if (sent.wakeLine)
         device_->Wake();
-    for (uint64_t seen = ~outbox_.Progress(); outcome == kWriteWaiting && seen != outbox_.Progress();) {
+    const auto waiting = [&] { return outcome == kWriteWaiting && !stop.load(); };
+    for (uint64_t seen = ~outbox_.Progress(); waiting() && seen != outbox_.Progress();) {
         seen = outbox_.Progress();
-        outboxMoved_.wait_for(lock, 2 * kWriteStall,
-                              [&] { return outcome != kWriteWaiting || outbox_.Progress() != seen; });
+        outboxMoved_.wait_for(lock, 2 * kWriteStall, [&] { return !waiting() || outbox_.Progress() != seen; });
     }
     outbox_.Forget(&outcome);
     lock.unlock();
     return Told(sent) && outcome == 0;
+}
+
+// The driver's count is looked at every few milliseconds: it tells no one
+// when it falls.
+size_t CComPort::WaitSent(const std::atomic<bool>& stop)
+{
+    constexpr std::chrono::milliseconds kLook{10};
+    std::unique_lock lock(writeMutex_);
+    size_t unsent = device_->IsOpen() ? device_->Unsent() : 0;
+    for (auto moved = ComOutbox::Clock::now(); unsent > 0 && !stop.load() && device_->IsOpen();) {
+        if (ComOutbox::Clock::now() - moved >= kWriteStall)
+            break;
+        outboxMoved_.wait_for(lock, kLook);
+        const size_t now = device_->IsOpen() ? device_->Unsent() : unsent;
+        if (now < unsent)
+            moved = ComOutbox::Clock::now();
+        unsent = now;
+    }
+    return unsent;
+}
+
+void CComPort::WakeRawWriters()
+{
+    {
+        std::lock_guard lock(writeMutex_); // a writer between its look at stop and its wait
+    }
+    outboxMoved_.notify_all();
 }
 
 bool CComPort::WriteTx(std::span<const uint8_t> bytes)
@@ -220,23 +266,23 @@ CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret,
     return {0, !outbox_.Empty()};
 }
 
+// One write lost, unless the device went: its close tells of that.
 CComPort::Sent CComPort::FailedLocked(int error, int* outcome) const
 {
     if (outcome)
         *outcome = error;
-    return {error, false, false, devicePath_, generation_};
+    return {error, false, false, devicePath_, generation_, IsDeviceGoneError(error) ? 0u : 1u};
 }
 
-// A failed write is shown (a gone device told).
+// A failed write is shown (a gone device told), and writes lost are noted.
 bool CComPort::Told(const Sent& sent)
 {
-    if (sent.error == 0)
-        return true;
-    if (IsDeviceGoneError(sent.error))
+    if (sent.error != 0 && IsDeviceGoneError(sent.error))
         queue_.PushDeviceGone(sent.generation);
-    else
+    else if (sent.error != 0)
         ShowError(ComErrorKind::Write, "write()", sent.error, sent.devicePath, sent.generation);
-    return false;
+    queue_.PushWritesLost(sent.lost, sent.generation);
+    return sent.error == 0;
 }
 
 int CComPort::MsUntilWriteStall()
@@ -257,11 +303,14 @@ bool CComPort::WritePending()
         std::lock_guard lock(writeMutex_);
         const auto now = ComOutbox::Clock::now();
         const uint64_t progress = outbox_.Progress();
+        const uint64_t lost = outbox_.Lost();
         int error = outbox_.WriteSome(*device_, now);
         if (error == 0 && outbox_.DropStalled(now))
             error = ETIMEDOUT;
-        if (error != 0)
+        if (error != 0) {
             sent = FailedLocked(error, nullptr);
+            sent.lost = IsDeviceGoneError(error) ? 0 : outbox_.Lost() - lost;
+        }
         moved = outbox_.Progress() != progress;
     }
     if (moved)

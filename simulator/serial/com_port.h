@@ -11,12 +11,15 @@
 // wakes it. Closing or reopening the port from inside a handler is safe: the
 // receive thread never blocks on the user-interface thread (a wait for room
 // is ended by the close as by the drain), so the close can always join it.
-// The close drops what the opening received and the window has not taken.
+// The close drops what the opening received and the window has not taken,
+// except after the line went: what came before still runs for a while.
 //
 // Writing never waits for the line: what it does not take at once waits in
 // the outbox, which the receive thread writes out as the line takes it. When
 // the line takes nothing for a second, the writes that waited that long fail
-// with an error box.
+// with an error box (one per opening) and a notice of how many were lost
+// (each time). Nor does a close wait for the line: what it has not sent is
+// dropped.
 
 #include "platform/serial_device.h"
 #include "resource/module_packet.h"
@@ -26,6 +29,7 @@
 #include "simulator/serial/com_receiver.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -70,9 +74,16 @@ public:
     bool StartMonitoring();
     // Stops the receive thread and closes the device; what it received and
     // the window has not taken is dropped, and so is what waits to be
-    // written once the line has taken what it takes at once. Safe when
-    // nothing is open.
+    // written once the line has taken what it takes at once, and what the
+    // line has not sent. Safe when nothing is open.
     void Close();
+    // The line went (the device is gone): closes as Close does, but what the
+    // opening received before the line went still reaches the drains, until
+    // kRunAfterLineGone after it went.
+    void CloseAfterLineGone();
+    // How many received frames were dropped unrun since the last call: by a
+    // close, an opening, or the end of the run after the line went.
+    size_t TakeDroppedFrames() { return queue_.TakeDroppedFrames(); }
     bool IsOpen() const;
     const std::string& DevicePath() const { return devicePath_; }
     // The last Open's answer, which tells why it failed.
@@ -94,9 +105,16 @@ public:
     // outbox, the last two shown).
     bool WritePacket(uint8_t cmd, std::span<const uint8_t> data);
     // For the download thread: writes the bytes and waits until the line has
-    // taken them, or they are lost; false when they are (a failure, shown,
-    // or the close). It does not wait for writes behind them.
-    bool WriteRaw(std::span<const uint8_t> bytes);
+    // taken them, they are lost, or stop is set (then WakeRawWriters); false
+    // unless they were taken (a failure is shown). It does not wait for
+    // writes behind them.
+    bool WriteRaw(std::span<const uint8_t> bytes, const std::atomic<bool>& stop);
+    // For the download thread, after its last write: waits until the line
+    // has sent what it took, it sends nothing more for a second, stop is
+    // set, or the port closes; returns what it has not sent (0: all sent).
+    size_t WaitSent(const std::atomic<bool>& stop);
+    // Ends the waits of WriteRaw and WaitSent whose stop was set.
+    void WakeRawWriters();
     // A short-form packet that carries a secret (the U-disk password): the
     // frame is built in the port's own buffer, and that buffer and the
     // caller's data are wiped once the write is done, written or not; what
@@ -113,10 +131,9 @@ public:
     // runs an event loop of its own inside a drain (a box), so that the loop
     // goes on with them.
     void WakeIfQueued() { queue_.WakeIfQueued(); }
-    // The current opening; queued events carry it.
-    uint32_t Generation() const { return queue_.Generation(); }
-    // What the queued events hold now, and the most they held in this opening
-    // (at most kComQueueBound of received data).
+    // What the queued events hold now. The peak is the most they held in
+    // this opening: the measure that tests and benchmarks hold against the
+    // bound the port was made with (for received data).
     size_t QueuedBytes() const { return queue_.HeldBytes(); }
     size_t PeakQueuedBytes() const { return queue_.PeakHeldBytes(); }
 
@@ -128,9 +145,12 @@ private:
         bool open = false;     // the port was open
         std::string devicePath;
         uint32_t generation = 0;
+        uint64_t lost = 0; // writes lost (a gone device's not counted)
     };
 
     void StopThread();
+    void CloseDevice();
+    void CloseDeviceLocked();
     SerialOpenResult OpenDevice(const std::string& devicePath, const SerialSettings& settings,
                                 uint32_t generation);
     void ShowError(ComErrorKind kind, const std::string& call, int error, const std::string& devicePath,

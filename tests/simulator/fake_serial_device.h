@@ -35,6 +35,10 @@ struct FakeLine {
     int writeCalls = 0;               // writes asked for, taken or not
     int writing = 0;         // writes in progress
     bool overlapped = false; // two writes were ever in progress at once
+    size_t unsent = 0;       // what the driver holds that the line has not sent
+    int unsentLooks = 0;     // how often the port asked for it
+    int discards = 0;        // output discarded
+    size_t unsentAtClose = SIZE_MAX; // what the driver held when the device last closed open
     std::vector<std::vector<uint8_t>> writes;
     std::vector<std::span<const uint8_t>> handedOut; // the buffer of each write, as the port handed it over
 
@@ -56,6 +60,20 @@ struct FakeLine {
         std::lock_guard lock(mutex);
         room = bytes;
         changed.notify_all();
+    }
+    // The driver holds this many bytes the line has not sent.
+    void SetUnsent(size_t bytes)
+    {
+        std::lock_guard lock(mutex);
+        unsent = bytes;
+        changed.notify_all();
+    }
+    // Until the port asks for the unsent count once more.
+    bool WaitNextUnsentLook()
+    {
+        std::unique_lock lock(mutex);
+        const int before = unsentLooks;
+        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return unsentLooks > before; });
     }
     // The line takes more bytes.
     void MakeRoom(size_t bytes)
@@ -107,7 +125,22 @@ public:
     void Close() override
     {
         std::lock_guard lock(line_->mutex);
+        if (line_->open)
+            line_->unsentAtClose = line_->unsent;
         line_->open = false;
+    }
+    void DiscardOutput() override
+    {
+        std::lock_guard lock(line_->mutex);
+        ++line_->discards;
+        line_->unsent = 0;
+    }
+    size_t Unsent() const override
+    {
+        std::lock_guard lock(line_->mutex);
+        ++line_->unsentLooks;
+        line_->changed.notify_all();
+        return line_->unsent;
     }
     bool IsOpen() const override
     {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/module_peer.h"
@@ -14,6 +16,7 @@
 #include "writers/records/picture_button_record.h"
 #include "writers/records/progress_bar_record.h"
 #include "tests/support/view_rig.h"
+#include "tests/support/wait_for.h"
 
 namespace tavi::test {
 namespace {
@@ -369,6 +372,73 @@ TEST_F(OnlineFake, TheViewEndsWhileAStreamRuns)
     rig.view.reset(); // joins the thread before the port goes
     std::lock_guard lock(line->mutex);
     EXPECT_FALSE(line->overlapped);
+}
+
+// A line that takes a byte now and then: a new connect stops the stream at
+// once, though its block is far from taken (a byte a tenth of a second: three
+// seconds for the block).
+TEST_F(OnlineFake, StoppingAStreamWaitsNotForATricklingLine)
+{
+    OnlineConnection& online = rig.view->Online();
+    ASSERT_TRUE(online.StartDownload(WriteFile(rig.Folder(), FileBytes(4096)), 4096, true));
+    const int writeCalls = [&] {
+        std::lock_guard lock(line->mutex);
+        return line->writeCalls;
+    }();
+    line->SetRoom(0);
+    Answer(kCmdErase);
+    ASSERT_TRUE(WaitFor([&] {
+        rig.view->DrainSerialEvents(); // the erase's acknowledgement starts the stream
+        std::lock_guard lock(line->mutex);
+        return line->writeCalls > writeCalls;
+    })) << "the first block waits for the line";
+    std::jthread trickle([&](std::stop_token done) {
+        while (!done.stop_requested()) {
+            line->MakeRoom(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_NE(rig.view->DownloadState(), 0) << "the stream runs";
+    rig.view->OnPanelConnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(rig.view->DownloadState(), 0);
+    EXPECT_TRUE(rig.host.errorBoxes.empty());
+    EXPECT_LT(line->Written().size(), 100u) << "the stream stopped at its first block";
+}
+
+// The end is told once the line has sent what the driver held of the file:
+// over the UART the port closes next, which drops what the line has not
+// sent. A line that stops sending fails the download where it stopped.
+TEST_F(OnlineFake, TheEndIsToldOnceTheLineHasSentTheFile)
+{
+    OnlineConnection& online = rig.view->Online();
+    ASSERT_TRUE(online.StartDownload(WriteFile(rig.Folder(), FileBytes(100)), 100, true));
+    line->SetUnsent(40);
+    const size_t erase = line->Written().size();
+    Answer(kCmdErase); // its acknowledgement starts the stream
+    ASSERT_TRUE(WaitFor([&] {
+        rig.view->DrainSerialEvents();
+        return line->Written().size() == erase + 100;
+    }));
+    EXPECT_TRUE(line->WaitNextUnsentLook());
+    EXPECT_TRUE(line->WaitNextUnsentLook());
+    rig.view->DrainSerialEvents();
+    EXPECT_TRUE(rig.host.progress.empty()) << "no end while the line sends";
+    EXPECT_NE(rig.view->DownloadState(), 0);
+    line->SetUnsent(0);
+    ASSERT_TRUE(rig.host.PumpUntil(*rig.view, [&] { return !rig.host.progress.empty(); }));
+    EXPECT_EQ(rig.host.progress, (std::vector<uint32_t>{100}));
+    EXPECT_TRUE(rig.host.failures.empty());
+
+    rig.view->OnPanelConnect();
+    ASSERT_TRUE(online.StartDownload(WriteFile(rig.Folder(), FileBytes(100)), 100, true));
+    line->SetUnsent(30);
+    Answer(kCmdErase);
+    ASSERT_TRUE(rig.host.PumpUntil(*rig.view, [&] { return !rig.host.failures.empty(); }));
+    EXPECT_EQ(rig.host.failures, (std::vector<uint32_t>{70})) << "30 bytes the line never sent";
 }
 
 // ---- Mirroring a real module over the UART

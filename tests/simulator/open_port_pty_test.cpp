@@ -10,6 +10,10 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/file_util.h"
 #include "resource/module_packet.h"
@@ -19,6 +23,7 @@
 #include "tests/support/line_writer.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/view_rig.h"
+#include "tests/support/wait_for.h"
 
 namespace tavi::test {
 namespace {
@@ -38,6 +43,11 @@ struct SoftSimulationOnPty : ::testing::Test {
             TvrWriter w;
             w.AddPage(FilledPage(0xF800));
             w.AddPage(FilledPage(0x07E0));
+            for (uint16_t color : {0x001F, 0xFFE0}) { // pages 2 and 3 fade in
+                TvrPage faded = FilledPage(color);
+                faded.transition = 0xA55A0100; // a fade: ten steps of 80 ms
+                w.AddPage(faded);
+            }
             return w;
         }();
         return writer;
@@ -94,6 +104,51 @@ struct SoftSimulationOnPty : ::testing::Test {
         EXPECT_EQ(rig.host.presents, presents) << why;
     }
 
+    // The pages the view read back to the MCU (command 0xE9), in order: one
+    // for each page read that ran, answered or not.
+    std::vector<uint16_t> PagesReadBack() const
+    {
+        std::vector<uint16_t> pages;
+        for (const Bytes& packet : rig.host.loggedPackets)
+            if (packet.size() == 3 && packet[0] == 0xE9)
+                pages.push_back(uint16_t(packet[1] << 8 | packet[2]));
+        return pages;
+    }
+    // Page switches to pages 1, 0, 1, ... each followed by a page read.
+    static Bytes SwitchesAndReads(int count)
+    {
+        Bytes frames;
+        for (int i = 1; i <= count; ++i) {
+            for (const Bytes& f : {EncodeFrame(0xE8, Bytes{0x00, uint8_t(i & 1)}), EncodeFrame(0xE9, Bytes{})})
+                frames.insert(frames.end(), f.begin(), f.end());
+        }
+        return frames;
+    }
+    static std::vector<uint16_t> AlternatingPages(int count)
+    {
+        std::vector<uint16_t> pages;
+        for (int i = 1; i <= count; ++i)
+            pages.push_back(uint16_t(i & 1));
+        return pages;
+    }
+    // The MCU's end goes away once the port has queued what it wrote, so
+    // that the kernel, which drops what the program has not read when the
+    // line hangs up, has nothing of it left.
+    void HangUpOnceQueued(size_t events)
+    {
+        ASSERT_TRUE(WaitFor([&] { return rig.view->ComPort().QueuedBytes() >= events * sizeof(ComEvent); }));
+        const size_t held = rig.view->ComPort().QueuedBytes();
+        pty.HangUp();
+        ASSERT_TRUE(QueuedMore(rig.view->ComPort(), held)) << "the device gone is told";
+    }
+    void ExpectClosedWithoutABox()
+    {
+        EXPECT_FALSE(rig.view->PortOpen());
+        EXPECT_EQ(rig.LastStatus(), "COM Close!");
+        EXPECT_TRUE(rig.host.errorBoxes.empty());
+        EXPECT_TRUE(rig.host.messages.empty());
+    }
+
     PtyPair pty;
     PortViewRig rig;
     std::optional<LineWriter> flood; // declared last: it stops before the line closes
@@ -131,20 +186,105 @@ TEST_F(SoftSimulationOnPty, AClosedPortRunsNothingThatCameBefore)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-// The same flood, then the MCU's end goes away: the window hears of it
-// first, the port closes, and nothing that came before runs.
-TEST_F(SoftSimulationOnPty, AnMcuThatGoesAwayLeavesNothingToRun)
+// The user closes the port during a flood: what came before runs no more,
+// and the log says how many frames were dropped.
+TEST_F(SoftSimulationOnPty, AClosedPortSaysWhatItDropped)
 {
     ASSERT_TRUE(FloodUntilHeldBack());
-    flood->Stop();
-    const size_t held = rig.view->ComPort().QueuedBytes(); // the receiver stopped reading
-    pty.HangUp();
-    ASSERT_TRUE(QueuedMore(rig.view->ComPort(), held));
+    rig.view->OnOpenClosePort();
+    ASSERT_EQ(rig.host.logNotes.size(), 1u);
+    const std::string prefix = "Serial port: received frames dropped before they ran: ";
+    ASSERT_EQ(rig.host.logNotes[0].rfind(prefix, 0), 0u) << rig.host.logNotes[0];
+    EXPECT_GT(std::stoul(rig.host.logNotes[0].substr(prefix.size())), 1000u);
+}
 
-    const int presents = rig.host.presents;
-    rig.view->DrainSerialEvents();
-    ExpectClosedAndQuiet(presents, "a frame ran after the device went away");
-    EXPECT_TRUE(rig.host.errorBoxes.empty());
+// A software MCU sends a burst and ends 50 ms later, as a script does: what
+// reached the program before the line went runs, in order, though its
+// answers go nowhere; the port shows closed and no box comes up. The window
+// is idle: it drains as the frames come.
+TEST_F(SoftSimulationOnPty, AnMcuThatSendsABurstAndEndsHasItRunWithTheWindowIdle)
+{
+    OpenThrough(pty.slavePath());
+    ASSERT_TRUE(rig.view->PortOpen());
+    std::thread mcu([&] {
+        pty.Write(SwitchesAndReads(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty.HangUp();
+    });
+    EXPECT_TRUE(WaitFor([&] {
+        rig.view->DrainSerialEvents();
+        return !rig.view->PortOpen() && PagesReadBack().size() >= 10;
+    }));
+    mcu.join();
+    EXPECT_EQ(PagesReadBack(), AlternatingPages(10));
+    ExpectClosedWithoutABox();
+    EXPECT_TRUE(rig.host.logNotes.empty()) << "nothing was dropped";
+}
+
+// The same burst and end while the window is busy playing a page's
+// transition: the line is gone before the window gets to the frames, and
+// they run all the same, after the port closed.
+TEST_F(SoftSimulationOnPty, AnMcuThatSendsABurstAndEndsHasItRunWithTheWindowBusy)
+{
+    OpenThrough(pty.slavePath());
+    ASSERT_TRUE(rig.view->PortOpen());
+    bool busy = false;
+    rig.sleeper.onSleep = [&](uint32_t) {
+        if (std::exchange(busy, true))
+            return;
+        ASSERT_TRUE(pty.Write(SwitchesAndReads(10)));
+        HangUpOnceQueued(20);
+    };
+    ASSERT_TRUE(pty.Write(EncodeFrame(0xE8, Bytes{0x00, 0x02})));
+    ASSERT_TRUE(WaitFor([&] {
+        rig.view->DrainSerialEvents();
+        return PagesReadBack().size() == 10;
+    }));
+    EXPECT_TRUE(busy) << "the transition played";
+    EXPECT_EQ(PagesReadBack(), AlternatingPages(10));
+    EXPECT_EQ(rig.view->CurrentPage(), 0);
+    ExpectClosedWithoutABox();
+    EXPECT_TRUE(rig.host.logNotes.empty()) << "nothing was dropped";
+}
+
+// A flood of page transitions, then the line goes: what came before runs for
+// three seconds after it went, and what is left then is dropped, with a line
+// in the log. The transitions take their real time here.
+TEST_F(SoftSimulationOnPty, AFloodLeftWhenTheLineGoesStopsWithinThreeSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSwitches = 40; // some 30 s of transitions
+    std::vector<Clock::time_point> steps;
+    rig.sleeper.onSleep = [&](uint32_t ms) {
+        steps.push_back(Clock::now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    OpenThrough(pty.slavePath());
+    ASSERT_TRUE(rig.view->PortOpen());
+    Bytes switches;
+    for (int i = 0; i < kSwitches; ++i) {
+        const Bytes f = EncodeFrame(0xE8, Bytes{0x00, uint8_t(2 + (i & 1))});
+        switches.insert(switches.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(pty.Write(switches));
+    HangUpOnceQueued(kSwitches);
+    const Clock::time_point gone = Clock::now();
+
+    while (Clock::now() - gone < std::chrono::seconds(5))
+        rig.view->DrainSerialEvents();
+    ASSERT_FALSE(steps.empty());
+    const size_t ranAfter = size_t(std::count_if(steps.begin(), steps.end(), [&](auto t) { return t > gone; }));
+    EXPECT_GT(ranAfter, 10u) << "what came before the line went runs after it";
+    const auto lastStep = steps.back() - gone;
+    EXPECT_LT(lastStep, kRunAfterLineGone + std::chrono::milliseconds(800 + 300))
+        << "a transition started later than three seconds after the line went";
+    ExpectClosedWithoutABox();
+    ASSERT_EQ(rig.host.logNotes.size(), 1u);
+    const std::string prefix = "Serial port: received frames dropped before they ran: ";
+    ASSERT_EQ(rig.host.logNotes[0].rfind(prefix, 0), 0u) << rig.host.logNotes[0];
+    const size_t dropped = std::stoul(rig.host.logNotes[0].substr(prefix.size()));
+    EXPECT_GT(dropped, 30u);
+    EXPECT_LT(dropped, size_t(kSwitches));
 }
 
 TEST_F(SoftSimulationOnPty, TheMcuSwitchesAPageAndReadsItBack)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -19,6 +20,9 @@
 
 namespace tavi::test {
 namespace {
+
+// A raw write no test stops.
+const std::atomic<bool> kNoStop{false};
 
 struct ModeView : ::testing::Test {
     explicit ModeView(ViewOptions options = {})
@@ -254,7 +258,7 @@ TEST_F(ModeView, AnEventThePortQueuesWakesTheHost)
         line->writeError = EPERM;
     }
     const int before = rig.host.wakeUps;
-    EXPECT_FALSE(view().ComPort().WriteRaw(std::vector<uint8_t>{0x01}));
+    EXPECT_FALSE(view().ComPort().WriteRaw(std::vector<uint8_t>{0x01}, kNoStop));
     EXPECT_GT(rig.host.wakeUps, before);
     view().DrainSerialEvents();
     EXPECT_EQ(rig.host.errorBoxes.size(), 1u);
@@ -418,7 +422,7 @@ TEST_F(WatchedLink, SerialErrorsShowOneBoxAtATime)
         std::lock_guard lock(line->mutex);
         line->writeError = EPERM;
     }
-    EXPECT_FALSE(view().ComPort().WriteRaw(std::vector<uint8_t>{0x01}));
+    EXPECT_FALSE(view().ComPort().WriteRaw(std::vector<uint8_t>{0x01}, kNoStop));
     FailReads(*line, EINVAL);
     ASSERT_TRUE(ReadsReached(*line, 2));
     rig.host.onErrorBox = [this] { view().DrainSerialEvents(); }; // the box's own event loop
@@ -427,8 +431,9 @@ TEST_F(WatchedLink, SerialErrorsShowOneBoxAtATime)
     ASSERT_EQ(rig.host.errorBoxes.size(), 1u);
     EXPECT_EQ(rig.host.errorBoxes[0], "Application Error: WARNING:  write() Failed with the following error: \n"
                                       "Operation not permitted\nPort: " + link + "\n");
-    ASSERT_EQ(rig.host.logNotes.size(), 1u);
-    EXPECT_EQ(rig.host.logNotes[0].rfind("WARNING:  read() Failed", 0), 0u) << rig.host.logNotes[0];
+    ASSERT_EQ(rig.host.logNotes.size(), 2u);
+    EXPECT_EQ(rig.host.logNotes[0], "Serial port: writes lost, not taken by the line: 1");
+    EXPECT_EQ(rig.host.logNotes[1].rfind("WARNING:  read() Failed", 0), 0u) << rig.host.logNotes[1];
     EXPECT_TRUE(view().PortOpen()) << "a live device stays open";
     EXPECT_TRUE(rig.host.messages.empty());
 }

@@ -119,6 +119,8 @@ void FakeSleeper::SleepMs(uint32_t milliseconds)
     sleeps.push_back(milliseconds);
     if (host_)
         host_->calls.push_back("sleep " + std::to_string(milliseconds));
+    if (onSleep)
+        onSleep(milliseconds);
 }
 
 } // namespace tavi::test

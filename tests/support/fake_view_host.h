@@ -58,13 +58,15 @@ public:
 };
 
 // Counts the waits asked for; "sleep <ms>" lines go into the host's call list
-// when one is given, so waits and presents are seen in their order.
+// when one is given, so waits and presents are seen in their order. onSleep,
+// when set, runs in each wait: what happens meanwhile, or a real wait.
 class FakeSleeper : public Sleeper {
 public:
     explicit FakeSleeper(FakeViewHost* host = nullptr) : host_(host) {}
     void SleepMs(uint32_t milliseconds) override;
 
     std::vector<uint32_t> sleeps;
+    std::function<void(uint32_t)> onSleep;
 
 private:
     FakeViewHost* host_;

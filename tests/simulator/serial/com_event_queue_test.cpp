@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -109,6 +110,103 @@ TEST(ComEventQueue, ThePopThatMakesRoomForAReadWakesTheReceiverOnce)
     EXPECT_EQ(queue.RoomOrArmWake(3 * perEvent), 4 * perEvent);
     queue.Stop();
     EXPECT_EQ(wakes, 1);
+}
+
+ComEvent Stray(uint32_t generation)
+{
+    ComEvent e = Frame(generation, 0xFF, 3);
+    e.kind = ComEventKind::Skipped;
+    return e;
+}
+
+// The line went: what was received before it runs, what comes after it is
+// not taken; ended after the line went, the opening keeps what it queued
+// for three seconds from then, and what is left then is dropped and counted.
+TEST(ComEventQueue, WhatCameBeforeTheLineWentRunsForThreeSecondsAfterIt)
+{
+    ComEventQueue::Clock::time_point now{};
+    ComEventQueue queue({}, kComQueueBound, [&] { return now; });
+    const uint32_t g = queue.Restart(nullptr);
+    for (uint8_t cmd = 1; cmd <= 4; ++cmd)
+        queue.Push(Frame(g, cmd));
+    queue.Push(Stray(g));
+    now += std::chrono::milliseconds(500);
+    queue.PushDeviceGone(g);
+    queue.Push(Frame(g, 9)); // read after the line went
+    std::vector<ComEvent> late{Frame(g, 10)};
+    queue.PushAll(late);
+    queue.PushError(ComErrorKind::Write, "box", g);
+
+    now += std::chrono::seconds(1); // the window gets to the notice
+    EXPECT_EQ(queue.Pop()->kind, ComEventKind::DeviceGone);
+    queue.EndAfterLineGone();
+    queue.Push(Frame(g, 11));
+    EXPECT_EQ(queue.Pop()->kind, ComEventKind::Error);
+    EXPECT_EQ(queue.Pop()->cmd, 1);
+    now += std::chrono::milliseconds(1999); // 2.999 s after the line went
+    EXPECT_EQ(queue.Pop()->cmd, 2);
+    EXPECT_EQ(queue.TakeDroppedFrames(), 0u);
+    now += std::chrono::milliseconds(1);
+    EXPECT_FALSE(queue.Pop()) << "three seconds after the line went";
+    EXPECT_EQ(queue.Size(), 0u);
+    EXPECT_EQ(queue.HeldBytes(), 0u);
+    EXPECT_EQ(queue.TakeDroppedFrames(), 2u) << "frames 3 and 4; the stray bytes are no frame";
+    EXPECT_EQ(queue.TakeDroppedFrames(), 0u);
+
+    const uint32_t next = queue.Restart(nullptr);
+    queue.Push(Frame(next, 1));
+    now += std::chrono::hours(1);
+    EXPECT_EQ(queue.Pop()->cmd, 1) << "a new opening runs at its own pace";
+}
+
+// Ended after the line went without being told of it (the presence watch saw
+// the device go): the three seconds count from the end. A close or an
+// opening drops what is left at once.
+TEST(ComEventQueue, TheRunAfterTheLineWentEndsWithACloseOrAnOpening)
+{
+    ComEventQueue::Clock::time_point now{};
+    ComEventQueue queue({}, kComQueueBound, [&] { return now; });
+    uint32_t g = queue.Restart(nullptr);
+    queue.Push(Frame(g, 1));
+    queue.Push(Frame(g, 2));
+    now += std::chrono::seconds(10);
+    queue.EndAfterLineGone();
+    now += std::chrono::milliseconds(2999);
+    EXPECT_EQ(queue.Pop()->cmd, 1);
+    queue.Stop();
+    EXPECT_FALSE(queue.Pop());
+    EXPECT_EQ(queue.TakeDroppedFrames(), 1u);
+
+    g = queue.Restart(nullptr);
+    for (uint8_t cmd = 1; cmd <= 3; ++cmd)
+        queue.Push(Frame(g, cmd));
+    queue.PushDeviceGone(g);
+    queue.EndAfterLineGone();
+    queue.Restart(nullptr);
+    EXPECT_FALSE(queue.Pop());
+    EXPECT_EQ(queue.TakeDroppedFrames(), 3u);
+}
+
+// Writes lost while the window has not taken the notice join it; once it is
+// taken, the next loss makes a new one. Losses of another opening are not
+// told.
+TEST(ComEventQueue, LostWritesJoinTheNoticeThatWaits)
+{
+    ComEventQueue queue;
+    const uint32_t g = queue.Restart(nullptr);
+    queue.Push(Frame(g, 1));
+    queue.PushWritesLost(3, g);
+    queue.PushWritesLost(0, g);
+    queue.PushWritesLost(40, g);
+    queue.PushWritesLost(5, g + 1);
+    std::optional<ComEvent> lost = queue.Pop();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->kind, ComEventKind::WritesLost);
+    EXPECT_EQ(lost->count, 43u);
+    queue.PushWritesLost(2, g);
+    EXPECT_EQ(queue.Pop()->count, 2u) << "a new notice, ahead of the frame";
+    EXPECT_EQ(queue.Pop()->cmd, 1);
+    EXPECT_FALSE(queue.Pop());
 }
 
 } // namespace

@@ -29,6 +29,9 @@
 namespace tavi {
 namespace {
 
+// A raw write no test stops.
+const std::atomic<bool> kNoStop{false};
+
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 using test::EventCollector;
@@ -108,7 +111,7 @@ TEST_F(PortOnPty, AnswersArriveOnTheMaster)
     EXPECT_EQ(pty.Read(7), (Bytes{0x55, 0x03, 0xE9, 0x00, 0x01, 0xEA, 0xAA}));
 
     const Bytes block(32, 0x5A);
-    ASSERT_TRUE(port.WriteRaw(block));
+    ASSERT_TRUE(port.WriteRaw(block, kNoStop));
     EXPECT_EQ(pty.Read(32), block);
 
     const Bytes answer(200, 0x11);
@@ -124,12 +127,16 @@ TEST_F(PortOnPty, ReopeningWithFramesInFlightNeverHangs)
         while (!stop.load())
             pty.Write(frame);
     });
+    std::optional<uint32_t> earlier; // the generation of the round before
     for (int round = 0; round < 20; ++round) {
         ASSERT_TRUE(OpenAndMonitor()) << round;
         owner.events.clear();
         ASSERT_TRUE(owner.CollectUntil(port, [&] { return FrameCount() >= 2; })) << round;
+        const uint32_t generation = owner.events.front().generation;
         for (const ComEvent& e : owner.events)
-            EXPECT_EQ(e.generation, port.Generation());
+            EXPECT_EQ(e.generation, generation) << "one opening's events only";
+        EXPECT_NE(earlier, generation) << "nothing of the opening before";
+        earlier = generation;
         if (round % 2)
             port.Close();
     }
@@ -160,15 +167,16 @@ TEST_F(PortOnPty, ClosingFromInsideAHandlerDoesNotHang)
     ASSERT_TRUE(OpenAndMonitor());
     ASSERT_TRUE(pty.Write(frames));
     ASSERT_TRUE(owner.WaitForNotice(notices));
-    uint32_t reopened = 0;
+    std::optional<uint32_t> reopenedFrom;
     port.DrainEvents([&](const ComEvent& e) {
-        EXPECT_NE(e.generation, reopened);
-        if (reopened == 0) {
-            ASSERT_TRUE(OpenAndMonitor());
-            reopened = port.Generation();
+        if (reopenedFrom) {
+            EXPECT_NE(e.generation, *reopenedFrom) << "an event of the opening before the reopening";
+            return;
         }
+        reopenedFrom = e.generation;
+        ASSERT_TRUE(OpenAndMonitor());
     });
-    EXPECT_NE(reopened, 0u);
+    EXPECT_TRUE(reopenedFrom);
 }
 
 // The MCU writes at full speed, several times the queue's bound, while the
@@ -303,10 +311,17 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
     EXPECT_LT(ProcessCpuSeconds() - cpu, 0.3) << "waiting for room in the line";
 
     std::vector<ComEvent> boxes;
-    port.DrainEvents([&](const ComEvent& e) { boxes.push_back(e); });
+    uint64_t noted = 0;
+    port.DrainEvents([&](const ComEvent& e) {
+        if (e.kind == ComEventKind::WritesLost)
+            noted += e.count;
+        else
+            boxes.push_back(e);
+    });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, ComEventKind::Error);
     EXPECT_NE(boxes[0].errorText.find("write() Failed"), std::string::npos) << boxes[0].errorText;
+    EXPECT_GE(noted, writes.size() - accepted) << "every refused write is noted as lost";
 
     FrameScanner scanner;
     struct Frames final : ScanSink {

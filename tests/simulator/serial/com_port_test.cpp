@@ -12,11 +12,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
 namespace tavi {
 namespace {
+
+// A raw write no test stops.
+const std::atomic<bool> kNoStop{false};
 
 using Bytes = std::vector<uint8_t>;
 using test::EventCollector;
@@ -48,7 +52,7 @@ TEST_F(PortOnFake, WritesFramesAndRawBlocks)
 {
     ASSERT_TRUE(Open());
     EXPECT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
-    EXPECT_TRUE(port.WriteRaw(Bytes{0x01, 0x02, 0x03}));
+    EXPECT_TRUE(port.WriteRaw(Bytes{0x01, 0x02, 0x03}, kNoStop));
     EXPECT_EQ(Writes(), (std::vector<Bytes>{{0x55, 0x03, 0xE9, 0x00, 0x01, 0xEA, 0xAA}, {0x01, 0x02, 0x03}}));
 }
 
@@ -118,7 +122,7 @@ TEST_F(PortOnFake, WritesNothingWhileClosed)
     EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
     ASSERT_TRUE(Open());
     port.Close();
-    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}, kNoStop));
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(Drain().empty());
 }
@@ -167,26 +171,39 @@ TEST_F(PortOnFake, OpenResults)
     EXPECT_GE(owner.notices(), 2u);
 }
 
-TEST_F(PortOnFake, AWriteFailureIsShownOncePerOpening)
+// One box per opening, and a note of every loss: losses that wait to be
+// told are told together.
+TEST_F(PortOnFake, AWriteFailureIsShownOncePerOpeningAndEveryLossIsNoted)
 {
     ASSERT_TRUE(Open());
     line->writeError = ETIMEDOUT; // the line would not take the bytes
     EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
-    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}, kNoStop));
     std::vector<ComEvent> first = Drain();
-    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].kind, ComEventKind::Error);
     EXPECT_EQ(first[0].errorKind, ComErrorKind::Write);
     EXPECT_EQ(first[0].errorText,
               "WARNING:  write() Failed with the following error: \nConnection timed out\nPort: /dev/fake\n");
+    EXPECT_EQ(first[1].kind, ComEventKind::WritesLost);
+    EXPECT_EQ(first[1].count, 2u);
+
+    EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
+    std::vector<ComEvent> later = Drain();
+    ASSERT_EQ(later.size(), 1u) << "no second box in the opening";
+    EXPECT_EQ(later[0].kind, ComEventKind::WritesLost);
+    EXPECT_EQ(later[0].count, 1u);
 
     ASSERT_TRUE(Open());
-    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
-    EXPECT_EQ(Drain().size(), 1u);
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}, kNoStop));
+    std::vector<ComEvent> reopened = Drain();
+    ASSERT_EQ(reopened.size(), 2u);
+    EXPECT_EQ(reopened[0].kind, ComEventKind::Error);
+    EXPECT_EQ(reopened[1].count, 1u);
 }
 
 // The errors of a device that went away are told once as the device gone,
-// never as a box; other errors are shown once.
+// never as a box nor as writes lost; other errors are shown once.
 struct FailureCase {
     int error;
     ComEventKind kind;
@@ -200,10 +217,14 @@ TEST_F(PortOnFake, AFailedWriteTellsAGoneDeviceApart)
         ASSERT_TRUE(Open());
         line->writeError = c.error;
         EXPECT_FALSE(port.WritePacket(0xE9, Bytes{0x00}));
-        EXPECT_FALSE(port.WriteRaw(Bytes{0x01}));
+        EXPECT_FALSE(port.WriteRaw(Bytes{0x01}, kNoStop));
         std::vector<ComEvent> events = Drain();
-        ASSERT_EQ(events.size(), 1u);
+        const bool gone = c.kind == ComEventKind::DeviceGone;
+        ASSERT_EQ(events.size(), gone ? 1u : 2u);
         EXPECT_EQ(events[0].kind, c.kind);
+        if (!gone) {
+            EXPECT_EQ(events[1].count, 2u);
+        }
     }
 }
 
@@ -250,7 +271,6 @@ TEST_F(PortOnFake, DeliversFramesRunsAndLinearFramesInOrder)
     EXPECT_EQ(frame.position, 3);
     EXPECT_EQ(frame.length, 3);
     EXPECT_EQ(frame.bytes, (Bytes{0x00, 0x64}));
-    EXPECT_EQ(frame.generation, port.Generation());
     EXPECT_EQ(owner.events[1].kind, ComEventKind::Skipped);
     EXPECT_EQ(owner.events[1].bytes, (Bytes{0x01, 0x02}));
     EXPECT_EQ(owner.events[1].position, 7);
@@ -303,10 +323,9 @@ TEST_F(PortOnFake, ReopeningDropsEventsOfTheEarlierOpening)
         ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->inbound.empty(); }));
     }
     port.Close(); // the frame is queued by now, not yet drained
-    uint32_t before = port.Generation();
     ASSERT_TRUE(Open());
-    EXPECT_EQ(port.Generation(), before + 1);
     EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(port.TakeDroppedFrames(), 1u);
 }
 
 // The window falls behind: the receiver leaves the bytes with the driver, so
@@ -454,11 +473,14 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
     EXPECT_GE(std::chrono::steady_clock::now() - start, kWriteStall);
 
     std::vector<ComEvent> events;
-    port.DrainEvents([&](const ComEvent& event) { events.push_back(event); }, std::chrono::milliseconds(0));
-    ASSERT_EQ(events.size(), 1u);
+    for (int drain = 0; drain < 2; ++drain)
+        port.DrainEvents([&](const ComEvent& event) { events.push_back(event); }, std::chrono::milliseconds(0));
+    ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, ComEventKind::Error) << "the box comes before the frames";
     EXPECT_EQ(events[0].errorText,
               "WARNING:  write() Failed with the following error: \nConnection timed out\nPort: /dev/fake\n");
+    EXPECT_EQ(events[1].kind, ComEventKind::WritesLost) << "and so does the note of the loss";
+    EXPECT_EQ(events[1].count, 1u);
 
     line->MakeRoom(100);
     std::unique_lock lock(line->mutex);
@@ -481,9 +503,10 @@ TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
     EXPECT_LE(accepted * frameSize, kOutboxBound);
     EXPECT_GE(accepted * (frameSize + 256), kOutboxBound);
     std::vector<ComEvent> refused = Drain();
-    ASSERT_EQ(refused.size(), 1u);
+    ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[0].errorText,
               "WARNING:  write() Failed with the following error: \nNo buffer space available\nPort: /dev/fake\n");
+    EXPECT_EQ(refused[1].count, 1u) << "the refused write is noted as lost";
 
     // No receive thread runs, so the raw writer waits until the close (or
     // two stall periods). Its block is the first write, so the device is
@@ -498,7 +521,7 @@ TEST_F(PortOnFake, TheOutboxIsBoundedAndTheCloseDropsItAndEndsAWaitingWriter)
         return line->writeCalls;
     }();
     std::thread download([&] {
-        written = port.WriteRaw(Bytes(32, 0x44));
+        written = port.WriteRaw(Bytes(32, 0x44), kNoStop);
         returned = std::chrono::steady_clock::now();
     });
     EXPECT_TRUE(line->WaitWriteCalls(writeCalls));
@@ -521,7 +544,7 @@ TEST_F(PortOnFake, ARawWriteWaitsForItsOwnBytesAlone)
     ASSERT_TRUE(port.StartMonitoring());
     line->SetRoom(0);
     std::atomic<bool> written{false};
-    std::thread download([&] { written = port.WriteRaw(Bytes{1, 2, 3, 4}); });
+    std::thread download([&] { written = port.WriteRaw(Bytes{1, 2, 3, 4}, kNoStop); });
     EXPECT_TRUE(line->WaitWriteCalls(0)); // the block waits in the outbox first
     EXPECT_TRUE(port.WritePacket(0xE9, Bytes{0x00}));
     line->MakeRoom(4);
@@ -538,7 +561,7 @@ TEST_F(PortOnFake, ARawWriteReturnsOnceTheLineTookItsBytes)
     line->SetRoom(10);
     std::atomic<bool> done{false};
     std::thread download([&] {
-        EXPECT_TRUE(port.WriteRaw(Bytes(32, 0x44)));
+        EXPECT_TRUE(port.WriteRaw(Bytes(32, 0x44), kNoStop));
         done = true;
     });
     EXPECT_TRUE(line->WaitWriteCalls(0)); // the line took the block's first 10 bytes
@@ -547,6 +570,92 @@ TEST_F(PortOnFake, ARawWriteReturnsOnceTheLineTookItsBytes)
     line->MakeRoom(22);
     download.join();
     EXPECT_EQ(line->Written(), Bytes(32, 0x44));
+}
+
+// A serial driver's close waits until its output has gone, half a minute
+// at a low rate: every way the port closes the device first drops what the
+// line has not sent, after the outbox's last write.
+TEST_F(PortOnFake, EveryCloseDropsWhatTheLineHasNotSentFirst)
+{
+    const struct {
+        const char* name;
+        std::function<void(CComPort&)> close;
+    } closes[] = {
+        {"close", [](CComPort& p) { p.Close(); }},
+        {"line gone", [](CComPort& p) { p.CloseAfterLineGone(); }},
+        {"opening again", [this](CComPort&) { Open(); }},
+    };
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open());
+        line->SetRoom(0);
+        ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00}));
+        line->SetRoom(SIZE_MAX);
+        line->SetUnsent(4000);
+        const int discards = line->discards;
+        const size_t written = line->Written().size();
+        c.close(port);
+        EXPECT_EQ(line->discards, discards + 1);
+        EXPECT_EQ(line->unsentAtClose, 0u);
+        EXPECT_EQ(line->Written().size(), written + EncodeFrame(0xE9, Bytes{0x00}).size()) << "the outbox's last write went first";
+        port.Close();
+    }
+}
+
+// The download thread's waits, for its block and for the line to send it,
+// end at once when it is stopped: the line may take a byte now and then,
+// so a wait for it has no bound.
+TEST_F(PortOnFake, ADownloadsWaitsEndWhenItIsStopped)
+{
+    ASSERT_TRUE(Open());
+    line->SetRoom(0);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> written{true};
+    std::thread download([&] { written = port.WriteRaw(Bytes(32, 0x44), stop); });
+    EXPECT_TRUE(line->WaitWriteCalls(0));
+    auto stopped = std::chrono::steady_clock::now();
+    stop = true;
+    port.WakeRawWriters();
+    download.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, kWriteStall) << "no wait for the line";
+    EXPECT_FALSE(written.load());
+    EXPECT_FALSE(port.WriteRaw(Bytes{0x01}, stop)) << "a stopped download writes no more";
+
+    stop = false;
+    line->SetUnsent(100);
+    size_t unsent = 0;
+    std::thread end([&] { unsent = port.WaitSent(stop); });
+    EXPECT_TRUE(line->WaitNextUnsentLook());
+    stopped = std::chrono::steady_clock::now();
+    stop = true;
+    port.WakeRawWriters();
+    end.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, kWriteStall) << "no wait for the line";
+    EXPECT_EQ(unsent, 100u);
+}
+
+// The end of a download waits while the line sends what the driver holds,
+// and gives up when it sends nothing for a second.
+TEST_F(PortOnFake, TheWaitForTheLineToSendEndsWhenItIsSentOrStops)
+{
+    ASSERT_TRUE(Open());
+    const std::atomic<bool> stop{false};
+    EXPECT_EQ(port.WaitSent(stop), 0u) << "nothing held";
+
+    line->SetUnsent(300);
+    size_t unsent = SIZE_MAX;
+    std::thread end([&] { unsent = port.WaitSent(stop); });
+    for (size_t left : {200, 100, 0}) {
+        EXPECT_TRUE(line->WaitNextUnsentLook());
+        line->SetUnsent(left);
+    }
+    end.join();
+    EXPECT_EQ(unsent, 0u);
+
+    line->SetUnsent(50);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.WaitSent(stop), 50u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kWriteStall);
 }
 
 TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)
