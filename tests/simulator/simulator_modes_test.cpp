@@ -162,6 +162,40 @@ TEST(ModeViewChinese, PortMessagesInTheChineseEdition)
               (std::vector<std::string>{"请配置正确的端口号!", "无法打开端口\n/dev/null：设备不存在：没有插入，或路径有误。"}));
 }
 
+// The log's lines for received frames dropped unrun and for writes lost,
+// with how many, in the edition's language.
+TEST(PortLogNotes, DroppedFramesAndLostWritesInEachEdition)
+{
+    struct Case {
+        Edition edition;
+        std::vector<std::string> notes;
+    };
+    for (const Case& c : {Case{Edition::English,
+                               {"Serial port: writes lost, not taken by the line: 1",
+                                "Serial port: received frames dropped before they ran: 2"}},
+                          Case{Edition::Chinese, {"串口：线路未接收而丢失的写入：1 次", "串口：未执行即丢弃的接收帧：2 个"}}}) {
+        auto line = std::make_shared<FakeLine>();
+        ViewOptions options;
+        options.edition = c.edition;
+        PortViewRig rig(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options));
+        rig.Configure("/dev/null", 9600);
+        rig.view->OnOpenClosePort();
+        ASSERT_TRUE(rig.view->PortOpen());
+        {
+            std::lock_guard lock(line->mutex);
+            line->writeError = EPERM;
+        }
+        EXPECT_FALSE(rig.view->ComPort().WritePacket(0xE9, std::vector<uint8_t>{0x00}));
+        rig.view->DrainSerialEvents();
+        line->Arrive(EncodeFrame(0xE9, {}));
+        line->Arrive(EncodeFrame(0xE9, {}));
+        ASSERT_TRUE(WaitFor([&] { return rig.view->ComPort().QueuedBytes() >= 2 * sizeof(ComEvent); }));
+        rig.view->OnOpenClosePort();
+        EXPECT_EQ(rig.host.logNotes, c.notes);
+        EXPECT_EQ(rig.host.errorBoxes.size(), 1u);
+    }
+}
+
 TEST_F(ModeView, ModesNeitherOpenNorCloseThePort)
 {
     rig.Configure("/dev/null", 115200);
