@@ -46,7 +46,6 @@ public:
     SerialOpenResult Open(const std::string& path, const SerialSettings& settings) override;
     void Close() override;
     bool IsOpen() const override { return fd_ >= 0; }
-    // TCOFLUSH would drop the tail of a download written just before a reopen.
     bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIFLUSH) == 0; }
     void DiscardOutput() override;
     size_t Unsent() const override;

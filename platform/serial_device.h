@@ -70,8 +70,7 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // Drops the stale bytes queued in; false when the call failed. What is
-    // queued out is left to go: after a reopen it can only be the tail of
-    // what this program wrote before the close, still on its way.
+    // queued out is another matter (DiscardOutput).
     virtual bool Purge() = 0;
     // Drops what was written and the line has not sent yet. A serial
     // driver's close waits until its output has gone (up to half a minute,

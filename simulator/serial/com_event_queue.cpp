@@ -68,12 +68,6 @@ bool ComEventQueue::RunTimeOverLocked() const
     return runUntil_ && now_() >= *runUntil_;
 }
 
-uint32_t ComEventQueue::Generation() const
-{
-    std::lock_guard lock(mutex_);
-    return generation_;
-}
-
 void ComEventQueue::Push(ComEvent event)
 {
     ComPortListener* wake = nullptr;

@@ -66,7 +66,6 @@ public:
     // may still push, and keeps what is queued for the listener until
     // kRunAfterLineGone after the line went (now, when it was not told).
     void EndAfterLineGone();
-    uint32_t Generation() const;
 
     // Events of another generation than the current one are refused.
     void Push(ComEvent event);
