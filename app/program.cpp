@@ -30,6 +30,13 @@ AppParts RealParts(Edition edition)
     return parts;
 }
 
+// How the program ended: with an exit status, or asked to by a termination
+// signal that it is to end by once its objects are gone.
+struct ProgramEnd {
+    int status = 0;
+    int signal = 0; // 0 when none came
+};
+
 // Ends every event loop, a modal dialog's too, on the first termination
 // signal, so that the program ends as when its window is closed (a second one
 // ends the process at once, in the signals' watcher).
@@ -45,8 +52,6 @@ public:
 
     // The signal that came, 0 while none has.
     int Signal() const { return signal_; }
-    // The status of a program that a signal ended.
-    int ExitCode() const { return 128 + signal_; }
 
 private:
     void OnSignal()
@@ -55,7 +60,7 @@ private:
         if (signal == 0)
             return;
         signal_ = signal;
-        QCoreApplication::exit(ExitCode());
+        QCoreApplication::exit();
     }
 
     TerminationSignals& source_;
@@ -63,9 +68,7 @@ private:
     int signal_ = 0;
 };
 
-} // namespace
-
-int RunProgram(Edition edition, int argc, char** argv)
+ProgramEnd RunApplication(Edition edition, int argc, char** argv)
 {
     TerminationSignals termination; // before QApplication starts a thread
     QApplication application(argc, argv);
@@ -79,12 +82,24 @@ int RunProgram(Edition edition, int argc, char** argv)
     CTavi_SimulateApp app(locale, RealParts(edition));
     const bool started = app.InitInstance(application.arguments().mid(1));
     if (endOnSignal.Signal() != 0) {
-        return endOnSignal.ExitCode(); // it came while a dialog of the start was open
+        return {.signal = endOnSignal.Signal()}; // it came while a dialog of the start was open
     }
     if (!started) {
-        return 1;
+        return {.status = 1};
     }
-    return application.exec();
+    const int status = application.exec();
+    return {status, endOnSignal.Signal()};
+}
+
+} // namespace
+
+int RunProgram(Edition edition, int argc, char** argv)
+{
+    const ProgramEnd end = RunApplication(edition, argc, argv);
+    if (end.signal != 0) {
+        EndBySignal(end.signal); // every object of the application is gone by now
+    }
+    return end.status;
 }
 
 } // namespace tavi

@@ -100,7 +100,7 @@ void TerminationSignals::Watch()
         if (signal == 0)
             continue;
         if (firstSignal_.load() != 0)
-            ::_exit(128 + signal);
+            EndBySignal(signal);
         firstSignal_.store(signal);
         first_.Raise();
     }
@@ -109,6 +109,22 @@ void TerminationSignals::Watch()
 int TerminationSignals::Take()
 {
     return first_.Lower() ? firstSignal_.load() : 0;
+}
+
+// raise() sends the signal to the calling thread, which alone needs it
+// unblocked: its default action then ends every thread.
+void EndBySignal(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
 }
 
 } // namespace tavi

@@ -8,9 +8,11 @@
 // process was started ignoring (nohup, a background job) stays ignored.
 //
 // The watcher takes the first signal at once, even while the program is busy
-// away from its event loop, and holds it for the loop to read; a second one
-// ends the process on the spot (_exit with 128 + that signal, no destructors),
-// as a terminal user who presses Ctrl+C again expects.
+// away from its event loop, and holds it for the loop to read; once every
+// destructor has run, the program ends by that signal (EndBySignal). A second
+// one ends the process by itself on the spot, with no destructors, as a
+// terminal user who presses Ctrl+C again expects. Either way the parent sees a
+// death by the signal, not an exit: a shell stops a loop or a script on it.
 
 #include "platform/event_flag.h"
 
@@ -47,5 +49,10 @@ private:
     std::thread watcher_;
     sigset_t oldMask_{};
 };
+
+// Ends the process by the signal, whatever the signal's action and the other
+// threads' masks: its default action restored, the signal unblocked in the
+// calling thread and raised there. Exits with 128 + signal should it return.
+[[noreturn]] void EndBySignal(int signal);
 
 } // namespace tavi

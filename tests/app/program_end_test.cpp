@@ -1,8 +1,10 @@
 // The program itself, ended by a signal the way a terminal (Ctrl+C: SIGINT;
 // closing it: SIGHUP) or the end of a session (SIGTERM) ends it: it leaves
-// its event loops, a modal dialog's too, and ends through its destructors with
-// the signal's status. And ended by a signal that runs no destructor (a kill,
-// SIGQUIT): the temporary file of the item data is not left behind either.
+// its event loops, a modal dialog's too, ends through its destructors and then
+// by the signal, so that a shell script around it stops. And ended by a signal
+// that runs no destructor (a kill, SIGQUIT): the temporary file of the item
+// data is not left behind either. It runs on an X server of the test's own,
+// which the test watches and types into.
 
 #include <gtest/gtest.h>
 
@@ -17,15 +19,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/app/vnc_keyboard.h"
+#include "tests/app/x_client.h"
+#include "tests/app/x_server.h"
 #include "tests/support/proc_view.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wait_status.h"
 #include "writers/tvr_writer.h"
 
 extern char** environ;
@@ -40,15 +45,6 @@ bool TakesTerminationSignals(pid_t pid)
 {
     const uint64_t all = SignalBit(SIGHUP) | SignalBit(SIGINT) | SignalBit(SIGTERM);
     return ((SignalMask(pid, "SigBlk:") | SignalMask(pid, "SigCgt:")) & all) == all;
-}
-
-std::string DescribeStatus(int status)
-{
-    if (WIFEXITED(status))
-        return "exited with " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return std::string("killed by ") + strsignal(WTERMSIG(status));
-    return "status " + std::to_string(status);
 }
 
 // The names created in a folder while it is watched.
@@ -104,24 +100,39 @@ std::vector<std::string> NamesIn(const fs::path& folder)
     return names;
 }
 
+std::string FileText(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// How a test starts the program: on its own, or in a shell script that would
+// go on after it (bash, in a process group of its own as a terminal's
+// foreground job).
+enum class Launch { Alone, InShellScript };
+
 // The English program on a file, with its own temporary folder, settings and
 // runtime folder, its output in a file, and the termination signals at their
 // defaults and unblocked, as a shell starts it in the foreground. It shows its
-// windows on the given Qt platform.
+// windows on the given X display.
 class ProgramRun {
 public:
-    ProgramRun(const fs::path& home, const fs::path& temporary, const fs::path& file,
-               const std::string& platform = "offscreen")
-        : output_(home / "output.txt")
+    ProgramRun(const fs::path& home, const fs::path& temporary, const fs::path& file, const std::string& display,
+               Launch launch = Launch::Alone)
+        : output_(home / "output.txt"), ownGroup_(launch == Launch::InShellScript)
     {
-        std::vector<std::string> env = ChildEnvironment(home, temporary, platform);
+        std::vector<std::string> env = ChildEnvironment(home, temporary, display);
         std::vector<char*> envp;
         for (std::string& entry : env)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
-        std::string program = TAVI_PROGRAM_EN;
-        std::string path = file.string();
-        char* argv[] = {program.data(), path.data(), nullptr};
+        std::vector<std::string> arguments = Arguments(file, launch);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -137,8 +148,10 @@ public:
             sigaddset(&defaults, signal);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, envp.data()) != 0)
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                  (ownGroup_ ? POSIX_SPAWN_SETPGROUP : 0));
+        if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
@@ -146,13 +159,14 @@ public:
     ~ProgramRun()
     {
         if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
+            kill(ownGroup_ ? -pid_ : pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    // The program's, or the shell's around it.
     pid_t pid() const { return pid_; }
 
     // Its wait status once it has ended; none while it still runs.
@@ -167,24 +181,29 @@ public:
         return status_;
     }
 
-    std::string Output() const
-    {
-        std::ifstream file(output_);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string Output() const { return FileText(output_); }
 
 private:
+    // The shell ends with 7 if it goes on after the program.
+    static std::vector<std::string> Arguments(const fs::path& file, Launch launch)
+    {
+        std::vector<std::string> program = {TAVI_PROGRAM_EN, file.string()};
+        if (launch == Launch::Alone)
+            return program;
+        return {"bash", "-c", R"("$0" "$1"; exit 7)", program[0], program[1]};
+    }
+
     static std::vector<std::string> ChildEnvironment(const fs::path& home, const fs::path& temporary,
-                                                     const std::string& platform)
+                                                     const std::string& display)
     {
         const std::vector<std::string> own = {
             "TMPDIR=" + temporary.string(),
             "HOME=" + home.string(),
             "XDG_CONFIG_HOME=" + (home / "config").string(),
             "XDG_RUNTIME_DIR=" + home.string(),
-            "QT_QPA_PLATFORM=" + platform,
+            "QT_QPA_PLATFORM=xcb",
+            "DISPLAY=" + display,
+            "XAUTHORITY=" + (home / "Xauthority").string(), // none: the test's server asks for none
         };
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
@@ -201,6 +220,7 @@ private:
     }
 
     fs::path output_;
+    bool ownGroup_;
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
@@ -220,7 +240,34 @@ fs::path WriteResourceFile(const fs::path& path, size_t itemBytes)
     return path;
 }
 
-TEST(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
+// Each test has an X server of its own, which must not listen on the network.
+class ProgramEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch_.path.empty());
+        server_ = std::make_unique<XServer>(scratch_.path / "xvfb.log");
+        ASSERT_TRUE(server_->Started()) << FileText(scratch_.path / "xvfb.log");
+        EXPECT_TRUE(ListeningPorts(server_->pid()).empty());
+    }
+
+    // The one window the program shows, once it shows it.
+    static std::optional<XWindowId> OneShownWindow(XClient& screen)
+    {
+        std::vector<XWindowId> shown;
+        if (!WaitFor([&] { return (shown = screen.ShownWindows()).size() == 1; }))
+            return std::nullopt;
+        return shown[0];
+    }
+
+    ScratchFolder scratch_;
+    std::unique_ptr<XServer> server_;
+};
+
+// Every window that the program showed it also closed itself, which it does
+// in its destructors alone: the end of a modal dialog's loop leaves the dialog
+// shown.
+TEST_F(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
 {
     struct Case {
         const char* name;
@@ -233,24 +280,27 @@ TEST(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
         {"the terminal closed at the question", SIGHUP, true},
         {"the session's end in the main loop", SIGTERM, false},
     };
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path.empty());
-    const fs::path large = WriteResourceFile(scratch.path / "large.tvr", 10u << 20);
-    const fs::path small = WriteResourceFile(scratch.path / "small.tvr", 64);
+    const fs::path large = WriteResourceFile(scratch_.path / "large.tvr", 10u << 20);
+    const fs::path small = WriteResourceFile(scratch_.path / "small.tvr", 64);
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path temporary = scratch.path / ("tmp" + std::to_string(run++));
+        const fs::path temporary = scratch_.path / ("tmp" + std::to_string(run++));
         ASSERT_TRUE(fs::create_directory(temporary));
         const CreatedNames created(temporary);
-        ProgramRun program(scratch.path, temporary, c.largeItemData ? large : small);
+        XClient screen(server_->display());
+        ASSERT_TRUE(screen.Connected());
+        ProgramRun program(scratch_.path, temporary, c.largeItemData ? large : small, server_->display());
         ASSERT_GT(program.pid(), 0);
 
         EXPECT_TRUE(WaitFor([&] { return TakesTerminationSignals(program.pid()); }));
+        ASSERT_TRUE(OneShownWindow(screen)) << program.Output();
         kill(program.pid(), c.signal);
         const std::optional<int> status = program.WaitForEnd();
         ASSERT_TRUE(status) << "still running after the signal\n" << program.Output();
-        EXPECT_EQ(DescribeStatus(*status), "exited with " + std::to_string(128 + c.signal)) << program.Output();
+        EXPECT_EQ(DescribeStatus(*status), KilledBy(c.signal)) << program.Output();
+        ASSERT_TRUE(WaitFor([&] { return screen.AllShownGone(); }));
+        EXPECT_TRUE(screen.GoneUnwithdrawn().empty()) << "a window left to the server: no destructor ran";
         if (c.largeItemData) {
             EXPECT_EQ(TemporaryFilesOf(created.Read()).size(), 1u);
         }
@@ -258,35 +308,55 @@ TEST(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
     }
 }
 
+// A terminal's Ctrl+C goes to the whole foreground job; the shell goes on
+// after a program that exits, whatever its status, and stops only after one
+// that the signal ended.
+TEST_F(ProgramEnd, AShellScriptAroundItStopsAtCtrlC)
+{
+    const fs::path small = WriteResourceFile(scratch_.path / "small.tvr", 64);
+    const fs::path temporary = scratch_.path / "tmp";
+    ASSERT_TRUE(fs::create_directory(temporary));
+    XClient screen(server_->display());
+    ASSERT_TRUE(screen.Connected());
+    ProgramRun script(scratch_.path, temporary, small, server_->display(), Launch::InShellScript);
+    ASSERT_GT(script.pid(), 0);
+
+    std::vector<pid_t> program;
+    EXPECT_TRUE(WaitFor([&] {
+        program = Children(script.pid());
+        return program.size() == 1 && TakesTerminationSignals(program[0]);
+    }));
+    ASSERT_TRUE(OneShownWindow(screen)) << script.Output();
+    kill(-script.pid(), SIGINT);
+    const std::optional<int> status = script.WaitForEnd();
+    ASSERT_TRUE(status) << "still running after Ctrl+C\n" << script.Output();
+    EXPECT_EQ(DescribeStatus(*status), KilledBy(SIGINT)) << script.Output();
+}
+
 // A kill or SIGQUIT runs no destructor, so the item data's temporary file
 // must not keep a name that only a destructor would remove: its name goes as
 // soon as it is made, and the running program reads it through the open file.
-TEST(ProgramEnd, NoEndLeavesTheItemDataFileBehind)
+TEST_F(ProgramEnd, NoEndLeavesTheItemDataFileBehind)
 {
     constexpr size_t kItemBytes = 10u << 20;
-    ScratchFolder scratch;
-    ASSERT_FALSE(scratch.path.empty());
-    const fs::path large = WriteResourceFile(scratch.path / "large.tvr", kItemBytes);
+    const fs::path large = WriteResourceFile(scratch_.path / "large.tvr", kItemBytes);
     for (int signal : {SIGKILL, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal));
-        const fs::path temporary = scratch.path / ("tmp" + std::to_string(signal));
+        const fs::path temporary = scratch_.path / ("tmp" + std::to_string(signal));
         ASSERT_TRUE(fs::create_directory(temporary));
         const CreatedNames created(temporary);
-        ProgramRun program(scratch.path, temporary, large, "vnc:port=0");
+        XClient screen(server_->display());
+        ASSERT_TRUE(screen.Connected());
+        ProgramRun program(scratch_.path, temporary, large, server_->display());
         ASSERT_GT(program.pid(), 0);
 
-        // Esc at the memory-cache question keeps the item data out of memory;
-        // the server listens before the question shows, and a key pressed
-        // before it has the focus goes nowhere.
-        std::vector<uint16_t> ports;
-        ASSERT_TRUE(WaitFor([&] { return (ports = ListeningPorts(program.pid())).size() == 1; })) << program.Output();
-        VncKeyboard keyboard(ports[0]);
-        ASSERT_TRUE(keyboard.Connected());
+        // Esc at the memory-cache question keeps the item data out of memory.
+        const std::optional<XWindowId> question = OneShownWindow(screen);
+        ASSERT_TRUE(question) << program.Output();
+        ASSERT_TRUE(screen.Press(*question, kXKeyEscape));
         std::vector<OpenFile> held;
         ASSERT_TRUE(WaitFor([&] {
             held = OpenFilesIn(program.pid(), temporary, "tempsimulate");
-            if (held.empty())
-                keyboard.Press(kKeyEscape);
             return held.size() == 1 && uint64_t(held[0].status.st_size) == kItemBytes;
         })) << program.Output();
         EXPECT_TRUE(held[0].target.ends_with(" (deleted)")) << held[0].target;
@@ -294,7 +364,7 @@ TEST(ProgramEnd, NoEndLeavesTheItemDataFileBehind)
         kill(program.pid(), signal);
         const std::optional<int> status = program.WaitForEnd();
         ASSERT_TRUE(status) << "still running after the signal";
-        EXPECT_EQ(DescribeStatus(*status), std::string("killed by ") + strsignal(signal));
+        EXPECT_EQ(DescribeStatus(*status), KilledBy(signal));
         EXPECT_EQ(TemporaryFilesOf(created.Read()).size(), 1u);
         EXPECT_TRUE(TemporaryFilesOf(NamesIn(temporary)).empty());
     }

@@ -9,13 +9,18 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "tests/support/proc_view.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wait_status.h"
 
 namespace tavi {
 namespace {
 
+using test::DescribeStatus;
+using test::KilledBy;
 using test::SignalBit;
 using test::SignalMask;
 using test::WaitFor;
@@ -87,7 +92,7 @@ TEST(TerminationSignals, AnIgnoredSignalStaysIgnored)
 // A child whose main thread is busy, never looking at the signals, until the
 // test lets it go; then it waits for the signal event as an event loop does,
 // and once the signals have gone (their destructor ran) it tells the test and
-// ends with 128 + the signal it took.
+// ends by the signal it took.
 class BusyChild {
 public:
     BusyChild()
@@ -152,7 +157,9 @@ private:
                 signal = signals.Take();
         }
         (void)!write(clean_[1], "c", 1);
-        return signal == 0 ? 1 : 128 + signal;
+        if (signal != 0)
+            EndBySignal(signal);
+        return 1;
     }
 
     int ready_[2] = {-1, -1};
@@ -163,7 +170,8 @@ private:
 };
 
 // Ctrl+C while the program is busy away from its event loop is taken at once
-// and ends it through its destructors as soon as the loop runs.
+// and ends it through its destructors as soon as the loop runs, and then by
+// the signal, so that a shell stops a loop or a script around the program.
 TEST(TerminationSignals, OneSignalWhileBusyEndsCleanlyOnceTheLoopRuns)
 {
     BusyChild child;
@@ -175,13 +183,12 @@ TEST(TerminationSignals, OneSignalWhileBusyEndsCleanlyOnceTheLoopRuns)
     child.Go();
     const std::optional<int> status = child.WaitForEnd();
     ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status)) << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGINT);
+    EXPECT_EQ(DescribeStatus(*status), KilledBy(SIGINT));
     EXPECT_TRUE(child.EndedCleanly());
 }
 
-// A second termination signal ends a busy program at once, with the status
-// of that signal; a second Ctrl+C after a SIGTERM too.
+// A second termination signal ends a busy program at once by itself, although
+// every thread blocks it; a second Ctrl+C after a SIGTERM too.
 TEST(TerminationSignals, ASecondSignalEndsTheProcessAtOnce)
 {
     const std::pair<int, int> cases[] = {{SIGINT, SIGINT}, {SIGTERM, SIGINT}, {SIGHUP, SIGTERM}};
@@ -195,9 +202,50 @@ TEST(TerminationSignals, ASecondSignalEndsTheProcessAtOnce)
 
         const std::optional<int> status = child.WaitForEnd();
         ASSERT_TRUE(status) << "still busy after a second signal";
-        ASSERT_TRUE(WIFEXITED(*status)) << *status;
-        EXPECT_EQ(WEXITSTATUS(*status), 128 + second);
+        EXPECT_EQ(DescribeStatus(*status), KilledBy(second));
         EXPECT_FALSE(child.EndedCleanly());
+    }
+}
+
+void ExitThree(int)
+{
+    _exit(3);
+}
+
+// What may stand between the end and the signal's default action: the signal
+// blocked in every thread, a handler, or both.
+TEST(EndBySignal, EndsTheProcessByTheSignalWhateverItsActionAndTheMasks)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        bool blocked;
+        bool handled;
+    };
+    const Case cases[] = {
+        {"Ctrl+C blocked in every thread", SIGINT, true, false},
+        {"SIGTERM handled", SIGTERM, false, true},
+        {"SIGHUP blocked and handled", SIGHUP, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (c.handled)
+                signal(c.signal, ExitThree);
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, c.signal);
+            if (c.blocked)
+                pthread_sigmask(SIG_BLOCK, &set, nullptr);
+            std::thread other([] { pause(); }); // inherits the mask
+            other.detach();
+            EndBySignal(c.signal);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(DescribeStatus(status), KilledBy(c.signal));
     }
 }
 

@@ -62,6 +62,17 @@ std::vector<uint16_t> ListeningPorts(pid_t pid)
     return ports;
 }
 
+std::vector<pid_t> Children(pid_t pid)
+{
+    const std::string task = std::to_string(pid);
+    std::ifstream list("/proc/" + task + "/task/" + task + "/children");
+    std::vector<pid_t> children;
+    pid_t child = 0;
+    while (list >> child)
+        children.push_back(child);
+    return children;
+}
+
 uint64_t SignalMask(pid_t pid, const std::string& key)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -1,7 +1,7 @@
 #pragma once
 // What /proc shows of a process: the files it holds open (a file whose name is
 // gone still shows there, its old path followed by " (deleted)"), the TCP
-// ports it listens on and its signal masks.
+// ports it listens on, its children and its signal masks.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -24,6 +24,10 @@ std::vector<OpenFile> OpenFilesIn(pid_t pid, const std::filesystem::path& folder
 
 // The TCP ports (IPv4 or IPv6) that the process listens on.
 std::vector<uint16_t> ListeningPorts(pid_t pid);
+
+// The processes that the process (its main thread) started and that have not
+// been waited for.
+std::vector<pid_t> Children(pid_t pid);
 
 // A signal mask line of /proc/<pid>/status, by its key ("SigBlk:", "SigCgt:",
 // "ShdPnd:" the signals waiting on the process); bit n - 1 is signal n.

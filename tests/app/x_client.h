@@ -1,0 +1,53 @@
+#pragma once
+// The test's own client of an X server: it sees the top-level windows that a
+// program shows and closes, and presses keys in them through XTest. A program
+// that closes a window itself withdraws it with a synthetic UnmapNotify to the
+// root (ICCCM 4.1.4; Qt's xcb platform does so whenever it hides a window); a
+// process that dies leaves its windows to the server, which sends none.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace tavi::test {
+
+using XWindowId = unsigned long;
+
+inline constexpr unsigned long kXKeyEscape = 0xFF1B; // the X key symbol
+
+class XClient {
+public:
+    // Connects to the display (":<number>") and starts watching the screen.
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+
+    // The top-level windows on the screen now.
+    std::vector<XWindowId> ShownWindows();
+    // Whether every window shown since the client connected is gone.
+    bool AllShownGone();
+    // The windows shown and gone without their program withdrawing them.
+    std::vector<XWindowId> GoneUnwithdrawn();
+    // Gives the window the input focus and presses and releases the key there.
+    bool Press(XWindowId window, unsigned long keySymbol);
+
+private:
+    struct Window {
+        bool shown = false;
+        bool withdrawn = false;
+        bool gone = false;
+    };
+
+    void ReadEvents();
+
+    _XDisplay* display_ = nullptr;
+    std::map<XWindowId, Window> windows_; // those that were ever shown
+};
+
+} // namespace tavi::test
