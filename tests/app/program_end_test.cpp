@@ -308,6 +308,28 @@ TEST_F(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
     }
 }
 
+// Closed by its window, the program exits with status 0 once every
+// destructor has run; under the sanitizers a leak would change the status.
+TEST_F(ProgramEnd, ClosingItsWindowEndsItWithStatusZero)
+{
+    const fs::path small = WriteResourceFile(scratch_.path / "small.tvr", 64);
+    const fs::path temporary = scratch_.path / "tmp";
+    ASSERT_TRUE(fs::create_directory(temporary));
+    XClient screen(server_->display());
+    ASSERT_TRUE(screen.Connected());
+    ProgramRun program(scratch_.path, temporary, small, server_->display());
+    ASSERT_GT(program.pid(), 0);
+
+    const std::optional<XWindowId> window = OneShownWindow(screen);
+    ASSERT_TRUE(window) << program.Output();
+    ASSERT_TRUE(screen.AskToClose(*window));
+    const std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Output();
+    EXPECT_EQ(DescribeStatus(*status), "exited with 0") << program.Output();
+    ASSERT_TRUE(WaitFor([&] { return screen.AllShownGone(); }));
+    EXPECT_TRUE(screen.GoneUnwithdrawn().empty());
+}
+
 // A terminal's Ctrl+C goes to the whole foreground job; the shell goes on
 // after a program that exits, whatever its status, and stops only after one
 // that the signal ended.

@@ -74,6 +74,20 @@ bool XClient::Press(XWindowId window, unsigned long keySymbol)
     return true;
 }
 
+bool XClient::AskToClose(XWindowId window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
 // The root's children as the server reports them: shown (mapped), hidden,
 // withdrawn (the synthetic notice), gone (destroyed).
 void XClient::ReadEvents()

@@ -36,6 +36,9 @@ public:
     std::vector<XWindowId> GoneUnwithdrawn();
     // Gives the window the input focus and presses and releases the key there.
     bool Press(XWindowId window, unsigned long keySymbol);
+    // Asks the window's program to close it, as a window manager's close
+    // button does (WM_DELETE_WINDOW).
+    bool AskToClose(XWindowId window);
 
 private:
     struct Window {
