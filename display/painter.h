@@ -90,13 +90,4 @@ uint16_t AdjustColor565(uint16_t color, int factor);
 // The widest line the draw mode draws: SetDrawMode takes a wider one as this.
 inline constexpr uint8_t kWidestLine = 8;
 
-// The box of the pixels DrawRectangle's frame (not filled) of a line width
-// covers, its corners in order: w / 2 past the left and top edges and
-// (w - 1) / 2 past the right and bottom ones, w capped as SetDrawMode caps it
-// (0 and 1 draw on the edges). The sides run from w / 2 below the top to
-// w / 2 above the bottom, so for an even w on a rectangle one row high (or
-// upside down) they reach a row further down.
-DrawnBox RectangleFrameBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lineWidth);
-
-
 } // namespace tavi

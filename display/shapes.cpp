@@ -43,18 +43,6 @@ void Painter::DrawRectangle(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uin
         ForEachFrameStroke(x1, y1, x2, y2, draw_.lineWidth, [&](const ThinStroke& s) { DrawStroke(cv, s); });
 }
 
-DrawnBox RectangleFrameBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lineWidth)
-{
-    const int32_t left = std::min(x1, x2), right = std::max(x1, x2);
-    const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const int w = std::min(lineWidth, kWidestLine);
-    if (w <= 1)
-        return {left, top, right, bottom};
-    const int k = w / 2;
-    const int l = w - k - 1;
-    return {left - k, top - k, right + l, std::max(bottom + l, y1 + k)};
-}
-
 void Painter::XorBand(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
 {
     XorRect(cv, ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), 0xFFE0);

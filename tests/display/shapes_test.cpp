@@ -116,40 +116,6 @@ TEST(Shapes, EvenWidthFrameIsOnePixelNarrowerOnTheRight)
                                  }));
 }
 
-// What a frame covers, as the controls ask it before they hide: the box of
-// the pixels DrawRectangle draws, for thin, odd, even and capped widths, a
-// one-row rectangle and one given upside down.
-TEST(Shapes, RectangleFrameBoxIsWhereTheFrameDraws)
-{
-    struct Case {
-        uint16_t x1, y1, x2, y2;
-        uint8_t width;
-        DrawnBox box;
-    };
-    const Case cases[] = {
-        {4, 3, 10, 8, 1, {4, 3, 10, 8}},
-        {4, 3, 10, 8, 3, {3, 2, 11, 9}},
-        {4, 3, 10, 8, 4, {2, 1, 11, 9}},
-        {5, 5, 10, 8, 12, {1, 1, 13, 11}}, // drawn 8 wide
-        {4, 6, 10, 6, 2, {3, 5, 10, 7}},   // the sides reach a row below
-        {4, 8, 10, 3, 4, {2, 1, 11, 10}},  // from row 8 up to row 3
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << " width "
-                                        << int(c.width));
-        EXPECT_EQ(RectangleFrameBox(c.x1, c.y1, c.x2, c.y2, c.width), c.box);
-        TestScreen s(16, 14);
-        s.driver.SetDrawMode(c.width, 0xFFFF);
-        s.driver.DrawRectangle(c.x1, c.y1, c.x2, c.y2, false);
-        DrawnBox drawn{16, 14, -1, -1};
-        for (int32_t y = 0; y < 14; ++y)
-            for (int32_t x = 0; x < 16; ++x)
-                if (s.Px(x, y) == kWhite)
-                    drawn = {std::min(drawn.x1, x), std::min(drawn.y1, y), std::max(drawn.x2, x), std::max(drawn.y2, y)};
-        EXPECT_EQ(drawn, c.box);
-    }
-}
-
 // Where a thin stroke along a row or a column lands on a 16 x 14 screen, by
 // hand: between its ends, moved onto the screen, but a leftward one from
 // beyond the last column stops at once.
