@@ -6,10 +6,13 @@ namespace tavi {
 
 void DrawnRegion::Add(const DrawnBox& box)
 {
-    if (box.x1 > box.x2)
+    const int32_t top = std::max(box.y1, 0);
+    if (box.x1 > box.x2 || top > box.y2)
         return;
-    for (int32_t y = box.y1; y <= box.y2; ++y)
-        AddRun(rows_[y], {box.x1, box.x2});
+    if (rows_.size() <= size_t(box.y2))
+        rows_.resize(size_t(box.y2) + 1);
+    for (int32_t y = top; y <= box.y2; ++y)
+        AddRun(rows_[size_t(y)], {box.x1, box.x2});
 }
 
 void DrawnRegion::AddOutside(const DrawnBox& box, const DrawnBox& hole)
@@ -26,25 +29,27 @@ void DrawnRegion::AddRun(std::vector<Run>& runs, Run run)
 {
     auto first = std::lower_bound(runs.begin(), runs.end(), run.first,
                                   [](const Run& r, int32_t x) { return r.last + 1 < x; });
+    if (first != runs.end() && first->first <= run.first && run.last <= first->last)
+        return; // drawn over again
     auto last = first;
     for (; last != runs.end() && last->first <= run.last + 1; ++last) {
         run.first = std::min(run.first, last->first);
         run.last = std::max(run.last, last->last);
     }
-    runs.insert(runs.erase(first, last), run);
+    if (last == first + 1)
+        *first = run; // it grows one run
+    else
+        runs.insert(runs.erase(first, last), run);
 }
 
 // Row by row, a box of the rows above goes on down while the next row has a
-// run of the same columns, and is done otherwise.
+// run of the same columns, and is done otherwise (an empty row ends them all).
 std::vector<DrawnBox> DrawnRegion::Boxes() const
 {
     std::vector<DrawnBox> done, open, next;
-    int32_t previousRow = 0;
-    for (const auto& [y, runs] : rows_) {
-        if (y != previousRow + 1) {
-            done.insert(done.end(), open.begin(), open.end());
-            open.clear();
-        }
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        const std::vector<Run>& runs = rows_[row];
+        const int32_t y = int32_t(row);
         next.clear();
         size_t o = 0;
         for (const Run& run : runs) {
@@ -59,7 +64,6 @@ std::vector<DrawnBox> DrawnRegion::Boxes() const
         }
         done.insert(done.end(), open.begin() + std::ptrdiff_t(o), open.end());
         std::swap(open, next);
-        previousRow = y;
     }
     done.insert(done.end(), open.begin(), open.end());
     return done;

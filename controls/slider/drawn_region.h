@@ -2,10 +2,9 @@
 // A set of screen pixels kept as runs of columns row by row: where the
 // slider drew past its rectangle, box by box. Boxes() gives the set back
 // whole and nothing more, as boxes in which rows of the same runs are
-// stacked into one.
+// stacked into one. Rows above row 0 are not kept.
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "display/drawn_box.h"
@@ -29,7 +28,7 @@ private:
     };
     static void AddRun(std::vector<Run>& runs, Run run);
 
-    std::map<int32_t, std::vector<Run>> rows_;
+    std::vector<std::vector<Run>> rows_; // by row, up to the last row kept
 };
 
 } // namespace tavi

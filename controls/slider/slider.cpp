@@ -171,7 +171,7 @@ void CTavi_BodySliderCtrl::Draw()
 {
     dirty_ = 0;
     Updated = 0;
-    drawnPast_.Clear();
+    ForgetDrawn();
     if (IsHidden() || ScreenRect().empty())
         return;
     PlaceThumb();
@@ -189,35 +189,36 @@ bool CTavi_BodySliderCtrl::HasSavedPixels() const
 void CTavi_BodySliderCtrl::DrawFace()
 {
     if (kind_ == kSliderColors)
-        DrawColorFace();
+        DrawColorFace(!trackKept_);
     else
-        DrawPictureFace();
+        DrawPictureFace(!trackKept_);
+    trackKept_ = true;
 }
 
-void CTavi_BodySliderCtrl::DrawColorFace()
+void CTavi_BodySliderCtrl::DrawColorFace(bool keepTrack)
 {
     const DrawnBox& t = track_;
     if (trackBackOn_)
-        Fill(t.x1, t.y1, t.x2, t.y2, trackColor_);
+        Fill(t.x1, t.y1, t.x2, t.y2, trackColor_, keepTrack);
     if (Horizontal())
-        Fill(t.x1, t.y1, thumb_.x1, t.y2, fillColor_);
+        Fill(t.x1, t.y1, thumb_.x1, t.y2, fillColor_, true);
     else
-        Fill(t.x1, thumb_.y1, t.x2, t.y2, fillColor_);
+        Fill(t.x1, thumb_.y1, t.x2, t.y2, fillColor_, true);
     if (frameWidth_)
-        DrawTrackFrame();
+        DrawTrackFrame(keepTrack);
     if (thumbWidth_ == 0 || thumbHeight_ == 0)
         return;
-    Fill(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2, thumbColor_);
+    Fill(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2, thumbColor_, true);
     if (bevel_)
         DrawThumbBevel();
 }
 
-void CTavi_BodySliderCtrl::DrawPictureFace()
+void CTavi_BodySliderCtrl::DrawPictureFace(bool keepTrack)
 {
-    DrawPicture(track_.x1, track_.y1, trackPicture_);
+    DrawPicture(track_.x1, track_.y1, trackPicture_, keepTrack);
     DrawFillPicture();
     if (kind_ == kSliderPictures)
-        DrawPicture(thumb_.x1, thumb_.y1, thumbPicture_);
+        DrawPicture(thumb_.x1, thumb_.y1, thumbPicture_, true);
 }
 
 // The fill picture up to the middle of the thumb (kind 2: up to the fill end).

@@ -14,7 +14,6 @@
 #include "controls/saved_pixels.h"
 #include "controls/slider/drawn_region.h"
 #include "display/drawn_box.h"
-#include "display/frame_strokes.h"
 
 namespace tavi {
 
@@ -43,7 +42,7 @@ public:
     void FreeBackground() override
     {
         saved_.Free();
-        drawnPast_.Clear();
+        ForgetDrawn();
     }
     // Hide: the rectangle, and the pixels the face drew past it since the
     // slider was shown (controls/slider/slider_reach.cpp).
@@ -97,18 +96,20 @@ private:
     bool Inside(const TouchEvent& touch) const;
 
     void DrawFace();
-    void DrawColorFace();
-    void DrawPictureFace();
+    void DrawColorFace(bool keepTrack);
+    void DrawPictureFace(bool keepTrack);
     void DrawFillPicture();
 
-    // The face's draws, each keeping what it drew past the rectangle.
-    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color);
-    void DrawTrackFrame();
+    // The face's draws, each keeping what it drew past the rectangle when
+    // asked to (controls/slider/slider_reach.cpp).
+    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep);
+    void DrawTrackFrame(bool keep);
     void DrawThumbBevel();
-    void DrawPicture(int32_t x, int32_t y, uint16_t item);
+    void DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep);
     void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item);
-    void KeepStroke(const ThinStroke& stroke);
+    DrawnBox FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     void KeepDrawn(const DrawnBox& box);
+    void ForgetDrawn();
 
     float step_ = 0.0f;
     uint8_t orientation_ = 0;
@@ -135,6 +136,7 @@ private:
     uint16_t trackHeight_ = 0;
     SavedPixels saved_;
     DrawnRegion drawnPast_; // since the last full draw; freed with the page
+    bool trackKept_ = false; // the track's part of it
 };
 
 BodyClass SliderClass();

@@ -4,6 +4,8 @@
 // thumb at each place it took, never where it could only have gone; a
 // frame's strokes, never the empty inside of an unfilled track; a picture at
 // its own size. Each is cut at the screen's edges the way the driver cuts it.
+// The track's back, frame and picture are the same at every draw: they are
+// kept at the first draw after a full one.
 
 #include <algorithm>
 
@@ -14,6 +16,14 @@
 #include "display/frame_strokes.h"
 
 namespace tavi {
+namespace {
+
+bool Within(const DrawnBox& inner, const DrawnBox& outer)
+{
+    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
+}
+
+} // namespace
 
 std::vector<DrawnBox> CTavi_BodySliderCtrl::DrawingReach() const
 {
@@ -25,6 +35,12 @@ std::vector<DrawnBox> CTavi_BodySliderCtrl::DrawingReach() const
     return boxes;
 }
 
+void CTavi_BodySliderCtrl::ForgetDrawn()
+{
+    drawnPast_.Clear();
+    trackKept_ = false;
+}
+
 void CTavi_BodySliderCtrl::KeepDrawn(const DrawnBox& box)
 {
     const ClippedRect r = ScreenRect();
@@ -32,44 +48,55 @@ void CTavi_BodySliderCtrl::KeepDrawn(const DrawnBox& box)
 }
 
 // FillRect565 puts the corners in order and moves them onto the screen.
-void CTavi_BodySliderCtrl::Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color)
+DrawnBox CTavi_BodySliderCtrl::FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
 {
-    Driver->FillRect565(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), color);
     const auto column = [this](int32_t x) { return std::min<int32_t>(ToCoord(x), Driver->Width() - 1); };
     const auto row = [this](int32_t y) { return std::min<int32_t>(ToCoord(y), Driver->Height() - 1); };
-    KeepDrawn({std::min(column(x1), column(x2)), std::min(row(y1), row(y2)), std::max(column(x1), column(x2)),
-               std::max(row(y1), row(y2))});
+    return {std::min(column(x1), column(x2)), std::min(row(y1), row(y2)), std::max(column(x1), column(x2)),
+            std::max(row(y1), row(y2))};
 }
 
-void CTavi_BodySliderCtrl::KeepStroke(const ThinStroke& stroke)
+void CTavi_BodySliderCtrl::Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep)
 {
-    KeepDrawn(ThinStrokeBox(stroke, Driver->Width(), Driver->Height()));
+    Driver->FillRect565(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), color);
+    if (keep)
+        KeepDrawn(FilledBox(x1, y1, x2, y2));
 }
 
 // The frame's draw mode stays set on the driver after the slider has drawn.
-void CTavi_BodySliderCtrl::DrawTrackFrame()
+void CTavi_BodySliderCtrl::DrawTrackFrame(bool keep)
 {
     CTavi_BackBMPDriver& d = *Driver;
     const uint16_t x1 = ToCoord(track_.x1), y1 = ToCoord(track_.y1);
     const uint16_t x2 = ToCoord(track_.x2), y2 = ToCoord(track_.y2);
     d.SetDrawMode(frameWidth_, frameColor_);
     d.DrawRectangle(x1, y1, x2, y2, false);
-    ForEachFrameStroke(x1, y1, x2, y2, d.LineWidth(), [this](const ThinStroke& s) { KeepStroke(s); });
+    if (keep)
+        ForEachFrameStroke(x1, y1, x2, y2, d.LineWidth(), [this](const ThinStroke& s) {
+            KeepDrawn(ThinStrokeBox(s, Driver->Width(), Driver->Height()));
+        });
 }
 
 // A raised frame of more rings than the thumb has pixels runs its rings
-// past the thumb.
+// past the thumb, whose box (drawn just before) holds the others.
 void CTavi_BodySliderCtrl::DrawThumbBevel()
 {
     const uint16_t x1 = ToCoord(thumb_.x1), y1 = ToCoord(thumb_.y1);
     const uint16_t x2 = ToCoord(thumb_.x2), y2 = ToCoord(thumb_.y2);
     Driver->DrawBevelFrame(x1, y1, x2, y2, bevel_, 0, thumbColor_);
-    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [this](const ThinStroke& s, bool) { KeepStroke(s); });
+    const DrawnBox thumb = FilledBox(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2);
+    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
+        const DrawnBox box = ThinStrokeBox(s, Driver->Width(), Driver->Height());
+        if (!Within(box, thumb))
+            KeepDrawn(box);
+    });
 }
 
-void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item)
+void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep)
 {
     DrawItemPicture(*Driver, ToCoord(x), ToCoord(y), item, 1);
+    if (!keep)
+        return;
     if (const std::optional<DrawnBox> box = ItemPictureBox(*Driver, ToCoord(x), ToCoord(y), item))
         KeepDrawn(*box);
 }

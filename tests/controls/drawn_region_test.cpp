@@ -32,8 +32,11 @@ TEST(DrawnRegion, RowsOfTheSameRunsStackIntoOneBox)
     region.Add({2, 3, 5, 4});
     region.Add({6, 5, 9, 6}); // touches the first's columns one row lower: a box of its own
     region.Add({2, 5, 5, 6}); // under the first, then beside the second: one run 2-9 in rows 5-6
-    region.Add({7, 1, 3, 8}); // corners the wrong way round: nothing
+    region.Add({7, 1, 3, 8});   // corners the wrong way round: nothing
+    region.Add({0, -4, 9, -1}); // above row 0: nothing
     EXPECT_EQ(region.Boxes(), (std::vector<DrawnBox>{{2, 3, 5, 4}, {2, 5, 9, 6}}));
+    region.Add({12, -2, 13, 0}); // from row 0 on
+    EXPECT_EQ(region.Boxes(), (std::vector<DrawnBox>{{12, 0, 13, 0}, {2, 3, 5, 4}, {2, 5, 9, 6}}));
     region.Clear();
     EXPECT_TRUE(region.empty());
     EXPECT_TRUE(region.Boxes().empty());
