@@ -5,6 +5,9 @@
 // draws nothing; its type is never read.
 
 #include <cstdint>
+#include <optional>
+
+#include "display/drawn_box.h"
 
 namespace tavi {
 
@@ -20,5 +23,13 @@ void DrawItemPicture(CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16
 // width x height pixels of the picture from (sourceX, sourceY), at (x, y).
 void DrawItemCrop(CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                   uint16_t sourceX, uint16_t sourceY, uint16_t index, uint8_t transparent);
+
+// The pixels the two draws above cover: the item's width and height (as its
+// entry gives them) at (x, y), cut at the screen's edges; none when they draw
+// nothing (no such item, a type they do not draw, off the screen). A
+// picture's transparent pixels count as covered.
+std::optional<DrawnBox> ItemPictureBox(const CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t index);
+std::optional<DrawnBox> ItemCropBox(const CTavi_BackBMPDriver& driver, uint16_t x, uint16_t y, uint16_t width,
+                                    uint16_t height, uint16_t sourceX, uint16_t sourceY, uint16_t index);
 
 } // namespace tavi

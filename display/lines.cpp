@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/frame_strokes.h"
 #include "display/painter.h"
 #include "display/pixel_rows.h"
 
@@ -100,9 +101,26 @@ void Painter::DrawThinLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint
 }
 
 // A thin line between computed points; a point below 0 is taken as 0.
-void Painter::DrawStroke(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
+void Painter::DrawStroke(const FrameCanvas& cv, const ThinStroke& s) const
 {
-    DrawThinLine(cv, ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2));
+    DrawThinLine(cv, ToCoord(s.x1), ToCoord(s.y1), ToCoord(s.x2), ToCoord(s.y2));
+}
+
+// DrawThinLine's walks along a row or a column, cut where they leave the
+// screen: every walk runs to the last column (row) but the leftward one,
+// which stops at once when its start lies beyond it.
+DrawnBox ThinStrokeBox(const ThinStroke& stroke, uint32_t width, uint32_t height)
+{
+    int64_t x1 = ToCoord(stroke.x1), y1 = ToCoord(stroke.y1), x2 = ToCoord(stroke.x2), y2 = ToCoord(stroke.y2);
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const auto column = [width](int64_t x) { return int32_t(std::min<int64_t>(x, int64_t{width} - 1)); };
+    const auto row = [height](int64_t y) { return int32_t(std::min<int64_t>(y, int64_t{height} - 1)); };
+    if (y1 == y2 && x2 < x1 && x1 > int64_t{width})
+        return {column(x1), row(y1), column(x1), row(y1)};
+    return {column(std::min(x1, x2)), row(y1), column(std::max(x1, x2)), row(y2)};
 }
 
 void Painter::DrawLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
@@ -116,19 +134,11 @@ void Painter::DrawLine(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t
 // line and w - h - 1 on the other, at least one pixel.
 void Painter::DrawWideLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
 {
-    const int h = draw_.lineWidth >> 1;
-    const int l = draw_.lineWidth - h - 1;
-    if (x1 == x2) {
-        const int64_t first = std::max<int64_t>(0, x1 - h);
-        for (int64_t x = first; x <= std::max(first, x1 + l); ++x)
-            DrawStroke(cv, x, y1, x, y2);
-    } else if (y1 == y2) {
-        const int64_t first = std::max<int64_t>(0, y1 - h);
-        for (int64_t y = first; y <= std::max(first, y1 + l); ++y)
-            DrawStroke(cv, x1, y, x2, y);
-    } else {
+    if (x1 != x2 && y1 != y2) {
         DrawSlantedLine(cv, x1, y1, x2, y2);
+        return;
     }
+    ForEachWideLineStroke(x1, y1, x2, y2, draw_.lineWidth, [&](const ThinStroke& s) { DrawStroke(cv, s); });
 }
 
 // Bresenham along the major axis, a cross stroke of the line width at every step.
@@ -144,7 +154,7 @@ void Painter::DrawSlantedLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int
     int64_t y = y1;
     if (ax >= ay) {
         for (int64_t e = 2 * ay - ax; x != x2; x += sx) {
-            DrawStroke(cv, x, y - h, x, y + l);
+            DrawStroke(cv, {x, y - h, x, y + l});
             if (e < 0) {
                 e += 2 * ay;
             } else {
@@ -152,10 +162,10 @@ void Painter::DrawSlantedLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int
                 y += sy;
             }
         }
-        DrawStroke(cv, x2, y - h, x2, y + l);
+        DrawStroke(cv, {x2, y - h, x2, y + l});
     } else {
         for (int64_t e = 2 * ax - ay; y != y2; y += sy) {
-            DrawStroke(cv, x - h, y, x + l, y);
+            DrawStroke(cv, {x - h, y, x + l, y});
             if (e < 0) {
                 e += 2 * ax;
             } else {
@@ -163,7 +173,7 @@ void Painter::DrawSlantedLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int
                 x += sx;
             }
         }
-        DrawStroke(cv, x - h, y2, x + l, y2);
+        DrawStroke(cv, {x - h, y2, x + l, y2});
     }
 }
 

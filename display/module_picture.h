@@ -61,6 +61,12 @@ constexpr bool IsPaletteFormat(uint8_t format)
     return format == 1 || format == 2 || format == 4 || format == 8;
 }
 
+// The item types DrawPicture draws: palette forms 1, 4 and 8, RGB565 and run-length.
+constexpr bool IsDrawnPictureItem(uint8_t type)
+{
+    return type == 1 || type == 4 || type == 8 || type == kFormatRgb565 || type == kFormatRunLength;
+}
+
 // The colour of the top-left pixel, or nothing when the data does not hold it.
 std::optional<uint16_t> TopLeftColor(const PictureView& picture);
 // The colour that a picture item skips: none for flag 0; for flag 1 on an

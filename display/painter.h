@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "display/drawn_box.h"
 #include "display/frame_canvas.h"
+#include "display/frame_strokes.h"
 
 namespace tavi {
 
@@ -77,8 +77,7 @@ private:
 
     void DrawWideLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
     void DrawSlantedLine(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
-    void DrawStroke(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
-    void DrawFrame(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const;
+    void DrawStroke(const FrameCanvas& cv, const ThinStroke& stroke) const;
     void XorBand(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
 
     DrawState draw_;
@@ -90,13 +89,5 @@ uint16_t AdjustColor565(uint16_t color, int factor);
 
 // The widest line the draw mode draws: SetDrawMode takes a wider one as this.
 inline constexpr uint8_t kWidestLine = 8;
-
-// The box of the pixels DrawRectangle's frame (not filled) of a line width
-// covers, its corners in order: w / 2 past the left and top edges and
-// (w - 1) / 2 past the right and bottom ones, w capped as SetDrawMode caps it
-// (0 and 1 draw on the edges). The sides run from w / 2 below the top to
-// w / 2 above the bottom, so for an even w on a rectangle one row high (or
-// upside down) they reach a row further down.
-DrawnBox RectangleFrameBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lineWidth);
 
 } // namespace tavi

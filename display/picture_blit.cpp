@@ -57,11 +57,19 @@ uint32_t PaletteIndex(const uint8_t* row, uint32_t column, uint32_t bits)
 BlitBox ClipBlit(const FrameCanvas& cv, uint32_t x, uint32_t y, uint64_t width, uint64_t height, uint32_t sourceX,
                  uint32_t sourceY, uint32_t pictureWidth, uint32_t pictureHeight)
 {
-    if (cv.empty() || x >= cv.width || y >= cv.height || sourceX >= pictureWidth || sourceY >= pictureHeight)
+    if (cv.empty())
+        return {};
+    return ClipBlit(cv.width, cv.height, x, y, width, height, sourceX, sourceY, pictureWidth, pictureHeight);
+}
+
+BlitBox ClipBlit(uint32_t screenWidth, uint32_t screenHeight, uint32_t x, uint32_t y, uint64_t width,
+                 uint64_t height, uint32_t sourceX, uint32_t sourceY, uint32_t pictureWidth, uint32_t pictureHeight)
+{
+    if (x >= screenWidth || y >= screenHeight || sourceX >= pictureWidth || sourceY >= pictureHeight)
         return {};
     BlitBox box{x, y, sourceX, sourceY, 0, 0};
-    box.columns = static_cast<uint32_t>(std::min<uint64_t>({width, cv.width - x, pictureWidth - sourceX}));
-    box.rows = static_cast<uint32_t>(std::min<uint64_t>({height, cv.height - y, pictureHeight - sourceY}));
+    box.columns = static_cast<uint32_t>(std::min<uint64_t>({width, screenWidth - x, pictureWidth - sourceX}));
+    box.rows = static_cast<uint32_t>(std::min<uint64_t>({height, screenHeight - y, pictureHeight - sourceY}));
     return box;
 }
 

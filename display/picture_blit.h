@@ -30,6 +30,9 @@ struct BlitBox {
 // or the source start lies outside the picture.
 BlitBox ClipBlit(const FrameCanvas& cv, uint32_t x, uint32_t y, uint64_t width, uint64_t height,
                  uint32_t sourceX, uint32_t sourceY, uint32_t pictureWidth, uint32_t pictureHeight);
+// The same on a screen of screenWidth x screenHeight pixels.
+BlitBox ClipBlit(uint32_t screenWidth, uint32_t screenHeight, uint32_t x, uint32_t y, uint64_t width,
+                 uint64_t height, uint32_t sourceX, uint32_t sourceY, uint32_t pictureWidth, uint32_t pictureHeight);
 // The whole picture at (x, y).
 BlitBox ClipWhole(const FrameCanvas& cv, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
 // Hands the drawn width and rows to the out values that are given.

@@ -4,14 +4,6 @@
 #include "resource/simulate_doc.h"
 
 namespace tavi {
-namespace {
-
-bool IsItemPictureType(uint8_t type)
-{
-    return type == 1 || type == 4 || type == 8 || type == kFormatRgb565 || type == kFormatRunLength;
-}
-
-} // namespace
 
 uint8_t PictureDrawer::DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_t transparent)
 {
@@ -21,7 +13,7 @@ uint8_t PictureDrawer::DrawPicture(uint16_t x, uint16_t y, uint16_t item, uint8_
     ItemBuffer& bytes = itemBuffer_;
     if (!entry || !ReadItemBytes(*doc_, *entry, bytes))
         return kPictureNoItem;
-    if (!IsItemPictureType(entry->type))
+    if (!IsDrawnPictureItem(entry->type))
         return kPictureDrawn;
     const PictureView picture{entry->type, entry->width, entry->height, bytes};
     BlitModulePicture(buffers_.Target(), picture, x, y, ItemKeyColor(picture, entry->keyColor, transparent));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/frame_strokes.h"
 #include "display/painter.h"
 #include "display/pixel_rows.h"
 
@@ -36,48 +37,10 @@ void Painter::XorRect(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t 
 void Painter::DrawRectangle(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                             bool filled) const
 {
-    if (filled) {
+    if (filled)
         FillRect565(cv, x1, y1, x2, y2, draw_.color565);
-    } else if (draw_.lineWidth <= 1) {
-        DrawThinLine(cv, x1, y1, x1, y2);
-        DrawThinLine(cv, x1, y1, x2, y1);
-        DrawThinLine(cv, x2, y2, x1, y2);
-        DrawThinLine(cv, x2, y2, x2, y1);
-    } else {
-        DrawFrame(cv, x1, y1, x2, y2);
-    }
-}
-
-// A frame of width w > 1: the sides inset by k = w / 2 at their ends, the top
-// and bottom widened by k on both sides (one less on the right for even w).
-// Computed points below 0 are taken as 0, so a frame at the left or top edge
-// keeps all four sides.
-void Painter::DrawFrame(const FrameCanvas& cv, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) const
-{
-    if (cv.empty())
-        return;
-    const int w = draw_.lineWidth;
-    const int k = w / 2;
-    const int64_t a = std::max<int64_t>(0, x1 - k);
-    const int64_t m = static_cast<int64_t>(x2) + k - (w % 2 == 0 ? 1 : 0);
-    const int64_t top = y1 + k;
-    const int64_t bottom = std::max<int64_t>(0, y2 - k);
-    DrawWideLine(cv, x1, top, x1, bottom);
-    DrawWideLine(cv, a, y1, m, y1);
-    DrawWideLine(cv, m, y2, a, y2);
-    DrawWideLine(cv, x2, bottom, x2, top);
-}
-
-DrawnBox RectangleFrameBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t lineWidth)
-{
-    const int32_t left = std::min(x1, x2), right = std::max(x1, x2);
-    const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const int w = std::min(lineWidth, kWidestLine);
-    if (w <= 1)
-        return {left, top, right, bottom};
-    const int k = w / 2;
-    const int l = w - k - 1;
-    return {left - k, top - k, right + l, std::max(bottom + l, y1 + k)};
+    else
+        ForEachFrameStroke(x1, y1, x2, y2, draw_.lineWidth, [&](const ThinStroke& s) { DrawStroke(cv, s); });
 }
 
 void Painter::XorBand(const FrameCanvas& cv, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const
@@ -115,14 +78,10 @@ void Painter::DrawBevelFrame(const FrameCanvas& cv, uint16_t x1, uint16_t y1, ui
     const uint16_t first = sunken ? dark : light;
     const uint16_t second = sunken ? light : dark;
     PushDrawState();
-    for (int i = 0; i < lines; ++i) {
-        SetDrawMode(1, first);
-        DrawStroke(cv, x1 + i, y1 + i, x2 - i, y1 + i);
-        DrawStroke(cv, x1 + i, y1 + i, x1 + i, y2 - i);
-        SetDrawMode(1, second);
-        DrawStroke(cv, x1 + i + 1, y2 - i, x2 - i, y2 - i);
-        DrawStroke(cv, x2 - i, y1 + i + 1, x2 - i, y2 - i);
-    }
+    ForEachBevelStroke(x1, y1, x2, y2, lines, [&](const ThinStroke& s, bool lit) {
+        SetDrawMode(1, lit ? first : second);
+        DrawStroke(cv, s);
+    });
     PopDrawState();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/item_picture_draw.h"
 #include "display/back_bmp_driver.h"
 #include "display/frame_canvas.h"
 #include "platform/byte_reader.h"
@@ -172,6 +171,7 @@ void CTavi_BodySliderCtrl::Draw()
 {
     dirty_ = 0;
     Updated = 0;
+    ForgetDrawn();
     if (IsHidden() || ScreenRect().empty())
         return;
     PlaceThumb();
@@ -189,40 +189,36 @@ bool CTavi_BodySliderCtrl::HasSavedPixels() const
 void CTavi_BodySliderCtrl::DrawFace()
 {
     if (kind_ == kSliderColors)
-        DrawColorFace();
+        DrawColorFace(!trackKept_);
     else
-        DrawPictureFace();
+        DrawPictureFace(!trackKept_);
+    trackKept_ = true;
 }
 
-// The frame's draw mode stays set on the driver after the slider has drawn.
-void CTavi_BodySliderCtrl::DrawColorFace()
+void CTavi_BodySliderCtrl::DrawColorFace(bool keepTrack)
 {
-    CTavi_BackBMPDriver& d = *Driver;
     const DrawnBox& t = track_;
     if (trackBackOn_)
-        d.FillRect565(ToCoord(t.x1), ToCoord(t.y1), ToCoord(t.x2), ToCoord(t.y2), trackColor_);
+        Fill(t.x1, t.y1, t.x2, t.y2, trackColor_, keepTrack);
     if (Horizontal())
-        d.FillRect565(ToCoord(t.x1), ToCoord(t.y1), ToCoord(thumb_.x1), ToCoord(t.y2), fillColor_);
+        Fill(t.x1, t.y1, thumb_.x1, t.y2, fillColor_, true);
     else
-        d.FillRect565(ToCoord(t.x1), ToCoord(thumb_.y1), ToCoord(t.x2), ToCoord(t.y2), fillColor_);
-    if (frameWidth_) {
-        d.SetDrawMode(frameWidth_, frameColor_);
-        d.DrawRectangle(ToCoord(t.x1), ToCoord(t.y1), ToCoord(t.x2), ToCoord(t.y2), false);
-    }
+        Fill(t.x1, thumb_.y1, t.x2, t.y2, fillColor_, true);
+    if (frameWidth_)
+        DrawTrackFrame(keepTrack);
     if (thumbWidth_ == 0 || thumbHeight_ == 0)
         return;
-    d.FillRect565(ToCoord(thumb_.x1), ToCoord(thumb_.y1), ToCoord(thumb_.x2), ToCoord(thumb_.y2), thumbColor_);
+    Fill(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2, thumbColor_, true);
     if (bevel_)
-        d.DrawBevelFrame(ToCoord(thumb_.x1), ToCoord(thumb_.y1), ToCoord(thumb_.x2), ToCoord(thumb_.y2), bevel_, 0,
-                         thumbColor_);
+        DrawThumbBevel();
 }
 
-void CTavi_BodySliderCtrl::DrawPictureFace()
+void CTavi_BodySliderCtrl::DrawPictureFace(bool keepTrack)
 {
-    DrawItemPicture(*Driver, ToCoord(track_.x1), ToCoord(track_.y1), trackPicture_, 1);
+    DrawPicture(track_.x1, track_.y1, trackPicture_, keepTrack);
     DrawFillPicture();
     if (kind_ == kSliderPictures)
-        DrawItemPicture(*Driver, ToCoord(thumb_.x1), ToCoord(thumb_.y1), thumbPicture_, 1);
+        DrawPicture(thumb_.x1, thumb_.y1, thumbPicture_, true);
 }
 
 // The fill picture up to the middle of the thumb (kind 2: up to the fill end).
@@ -242,7 +238,7 @@ void CTavi_BodySliderCtrl::DrawFillPicture()
     }
     if (w <= 0 || h <= 0)
         return;
-    DrawItemCrop(*Driver, ToCoord(x), ToCoord(y), ToCoord(w), ToCoord(h), 0, ToCoord(sourceY), fillPicture_, 1);
+    DrawPictureCrop(x, y, w, h, sourceY, fillPicture_);
 }
 
 // ---- Touch

@@ -12,6 +12,7 @@
 #include "controls/body_class.h"
 #include "controls/body_glo.h"
 #include "controls/saved_pixels.h"
+#include "controls/slider/drawn_region.h"
 #include "display/drawn_box.h"
 
 namespace tavi {
@@ -38,9 +39,13 @@ public:
     uint8_t OnTouch(TouchEvent& touch) override;
     BodyEvent TouchResult(uint8_t result, const TouchEvent& touch) override;
     uint8_t Update() override;
-    void FreeBackground() override { saved_.Free(); }
-    // Hide: the rectangle, the track with its frame, the fill and the thumb
-    // over its whole travel (controls/slider/slider_reach.cpp).
+    void FreeBackground() override
+    {
+        saved_.Free();
+        ForgetDrawn();
+    }
+    // Hide: the rectangle, and the pixels the face drew past it since the
+    // slider was shown (controls/slider/slider_reach.cpp).
     std::vector<DrawnBox> DrawingReach() const override;
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
@@ -91,15 +96,20 @@ private:
     bool Inside(const TouchEvent& touch) const;
 
     void DrawFace();
-    void DrawColorFace();
-    void DrawPictureFace();
+    void DrawColorFace(bool keepTrack);
+    void DrawPictureFace(bool keepTrack);
     void DrawFillPicture();
 
-    // What the face can draw over every value and finger position.
-    Travel ThumbStartTravel() const;
-    DrawnBox TrackBox() const;
-    DrawnBox FillReach(const Travel& thumbStarts) const;
-    DrawnBox ThumbReach(const Travel& thumbStarts) const;
+    // The face's draws, each keeping what it drew past the rectangle when
+    // asked to (controls/slider/slider_reach.cpp).
+    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep);
+    void DrawTrackFrame(bool keep);
+    void DrawThumbBevel();
+    void DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep);
+    void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item);
+    DrawnBox FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    void KeepDrawn(const DrawnBox& box);
+    void ForgetDrawn();
 
     float step_ = 0.0f;
     uint8_t orientation_ = 0;
@@ -125,6 +135,8 @@ private:
     uint16_t trackWidth_ = 0;
     uint16_t trackHeight_ = 0;
     SavedPixels saved_;
+    DrawnRegion drawnPast_; // since the last full draw; freed with the page
+    bool trackKept_ = false; // the track's part of it
 };
 
 BodyClass SliderClass();

@@ -1,110 +1,113 @@
-// What the slider's face can draw, over every value and every finger
-// position, as a few boxes: the page engine puts the page back in them when
-// it hides the slider, and nowhere else, so a neighbour beside a box keeps
-// its pixels. Besides the rectangle: the track, which runs the rectangle's
-// length and is centred across it (so it passes it only when thicker), its
-// frame, the fill from the track's start to wherever the thumb ends it, and
-// the thumb over its whole travel (with a bevel of more rings than the thumb
-// has pixels). The picture kinds' pictures are taken at the size their boxes
-// have (the track's, the fill's, the record's thumb size).
+// What the page engine puts back when it hides the slider: its rectangle,
+// and past it only the pixels the face drew there since the slider was
+// shown. The face's draws past the rectangle are kept as they are made: a
+// thumb at each place it took, never where it could only have gone; a
+// frame's strokes, never the empty inside of an unfilled track; a picture at
+// its own size. Each is cut at the screen's edges the way the driver cuts it.
+// The track's back, frame and picture are the same at every draw: they are
+// kept at the first draw after a full one.
 
 #include <algorithm>
 
+#include "controls/item_picture_draw.h"
 #include "controls/slider/slider.h"
 #include "display/back_bmp_driver.h"
 #include "display/frame_canvas.h"
+#include "display/frame_strokes.h"
 
 namespace tavi {
 namespace {
 
-DrawnBox Ordered(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+bool Within(const DrawnBox& inner, const DrawnBox& outer)
 {
-    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
-// A raised frame of `lines` rings drawn inside a thumb `size` pixels long
-// runs its rings past the far side when it has more rings than pixels.
-int32_t BevelBeforeStart(uint8_t lines, uint16_t size)
-{
-    return std::max(0, lines - size);
-}
-int32_t BevelAfterEnd(uint8_t lines, uint16_t size)
-{
-    return std::max(0, lines - size + 1);
+    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
 }
 
 } // namespace
 
 std::vector<DrawnBox> CTavi_BodySliderCtrl::DrawingReach() const
 {
-    std::vector<DrawnBox> boxes{{X0, Y0, X1, Y1}};
-    if (kind_ != kSliderColors || trackBackOn_)
-        boxes.push_back(TrackBox());
-    if (kind_ == kSliderColors && frameWidth_)
-        boxes.push_back(RectangleFrameBox(ToCoord(track_.x1), ToCoord(track_.y1), ToCoord(track_.x2),
-                                          ToCoord(track_.y2), frameWidth_));
-    if (kind_ == kSliderLevel)
-        return boxes; // its fill ends within the track
-    const Travel starts = ThumbStartTravel();
-    boxes.push_back(FillReach(starts));
-    if (thumbWidth_ != 0 && thumbHeight_ != 0) // a colour one without a size is not drawn
-        boxes.push_back(ThumbReach(starts));
+    const ClippedRect r = ScreenRect();
+    if (r.empty())
+        return {};
+    std::vector<DrawnBox> boxes = drawnPast_.Boxes();
+    boxes.push_back({r.x1, r.y1, r.x2, r.y2});
     return boxes;
 }
 
-// The thumb's first column (row) over its whole travel: placed for 0 and for
-// the maximum, and under the finger at both ends of the finger's travel.
-CTavi_BodySliderCtrl::Travel CTavi_BodySliderCtrl::ThumbStartTravel() const
+void CTavi_BodySliderCtrl::ForgetDrawn()
 {
-    const int32_t atZero = ThumbStartFor(0), atMaximum = ThumbStartFor(maximum_);
-    Travel starts{std::min(atZero, atMaximum), std::max(atZero, atMaximum)};
-    if (HasTravel()) {
-        const Travel finger = FingerTravel();
-        starts.first = std::min(starts.first, ThumbStartAtFinger(finger.first));
-        starts.last = std::max(starts.last, ThumbStartAtFinger(finger.last));
-    }
-    return starts;
+    drawnPast_.Clear();
+    trackKept_ = false;
 }
 
-// The pictures are drawn from the track's corner as the screen takes it: a
-// centred track that starts before column (row) 0 has them start there, as
-// far past its other side.
-DrawnBox CTavi_BodySliderCtrl::TrackBox() const
+void CTavi_BodySliderCtrl::KeepDrawn(const DrawnBox& box)
 {
-    const DrawnBox box = Ordered(track_.x1, track_.y1, track_.x2, track_.y2);
-    if (kind_ == kSliderColors)
-        return box;
-    const int32_t dx = std::max(0, -track_.x1), dy = std::max(0, -track_.y1);
-    return {box.x1 + dx, box.y1 + dy, box.x2 + dx, box.y2 + dy};
+    const ClippedRect r = ScreenRect();
+    drawnPast_.AddOutside(box, {r.x1, r.y1, r.x2, r.y2});
 }
 
-// The fill across the track, from the track's start to the fill's end
-// wherever the thumb puts it: a colour fill ends at the thumb's start, a
-// picture fill at the thumb's middle.
-DrawnBox CTavi_BodySliderCtrl::FillReach(const Travel& thumbStarts) const
+// FillRect565 puts the corners in order and moves them onto the screen.
+DrawnBox CTavi_BodySliderCtrl::FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
 {
-    const uint16_t size = Horizontal() ? thumbWidth_ : thumbHeight_;
-    auto fillEnd = [&](int32_t start) { return kind_ == kSliderColors ? start : (2 * start + size - 1) >> 1; };
-    const int32_t fillStart = Horizontal() ? track_.x1 : track_.y2;
-    const int32_t first = std::min(fillStart, fillEnd(thumbStarts.first));
-    const int32_t last = std::max(fillStart, fillEnd(thumbStarts.last));
-    const DrawnBox track = TrackBox();
-    return Horizontal() ? DrawnBox{first, track.y1, last, track.y2} : DrawnBox{track.x1, first, track.x2, last};
+    const auto column = [this](int32_t x) { return std::min<int32_t>(ToCoord(x), Driver->Width() - 1); };
+    const auto row = [this](int32_t y) { return std::min<int32_t>(ToCoord(y), Driver->Height() - 1); };
+    return {std::min(column(x1), column(x2)), std::min(row(y1), row(y2)), std::max(column(x1), column(x2)),
+            std::max(row(y1), row(y2))};
 }
 
-// The thumb at every start of its travel, with a raised frame of more rings
-// than it has pixels.
-DrawnBox CTavi_BodySliderCtrl::ThumbReach(const Travel& thumbStarts) const
+void CTavi_BodySliderCtrl::Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep)
 {
-    const uint8_t lines = kind_ == kSliderColors ? bevel_ : 0;
-    const uint16_t along = Horizontal() ? thumbWidth_ : thumbHeight_;
-    const uint16_t across = Horizontal() ? thumbHeight_ : thumbWidth_;
-    const int32_t acrossStart = ThumbAcrossStart();
-    const int32_t a1 = thumbStarts.first - BevelBeforeStart(lines, along);
-    const int32_t a2 = thumbStarts.last + along - 1 + BevelAfterEnd(lines, along);
-    const int32_t c1 = acrossStart - BevelBeforeStart(lines, across);
-    const int32_t c2 = acrossStart + across - 1 + BevelAfterEnd(lines, across);
-    return Horizontal() ? DrawnBox{a1, c1, a2, c2} : DrawnBox{c1, a1, c2, a2};
+    Driver->FillRect565(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), color);
+    if (keep)
+        KeepDrawn(FilledBox(x1, y1, x2, y2));
+}
+
+// The frame's draw mode stays set on the driver after the slider has drawn.
+void CTavi_BodySliderCtrl::DrawTrackFrame(bool keep)
+{
+    CTavi_BackBMPDriver& d = *Driver;
+    const uint16_t x1 = ToCoord(track_.x1), y1 = ToCoord(track_.y1);
+    const uint16_t x2 = ToCoord(track_.x2), y2 = ToCoord(track_.y2);
+    d.SetDrawMode(frameWidth_, frameColor_);
+    d.DrawRectangle(x1, y1, x2, y2, false);
+    if (keep)
+        ForEachFrameStroke(x1, y1, x2, y2, d.LineWidth(), [this](const ThinStroke& s) {
+            KeepDrawn(ThinStrokeBox(s, Driver->Width(), Driver->Height()));
+        });
+}
+
+// A raised frame of more rings than the thumb has pixels runs its rings
+// past the thumb, whose box (drawn just before) holds the others.
+void CTavi_BodySliderCtrl::DrawThumbBevel()
+{
+    const uint16_t x1 = ToCoord(thumb_.x1), y1 = ToCoord(thumb_.y1);
+    const uint16_t x2 = ToCoord(thumb_.x2), y2 = ToCoord(thumb_.y2);
+    Driver->DrawBevelFrame(x1, y1, x2, y2, bevel_, 0, thumbColor_);
+    const DrawnBox thumb = FilledBox(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2);
+    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
+        const DrawnBox box = ThinStrokeBox(s, Driver->Width(), Driver->Height());
+        if (!Within(box, thumb))
+            KeepDrawn(box);
+    });
+}
+
+void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep)
+{
+    DrawItemPicture(*Driver, ToCoord(x), ToCoord(y), item, 1);
+    if (!keep)
+        return;
+    if (const std::optional<DrawnBox> box = ItemPictureBox(*Driver, ToCoord(x), ToCoord(y), item))
+        KeepDrawn(*box);
+}
+
+void CTavi_BodySliderCtrl::DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY,
+                                           uint16_t item)
+{
+    const uint16_t px = ToCoord(x), py = ToCoord(y), w = ToCoord(width), h = ToCoord(height), sy = ToCoord(sourceY);
+    DrawItemCrop(*Driver, px, py, w, h, 0, sy, item, 1);
+    if (const std::optional<DrawnBox> box = ItemCropBox(*Driver, px, py, w, h, 0, sy, item))
+        KeepDrawn(*box);
 }
 
 } // namespace tavi

@@ -2,8 +2,9 @@
 // included: a frame w pixels wide drawn on the rectangle's edges reaches
 // w / 2 pixels beyond them. Every control with such a frame, in each of its
 // looks, hidden, shown and hidden again through the view. A slider puts back
-// the boxes its face can draw into and nothing beside them, with neighbours
-// on every side of its rectangle and of the outline of those boxes.
+// what its face drew past its rectangle and nothing beside it, with
+// neighbours on every side of its rectangle and of the outline of what it
+// drew.
 
 #include <gtest/gtest.h>
 
@@ -204,10 +205,11 @@ constexpr uint16_t kNeighbourColor = 0xFFE0; // a yellow that the slider does no
 struct SliderReachCase {
     std::string name;
     SliderRecord slider;
-    // What the slider can draw past its rectangle, worked out from its record
-    // by hand: the track with its frame, the fill, the thumb over its whole
-    // travel.
+    // What the slider draws past its rectangle, worked out from its record by
+    // hand: at value 0 (the track with its frame, the fill, the thumb), and
+    // what the thumb adds at the maximum. Never the travel between them.
     std::vector<RecordRect> past;
+    std::vector<RecordRect> pastAtMaximum;
 };
 
 std::vector<SliderReachCase> SliderReachCases()
@@ -222,41 +224,46 @@ std::vector<SliderReachCase> SliderReachCases()
     std::vector<SliderReachCase> cases;
     // Track rows 50-59 (columns 50-59 standing): the frame of 8 reaches 4
     // before it and 3 past it on every side, so only beside the track's ends;
-    // the thumb runs 40-179.
-    cases.push_back({"horizontal, frame 8", h, {{36, 46, 182, 62}}});
-    cases.push_back({"vertical, frame 8", v, {{46, 36, 62, 182}}});
+    // the filled track covers its inside. The thumb stays inside the rectangle.
+    cases.push_back({"horizontal, frame 8", h, {{36, 46, 182, 62}}, {}});
+    cases.push_back({"vertical, frame 8", v, {{46, 36, 62, 182}}, {}});
     SliderRecord r = h;
     r.frameWidth = 255; // drawn 8 wide
-    cases.push_back({"horizontal, frame 255", r, {{36, 46, 182, 62}}});
+    cases.push_back({"horizontal, frame 255", r, {{36, 46, 182, 62}}, {}});
     r = h;
     r.trackHeight = 30; // rows 40-69: the frame reaches across too
-    cases.push_back({"horizontal, track as thick as the rectangle", r, {{36, 36, 182, 72}}});
+    cases.push_back({"horizontal, track as thick as the rectangle", r, {{36, 36, 182, 72}}, {}});
     r = v;
     r.trackWidth = 40, r.frameWidth = 3; // columns 35-74, the frame one more on each side
-    cases.push_back({"vertical, track thicker than the rectangle, frame 3", r, {{34, 39, 75, 180}}});
-    // No margins, a 20 x 40 thumb on a 30-row rectangle, no frame: the thumb
-    // runs 30-189 (rows 30-189 standing) and stands 35-74 across.
+    cases.push_back({"vertical, track thicker than the rectangle, frame 3", r, {{34, 39, 75, 180}}, {}});
+    // No margins, a 20 x 40 thumb on a 30-row rectangle, no frame: step 1.4,
+    // the thumb at columns 30-49 for 0 and 170-189 for 100 (rows standing),
+    // 35-74 across; the fill at 0 runs from column 40 back to 30, under it.
     r = h;
     r.frameWidth = 0, r.startMargin = 0, r.endMargin = 0, r.colorThumbWidth = 20, r.colorThumbHeight = 40;
-    cases.push_back({"horizontal, thumb past the ends and across", r, {{30, 35, 189, 74}}});
+    cases.push_back({"horizontal, thumb past the ends and across", r, {{30, 35, 49, 74}}, {{170, 35, 189, 74}}});
     r = v;
     r.frameWidth = 0, r.startMargin = 0, r.endMargin = 0, r.colorThumbWidth = 40, r.colorThumbHeight = 20;
-    cases.push_back({"vertical, thumb past the ends and across", r, {{35, 30, 74, 189}}});
-    // A 6 x 6 thumb running 40-179 with 10 rings of bevel: the rings run 4
-    // before it and 5 past it, in rows 48-62.
+    cases.push_back({"vertical, thumb past the ends and across", r, {{35, 170, 74, 189}}, {{35, 30, 74, 49}}});
+    // A 6 x 6 thumb at columns 40-45 for 0 and 174-179 for 100, rows 52-57,
+    // with 10 rings of bevel: the rings past the sixth run outwards, one
+    // pixel further each, to 4 before it and 4 past it (the last ring's
+    // bottom and right strokes one pixel more).
     r = h;
     r.frameWidth = 0, r.startMargin = 3, r.endMargin = 3, r.colorThumbWidth = 6, r.colorThumbHeight = 6,
     r.bevel = 10;
-    cases.push_back({"horizontal, bevel of more rings than the thumb is wide", r, {{36, 48, 184, 62}}});
-    // No margins, frame or track: the thumb passes both ends by half its
+    cases.push_back({"horizontal, bevel of more rings than the thumb is wide", r,
+                     {{36, 48, 49, 61}, {50, 48, 50, 48}, {36, 62, 36, 62}},
+                     {{170, 48, 183, 61}, {184, 48, 184, 48}, {170, 62, 170, 62}}});
+    // No margins, frame or track: the thumb passes either end by half its
     // width, in a band across the rectangle's middle (the fill, from column
-    // 40 to the thumb's start, stays in it).
+    // 40 back to the thumb's start, lies under it).
     SliderRecord bare{.id = kId, .rect = wide, .fillColor = kFillColor, .thumbColor = kFrameColor};
-    cases.push_back({"horizontal, bare, thumb 10 x 10", bare, {{35, 50, 184, 59}}});
+    cases.push_back({"horizontal, bare, thumb 10 x 10", bare, {{35, 50, 44, 59}}, {{175, 50, 184, 59}}});
     bare.colorThumbHeight = 6;
-    cases.push_back({"horizontal, bare, thumb 10 x 6", bare, {{35, 52, 184, 57}}});
+    cases.push_back({"horizontal, bare, thumb 10 x 6", bare, {{35, 52, 44, 57}}, {{175, 52, 184, 57}}});
     bare.colorThumbWidth = 40;
-    cases.push_back({"horizontal, bare, thumb 40 x 6", bare, {{20, 52, 199, 57}}});
+    cases.push_back({"horizontal, bare, thumb 40 x 6", bare, {{20, 52, 59, 57}}, {{160, 52, 199, 57}}});
     return cases;
 }
 
@@ -284,10 +291,13 @@ bool Inside(const RecordRect& r, int x, int y)
     return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
 }
 
-// The rectangle and the boxes past it.
-std::vector<RecordRect> MayDraw(const SliderReachCase& c)
+// The rectangle and the boxes past it, at value 0 and, after the maximum
+// was written, at both.
+std::vector<RecordRect> Drawn(const SliderReachCase& c, bool atMaximum)
 {
     std::vector<RecordRect> drawn = c.past;
+    if (atMaximum)
+        drawn.insert(drawn.end(), c.pastAtMaximum.begin(), c.pastAtMaximum.end());
     drawn.push_back(c.slider.rect);
     return drawn;
 }
@@ -298,12 +308,11 @@ bool InsideAny(const std::vector<RecordRect>& rects, int x, int y)
 }
 
 // Pixels around the slider that are not what they should be: where the
-// slider can draw, the page's once it is hidden; elsewhere the neighbours
-// their colour and the page's.
-int WrongPixels(const ViewRig& rig, const SliderReachCase& c, const std::vector<RecordRect>& neighbours,
+// slider drew, the page's once it is hidden; elsewhere the neighbours their
+// colour and the page's.
+int WrongPixels(const ViewRig& rig, const std::vector<RecordRect>& drawn, const std::vector<RecordRect>& neighbours,
                 bool hidden)
 {
-    const std::vector<RecordRect> drawn = MayDraw(c);
     std::vector<RecordRect> all = drawn;
     all.insert(all.end(), neighbours.begin(), neighbours.end());
     const RecordRect area = Outline(all);
@@ -319,11 +328,12 @@ int WrongPixels(const ViewRig& rig, const SliderReachCase& c, const std::vector<
     return wrong;
 }
 
-// The neighbours come first on the page, so a slider that drew past what it
-// can draw would have drawn over them. Those touching its rectangle lose to
-// the hide what the slider drew over them and nothing beside it; those
-// touching the outline of all it can draw lose nothing.
-TEST(HideControl, ASliderPutsBackWhatItsFaceCanReachAndSparesEveryNeighbour)
+// The neighbours come first on the page, so a slider that drew past where
+// it was worked out to draw would have drawn over them. Those touching its
+// rectangle lose to the hide what the slider drew over them and nothing
+// beside it (not where the thumb would be at a value it never took); those
+// touching the outline of all it drew lose nothing.
+TEST(HideControl, ASliderPutsBackWhatItsFaceDrewAndSparesEveryNeighbour)
 {
     for (const SliderReachCase& c : SliderReachCases()) {
         SCOPED_TRACE(c.name);
@@ -333,7 +343,7 @@ TEST(HideControl, ASliderPutsBackWhatItsFaceCanReachAndSparesEveryNeighbour)
         };
         // Those at the rectangle deeper than the widest overhang (20).
         const Placement placements[] = {{"touching the rectangle", NeighboursOf(c.slider.rect, 24)},
-                                        {"touching the outline", NeighboursOf(Outline(MayDraw(c)), 12)}};
+                                        {"touching the outline", NeighboursOf(Outline(Drawn(c, true)), 12)}};
         for (const auto& [where, neighbours] : placements) {
             SCOPED_TRACE(where);
             TvrWriter w;
@@ -349,13 +359,16 @@ TEST(HideControl, ASliderPutsBackWhatItsFaceCanReachAndSparesEveryNeighbour)
             rig.view->OnInitialUpdate();
             ASSERT_NE(rig.view->FindBodyOnPage(kId), nullptr);
 
-            // At value 0, then at the maximum (the thumb at the other end).
+            // At value 0; then shown again at 0 and moved to the maximum (the
+            // thumb at the other end), so that it drew at both.
             for (uint8_t value : {0, 100}) {
                 SCOPED_TRACE(int(value));
                 rig.view->SetBodyData(std::vector<uint8_t>{uint8_t(kId >> 8), uint8_t(kId), 0, value}, false);
-                EXPECT_EQ(WrongPixels(rig, c, neighbours, false), 0) << "drawn where it can draw";
+                const std::vector<RecordRect> drawn = Drawn(c, value != 0);
+                EXPECT_EQ(WrongPixels(rig, drawn, neighbours, false), 0) << "drawn where worked out";
                 rig.view->SetBodyState(kId, kBodyHidden);
-                EXPECT_EQ(WrongPixels(rig, c, neighbours, true), 0) << "hidden";
+                EXPECT_EQ(WrongPixels(rig, drawn, neighbours, true), 0) << "hidden";
+                rig.view->SetBodyData(std::vector<uint8_t>{uint8_t(kId >> 8), uint8_t(kId), 0, 0}, false);
                 rig.view->SetBodyState(kId, kBodyShown);
             }
         }

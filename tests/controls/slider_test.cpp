@@ -323,12 +323,12 @@ TEST(SliderDraw, UpdateWithoutSavedPixelsDrawsTheWholeSlider)
     EXPECT_EQ(s.screen.Px(110, 16), kScreenPx);
 }
 
-// 200 x 6 of one colour but the last pixel, so that its corners are not a key.
-TvrItem Strip(uint16_t color)
+// One colour but the last pixel, so that its corners are no key.
+TvrItem Solid(uint16_t width, uint16_t height, uint16_t color)
 {
-    std::vector<uint16_t> pixels(200 * 6, color);
+    std::vector<uint16_t> pixels(size_t(width) * height, color);
     pixels.back() = 0x1234;
-    return Rgb565Item(200, 6, pixels);
+    return Rgb565Item(width, height, pixels);
 }
 
 // Kind 2 at value 0: the fill ends at X0, so one column of the fill picture shows.
@@ -336,8 +336,8 @@ TEST(SliderDraw, LevelKindShowsTheFillUpToItsEnd)
 {
     PictureDoc doc;
     TvrWriter w;
-    w.AddItem(Strip(kTrack)); // 0 track
-    w.AddItem(Strip(kFill));  // 1 fill
+    w.AddItem(Solid(200, 6, kTrack)); // 0 track
+    w.AddItem(Solid(200, 6, kFill));  // 1 fill
     ASSERT_TRUE(doc.Open(w));
     SliderScreen s;
     s.screen.driver.SetDocument(&doc.doc());
@@ -382,36 +382,76 @@ int Disagreeing(const std::vector<DrawnBox>& a, const std::vector<DrawnBox>& b)
     return disagreeing;
 }
 
-// What the face can draw past its rectangle, worked out by hand: only the
-// boxes it draws into, not the strips beside them. The hide tests
-// (hide_frame_test.cpp) show a colour slider among neighbours.
-TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
+// What hiding puts back, worked out by hand: the rectangle, and past it what
+// the face drew since the last full draw (at value 0, then at 100 after an
+// update), not the travel between; a full draw starts afresh, a released
+// page forgets it. The hide tests (hide_frame_test.cpp, slider_hide_test.cpp)
+// show sliders among neighbours.
+TEST(SliderReach, WhatTheFaceDrewPastTheRectangle)
 {
-    TestScreen screen(240, 200);
     struct Case {
         const char* name;
         SliderRecord record;
-        std::vector<DrawnBox> past;
+        std::vector<DrawnBox> pastAtZero, pastAtMaximum;
     };
-    SliderRecord example = Example(); // thumb 10 wide, no margins: it runs 5-214 in rows 15-24
-    SliderRecord pictures{.id = 121, .rect = {40, 40, 179, 69}, .kind = kSliderPictures, .pictureThumbWidth = 20,
-                          .pictureThumbHeight = 40, .trackHeight = 10};
+    // A 10 x 10 thumb, no margins, step 2: at 0 columns 5-14, at 100 205-214,
+    // rows 15-24; the fill at 0 runs from column 10 back to 5, under it.
+    SliderRecord example = Example();
+    // Pictures 140 x 10 (rows 50-59) and a 20 x 40 thumb, step 1.4: at 0
+    // columns 30-49, at 100 170-189, rows 35-74.
+    SliderRecord pictures{.id = 121, .rect = {40, 40, 179, 69}, .kind = kSliderPictures, .trackPicture = 0,
+                          .fillPicture = 1, .thumbPicture = 2, .pictureThumbWidth = 20, .pictureThumbHeight = 40,
+                          .trackHeight = 10};
+    // Track and fill pictures 140 x 40 at rows 35-74; no thumb.
     SliderRecord level = pictures;
-    level.kind = kSliderLevel, level.trackHeight = 40; // rows 35-74; the level has no thumb
+    level.kind = kSliderLevel, level.trackHeight = 40, level.trackPicture = 3, level.fillPicture = 3;
+    // No thumb: at 0 its fill runs from row 180, the thumb's start, up to
+    // the track's end (179); at 100 from row 40.
     SliderRecord bare{.id = 122, .rect = {40, 40, 69, 179}, .orientation = 1, .colorThumbWidth = 0,
-                      .colorThumbHeight = 0, .trackWidth = 10};
+                      .colorThumbHeight = 0, .fillColor = kFill, .trackWidth = 10};
     const Case cases[] = {
-        {"colours, the thumb past both ends", example, {{5, 15, 214, 24}}},
-        {"pictures, a 20 x 40 thumb on 30 rows", pictures, {{30, 35, 189, 74}}},
-        {"level, a track thicker than the rectangle", level, {{40, 35, 179, 74}}},
-        // At 0 its fill runs from row 180, the thumb's start, down to the track's end.
-        {"standing colours without a thumb", bare, {{50, 179, 59, 180}}},
+        {"colours, the thumb past both ends", example, {{5, 15, 14, 24}}, {{205, 15, 214, 24}}},
+        {"pictures, a 20 x 40 thumb on 30 rows", pictures, {{30, 35, 49, 74}}, {{170, 35, 189, 74}}},
+        {"level, a track thicker than the rectangle", level, {{40, 35, 179, 74}}, {{40, 35, 179, 74}}},
+        {"standing colours without a thumb", bare, {{50, 179, 59, 180}}, {}},
     };
+    PictureDoc doc;
+    TvrWriter w;
+    w.AddItem(Solid(140, 10, kTrack)); // 0 track
+    w.AddItem(Solid(140, 10, kFill));  // 1 fill
+    w.AddItem(Solid(20, 40, kThumb));  // 2 thumb
+    w.AddItem(Solid(140, 40, kTrack)); // 3 the level's track and fill
+    ASSERT_TRUE(doc.Open(w));
+    TestScreen screen(240, 200);
+    screen.driver.SetDocument(&doc.doc());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<DrawnBox> reach = BuildSlider(c.record, &screen.driver)->DrawingReach();
-        EXPECT_EQ(Disagreeing(reach, WithRectangle(c.record.rect, c.past)), 0);
+        const RecordRect& r = c.record.rect;
+        auto slider = BuildSlider(c.record, &screen.driver);
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, {})), 0) << "not drawn yet";
+        slider->Draw();
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, c.pastAtZero)), 0) << "drawn at 0";
+        slider->SetValue(100);
+        slider->Update();
+        std::vector<DrawnBox> both = c.pastAtZero;
+        both.insert(both.end(), c.pastAtMaximum.begin(), c.pastAtMaximum.end());
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, both)), 0) << "then at 100";
+        slider->Draw();
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, c.pastAtMaximum)), 0) << "drawn again";
+        slider->FreeBackground();
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, {})), 0) << "its page released";
     }
+}
+
+// A slider whose rectangle lies off the screen draws nothing and puts back nothing.
+TEST(SliderReach, OffTheScreenNothingIsPutBack)
+{
+    TestScreen screen(240, 200);
+    SliderRecord r = Example();
+    r.rect = {300, 10, 400, 29};
+    auto slider = BuildSlider(r, &screen.driver);
+    slider->Draw();
+    EXPECT_TRUE(slider->DrawingReach().empty());
 }
 
 // A track thicker than the rectangle is centred across it. Where that puts
@@ -421,11 +461,6 @@ TEST(SliderReach, WhatTheFaceCanDrawPastTheRectangle)
 // a level at either edge draws is what its reach covers.
 TEST(SliderReach, PicturesOfATrackStartingBeforeTheScreenAreDrawnFromItsEdge)
 {
-    const auto solid = [](uint16_t width, uint16_t height, uint16_t color) {
-        std::vector<uint16_t> pixels(size_t(width) * height, color);
-        pixels.back() = 0x1234; // the corners are no key
-        return Rgb565Item(width, height, pixels);
-    };
     struct Case {
         const char* name;
         SliderRecord record;
@@ -444,8 +479,8 @@ TEST(SliderReach, PicturesOfATrackStartingBeforeTheScreenAreDrawnFromItsEdge)
         const bool lying = c.record.orientation == 0;
         PictureDoc doc;
         TvrWriter w;
-        w.AddItem(lying ? solid(140, 40, kTrack) : solid(40, 100, kTrack)); // 0 track
-        w.AddItem(lying ? solid(140, 40, kFill) : solid(40, 100, kFill));   // 1 fill
+        w.AddItem(lying ? Solid(140, 40, kTrack) : Solid(40, 100, kTrack)); // 0 track
+        w.AddItem(lying ? Solid(140, 40, kFill) : Solid(40, 100, kFill));   // 1 fill
         ASSERT_TRUE(doc.Open(w));
         SliderScreen s;
         s.screen.driver.SetDocument(&doc.doc());

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
+#include "display/frame_canvas.h"
+#include "display/frame_strokes.h"
 #include "tests/display/driver_test_screen.h"
 
 namespace tavi::test {
 namespace {
 
 constexpr Rgb kWhite{248, 252, 248};
+
+bool Inside(const DrawnBox& b, int32_t x, int32_t y)
+{
+    return x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2;
+}
 
 TEST(Clipping, RectanglesAreOrderedThenClampedToTheLastColumnAndRow)
 {
@@ -107,38 +116,85 @@ TEST(Shapes, EvenWidthFrameIsOnePixelNarrowerOnTheRight)
                                  }));
 }
 
-// What a frame covers, as the controls ask it before they hide: the box of
-// the pixels DrawRectangle draws, for thin, odd, even and capped widths, a
-// one-row rectangle and one given upside down.
-TEST(Shapes, RectangleFrameBoxIsWhereTheFrameDraws)
+// Where a thin stroke along a row or a column lands on a 16 x 14 screen, by
+// hand: between its ends, moved onto the screen, but a leftward one from
+// beyond the last column stops at once.
+TEST(Shapes, ThinStrokeBoxIsWhereTheStrokeDraws)
 {
     struct Case {
-        uint16_t x1, y1, x2, y2;
-        uint8_t width;
+        ThinStroke stroke;
         DrawnBox box;
     };
     const Case cases[] = {
-        {4, 3, 10, 8, 1, {4, 3, 10, 8}},
-        {4, 3, 10, 8, 3, {3, 2, 11, 9}},
-        {4, 3, 10, 8, 4, {2, 1, 11, 9}},
-        {5, 5, 10, 8, 12, {1, 1, 13, 11}}, // drawn 8 wide
-        {4, 6, 10, 6, 2, {3, 5, 10, 7}},   // the sides reach a row below
-        {4, 8, 10, 3, 4, {2, 1, 11, 10}},  // from row 8 up to row 3
+        {{3, 2, 9, 2}, {3, 2, 9, 2}},
+        {{9, 2, 3, 2}, {3, 2, 9, 2}},
+        {{4, 9, 4, 1}, {4, 1, 4, 9}},
+        {{-3, 5, 2, 5}, {0, 5, 2, 5}},     // from column 0
+        {{12, 3, 20, 3}, {12, 3, 15, 3}},  // rightward past the edge: up to it
+        {{16, 3, 5, 3}, {5, 3, 15, 3}},    // leftward from just past it: the whole row
+        {{20, 3, 5, 3}, {15, 3, 15, 3}},   // leftward from further out: the last column alone
+        {{18, 20, 18, 25}, {15, 13, 15, 13}},
+        {{7, 25, 7, 10}, {7, 10, 7, 13}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << " width "
-                                        << int(c.width));
-        EXPECT_EQ(RectangleFrameBox(c.x1, c.y1, c.x2, c.y2, c.width), c.box);
+        SCOPED_TRACE(testing::Message() << c.stroke.x1 << "," << c.stroke.y1 << " to " << c.stroke.x2 << ","
+                                        << c.stroke.y2);
+        EXPECT_EQ(ThinStrokeBox(c.stroke, 16, 14), c.box);
         TestScreen s(16, 14);
-        s.driver.SetDrawMode(c.width, 0xFFFF);
-        s.driver.DrawRectangle(c.x1, c.y1, c.x2, c.y2, false);
-        DrawnBox drawn{16, 14, -1, -1};
+        s.driver.SetDrawMode(1, 0xFFFF);
+        s.driver.DrawLine(ToCoord(c.stroke.x1), ToCoord(c.stroke.y1), ToCoord(c.stroke.x2), ToCoord(c.stroke.y2));
         for (int32_t y = 0; y < 14; ++y)
             for (int32_t x = 0; x < 16; ++x)
-                if (s.Px(x, y) == kWhite)
-                    drawn = {std::min(drawn.x1, x), std::min(drawn.y1, y), std::max(drawn.x2, x), std::max(drawn.y2, y)};
-        EXPECT_EQ(drawn, c.box);
+                ASSERT_EQ(s.Px(x, y) == kWhite, Inside(c.box, x, y)) << x << "," << y;
     }
+}
+
+// The boxes of a frame's or a bevel's strokes are the pixels it sets, as the
+// controls ask them before they hide: every line width (thin, odd, even,
+// capped) and ring count, on rectangles in order, upside down, one pixel
+// thick and running past the screen's edges.
+TEST(Shapes, StrokeBoxesAreWhereFramesAndBevelsDraw)
+{
+    const uint16_t columns[] = {0, 2, 6, 14, 15, 17, 0xFFFF};
+    const uint16_t rows[] = {0, 3, 12, 13, 16};
+    TestScreen s(16, 14);
+    // The pixels drawn that no box covers and those covered but not drawn.
+    const auto disagreeing = [&](const std::vector<DrawnBox>& boxes) {
+        int wrong = 0;
+        for (int32_t y = 0; y < 14; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                const bool covered = std::any_of(boxes.begin(), boxes.end(),
+                                                 [&](const DrawnBox& b) { return Inside(b, x, y); });
+                wrong += (s.Px(x, y) != Rgb{0, 0, 0}) != covered;
+            }
+        return wrong;
+    };
+    for (uint16_t x1 : columns)
+        for (uint16_t x2 : columns)
+            for (uint16_t y1 : rows)
+                for (uint16_t y2 : rows) {
+                    SCOPED_TRACE(testing::Message() << x1 << "," << y1 << "," << x2 << "," << y2);
+                    for (uint8_t width = 1; width <= 9; ++width) {
+                        SCOPED_TRACE(testing::Message() << "frame " << int(width));
+                        std::fill(s.main.begin(), s.main.end(), uint8_t{0});
+                        s.driver.SetDrawMode(width, 0xFFFF);
+                        s.driver.DrawRectangle(x1, y1, x2, y2, false);
+                        std::vector<DrawnBox> boxes;
+                        ForEachFrameStroke(x1, y1, x2, y2, s.driver.LineWidth(),
+                                           [&](const ThinStroke& t) { boxes.push_back(ThinStrokeBox(t, 16, 14)); });
+                        EXPECT_EQ(disagreeing(boxes), 0);
+                    }
+                    for (uint8_t lines = 1; lines <= 12; ++lines) {
+                        SCOPED_TRACE(testing::Message() << "bevel " << int(lines));
+                        std::fill(s.main.begin(), s.main.end(), uint8_t{0});
+                        s.driver.DrawBevelFrame(x1, y1, x2, y2, lines, 0, 0x4208);
+                        std::vector<DrawnBox> boxes;
+                        ForEachBevelStroke(x1, y1, x2, y2, lines, [&](const ThinStroke& t, bool) {
+                            boxes.push_back(ThinStrokeBox(t, 16, 14));
+                        });
+                        EXPECT_EQ(disagreeing(boxes), 0);
+                    }
+                }
 }
 
 TEST(Shapes, SelectFrameBandsAndXorIdentity)
