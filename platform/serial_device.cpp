@@ -3,6 +3,7 @@
 #include "platform/event_flag.h"
 #include "platform/serial_baud_rate.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -48,7 +49,7 @@ public:
     bool IsOpen() const override { return fd_ >= 0; }
     bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIFLUSH) == 0; }
     void DiscardOutput() override;
-    size_t Unsent() const override;
+    std::optional<size_t> Unsent() const override;
     SerialWaitResult Wait(int timeoutMs, SerialWatch watch) override;
     void Wake() override;
     SerialIo Read(std::span<uint8_t> dest) override;
@@ -118,12 +119,14 @@ void TermiosSerialDevice::DiscardOutput()
         tcflush(fd_, TCOFLUSH);
 }
 
-size_t TermiosSerialDevice::Unsent() const
+std::optional<size_t> TermiosSerialDevice::Unsent() const
 {
     int queued = 0;
-    if (fd_ < 0 || ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0)
-        return 0;
-    return size_t(queued);
+    if (fd_ < 0)
+        return std::nullopt;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
+        return IsDeviceGoneError(errno) ? std::nullopt : std::optional<size_t>(0);
+    return size_t(std::max(queued, 0));
 }
 
 void TermiosSerialDevice::Close()

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -74,11 +75,13 @@ public:
     virtual bool Purge() = 0;
     // Drops what was written and the line has not sent yet. A serial
     // driver's close waits until its output has gone (up to half a minute,
-    // at a low rate); after this it returns at once.
+    // at a low rate); after this it returns at once. A pseudo-terminal's
+    // other end would lose what it has not read yet.
     virtual void DiscardOutput() {}
-    // How many bytes written the line has not sent yet; 0 when the device
-    // cannot tell (a pseudo-terminal's are all sent once written).
-    virtual size_t Unsent() const { return 0; }
+    // How many bytes written the driver holds and has not sent yet: 0 when
+    // it cannot tell (a pseudo-terminal holds none: its other end has them);
+    // none when the device is gone.
+    virtual std::optional<size_t> Unsent() const { return 0; }
     // Waits at most timeoutMs (-1: no limit) for what watch names or a wake-up.
     virtual SerialWaitResult Wait(int timeoutMs, SerialWatch watch) = 0;
     // Ends a current or the next Wait with Woken. Safe from any thread.

@@ -16,13 +16,14 @@ DownloadStream::~DownloadStream()
     Stop();
 }
 
-bool DownloadStream::Start(CComPort& port, std::vector<uint8_t> image)
+bool DownloadStream::Start(CComPort& port, std::vector<uint8_t> image, bool closingAfter)
 {
     Stop();
     image_ = std::move(image);
     bytesSent_.store(0);
     stop_.store(false);
     port_ = &port;
+    closingAfter_ = closingAfter;
     try {
         thread_ = std::thread([this, &port] { Run(port); });
     } catch (const std::system_error&) {
@@ -65,15 +66,16 @@ void DownloadStream::Run(CComPort& port)
     }
 }
 
-// A UART's driver may still hold the last few kilobytes; the session's end
-// closes the port, which drops what the line has not sent.
+// A UART's driver may still hold the last few kilobytes, which the close
+// after the stream would drop. Without a close the driver sends them at its
+// own pace (a module over USB may hold them back while it writes its flash).
 void DownloadStream::Finish(CComPort& port, uint32_t sent)
 {
-    const size_t unsent = port.WaitSent(stop_);
+    const std::optional<size_t> unsent = closingAfter_ ? port.WaitSent(stop_) : 0;
     if (unsent == 0)
         Notify(DownloadNotice::Finished, sent);
     else
-        Notify(DownloadNotice::WriteFailed, uint32_t(sent - std::min<size_t>(unsent, sent)));
+        Notify(DownloadNotice::WriteFailed, uint32_t(sent - std::min<size_t>(unsent.value_or(0), sent)));
 }
 
 void DownloadStream::Notify(DownloadNotice::Kind kind, uint32_t sent)

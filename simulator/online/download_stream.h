@@ -4,9 +4,10 @@
 // counts the bytes sent in an atomic and queues its notices (progress once
 // per 1024 bytes, the end, a failed write; a 4 MiB file queues 4096 at most)
 // for the user-interface thread,
-// which it wakes and never waits for. The end is told once the line has sent
-// the last byte, as the port may be closed next. Stop() ends and joins it at
-// once, also while the thread waits for the line.
+// which it wakes and never waits for. Before a close (a UART session's end)
+// the end is told once the line has sent the last byte, as the close drops
+// what it has not. Stop() ends and joins it at once, also while the thread
+// waits for the line.
 
 #include <atomic>
 #include <cstdint>
@@ -24,7 +25,7 @@ class CComPort;
 struct DownloadNotice {
     enum Kind : uint8_t {
         Progress,    // another 1024 bytes went out
-        Finished,    // every byte went out, and the line has sent them
+        Finished,    // every byte went out (and the line has sent them, before a close)
         WriteFailed, // a write failed, or the line stopped sending; the stream stopped there
     };
     Kind kind = Progress;
@@ -39,9 +40,10 @@ public:
     DownloadStream(const DownloadStream&) = delete;
     DownloadStream& operator=(const DownloadStream&) = delete;
 
-    // Stops a stream that runs, then streams image through port. False when
-    // the thread could not be started.
-    bool Start(CComPort& port, std::vector<uint8_t> image);
+    // Stops a stream that runs, then streams image through port; closing
+    // after it: the port is closed once it has ended. False when the thread
+    // could not be started.
+    bool Start(CComPort& port, std::vector<uint8_t> image, bool closingAfter);
     // Ends the thread's wait for the line and joins it; drops the notices it
     // left. Safe when nothing runs.
     void Stop();
@@ -59,6 +61,7 @@ private:
 
     std::function<void()> wake_;
     CComPort* port_ = nullptr;   // the running stream's
+    bool closingAfter_ = false;
     std::vector<uint8_t> image_; // read by the thread only while it runs
     std::atomic<uint32_t> bytesSent_{0};
     std::atomic<bool> stop_{false};

@@ -177,20 +177,26 @@ void OnlineConnection::HandshakeTick()
 }
 
 // Shown whenever it comes, also unsolicited: only the erase looks at the
-// phase. An answer to a connect that another mode ended comes too late: the
-// page goes on saying that the connect ended, and only the log shows it.
+// phase. An answer to a connect that another mode ended, or that comes from
+// a module whose line went before it ran, comes too late: the page goes on
+// saying that the connect ended, and only the log shows it.
 void OnlineConnection::OnIdentificationAnswer(const ComEvent& event)
 {
-    if (connectEndedByMode_) {
-        if (hosts_.log.IsLogShown())
-            hosts_.log.LogSentPacket(event.cmd, event.bytes);
+    std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes);
+    if (connectEndedByMode_ || (answer && !view_.PortOpen())) {
+        LogLateAnswer(event);
         return;
     }
-    std::optional<HandshakeAnswer> answer = DecodeHandshakeAnswer(event.bytes);
     if (!answer)
         return;
     identifying_ = false;
     hosts_.panel.PanelOnHandshakeAnswer(*answer);
+}
+
+void OnlineConnection::LogLateAnswer(const ComEvent& event)
+{
+    if (hosts_.log.IsLogShown())
+        hosts_.log.LogSentPacket(event.cmd, event.bytes);
 }
 
 // ---- Erase and the transfers
@@ -288,7 +294,7 @@ void OnlineConnection::SendNextPacket()
 
 void OnlineConnection::StartStream()
 {
-    if (!stream_.Start(port_, std::move(image_)))
+    if (!stream_.Start(port_, std::move(image_), view_.SimulatorMode() == kSimulatorUartDebug))
         FailDownload();
 }
 

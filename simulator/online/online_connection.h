@@ -147,6 +147,7 @@ private:
     bool Connecting() const;
     void EndConnect(ConnectEnd why);
     void OnIdentificationAnswer(const ComEvent& event);
+    void LogLateAnswer(const ComEvent& event);
     void OnEraseDone();
     void OnPacketAcknowledged();
     void SendNextPacket();

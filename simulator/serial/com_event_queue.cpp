@@ -46,6 +46,10 @@ void ComEventQueue::Stop()
 void ComEventQueue::EndAfterLineGone()
 {
     std::lock_guard lock(mutex_);
+    for (const ComEvent& notice : notices_)
+        held_ -= HeldBy(notice);
+    notices_.clear();
+    armedRoom_ = 0;
     runUntil_ = lineGoneAt_.value_or(now_()) + kRunAfterLineGone;
     lineGoneAt_.reset();
     ++generation_;
@@ -73,7 +77,7 @@ void ComEventQueue::Push(ComEvent event)
     ComPortListener* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (TakesLocked(event) && PushLocked(std::move(event)))
+        if (event.generation == generation_ && PushLocked(std::move(event)))
             wake = listener_;
     }
     if (wake)
@@ -86,18 +90,12 @@ void ComEventQueue::PushAll(std::vector<ComEvent>& events)
     {
         std::lock_guard lock(mutex_);
         for (ComEvent& event : events)
-            if (TakesLocked(event) && PushLocked(std::move(event)))
+            if (event.generation == generation_ && PushLocked(std::move(event)))
                 wake = listener_;
     }
     events.clear();
     if (wake)
         wake->OnComEventsQueued();
-}
-
-// Nothing of another opening, and nothing received after the line went.
-bool ComEventQueue::TakesLocked(const ComEvent& event) const
-{
-    return event.generation == generation_ && (IsPortNotice(event.kind) || !lineGoneAt_);
 }
 
 bool ComEventQueue::PushLocked(ComEvent&& event)

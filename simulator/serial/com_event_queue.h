@@ -4,21 +4,21 @@
 // listener is told when the queue stops being empty and must only arrange for
 // the user-interface thread to drain it later.
 //
-// Notices (error boxes, the device gone) go ahead of the received data: a
-// window that is behind still hears of them at once. What the queue holds is
-// counted as the events hold it (the event and the bytes and text it owns).
-// The receiver reads only as much as fits under the bound (RoomOrArmWake);
-// when not even a small read fits, it waits, and the drain that makes the
-// room wakes it. Notices are never refused.
+// Notices (error boxes, the device gone, writes lost) go ahead of the
+// received data: a window that is behind still hears of them at once. What
+// the queue holds is counted as the events hold it (the event and the bytes
+// and text it owns). The receiver reads only as much as fits under the bound
+// (RoomOrArmWake); when not even a small read fits, it waits, and the drain
+// that makes the room wakes it. Notices are never refused for room.
 //
 // An opening of the port is one generation: Restart begins one, Stop ends it,
 // and each drops what was queued; a push of another generation than the
-// current one is refused, so nothing of a closed opening is ever popped.
-// When the line went (the device gone), nothing received after it is taken,
-// and EndAfterLineGone ends the generation but leaves what came before to
-// run, as a module runs what reached it before its MCU went: for
-// kRunAfterLineGone after the line went; what is left then is a flood's
-// backlog, dropped. Every drop counts the frames it drops.
+// current one is refused, so nothing a closed opening pushes late is ever
+// taken. The line going (the device gone) is the exception to the drop:
+// EndAfterLineGone ends the generation and its notices but leaves the
+// received data to run, as a module runs what reached it before its MCU
+// went, for kRunAfterLineGone after the line went; what is left then is a
+// flood's backlog, dropped. Every drop counts the frames it drops.
 
 #include "simulator/serial/com_event.h"
 
@@ -63,8 +63,9 @@ public:
     // threads may still push.
     void Stop();
     // Ends the current opening after its line went: refuses what its threads
-    // may still push, and keeps what is queued for the listener until
-    // kRunAfterLineGone after the line went (now, when it was not told).
+    // may still push and drops its notices (the window has closed the port),
+    // and keeps the received data for the listener until kRunAfterLineGone
+    // after the line went (now, when it was not told).
     void EndAfterLineGone();
 
     // Events of another generation than the current one are refused.
@@ -74,8 +75,7 @@ public:
     void PushAll(std::vector<ComEvent>& events);
     // An error box, the first of its kind in this generation only.
     void PushError(ComErrorKind kind, std::string text, uint32_t generation);
-    // The device went away; told once per generation. The line went now:
-    // nothing received after it is taken.
+    // The device went away; told once per generation. The line went now.
     void PushDeviceGone(uint32_t generation);
     // count writes were lost; while the notice waits, later losses join it.
     void PushWritesLost(uint64_t count, uint32_t generation);
@@ -102,7 +102,6 @@ private:
     bool FirstOfKind(ComErrorKind kind, uint32_t generation);
     bool FirstOfKindLocked(ComErrorKind kind, uint32_t generation);
     void DropAll();
-    bool TakesLocked(const ComEvent& event) const;
     bool RunTimeOverLocked() const;
     // Under the lock: queues the event; true when the queue was empty.
     bool PushLocked(ComEvent&& event);

@@ -115,7 +115,8 @@ void CComPort::CloseDeviceLocked()
 {
     if (device_->IsOpen()) {
         outbox_.WriteSome(*device_, ComOutbox::Clock::now());
-        device_->DiscardOutput();
+        if (device_->Unsent().value_or(0) > 0)
+            device_->DiscardOutput();
     }
     device_->Close();
     outbox_.Clear();
@@ -197,17 +198,23 @@ bool CComPort::WriteRaw(std::span<const uint8_t> bytes, const std::atomic<bool>&
 
 // The driver's count is looked at every few milliseconds: it tells no one
 // when it falls.
-size_t CComPort::WaitSent(const std::atomic<bool>& stop)
+std::optional<size_t> CComPort::WaitSent(const std::atomic<bool>& stop)
 {
     constexpr std::chrono::milliseconds kLook{10};
     std::unique_lock lock(writeMutex_);
-    size_t unsent = device_->IsOpen() ? device_->Unsent() : 0;
-    for (auto moved = ComOutbox::Clock::now(); unsent > 0 && !stop.load() && device_->IsOpen();) {
+    const uint32_t opening = generation_;
+    const auto unsentNow = [&]() -> std::optional<size_t> {
+        if (!device_->IsOpen() || generation_ != opening)
+            return std::nullopt;
+        return device_->Unsent();
+    };
+    std::optional<size_t> unsent = unsentNow();
+    for (auto moved = ComOutbox::Clock::now(); unsent.value_or(0) > 0 && !stop.load();) {
         if (ComOutbox::Clock::now() - moved >= kWriteStall)
             break;
         outboxMoved_.wait_for(lock, kLook);
-        const size_t now = device_->IsOpen() ? device_->Unsent() : unsent;
-        if (now < unsent)
+        const std::optional<size_t> now = unsentNow();
+        if (now && *now < *unsent)
             moved = ComOutbox::Clock::now();
         unsent = now;
     }
@@ -277,12 +284,14 @@ CComPort::Sent CComPort::FailedLocked(int error, int* outcome) const
 // A failed write is shown (a gone device told), and writes lost are noted.
 bool CComPort::Told(const Sent& sent)
 {
-    if (sent.error != 0 && IsDeviceGoneError(sent.error))
+    if (sent.error == 0)
+        return true;
+    if (IsDeviceGoneError(sent.error))
         queue_.PushDeviceGone(sent.generation);
-    else if (sent.error != 0)
+    else
         ShowError(ComErrorKind::Write, "write()", sent.error, sent.devicePath, sent.generation);
     queue_.PushWritesLost(sent.lost, sent.generation);
-    return sent.error == 0;
+    return false;
 }
 
 int CComPort::MsUntilWriteStall()

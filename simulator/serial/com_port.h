@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -110,9 +111,10 @@ public:
     // writes behind them.
     bool WriteRaw(std::span<const uint8_t> bytes, const std::atomic<bool>& stop);
     // For the download thread, after its last write: waits until the line
-    // has sent what it took, it sends nothing more for a second, stop is
-    // set, or the port closes; returns what it has not sent (0: all sent).
-    size_t WaitSent(const std::atomic<bool>& stop);
+    // has sent what the driver holds, it sends nothing more for a second, or
+    // stop is set; returns what it has not sent (0: all sent), none when the
+    // port closed or the device went first (what went is not known).
+    std::optional<size_t> WaitSent(const std::atomic<bool>& stop);
     // Ends the waits of WriteRaw and WaitSent whose stop was set.
     void WakeRawWriters();
     // A short-form packet that carries a secret (the U-disk password): the

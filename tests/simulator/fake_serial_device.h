@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -135,11 +136,14 @@ public:
         ++line_->discards;
         line_->unsent = 0;
     }
-    size_t Unsent() const override
+    // A gone device (readError EIO) cannot tell.
+    std::optional<size_t> Unsent() const override
     {
         std::lock_guard lock(line_->mutex);
         ++line_->unsentLooks;
         line_->changed.notify_all();
+        if (!line_->open || line_->readError == EIO)
+            return std::nullopt;
         return line_->unsent;
     }
     bool IsOpen() const override

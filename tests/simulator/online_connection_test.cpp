@@ -409,34 +409,95 @@ TEST_F(OnlineFake, StoppingAStreamWaitsNotForATricklingLine)
     EXPECT_LT(line->Written().size(), 100u) << "the stream stopped at its first block";
 }
 
-// The end is told once the line has sent what the driver held of the file:
-// over the UART the port closes next, which drops what the line has not
-// sent. A line that stops sending fails the download where it stopped.
-TEST_F(OnlineFake, TheEndIsToldOnceTheLineHasSentTheFile)
+// A module's answer that reached the program before its line went runs
+// after the port closed: too late, it reaches the log alone, and the page
+// goes on saying that the port was lost.
+TEST_F(OnlineFake, AGoneModulesAnswerStaysOffThePage)
+{
+    line->Arrive(EncodeFrame(kCmdIdentify, HandshakeAnswerBytes(kHSeries, 800, 480, 1u << 20)));
+    ASSERT_TRUE(WaitFor([&] { return rig.view->ComPort().QueuedBytes() >= sizeof(ComEvent); }));
+    {
+        std::lock_guard lock(line->mutex);
+        line->readError = EIO; // the module's end goes away
+        line->changed.notify_all();
+    }
+    ASSERT_TRUE(WaitFor([&] { return rig.view->ComPort().QueuedBytes() >= 2 * sizeof(ComEvent); }));
+    rig.view->DrainSerialEvents();
+    EXPECT_FALSE(rig.view->PortOpen());
+    EXPECT_EQ(rig.host.connectEnds, std::vector<ConnectEnd>{ConnectEnd::PortLost});
+    EXPECT_TRUE(rig.host.answers.empty());
+    EXPECT_TRUE(rig.host.errorBoxes.empty());
+}
+
+// Over USB the port stays open after the stream: its end does not wait
+// for the driver, which sends the rest at its own pace (a module may hold it
+// back while it writes its flash).
+TEST_F(OnlineFake, OverUsbTheEndWaitsNotForTheDriver)
 {
     OnlineConnection& online = rig.view->Online();
     ASSERT_TRUE(online.StartDownload(WriteFile(rig.Folder(), FileBytes(100)), 100, true));
     line->SetUnsent(40);
-    const size_t erase = line->Written().size();
-    Answer(kCmdErase); // its acknowledgement starts the stream
-    ASSERT_TRUE(WaitFor([&] {
-        rig.view->DrainSerialEvents();
-        return line->Written().size() == erase + 100;
-    }));
+    Answer(kCmdErase);
+    ASSERT_TRUE(rig.host.PumpUntil(*rig.view, [&] { return !rig.host.progress.empty(); }));
+    EXPECT_EQ(rig.host.progress, (std::vector<uint32_t>{100}));
+    EXPECT_TRUE(rig.view->PortOpen());
+}
+
+// Over the UART the session's end closes the port, which drops what the
+// driver has not sent: the end is told once the line has sent the file. A
+// line that stops sending fails the download where it stopped.
+struct OnlineFakeUart : ::testing::Test {
+    OnlineFakeUart() : line(std::make_shared<FakeLine>()), rig(std::make_unique<FakeSerialDevice>(line), &writer) {}
+    void SetUp() override
+    {
+        rig.Configure("/dev/null", 115200);
+        rig.view->OnModuleUartMode();
+        rig.view->OnOpenClosePort();
+        Connect();
+    }
+    void Connect()
+    {
+        rig.view->OnPanelConnect();
+        ASSERT_TRUE(rig.EndReopenWait());
+        ASSERT_TRUE(rig.view->PortOpen());
+    }
+    // Starts a 100-byte download whose line holds unsent bytes at the end;
+    // true once the line took the file.
+    bool StreamWithUnsent(size_t unsent)
+    {
+        if (!rig.view->Online().StartDownload(WriteFile(rig.Folder(), FileBytes(100)), 100, false))
+            return false;
+        line->SetUnsent(unsent);
+        const size_t erase = line->Written().size();
+        line->Arrive(EncodeFrame(kCmdErase, Bytes{0})); // its acknowledgement starts the stream
+        return WaitFor([&] {
+            rig.view->DrainSerialEvents();
+            return line->Written().size() == erase + 100;
+        });
+    }
+
+    TvrWriter writer = OnePage();
+    std::shared_ptr<FakeLine> line;
+    PortViewRig rig;
+};
+
+TEST_F(OnlineFakeUart, TheEndIsToldOnceTheLineHasSentTheFile)
+{
+    ASSERT_TRUE(StreamWithUnsent(40));
     EXPECT_TRUE(line->WaitNextUnsentLook());
     EXPECT_TRUE(line->WaitNextUnsentLook());
     rig.view->DrainSerialEvents();
     EXPECT_TRUE(rig.host.progress.empty()) << "no end while the line sends";
-    EXPECT_NE(rig.view->DownloadState(), 0);
+    EXPECT_TRUE(rig.view->PortOpen());
     line->SetUnsent(0);
     ASSERT_TRUE(rig.host.PumpUntil(*rig.view, [&] { return !rig.host.progress.empty(); }));
     EXPECT_EQ(rig.host.progress, (std::vector<uint32_t>{100}));
     EXPECT_TRUE(rig.host.failures.empty());
+    EXPECT_FALSE(rig.view->PortOpen()) << "the session's end closes the port, after the file went";
 
-    rig.view->OnPanelConnect();
-    ASSERT_TRUE(online.StartDownload(WriteFile(rig.Folder(), FileBytes(100)), 100, true));
-    line->SetUnsent(30);
-    Answer(kCmdErase);
+    ASSERT_TRUE(rig.EndReopenWait());
+    Connect();
+    ASSERT_TRUE(StreamWithUnsent(30));
     ASSERT_TRUE(rig.host.PumpUntil(*rig.view, [&] { return !rig.host.failures.empty(); }));
     EXPECT_EQ(rig.host.failures, (std::vector<uint32_t>{70})) << "30 bytes the line never sent";
 }

@@ -119,9 +119,10 @@ ComEvent Stray(uint32_t generation)
     return e;
 }
 
-// The line went: what was received before it runs, what comes after it is
-// not taken; ended after the line went, the opening keeps what it queued
-// for three seconds from then, and what is left then is dropped and counted.
+// The line went: what was received before the window closed the port runs,
+// with no notice of the ended opening after the close (no box once the port
+// shows closed); the opening keeps its data for three seconds from when the
+// line went, and what is left then is dropped and counted.
 TEST(ComEventQueue, WhatCameBeforeTheLineWentRunsForThreeSecondsAfterIt)
 {
     ComEventQueue::Clock::time_point now{};
@@ -132,17 +133,16 @@ TEST(ComEventQueue, WhatCameBeforeTheLineWentRunsForThreeSecondsAfterIt)
     queue.Push(Stray(g));
     now += std::chrono::milliseconds(500);
     queue.PushDeviceGone(g);
-    queue.Push(Frame(g, 9)); // read after the line went
-    std::vector<ComEvent> late{Frame(g, 10)};
-    queue.PushAll(late);
+    std::vector<ComEvent> read{Frame(g, 5)}; // read before the window got to the notice
+    queue.PushAll(read);
     queue.PushError(ComErrorKind::Write, "box", g);
+    queue.PushWritesLost(3, g);
 
     now += std::chrono::seconds(1); // the window gets to the notice
     EXPECT_EQ(queue.Pop()->kind, ComEventKind::DeviceGone);
     queue.EndAfterLineGone();
-    queue.Push(Frame(g, 11));
-    EXPECT_EQ(queue.Pop()->kind, ComEventKind::Error);
-    EXPECT_EQ(queue.Pop()->cmd, 1);
+    queue.Push(Frame(g, 11)); // pushed late by a thread of the ended opening
+    EXPECT_EQ(queue.Pop()->cmd, 1) << "no box or note after the close";
     now += std::chrono::milliseconds(1999); // 2.999 s after the line went
     EXPECT_EQ(queue.Pop()->cmd, 2);
     EXPECT_EQ(queue.TakeDroppedFrames(), 0u);
@@ -150,7 +150,7 @@ TEST(ComEventQueue, WhatCameBeforeTheLineWentRunsForThreeSecondsAfterIt)
     EXPECT_FALSE(queue.Pop()) << "three seconds after the line went";
     EXPECT_EQ(queue.Size(), 0u);
     EXPECT_EQ(queue.HeldBytes(), 0u);
-    EXPECT_EQ(queue.TakeDroppedFrames(), 2u) << "frames 3 and 4; the stray bytes are no frame";
+    EXPECT_EQ(queue.TakeDroppedFrames(), 3u) << "frames 3, 4 and 5; the stray bytes are no frame";
     EXPECT_EQ(queue.TakeDroppedFrames(), 0u);
 
     const uint32_t next = queue.Restart(nullptr);

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace tavi {
@@ -117,6 +118,29 @@ TEST_F(PortOnPty, AnswersArriveOnTheMaster)
     const Bytes answer(200, 0x11);
     ASSERT_TRUE(port.WritePacket(0x72, answer));
     EXPECT_EQ(pty.Read(206), EncodeFrame(0x72, answer));
+}
+
+// A pseudo-terminal's driver holds nothing back: what it took is its other
+// end's, and the close leaves it there, however slowly that end reads: the
+// tail of a download, and an answer written just before the close.
+TEST_F(PortOnPty, TheCloseLeavesThePeerWhatTheLineTook)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    Bytes file(8192);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = uint8_t(i * 7 + 3);
+    for (size_t at = 0; at < file.size(); at += 1024)
+        ASSERT_TRUE(port.WriteRaw(std::span(file).subspan(at, 1024), kNoStop)) << at;
+    EXPECT_EQ(port.WaitSent(kNoStop), 0u);
+    port.Close();
+    EXPECT_EQ(pty.Read(file.size(), 500), file);
+
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(port.Open(&owner, pty.slavePath(), kLine));
+        ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
+        port.Close();
+        EXPECT_EQ(pty.Read(7, 500), EncodeFrame(0xE9, Bytes{0x00, 0x01})) << round;
+    }
 }
 
 TEST_F(PortOnPty, ReopeningWithFramesInFlightNeverHangs)

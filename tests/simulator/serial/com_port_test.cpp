@@ -574,7 +574,9 @@ TEST_F(PortOnFake, ARawWriteReturnsOnceTheLineTookItsBytes)
 
 // A serial driver's close waits until its output has gone, half a minute
 // at a low rate: every way the port closes the device first drops what the
-// line has not sent, after the outbox's last write.
+// line has not sent, after the outbox's last write. A driver that holds
+// nothing is left alone: a pseudo-terminal's other end would lose what it
+// has not read yet.
 TEST_F(PortOnFake, EveryCloseDropsWhatTheLineHasNotSentFirst)
 {
     const struct {
@@ -600,6 +602,11 @@ TEST_F(PortOnFake, EveryCloseDropsWhatTheLineHasNotSentFirst)
         EXPECT_EQ(line->Written().size(), written + EncodeFrame(0xE9, Bytes{0x00}).size()) << "the outbox's last write went first";
         port.Close();
     }
+    ASSERT_TRUE(Open());
+    line->SetUnsent(0);
+    const int discards = line->discards;
+    port.Close();
+    EXPECT_EQ(line->discards, discards) << "nothing held, nothing dropped";
 }
 
 // The download thread's waits, for its block and for the line to send it,
@@ -623,7 +630,7 @@ TEST_F(PortOnFake, ADownloadsWaitsEndWhenItIsStopped)
 
     stop = false;
     line->SetUnsent(100);
-    size_t unsent = 0;
+    std::optional<size_t> unsent;
     std::thread end([&] { unsent = port.WaitSent(stop); });
     EXPECT_TRUE(line->WaitNextUnsentLook());
     stopped = std::chrono::steady_clock::now();
@@ -635,7 +642,8 @@ TEST_F(PortOnFake, ADownloadsWaitsEndWhenItIsStopped)
 }
 
 // The end of a download waits while the line sends what the driver holds,
-// and gives up when it sends nothing for a second.
+// gives up when it sends nothing for a second, and cannot tell what went
+// when the port closed or the device went away.
 TEST_F(PortOnFake, TheWaitForTheLineToSendEndsWhenItIsSentOrStops)
 {
     ASSERT_TRUE(Open());
@@ -643,7 +651,7 @@ TEST_F(PortOnFake, TheWaitForTheLineToSendEndsWhenItIsSentOrStops)
     EXPECT_EQ(port.WaitSent(stop), 0u) << "nothing held";
 
     line->SetUnsent(300);
-    size_t unsent = SIZE_MAX;
+    std::optional<size_t> unsent;
     std::thread end([&] { unsent = port.WaitSent(stop); });
     for (size_t left : {200, 100, 0}) {
         EXPECT_TRUE(line->WaitNextUnsentLook());
@@ -656,6 +664,17 @@ TEST_F(PortOnFake, TheWaitForTheLineToSendEndsWhenItIsSentOrStops)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(port.WaitSent(stop), 50u);
     EXPECT_GE(std::chrono::steady_clock::now() - start, kWriteStall);
+
+    std::thread gone([&] { unsent = port.WaitSent(stop); });
+    EXPECT_TRUE(line->WaitNextUnsentLook());
+    {
+        std::lock_guard lock(line->mutex);
+        line->readError = EIO; // a pulled adapter: the driver's count is lost with it
+    }
+    gone.join();
+    EXPECT_FALSE(unsent) << "what went is not known";
+    port.Close();
+    EXPECT_FALSE(port.WaitSent(stop)) << "closed";
 }
 
 TEST(ComEventReaders, ReadBigEndianAtRingPositionsAcrossTheEnd)
