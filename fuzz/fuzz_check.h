@@ -1,11 +1,12 @@
 #pragma once
 // A broken promise ends the fuzz input as a crash, which libFuzzer keeps.
+// Never inlined, so that the crash's stack names the line of the check.
 
 #include <cstdlib>
 
 namespace tavi::fuzz {
 
-inline void Check(bool ok)
+[[gnu::noinline]] inline void Check(bool ok)
 {
     if (!ok)
         std::abort();

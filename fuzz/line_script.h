@@ -18,8 +18,8 @@
 //            6  p odd: the peer stops for longer than the stall (p >> 1 steps more);
 //               p even: the line's next write fails (kLineErrors[p >> 1 & 7])
 //            7  p & 3 = 0 the port closes and opens again, 1 the line's turn,
-//               2 the oldest raw writer stops waiting, 3 the peer reads all (p & 4)
-//               or holds back again
+//               2 the oldest raw writer stops waiting (a port: the download
+//               stops), 3 the peer reads all (p & 4) or holds back again
 
 #include "platform/byte_reader.h"
 

@@ -52,6 +52,11 @@ public:
     // the line back again.
     virtual void ReadAll(bool on) = 0;
     virtual void FailNextWrite(int error) = 0;
+    // How many writes the line failed as a device that went, since the port
+    // last opened it.
+    virtual size_t GoneFailures() const = 0;
+    // Whether a close drops what the peer has not read yet.
+    virtual bool DiscardsAtClose() const = 0;
     // Takes what comes until nothing came for quiet.
     virtual void Settle(milliseconds quiet) = 0;
     virtual Bytes Line() = 0;
@@ -70,6 +75,7 @@ struct HeldLineState {
     bool readsAll = false;
     size_t room = 0;
     int failNext = 0;
+    size_t goneFailures = 0; // since the last opening
     Bytes taken;
     std::optional<std::thread::id> watched;
     std::vector<std::span<const uint8_t>> handed;
@@ -85,6 +91,7 @@ public:
     {
         std::lock_guard lock(s_->mutex);
         s_->open = true;
+        s_->goneFailures = 0;
         return {SerialOpenStatus::Opened};
     }
     void Close() override
@@ -125,8 +132,10 @@ public:
         std::lock_guard lock(s_->mutex);
         if (s_->watched == std::this_thread::get_id())
             s_->handed.push_back(bytes);
-        if (s_->failNext != 0)
+        if (s_->failNext != 0) {
+            s_->goneFailures += IsDeviceGoneError(s_->failNext);
             return {0, std::exchange(s_->failNext, 0)};
+        }
         const size_t took = s_->readsAll ? bytes.size() : std::min(s_->room, bytes.size());
         s_->room -= s_->readsAll ? 0 : took;
         s_->taken.insert(s_->taken.end(), bytes.begin(), bytes.begin() + long(took));
@@ -156,6 +165,12 @@ public:
     {
         Change([&] { s_->failNext = error; });
     }
+    size_t GoneFailures() const override
+    {
+        std::lock_guard lock(s_->mutex);
+        return s_->goneFailures;
+    }
+    bool DiscardsAtClose() const override { return false; }
     void Settle(milliseconds) override {}
     Bytes Line() override
     {
@@ -201,6 +216,8 @@ public:
             Read(SIZE_MAX);
     }
     void FailNextWrite(int) override {}
+    size_t GoneFailures() const override { return 0; }
+    bool DiscardsAtClose() const override { return true; }
     void Settle(milliseconds quiet) override { Take(pty_.Read(SIZE_MAX, int(quiet.count()))); }
     Bytes Line() override { return line_; }
     void WatchHanded(bool) override {}
@@ -220,6 +237,22 @@ public:
     void OnComEventsQueued() override {}
 };
 
+// What one opening of the port told.
+struct Notices {
+    std::optional<uint32_t> generation; // its events', all the same
+    size_t boxes = 0;
+    size_t gone = 0;
+    uint64_t lost = 0; // writes noted as lost
+};
+
+// What became of a raw block.
+struct RawResult {
+    size_t write = 0;
+    bool written = false;
+    bool stopped = false;   // the download stopped waiting: the block may still go
+    bool discarded = false; // a close may have dropped it before the peer read it
+};
+
 class PortPlay {
 public:
     PortPlay(HeldPeer& peer, bool stopAllowed) : peer_(peer), stopAllowed_(stopAllowed), port_(peer.Device()) {}
@@ -230,33 +263,25 @@ public:
     void Run(ByteReader& script);
 
 private:
-    struct Notices {
-        uint32_t generation = 0;
-        size_t boxes = 0;
-        size_t gone = 0;
-    };
-    struct RawResult {
-        size_t write = 0;
-        bool written = false;
-    };
-
     void Step(const LineStep& step);
     void Frame(size_t size, bool secret);
     bool SendFrame(const MarkedFrame& frame, bool secret);
     void Raw(size_t size);
+    void StopDownload();
     void JoinDownload();
     void Pause(milliseconds time);
     void Stop();
     void Open();
+    void Close();
     void Reopen();
     void Finish();
     void Drain();
     void Note(const ComEvent& event);
-    uint32_t OpeningOf(uint32_t generation) const;
-    size_t Told(uint32_t opening) const { return notices_[opening].boxes + notices_[opening].gone; }
-    bool LostWhileOpen(const std::vector<size_t>& taken, uint32_t opening) const;
-    bool CutOrRefused(const std::vector<size_t>& taken, uint32_t opening) const;
-    bool RawResultsHold(const std::vector<size_t>& taken) const;
+    size_t Told() const { return notices_[opening_].boxes + notices_[opening_].gone; }
+    bool StoppedRaw(size_t write) const;
+    size_t LostWhileOpen(const std::vector<size_t>& taken) const;
+    bool WrittenRawsWhole(const std::vector<size_t>& taken, bool thisOpening) const;
+    void AwaitWrittenRaws();
     void CheckLossesTold();
     void CheckLine();
 
@@ -266,17 +291,19 @@ private:
     CComPort port_;
     std::vector<SentWrite> writes_;
     std::vector<Notices> notices_; // per opening
+    std::vector<size_t> refused_;  // per opening
     uint32_t opening_ = 0;
+    std::atomic<uint32_t> openNow_{kOpeningUnknown}; // the opening, while the port is open
     uint32_t next_ = 0;
     size_t written_ = 0;
     milliseconds pausesLeft_ = kMostPauses;
     bool stopped_ = false;
     std::thread download_;
     std::atomic<bool> downloadDone_{true};
+    std::atomic<bool> downloadStop_{false};
     size_t downloadWrite_ = 0;
     bool downloadWritten_ = false;
-    bool downloadInOneOpening_ = false;
-    uint32_t downloadGeneration_ = 0;
+    uint32_t downloadOpening_ = kOpeningUnknown;
     std::vector<RawResult> rawResults_;
 };
 
@@ -316,14 +343,15 @@ void PortPlay::Step(const LineStep& step)
     case LineStepKind::Stop: Stop(); break;
     case LineStepKind::Fail: peer_.FailNextWrite(step.error); break;
     case LineStepKind::Close: Reopen(); break;
+    case LineStepKind::Forget: StopDownload(); break;
     case LineStepKind::ReadAll: peer_.ReadAll(true); break;
     case LineStepKind::Hold: peer_.ReadAll(false); break;
-    case LineStepKind::Turn:   // the receive thread takes its own turns
-    case LineStepKind::Forget: // the port's raw writer never stops waiting early
+    case LineStepKind::Turn: // the receive thread takes its own turns
     case LineStepKind::End: break;
     }
 }
 
+// A refused frame is told at once, and noted as lost unless the device went.
 void PortPlay::Frame(size_t size, bool secret)
 {
     if (written_ + size > kMostWritten)
@@ -333,8 +361,9 @@ void PortPlay::Frame(size_t size, bool secret)
     const bool accepted = SendFrame(frame, secret);
     writes_.push_back({LineBytes(frame), false, !accepted, opening_});
     if (!accepted) {
+        ++refused_[opening_];
         Drain();
-        Check(Told(opening_) > 0);
+        Check(Told() > 0);
     }
 }
 
@@ -355,7 +384,7 @@ bool PortPlay::SendFrame(const MarkedFrame& frame, bool secret)
 }
 
 // The download writes one block at a time: while one waits, the next is not
-// made. Its opening is known when no opening began while it was written.
+// made. Its opening is known when the port stayed open while it was written.
 void PortPlay::Raw(size_t size)
 {
     if (!downloadDone_.load())
@@ -366,14 +395,23 @@ void PortPlay::Raw(size_t size)
     written_ += size;
     downloadWrite_ = writes_.size();
     writes_.push_back({RawOfWrite(next_++, size), true});
+    downloadStop_.store(false);
     downloadDone_.store(false);
     download_ = std::thread([this, block = writes_.back().bytes] {
-        const uint32_t before = port_.Generation();
-        downloadWritten_ = port_.WriteRaw(block);
-        downloadGeneration_ = port_.Generation();
-        downloadInOneOpening_ = downloadGeneration_ == before;
+        const uint32_t before = openNow_.load();
+        downloadWritten_ = port_.WriteRaw(block, downloadStop_);
+        downloadOpening_ = openNow_.load() == before ? before : kOpeningUnknown;
         downloadDone_.store(true);
     });
+}
+
+// The download stops: its write returns soon, its block may still go.
+void PortPlay::StopDownload()
+{
+    if (downloadDone_.load())
+        return;
+    downloadStop_.store(true);
+    port_.WakeRawWriters();
 }
 
 void PortPlay::JoinDownload()
@@ -381,9 +419,8 @@ void PortPlay::JoinDownload()
     if (!download_.joinable())
         return;
     download_.join();
-    rawResults_.push_back({downloadWrite_, downloadWritten_});
-    if (downloadInOneOpening_)
-        writes_[downloadWrite_].opening = OpeningOf(downloadGeneration_);
+    rawResults_.push_back({downloadWrite_, downloadWritten_, downloadStop_.load()});
+    writes_[downloadWrite_].opening = downloadOpening_;
 }
 
 void PortPlay::Pause(milliseconds time)
@@ -406,15 +443,31 @@ void PortPlay::Open()
 {
     Check(port_.Open(&owner_, peer_.Path(), kSettings) && port_.StartMonitoring());
     opening_ = uint32_t(notices_.size());
-    notices_.push_back({port_.Generation()});
+    notices_.emplace_back();
+    refused_.push_back(0);
+    openNow_.store(opening_);
 }
 
-// The close ends a raw write that waits.
+// What the opening told is taken first: the close drops it.
+void PortPlay::Close()
+{
+    Drain();
+    CheckLossesTold();
+    openNow_.store(kOpeningUnknown);
+    port_.Close();
+}
+
+// The close ends a raw write that waits; on a line whose close drops what
+// the peer has not read, a block said to be written may not reach it.
 void PortPlay::Reopen()
 {
-    CheckLossesTold();
-    port_.Close();
+    const uint32_t closing = opening_;
+    Close();
     JoinDownload();
+    for (RawResult& r : rawResults_) {
+        const uint32_t opening = writes_[r.write].opening;
+        r.discarded = r.discarded || (peer_.DiscardsAtClose() && (opening == closing || opening == kOpeningUnknown));
+    }
     Open();
 }
 
@@ -430,9 +483,8 @@ void PortPlay::Finish()
     Check(downloadDone_.load());
     JoinDownload();
     peer_.Settle(kQuiet);
-    Drain();
-    CheckLossesTold();
-    port_.Close();
+    AwaitWrittenRaws();
+    Close();
     peer_.Settle(kQuiet);
     CheckLine();
 }
@@ -443,88 +495,116 @@ void PortPlay::Drain()
     }
 }
 
-// Nothing arrives on the line: the only events are what the writes tell.
+// Nothing arrives on the line: the only events are what the writes tell,
+// all of the opening.
 void PortPlay::Note(const ComEvent& event)
 {
-    const uint32_t opening = OpeningOf(event.generation);
-    Check(opening != kOpeningUnknown);
+    Notices& notices = notices_[opening_];
+    Check(notices.generation.value_or(event.generation) == event.generation);
+    notices.generation = event.generation;
     if (event.kind == ComEventKind::DeviceGone)
-        ++notices_[opening].gone;
+        ++notices.gone;
+    if (event.kind == ComEventKind::WritesLost)
+        notices.lost += event.count;
     if (event.kind == ComEventKind::Error) {
         Check(event.errorKind == ComErrorKind::Write);
-        ++notices_[opening].boxes;
+        ++notices.boxes;
     }
 }
 
-uint32_t PortPlay::OpeningOf(uint32_t generation) const
+// The writes of the opening the line did not take whole, with a later one of
+// their writer taken: they were lost while the port was open. A block whose
+// download stopped may never have been written.
+size_t PortPlay::LostWhileOpen(const std::vector<size_t>& taken) const
 {
-    for (size_t k = 0; k < notices_.size(); ++k)
-        if (notices_[k].generation == generation)
-            return uint32_t(k);
-    return kOpeningUnknown;
-}
-
-// A write of the opening the line did not take whole, with a later one of
-// its writer taken: it was lost while the port was open.
-bool PortPlay::LostWhileOpen(const std::vector<size_t>& taken, uint32_t opening) const
-{
+    size_t lost = 0;
     for (bool raw : {false, true}) {
-        bool cut = false;
+        size_t cut = 0;
         for (size_t i = 0; i < writes_.size(); ++i) {
             const SentWrite& w = writes_[i];
-            if (w.raw != raw || w.refused || w.opening != opening)
+            if (w.raw != raw || w.refused || w.opening != opening_ || StoppedRaw(i))
                 continue;
-            if (cut && taken[i] > 0)
-                return true;
-            cut = cut || taken[i] < w.bytes.size();
+            if (taken[i] > 0) {
+                lost += cut;
+                cut = 0;
+            }
+            cut += taken[i] < w.bytes.size();
         }
     }
-    return false;
+    return lost;
 }
 
-// A write of the opening (or of an opening not known) refused, or not taken whole.
-bool PortPlay::CutOrRefused(const std::vector<size_t>& taken, uint32_t opening) const
+bool PortPlay::StoppedRaw(size_t write) const
 {
-    for (size_t i = 0; i < writes_.size(); ++i) {
-        const SentWrite& w = writes_[i];
-        if ((w.opening == opening || w.opening == kOpeningUnknown) && (w.refused || taken[i] < w.bytes.size()))
-            return true;
-    }
-    return false;
+    return std::any_of(rawResults_.begin(), rawResults_.end(),
+                       [&](const RawResult& r) { return r.write == write && r.stopped; });
 }
 
-bool PortPlay::RawResultsHold(const std::vector<size_t>& taken) const
+// A raw write said it was written exactly when its block came out whole; a
+// stopped one may have gone after it said no, a dropped one never have come
+// out after it said yes. thisOpening: only that those of the opening that
+// said yes came out.
+bool PortPlay::WrittenRawsWhole(const std::vector<size_t>& taken, bool thisOpening) const
 {
     return std::all_of(rawResults_.begin(), rawResults_.end(), [&](const RawResult& r) {
-        return r.written == (taken[r.write] == writes_[r.write].bytes.size());
+        const SentWrite& w = writes_[r.write];
+        const bool whole = taken[r.write] == w.bytes.size();
+        if (thisOpening)
+            return w.opening != opening_ || !r.written || whole;
+        return (r.written || !whole || r.stopped) && (!r.written || whole || r.discarded);
     });
 }
 
-// Before the close drops what is queued: the box of a lost write comes
-// right after the loss.
+// Before the close, which drops what the line has not sent: the peer reads
+// what the raw writes of the opening say was written.
+void PortPlay::AwaitWrittenRaws()
+{
+    const auto deadline = Clock::now() + kLateBytes;
+    while (!WrittenRawsWhole(TakenPerWrite(writes_, peer_.Line()), true) && Clock::now() < deadline)
+        peer_.Settle(kQuiet);
+}
+
+// Every write lost while the port was open is noted (a refused one too), and
+// a box or the device gone tells of it, soon after the loss; a write lost to
+// a device that went is noted as gone instead.
 void PortPlay::CheckLossesTold()
 {
-    if (!LostWhileOpen(TakenPerWrite(writes_, peer_.Line()), opening_))
-        return;
+    const size_t lost = LostWhileOpen(TakenPerWrite(writes_, peer_.Line()));
+    const size_t gone = peer_.GoneFailures();
+    const size_t expected = lost + refused_[opening_];
+    const auto told = [&] {
+        const Notices& n = notices_[opening_];
+        return n.lost + gone >= expected && (lost == 0 || Told() > 0);
+    };
     const auto deadline = Clock::now() + kPatience;
-    while (Told(opening_) == 0 && Clock::now() < deadline) {
+    while (!told() && Clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(1));
         Drain();
     }
-    Check(Told(opening_) > 0);
+    Check(told());
 }
 
+// What no write can explain is never told: a box, or writes noted lost,
+// only where writes were refused or did not come out whole.
 void PortPlay::CheckLine()
 {
     std::vector<size_t> taken = TakenPerWrite(writes_, peer_.Line());
-    if (!RawResultsHold(taken)) { // a pseudo-terminal's last bytes may come late
+    if (!WrittenRawsWhole(taken, false)) { // a pseudo-terminal's last bytes may come late
         peer_.Settle(kLateBytes);
         taken = TakenPerWrite(writes_, peer_.Line());
     }
-    Check(RawResultsHold(taken));
+    Check(WrittenRawsWhole(taken, false));
     for (uint32_t k = 0; k < notices_.size(); ++k) {
-        Check(notices_[k].boxes <= 1);
-        Check(Told(k) == 0 || CutOrRefused(taken, k));
+        size_t unexplained = 0;
+        for (size_t i = 0; i < writes_.size(); ++i) {
+            const SentWrite& w = writes_[i];
+            if ((w.opening == k || w.opening == kOpeningUnknown) && (w.refused || taken[i] < w.bytes.size()))
+                ++unexplained;
+        }
+        const Notices& n = notices_[k];
+        Check(n.boxes <= 1);
+        Check(n.lost <= unexplained);
+        Check(n.boxes + n.gone == 0 || unexplained > 0);
     }
 }
 

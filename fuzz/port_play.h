@@ -2,15 +2,19 @@
 // A port writing over a line that the script holds back (fuzz/line_script.h),
 // with its receive thread writing out what waits: the window's frames and
 // secret frames from the playing thread, the download's raw blocks from a
-// thread of their own, one at a time. The peer is a fake line, which takes
-// what the script lets it and fails a write when told to, or the master side
-// of a pseudo-terminal, which the script reads. What the peer got is held to
-// the writes (fuzz/line_pieces.h), and:
-// - a raw write says it was written exactly when its block came out whole;
-// - a refused write is told at once (a box, or the device gone);
-// - a write lost while the port stays open (one not whole, with a later one
-//   of its writer on the line) is told before the port closes, with one box
-//   an opening at most; a box tells of a write refused or not whole;
+// thread of their own, one at a time (the script's "stops waiting" stops the
+// download). The peer is a fake line, which takes what the script lets it
+// and fails a write when told to, or the master side of a pseudo-terminal,
+// which the script reads. What the peer got is held to the writes
+// (fuzz/line_pieces.h), and:
+// - a raw write says it was written exactly when its block came out whole
+//   (once the download stopped, or where a close dropped what the peer had
+//   not read, only that a block it says was written came out whole);
+// - a refused frame is told at once (a box, or the device gone);
+// - every write lost while the port stays open (one not whole, with a later
+//   one of its writer on the line) is noted as lost, unless the device went,
+//   and told, before the port closes; one box an opening at most; boxes and
+//   notes only where writes were refused or did not come out whole;
 // - a secret frame's data, and the buffer the fake line was handed it in,
 //   hold zeros once it is written.
 // Time is real: a pause is a millisecond a step, all pauses of an input
