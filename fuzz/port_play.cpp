@@ -27,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr size_t kMostSteps = 1024;
+constexpr size_t kMostOpenings = 16; // each close looks at all the line got
 constexpr size_t kMostWritten = kOutboxBound + (size_t(1) << 20); // past the bound, and an input stays fast
 constexpr milliseconds kMostPauses{20};
 constexpr milliseconds kStopBeyondStall{150};
@@ -278,7 +279,6 @@ private:
     void Drain();
     void Note(const ComEvent& event);
     size_t Told() const { return notices_[opening_].boxes + notices_[opening_].gone; }
-    bool StoppedRaw(size_t write) const;
     size_t LostWhileOpen(const std::vector<size_t>& taken) const;
     bool WrittenRawsWhole(const std::vector<size_t>& taken, bool thisOpening) const;
     void AwaitWrittenRaws();
@@ -342,7 +342,10 @@ void PortPlay::Step(const LineStep& step)
     case LineStepKind::Pause: Pause(milliseconds(step.amount)); break;
     case LineStepKind::Stop: Stop(); break;
     case LineStepKind::Fail: peer_.FailNextWrite(step.error); break;
-    case LineStepKind::Close: Reopen(); break;
+    case LineStepKind::Close:
+        if (notices_.size() < kMostOpenings)
+            Reopen();
+        break;
     case LineStepKind::Forget: StopDownload(); break;
     case LineStepKind::ReadAll: peer_.ReadAll(true); break;
     case LineStepKind::Hold: peer_.ReadAll(false); break;
@@ -517,12 +520,15 @@ void PortPlay::Note(const ComEvent& event)
 // download stopped may never have been written.
 size_t PortPlay::LostWhileOpen(const std::vector<size_t>& taken) const
 {
+    std::vector<bool> stopped(writes_.size());
+    for (const RawResult& r : rawResults_)
+        stopped[r.write] = r.stopped;
     size_t lost = 0;
     for (bool raw : {false, true}) {
         size_t cut = 0;
         for (size_t i = 0; i < writes_.size(); ++i) {
             const SentWrite& w = writes_[i];
-            if (w.raw != raw || w.refused || w.opening != opening_ || StoppedRaw(i))
+            if (w.raw != raw || w.refused || w.opening != opening_ || stopped[i])
                 continue;
             if (taken[i] > 0) {
                 lost += cut;
@@ -532,12 +538,6 @@ size_t PortPlay::LostWhileOpen(const std::vector<size_t>& taken) const
         }
     }
     return lost;
-}
-
-bool PortPlay::StoppedRaw(size_t write) const
-{
-    return std::any_of(rawResults_.begin(), rawResults_.end(),
-                       [&](const RawResult& r) { return r.write == write && r.stopped; });
 }
 
 // A raw write said it was written exactly when its block came out whole; a

@@ -19,6 +19,7 @@
 //   hold zeros once it is written.
 // Time is real: a pause is a millisecond a step, all pauses of an input
 // 20 ms at most; a stop, when allowed, lasts the stall and 150 ms, once.
+// The port opens 16 times at most.
 
 #include "platform/byte_reader.h"
 

@@ -486,6 +486,26 @@ Bytes Stalls()
                    Raw(20), Stop(3), FrameOf(3), Read(20), Pause(4), ReadAll()});
 }
 
+// When each write's stall time starts: after a failed write the next has a
+// second of its own, and after a drop the new first write has what is left
+// of its own second (a pause is 50 ms on the outbox's clock).
+Bytes StallTimes()
+{
+    return Script({Hold(), FrameOf(10), FrameOf(11), Pause(10), Fail(0), Turn(), Pause(11), Pause(10),
+                   FrameOf(20), Pause(12), FrameOf(21), Pause(10), Pause(9), Pause(1), ReadAll()});
+}
+
+// Megabytes go through the outbox, a burst at a time kept while the peer
+// holds back and written when it reads all: the last burst must still fit
+// under a bound that the ones before it went through.
+Bytes BoundAfterFlow()
+{
+    Bytes s;
+    for (int i = 0; i < 10; ++i)
+        Append(s, Script({Hold(), Burst(32, 255), ReadAll()}));
+    return s;
+}
+
 // Long frames until the outbox refuses them; the peer then reads.
 Bytes Refusals()
 {
@@ -542,7 +562,8 @@ void HeldLineSeeds(SeedOut& out)
     const std::pair<const char*, Bytes> scripts[] = {
         {"small_reads", line::SmallReads()}, {"stalls", line::Stalls()},     {"refusals", line::Refusals()},
         {"failures", line::Failures()},      {"raw_waits", line::RawWaits()}, {"secrets", line::Secrets()},
-        {"forgets_and_closes", line::ForgetsAndCloses()},
+        {"forgets_and_closes", line::ForgetsAndCloses()}, {"stall_times", line::StallTimes()},
+        {"bound_after_flow", line::BoundAfterFlow()},
     };
     // The outbox alone, a port over a fake line and over a pseudo-terminal;
     // a real stop of the peer only where the script is about stalls.
