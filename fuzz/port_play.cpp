@@ -28,8 +28,14 @@ using std::chrono::milliseconds;
 
 constexpr size_t kMostSteps = 1024;
 constexpr size_t kMostOpenings = 16; // each close looks at all the line got
-constexpr size_t kMostWritten = kOutboxBound + (size_t(1) << 20); // past the bound, and an input stays fast
-constexpr milliseconds kMostPauses{20};
+// What an input writes at most: past the outbox's bound over a fake line; over
+// a pseudo-terminal, which moves a few KiB a wake-up, what goes in a few
+// milliseconds (the bound is the fake line's to reach).
+constexpr size_t kMostWrittenFake = kOutboxBound + (size_t(1) << 20);
+constexpr size_t kMostWrittenPty = size_t(256) << 10;
+using std::chrono::microseconds;
+constexpr microseconds kPauseStep{100};
+constexpr microseconds kMostPauses{5000};
 constexpr milliseconds kStopBeyondStall{150};
 constexpr milliseconds kQuiet{3};            // the peer reads until nothing came for this long
 constexpr milliseconds kLateBytes{1000};     // ... or this long, before it says bytes are missing
@@ -47,6 +53,8 @@ public:
     virtual ~HeldPeer() = default;
     virtual std::unique_ptr<SerialDevice> Device() = 0;
     virtual std::string Path() const = 0;
+    // How many bytes an input writes at most.
+    virtual size_t MostWritten() const = 0;
     // Takes up to count bytes more.
     virtual void Read(size_t count) = 0;
     // Takes all from now on (a pseudo-terminal: all there is now); off: holds
@@ -151,6 +159,7 @@ class FakePeer final : public HeldPeer {
 public:
     std::unique_ptr<SerialDevice> Device() override { return std::make_unique<HeldLineDevice>(s_); }
     std::string Path() const override { return "held-line"; }
+    size_t MostWritten() const override { return kMostWrittenFake; }
     void Read(size_t count) override
     {
         Change([&] { s_->room += count; });
@@ -210,6 +219,7 @@ public:
     bool ok() const { return pty_.ok(); }
     std::unique_ptr<SerialDevice> Device() override { return MakeTermiosSerialDevice(); }
     std::string Path() const override { return pty_.slavePath(); }
+    size_t MostWritten() const override { return kMostWrittenPty; }
     void Read(size_t count) override { Take(pty_.Read(count, 0)); }
     void ReadAll(bool on) override
     {
@@ -270,7 +280,7 @@ private:
     void Raw(size_t size);
     void StopDownload();
     void JoinDownload();
-    void Pause(milliseconds time);
+    void Pause(microseconds time);
     void Stop();
     void Open();
     void Close();
@@ -296,7 +306,7 @@ private:
     std::atomic<uint32_t> openNow_{kOpeningUnknown}; // the opening, while the port is open
     uint32_t next_ = 0;
     size_t written_ = 0;
-    milliseconds pausesLeft_ = kMostPauses;
+    microseconds pausesLeft_ = kMostPauses;
     bool stopped_ = false;
     std::thread download_;
     std::atomic<bool> downloadDone_{true};
@@ -339,7 +349,7 @@ void PortPlay::Step(const LineStep& step)
         break;
     case LineStepKind::Raw: Raw(step.size); break;
     case LineStepKind::Read: peer_.Read(step.size); break;
-    case LineStepKind::Pause: Pause(milliseconds(step.amount)); break;
+    case LineStepKind::Pause: Pause(step.amount * kPauseStep); break;
     case LineStepKind::Stop: Stop(); break;
     case LineStepKind::Fail: peer_.FailNextWrite(step.error); break;
     case LineStepKind::Close:
@@ -357,7 +367,7 @@ void PortPlay::Step(const LineStep& step)
 // A refused frame is told at once, and noted as lost unless the device went.
 void PortPlay::Frame(size_t size, bool secret)
 {
-    if (written_ + size > kMostWritten)
+    if (written_ + size > peer_.MostWritten())
         return;
     written_ += size;
     const MarkedFrame frame = FrameOfWrite(next_++, size);
@@ -393,7 +403,7 @@ void PortPlay::Raw(size_t size)
     if (!downloadDone_.load())
         return;
     JoinDownload();
-    if (written_ + size > kMostWritten)
+    if (written_ + size > peer_.MostWritten())
         return;
     written_ += size;
     downloadWrite_ = writes_.size();
@@ -426,7 +436,7 @@ void PortPlay::JoinDownload()
     writes_[downloadWrite_].opening = downloadOpening_;
 }
 
-void PortPlay::Pause(milliseconds time)
+void PortPlay::Pause(microseconds time)
 {
     time = std::min(time, pausesLeft_);
     pausesLeft_ -= time;

@@ -17,9 +17,11 @@
 //   notes only where writes were refused or did not come out whole;
 // - a secret frame's data, and the buffer the fake line was handed it in,
 //   hold zeros once it is written.
-// Time is real: a pause is a millisecond a step, all pauses of an input
-// 20 ms at most; a stop, when allowed, lasts the stall and 150 ms, once.
-// The port opens 16 times at most.
+// Time is real: a pause is 100 us a step (the receive thread's turn takes
+// a few), all pauses of an input 5 ms at most; a stop, when allowed, lasts
+// the stall and 150 ms, once. The port opens 16 times at most, and an input
+// writes past the outbox's bound over the fake line, 256 KiB over a
+// pseudo-terminal.
 
 #include "platform/byte_reader.h"
 

@@ -23,8 +23,8 @@
 //            1 an outbox alone, 2 a port over a fake line, 3 a port over a
 //            pseudo-terminal; bit 2 the peer may stop for longer than the
 //            stall (a real second, once; a port only), when bits 3-7 hold
-//            the sum of the script's bytes (modulo 32), which few mutations
-//            keep: such slow inputs stay rare
+//            the sum of (k + 1) times script byte k (modulo 32), which few
+//            mutations keep: such slow inputs stay rare
 //   the chain:
 //   byte 1   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
 //            debug chosen from soft), bit 2 fast poll, bits 3 and 5 pseudo-terminal,
@@ -45,7 +45,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <thread>
@@ -297,11 +296,15 @@ void PlayChain(const uint8_t* data, size_t size)
 }
 
 // A stop of the peer takes a real second: allowed only where byte 0 says so
-// and carries the script's sum.
+// and carries the script's key, which a shuffle of its bytes changes too.
 bool StopAllowed(const uint8_t* data, size_t size)
 {
-    const unsigned sum = std::accumulate(data + 1, data + size, 0u);
-    return (data[0] & 4) && (data[0] >> 3) == sum % 32;
+    if (!(data[0] & 4))
+        return false;
+    unsigned key = 0;
+    for (size_t k = 1; k < size; ++k)
+        key += unsigned(k) * data[k];
+    return (data[0] >> 3) == key % 32;
 }
 
 } // namespace

@@ -548,13 +548,13 @@ Bytes ForgetsAndCloses()
 } // namespace line
 
 // Bits 3-7 of the first byte that let the peer stop for a real second:
-// the sum of the script's bytes, modulo 32.
+// the sum of (k + 1) times script byte k, modulo 32.
 uint8_t StopKey(const Bytes& script)
 {
-    unsigned sum = 0;
-    for (uint8_t b : script)
-        sum += b;
-    return uint8_t(sum % 32 << 3);
+    unsigned key = 0;
+    for (size_t k = 0; k < script.size(); ++k)
+        key += unsigned(k + 1) * script[k];
+    return uint8_t(key % 32 << 3);
 }
 
 void HeldLineSeeds(SeedOut& out)
