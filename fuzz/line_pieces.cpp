@@ -39,28 +39,35 @@ private:
     size_t raws_ = 0;
 };
 
-bool Begins(const SentWrite& write, std::span<const uint8_t> piece)
+// Whether the piece, taken in the opening, may be the start of the write.
+bool Begins(const SentWrite& write, std::span<const uint8_t> piece, uint32_t opening)
 {
-    return piece.size() <= write.bytes.size() && std::memcmp(piece.data(), write.bytes.data(), piece.size()) == 0;
+    return !write.refused && (write.opening == opening || write.opening == kOpeningUnknown) &&
+           piece.size() <= write.bytes.size() && std::memcmp(piece.data(), write.bytes.data(), piece.size()) == 0;
 }
 
 } // namespace
 
 // Each piece goes to the first write of its writer, after the one the last
-// piece went to, that it begins: a write it passes over left nothing on the
-// line. Taking the first that fits never costs a later piece its write.
-std::vector<size_t> TakenPerWrite(std::span<const SentWrite> writes, std::span<const uint8_t> line)
+// piece went to, that it may begin: a write it passes over left nothing on
+// the line. Taking the first that fits never costs a later piece its write.
+std::vector<size_t> TakenPerWrite(std::span<const SentWrite> writes, std::span<const uint8_t> line,
+                                  std::span<const size_t> openings)
 {
     std::vector<size_t> taken(writes.size(), 0);
     size_t next[2] = {0, 0}; // per writer: frames, raw blocks
-    Check(line.empty() || IsMark(line[0]));
     MarkFinder marks(line);
+    uint32_t opening = 0;
     for (size_t start = 0; start < line.size();) {
-        const size_t end = marks.NextFrom(start + 1);
+        while (opening + 1 < openings.size() && openings[opening + 1] <= start)
+            ++opening;
+        const size_t openingEnd = opening + 1 < openings.size() ? openings[opening + 1] : line.size();
+        Check(IsMark(line[start]));
+        const size_t end = std::min(marks.NextFrom(start + 1), openingEnd);
         const std::span<const uint8_t> piece = line.subspan(start, end - start);
         const bool raw = piece[0] == kRawMark;
         size_t& i = next[raw];
-        while (i < writes.size() && (writes[i].raw != raw || writes[i].refused || !Begins(writes[i], piece)))
+        while (i < writes.size() && (writes[i].raw != raw || !Begins(writes[i], piece, opening)))
             ++i;
         Check(i < writes.size());
         taken[i++] = piece.size();

@@ -78,16 +78,24 @@ const UnmarkedRun& Run()
     return run;
 }
 
-// Unmarked bytes that carry n in their first two; where the rest starts in
-// the run depends on n too.
+// Digit k of n in base 254, as a byte that is no mark.
+uint8_t Digit(uint32_t n, size_t k)
+{
+    for (; k > 0; --k)
+        n /= 254;
+    return Unmarked(n);
+}
+
+// Unmarked bytes that carry n in their first (up to) kDigits; where the rest
+// starts in the run depends on n too.
+constexpr size_t kDigits = 3;
+
 std::vector<uint8_t> NumberedBytes(uint32_t n, size_t size)
 {
     const std::span<const uint8_t> rest = Run().From(n % 254, size);
     std::vector<uint8_t> bytes(rest.begin(), rest.end());
-    if (size > 0)
-        bytes[0] = Unmarked(n);
-    if (size > 1)
-        bytes[1] = Unmarked(n / 254);
+    for (size_t k = 0; k < std::min(size, kDigits); ++k)
+        bytes[k] = Digit(n, k);
     return bytes;
 }
 
@@ -96,10 +104,8 @@ uint8_t NumberedSum(uint32_t n, size_t size)
 {
     const size_t offset = n % 254;
     unsigned sum = Run().SumOf(offset, size);
-    if (size > 0)
-        sum += Unmarked(n) - Run().At(offset);
-    if (size > 1)
-        sum += Unmarked(n / 254) - Run().At(offset + 1);
+    for (size_t k = 0; k < std::min(size, kDigits); ++k)
+        sum += Digit(n, k) - Run().At(offset + k);
     return uint8_t(sum);
 }
 
@@ -127,10 +133,11 @@ LineStep ReadLineStep(ByteReader& script)
     }
 }
 
-// The command carries n's low digit and the data its next; the last data
+// The command carries n's low digit and the data its next two; the last data
 // byte keeps the sum off the marks.
 MarkedFrame FrameOfWrite(uint32_t n, size_t size)
 {
+    size = std::max(size, kFrameLeastData);
     while (!LengthUnmarked(size))
         --size;
     MarkedFrame frame{Unmarked(n), NumberedBytes(n / 254, size)};
@@ -160,7 +167,7 @@ std::vector<uint8_t> LineBytes(const MarkedFrame& frame)
 
 std::vector<uint8_t> RawOfWrite(uint32_t n, size_t size)
 {
-    std::vector<uint8_t> block = NumberedBytes(n, std::max<size_t>(size, 3) - 1);
+    std::vector<uint8_t> block = NumberedBytes(n, std::max(size, kRawLeast) - 1);
     block.insert(block.begin(), kRawMark);
     return block;
 }

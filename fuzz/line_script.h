@@ -13,6 +13,7 @@
 //            1  a burst of (p + 1) * 8 frames of 124 + 7 b data bytes
 //            2  a secret frame of min(4 p, 123) data bytes
 //            3  a raw block of 3 + (p << 8 | b) bytes
+//            (frames of at least 2 data bytes, raw blocks of at least 4)
 //            4  the peer reads p + 1 bytes, from p = 16 on (p - 15) KiB
 //            5  time passes: p steps
 //            6  p odd: the peer stops for longer than the stall (p >> 1 steps more);
@@ -64,9 +65,12 @@ LineStep ReadLineStep(ByteReader& script);
 inline constexpr uint8_t kFrameMark = 0x55;
 inline constexpr uint8_t kRawMark = 0x5A;
 
-// Write number n as a frame of about size data bytes (one less where its
-// length byte would be a mark), and as a raw block of size bytes (at least 3:
-// the mark and the number).
+// Write number n as a frame of about size data bytes (at least 2; one less
+// where its length byte would be a mark), and as a raw block of size bytes
+// (at least 4): each carries three digits of n in base 254 after its mark,
+// so no two writes of an input begin alike.
+inline constexpr size_t kFrameLeastData = 2;
+inline constexpr size_t kRawLeast = 4;
 struct MarkedFrame {
     uint8_t cmd = 0;
     std::vector<uint8_t> data;

@@ -64,11 +64,14 @@ public:
     // How many writes the line failed as a device that went, since the port
     // last opened it.
     virtual size_t GoneFailures() const = 0;
-    // Whether a close drops what the peer has not read yet.
+    // Whether a close may drop what the peer has not read yet.
     virtual bool DiscardsAtClose() const = 0;
     // Takes what comes until nothing came for quiet.
     virtual void Settle(milliseconds quiet) = 0;
+    // After a close: takes what of the closed opening is still there to take.
+    virtual void TakeLeftOver() = 0;
     virtual Bytes Line() = 0;
+    virtual size_t LineSize() = 0;
     // The buffers the device is handed on this thread while watching.
     virtual void WatchHanded(bool on) = 0;
     virtual std::vector<std::span<const uint8_t>> Handed() = 0;
@@ -182,10 +185,16 @@ public:
     }
     bool DiscardsAtClose() const override { return false; }
     void Settle(milliseconds) override {}
+    void TakeLeftOver() override {}
     Bytes Line() override
     {
         std::lock_guard lock(s_->mutex);
         return s_->taken;
+    }
+    size_t LineSize() override
+    {
+        std::lock_guard lock(s_->mutex);
+        return s_->taken.size();
     }
     void WatchHanded(bool on) override
     {
@@ -230,7 +239,11 @@ public:
     size_t GoneFailures() const override { return 0; }
     bool DiscardsAtClose() const override { return true; }
     void Settle(milliseconds quiet) override { Take(pty_.Read(SIZE_MAX, int(quiet.count()))); }
+    // The close drops what is still on its way to the master; what already
+    // reached it stays to be read, at once.
+    void TakeLeftOver() override { Read(SIZE_MAX); }
     Bytes Line() override { return line_; }
+    size_t LineSize() override { return line_.size(); }
     void WatchHanded(bool) override {}
     std::vector<std::span<const uint8_t>> Handed() override { return {}; }
 
@@ -291,6 +304,7 @@ private:
     size_t Told() const { return notices_[opening_].boxes + notices_[opening_].gone; }
     size_t LostWhileOpen(const std::vector<size_t>& taken) const;
     bool WrittenRawsWhole(const std::vector<size_t>& taken, bool thisOpening) const;
+    std::vector<size_t> Taken();
     void AwaitWrittenRaws();
     void CheckLossesTold();
     void CheckLine();
@@ -300,8 +314,9 @@ private:
     QuietOwner owner_; // outlives the port, which may call it until it closes
     CComPort port_;
     std::vector<SentWrite> writes_;
-    std::vector<Notices> notices_; // per opening
-    std::vector<size_t> refused_;  // per opening
+    std::vector<Notices> notices_;      // per opening
+    std::vector<size_t> refused_;       // per opening
+    std::vector<size_t> openingStarts_; // per opening: where its bytes begin in what the peer got
     uint32_t opening_ = 0;
     std::atomic<uint32_t> openNow_{kOpeningUnknown}; // the opening, while the port is open
     uint32_t next_ = 0;
@@ -454,6 +469,7 @@ void PortPlay::Stop()
 
 void PortPlay::Open()
 {
+    openingStarts_.push_back(peer_.LineSize());
     Check(port_.Open(&owner_, peer_.Path(), kSettings) && port_.StartMonitoring());
     opening_ = uint32_t(notices_.size());
     notices_.emplace_back();
@@ -461,13 +477,15 @@ void PortPlay::Open()
     openNow_.store(opening_);
 }
 
-// What the opening told is taken first: the close drops it.
+// What the opening told is taken first: the close drops it. What the peer
+// gets after the close is the next opening's.
 void PortPlay::Close()
 {
     Drain();
     CheckLossesTold();
     openNow_.store(kOpeningUnknown);
     port_.Close();
+    peer_.TakeLeftOver();
 }
 
 // The close ends a raw write that waits; on a line whose close drops what
@@ -565,12 +583,17 @@ bool PortPlay::WrittenRawsWhole(const std::vector<size_t>& taken, bool thisOpeni
     });
 }
 
+std::vector<size_t> PortPlay::Taken()
+{
+    return TakenPerWrite(writes_, peer_.Line(), openingStarts_);
+}
+
 // Before the close, which drops what the line has not sent: the peer reads
 // what the raw writes of the opening say was written.
 void PortPlay::AwaitWrittenRaws()
 {
     const auto deadline = Clock::now() + kLateBytes;
-    while (!WrittenRawsWhole(TakenPerWrite(writes_, peer_.Line()), true) && Clock::now() < deadline)
+    while (!WrittenRawsWhole(Taken(), true) && Clock::now() < deadline)
         peer_.Settle(kQuiet);
 }
 
@@ -579,7 +602,7 @@ void PortPlay::AwaitWrittenRaws()
 // a device that went is noted as gone instead.
 void PortPlay::CheckLossesTold()
 {
-    const size_t lost = LostWhileOpen(TakenPerWrite(writes_, peer_.Line()));
+    const size_t lost = LostWhileOpen(Taken());
     const size_t gone = peer_.GoneFailures();
     const size_t expected = lost + refused_[opening_];
     const auto told = [&] {
@@ -598,10 +621,10 @@ void PortPlay::CheckLossesTold()
 // only where writes were refused or did not come out whole.
 void PortPlay::CheckLine()
 {
-    std::vector<size_t> taken = TakenPerWrite(writes_, peer_.Line());
+    std::vector<size_t> taken = Taken();
     if (!WrittenRawsWhole(taken, false)) { // a pseudo-terminal's last bytes may come late
         peer_.Settle(kLateBytes);
-        taken = TakenPerWrite(writes_, peer_.Line());
+        taken = Taken();
     }
     Check(WrittenRawsWhole(taken, false));
     for (uint32_t k = 0; k < notices_.size(); ++k) {
