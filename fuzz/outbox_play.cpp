@@ -175,15 +175,15 @@ void OutboxPlay::Step(const LineStep& step)
     }
 }
 
-// As the port writes: to the line first when nothing waits, the rest into the
-// outbox; behind waiting writes only when it fits. A writer that waits for
-// its write is told what became of it.
 // Whether a write of about size bytes stays within what an input writes.
 bool OutboxPlay::Allowed(size_t size) const
 {
     return written_ + size <= kMostWritten;
 }
 
+// As the port writes: to the line first when nothing waits, the rest into the
+// outbox; behind waiting writes only when it fits. A writer that waits for
+// its write is told what became of it.
 void OutboxPlay::Send(const Bytes& bytes, bool secret, bool told)
 {
     written_ += bytes.size();
