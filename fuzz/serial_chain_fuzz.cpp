@@ -1,19 +1,39 @@
-// The serial chain from the MCU's bytes to the view's answers: the bytes go
-// through the receiver (ComReceiver: reads, silences, a failing read), the
-// event queue and the frame scanner into the simulation view in one of the
-// simulator modes; every frame the view writes back must be one whole frame.
-// With a small queue the receiver pauses while the queue is full, and the
-// window's drain must wake it as soon as it has made room for a read.
-// With bits 3 and 5 set the same bytes also go over a real pseudo-terminal into a
-// CComPort with its receive thread, whose events the view handles too, in
-// drains that end with their slice of time after every event when bit 7 is set.
+// The serial chain from the MCU's bytes to the view's answers, and the way
+// back out over a line that holds the writes back.
+//
+// The chain: the bytes go through the receiver (ComReceiver: reads,
+// silences, a failing read), the event queue and the frame scanner into the
+// simulation view in one of the simulator modes; every frame the view writes
+// back must be one whole frame. With a small queue the receiver pauses while
+// the queue is full, and the window's drain must wake it as soon as it has
+// made room for a read. With bits 3 and 5 set the same bytes also go over a
+// real pseudo-terminal into a CComPort with its receive thread, whose events
+// the view handles too, in drains that end with their slice of time after
+// every event when bit 7 is set.
+//
+// The line held back: a script of writes, the peer's reads, pauses, stops,
+// failing writes and closes (fuzz/line_script.h) played into an outbox alone
+// on a made-up clock beside a model of its rule (fuzz/outbox_play.h), or into
+// a port over a fake line or a pseudo-terminal whose peer the script holds
+// back (fuzz/port_play.h): writes come out whole and in order, or are lost
+// only as the stall rule says, and are told.
+//
 // The input:
-//   byte 0   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
+//   byte 0   the line: bits 0-1 0 the chain (it takes every write at once),
+//            1 an outbox alone, 2 a port over a fake line, 3 a port over a
+//            pseudo-terminal; bit 2 the peer may stop for longer than the
+//            stall (a real second, once; a port only), when bits 3-7 hold
+//            the sum of (k + 1) times script byte k (modulo 32), which few
+//            mutations keep: such slow inputs stay rare
+//   the chain:
+//   byte 1   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
 //            debug chosen from soft), bit 2 fast poll, bits 3 and 5 pseudo-terminal,
 //            bit 4 a failing read after the bytes, bit 6 a small queue,
 //            bit 7 drains of no time
-//   byte 1   how the bytes are cut into reads and silences
+//   byte 2   how the bytes are cut into reads and silences
 //   the rest: the bytes from the MCU (frames of up to 2046 data bytes).
+//   the line held back:
+//   the rest: the script.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -31,6 +51,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_rig.h"
+#include "fuzz/outbox_play.h"
+#include "fuzz/port_play.h"
+#include "platform/byte_reader.h"
 #include "resource/module_packet.h"
 #include "simulator/serial/com_port.h"
 #include "simulator/serial/com_receiver.h"
@@ -227,12 +250,11 @@ void OverPseudoTerminal(std::span<const uint8_t> bytes, uint8_t mode, tavi::CTav
     port.Close();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The chain: the flags, the cut, then the bytes from the MCU.
+void PlayChain(const uint8_t* data, size_t size)
 {
     if (size < 2)
-        return 0;
+        return;
     const uint8_t flags = data[0];
     const std::span<const uint8_t> bytes(data + 2, size - 2);
     static const std::vector<uint8_t> resource = Resource();
@@ -271,5 +293,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         OverPseudoTerminal(bytes, view.SimulatorMode(), view, bound,
                            std::chrono::milliseconds((flags & 128) ? 0 : 50));
     view.ComPort().Close();
+}
+
+// A stop of the peer takes a real second: allowed only where byte 0 says so
+// and carries the script's key, which a shuffle of its bytes changes too.
+bool StopAllowed(const uint8_t* data, size_t size)
+{
+    if (!(data[0] & 4))
+        return false;
+    unsigned key = 0;
+    for (size_t k = 1; k < size; ++k)
+        key += unsigned(k) * data[k];
+    return (data[0] >> 3) == key % 32;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    tavi::ByteReader script({data + 1, size - 1});
+    const bool stopAllowed = StopAllowed(data, size);
+    switch (data[0] & 3) {
+    case 1: tavi::fuzz::PlayOnOutbox(script); break;
+    case 2: tavi::fuzz::PlayOnPort(script, tavi::fuzz::HeldLineKind::Fake, stopAllowed); break;
+    case 3: tavi::fuzz::PlayOnPort(script, tavi::fuzz::HeldLineKind::PseudoTerminal, stopAllowed); break;
+    default: PlayChain(data + 1, size - 1); break;
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -363,29 +364,223 @@ Bytes SerialStream()
     return s;
 }
 
-void SerialSeeds(SeedOut& out)
+// A chain seed: byte 0 picks the chain (fuzz/serial_chain_fuzz.cpp), then
+// its flags, its cut and the bytes from the MCU.
+Bytes ChainInput(uint8_t flags, uint8_t cut, const Bytes& bytes)
+{
+    Bytes in{0, flags, cut};
+    Append(in, bytes);
+    return in;
+}
+
+void ChainSeeds(SeedOut& out)
 {
     const Bytes stream = SerialStream();
     for (uint8_t mode = 0; mode < 4; ++mode)
-        for (uint8_t extra : {uint8_t(0), uint8_t(4), uint8_t(0x20 | 8 | 4), uint8_t(16)}) {
-            Bytes in{uint8_t(mode | extra), uint8_t(17 * mode + extra)};
-            Append(in, stream);
-            out.Write("fuzz_serial_chain", "mode" + std::to_string(mode) + "_" + std::to_string(extra), in);
-        }
+        for (uint8_t extra : {uint8_t(0), uint8_t(4), uint8_t(0x20 | 8 | 4), uint8_t(16)})
+            out.Write("fuzz_serial_chain", "mode" + std::to_string(mode) + "_" + std::to_string(extra),
+                      ChainInput(uint8_t(mode | extra), uint8_t(17 * mode + extra), stream));
     // The smallest queue fills: the receiver pauses until the drain wakes it.
     // Page switches are a few bytes a frame, a run of start bytes one event a
     // byte; over the pseudo-terminal the drains also end after every event.
-    Bytes switches{64, 3};
+    Bytes switches;
     for (int i = 0; i < 5000; ++i)
         Append(switches, Frame(0xE8, {uint8_t(i & 1)}));
     Append(switches, stream);
-    out.Write("fuzz_serial_chain", "small_queue_page_switches", switches);
-    Bytes starts{uint8_t(64 | 0x20 | 8), 5};
-    starts.resize(2 + 8000, 0x55);
-    out.Write("fuzz_serial_chain", "small_queue_start_bytes_pty", starts);
-    Bytes slices{uint8_t(128 | 0x20 | 8 | 4), 9};
-    Append(slices, stream);
-    out.Write("fuzz_serial_chain", "no_time_drains_pty", slices);
+    out.Write("fuzz_serial_chain", "small_queue_page_switches", ChainInput(64, 3, switches));
+    out.Write("fuzz_serial_chain", "small_queue_start_bytes_pty", ChainInput(uint8_t(64 | 0x20 | 8), 5, Bytes(8000, 0x55)));
+    out.Write("fuzz_serial_chain", "no_time_drains_pty", ChainInput(uint8_t(128 | 0x20 | 8 | 4), 9, stream));
+}
+
+// ---- fuzz_serial_chain: the line held back (steps in fuzz/line_script.h)
+
+namespace line {
+
+Bytes Op(uint8_t kind, unsigned p)
+{
+    return {uint8_t(kind | p << 3)};
+}
+// A frame of size data bytes: below 124 short, up to 2041 long.
+Bytes FrameOf(size_t size)
+{
+    if (size < 124)
+        return {0, uint8_t(size)};
+    const size_t v = size - 124;
+    return {uint8_t((16 | v >> 8) << 3), uint8_t(v)};
+}
+// 8 * eighths frames of 124 + 7 * b data bytes.
+Bytes Burst(unsigned eighths, uint8_t b)
+{
+    return {uint8_t(1 | (eighths - 1) << 3), b};
+}
+// A secret frame of 4 * p data bytes (at most 123).
+Bytes Secret(unsigned p)
+{
+    return Op(2, p);
+}
+// A raw block of size bytes, 3 to 8194.
+Bytes Raw(size_t size)
+{
+    const size_t v = size - 3;
+    return {uint8_t(3 | (v >> 8) << 3), uint8_t(v)};
+}
+// The peer reads p + 1 bytes; from p = 16 on (p - 15) KiB.
+Bytes Read(unsigned p)
+{
+    return Op(4, p);
+}
+Bytes Pause(unsigned steps)
+{
+    return Op(5, steps);
+}
+Bytes Stop(unsigned extraSteps = 0)
+{
+    return Op(6, extraSteps << 1 | 1);
+}
+// The next write fails with kLineErrors[k]: EPIPE, EIO, ENOSPC, ...
+Bytes Fail(unsigned k)
+{
+    return Op(6, k << 1);
+}
+Bytes Close()
+{
+    return Op(7, 0);
+}
+Bytes Turn()
+{
+    return Op(7, 1);
+}
+Bytes Forget()
+{
+    return Op(7, 2);
+}
+Bytes Hold()
+{
+    return Op(7, 3);
+}
+Bytes ReadAll()
+{
+    return Op(7, 7);
+}
+
+Bytes Script(std::initializer_list<Bytes> steps)
+{
+    Bytes s;
+    for (const Bytes& step : steps)
+        Append(s, step);
+    return s;
+}
+
+// The peer takes the writes in small pieces.
+Bytes SmallReads()
+{
+    return Script({Hold(), FrameOf(20), FrameOf(100), FrameOf(500), Read(2), Turn(), Read(9), FrameOf(7),
+                   Read(15), Pause(2), Read(17), FrameOf(2041), Read(16), Pause(1), ReadAll()});
+}
+
+// The peer stops for longer than the stall, twice; writes kept meanwhile
+// wait a second of their own.
+Bytes Stalls()
+{
+    return Script({Hold(), FrameOf(30), Raw(40), FrameOf(60), Pause(10), FrameOf(10), Stop(), Read(5), Pause(12),
+                   Raw(20), Stop(3), FrameOf(3), Read(20), Pause(4), ReadAll()});
+}
+
+// When each write's stall time starts: after a failed write the next has a
+// second of its own, and after a drop the new first write has what is left
+// of its own second (a pause is 50 ms on the outbox's clock).
+Bytes StallTimes()
+{
+    return Script({Hold(), FrameOf(10), FrameOf(11), Pause(10), Fail(0), Turn(), Pause(11), Pause(10),
+                   FrameOf(20), Pause(12), FrameOf(21), Pause(10), Pause(9), Pause(1), ReadAll()});
+}
+
+// Megabytes go through the outbox, a burst at a time kept while the peer
+// holds back and written when it reads all: the last burst must still fit
+// under a bound that the ones before it went through.
+Bytes BoundAfterFlow()
+{
+    Bytes s;
+    for (int i = 0; i < 10; ++i)
+        Append(s, Script({Hold(), Burst(32, 255), ReadAll()}));
+    return s;
+}
+
+// Long frames until the outbox refuses them; the peer then reads.
+Bytes Refusals()
+{
+    Bytes s = Hold();
+    for (int i = 0; i < 10; ++i)
+        Append(s, Burst(32, 255));
+    Append(s, Script({Raw(100), Read(31), Pause(1), ReadAll(), FrameOf(50)}));
+    return s;
+}
+
+// Writes that fail on the line, at once and while they wait; a write that
+// fails with the device gone.
+Bytes Failures()
+{
+    return Script({FrameOf(10), Hold(), FrameOf(40), Fail(0), Read(3), Turn(), FrameOf(12), Raw(30), Fail(1),
+                   Read(16), Turn(), ReadAll(), Fail(2), FrameOf(5), Fail(4), Raw(9), Close(), FrameOf(8)});
+}
+
+// The download's raw blocks wait for the peer; the close ends one.
+Bytes RawWaits()
+{
+    return Script({Hold(), Raw(300), FrameOf(10), Read(16), Pause(3), Read(18), Raw(2000), Pause(5), Read(12),
+                   Close(), Raw(50), Read(3), Forget(), Pause(2), ReadAll(), Raw(8194)});
+}
+
+// Secret frames taken at once, in pieces and after waiting.
+Bytes Secrets()
+{
+    return Script({Secret(31), Hold(), Secret(31), Read(5), Secret(2), FrameOf(40), Read(16), Turn(), Secret(10),
+                   Pause(25), Stop(), ReadAll(), Secret(5)});
+}
+
+// Writers that stop waiting; closes with writes waiting.
+Bytes ForgetsAndCloses()
+{
+    return Script({Hold(), Raw(10), Raw(20), Forget(), Read(5), Pause(25), Raw(7), Stop(1), Close(), Raw(30),
+                   Secret(4), Turn(), Read(3), Close(), ReadAll()});
+}
+
+} // namespace line
+
+// Bits 3-7 of the first byte that let the peer stop for a real second:
+// the sum of (k + 1) times script byte k, modulo 32.
+uint8_t StopKey(const Bytes& script)
+{
+    unsigned key = 0;
+    for (size_t k = 0; k < script.size(); ++k)
+        key += unsigned(k + 1) * script[k];
+    return uint8_t(key % 32 << 3);
+}
+
+void HeldLineSeeds(SeedOut& out)
+{
+    const std::pair<const char*, Bytes> scripts[] = {
+        {"small_reads", line::SmallReads()}, {"stalls", line::Stalls()},     {"refusals", line::Refusals()},
+        {"failures", line::Failures()},      {"raw_waits", line::RawWaits()}, {"secrets", line::Secrets()},
+        {"forgets_and_closes", line::ForgetsAndCloses()}, {"stall_times", line::StallTimes()},
+        {"bound_after_flow", line::BoundAfterFlow()},
+    };
+    // The outbox alone, a port over a fake line and over a pseudo-terminal;
+    // a real stop of the peer only where the script is about stalls.
+    const std::pair<const char*, uint8_t> lines[] = {{"outbox", 1}, {"fake_line", 2}, {"pty", 3}};
+    for (const auto& [lineName, kind] : lines)
+        for (const auto& [name, script] : scripts) {
+            const bool stops = std::string(name) == "stalls" && kind != 1;
+            Bytes in{uint8_t(kind | (stops ? 4 | StopKey(script) : 0))};
+            Append(in, script);
+            out.Write("fuzz_serial_chain", std::string("held_") + lineName + "_" + name, in);
+        }
+}
+
+void SerialSeeds(SeedOut& out)
+{
+    ChainSeeds(out);
+    HeldLineSeeds(out);
 }
 
 // ---- fuzz_online
