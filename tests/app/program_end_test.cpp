@@ -251,6 +251,14 @@ protected:
         EXPECT_TRUE(ListeningPorts(server_->pid()).empty());
     }
 
+    // A small resource file, and a temporary folder of its own, for one run.
+    void PrepareSmallRun()
+    {
+        small_ = WriteResourceFile(scratch_.path / "small.tvr", 64);
+        temporary_ = scratch_.path / "tmp";
+        ASSERT_TRUE(fs::create_directory(temporary_));
+    }
+
     // The one window the program shows, once it shows it.
     static std::optional<XWindowId> OneShownWindow(XClient& screen)
     {
@@ -262,6 +270,7 @@ protected:
 
     ScratchFolder scratch_;
     std::unique_ptr<XServer> server_;
+    fs::path small_, temporary_;
 };
 
 // Every window that the program showed it also closed itself, which it does
@@ -312,12 +321,10 @@ TEST_F(ProgramEnd, ATerminationSignalEndsItThroughItsDestructors)
 // destructor has run; under the sanitizers a leak would change the status.
 TEST_F(ProgramEnd, ClosingItsWindowEndsItWithStatusZero)
 {
-    const fs::path small = WriteResourceFile(scratch_.path / "small.tvr", 64);
-    const fs::path temporary = scratch_.path / "tmp";
-    ASSERT_TRUE(fs::create_directory(temporary));
+    PrepareSmallRun();
     XClient screen(server_->display());
     ASSERT_TRUE(screen.Connected());
-    ProgramRun program(scratch_.path, temporary, small, server_->display());
+    ProgramRun program(scratch_.path, temporary_, small_, server_->display());
     ASSERT_GT(program.pid(), 0);
 
     const std::optional<XWindowId> window = OneShownWindow(screen);
@@ -335,12 +342,10 @@ TEST_F(ProgramEnd, ClosingItsWindowEndsItWithStatusZero)
 // that the signal ended.
 TEST_F(ProgramEnd, AShellScriptAroundItStopsAtCtrlC)
 {
-    const fs::path small = WriteResourceFile(scratch_.path / "small.tvr", 64);
-    const fs::path temporary = scratch_.path / "tmp";
-    ASSERT_TRUE(fs::create_directory(temporary));
+    PrepareSmallRun();
     XClient screen(server_->display());
     ASSERT_TRUE(screen.Connected());
-    ProgramRun script(scratch_.path, temporary, small, server_->display(), Launch::InShellScript);
+    ProgramRun script(scratch_.path, temporary_, small_, server_->display(), Launch::InShellScript);
     ASSERT_GT(script.pid(), 0);
 
     std::vector<pid_t> program;

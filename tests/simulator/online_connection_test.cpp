@@ -446,8 +446,7 @@ TEST_F(OnlineFake, OverUsbTheEndWaitsNotForTheDriver)
 // Over the UART the session's end closes the port, which drops what the
 // driver has not sent: the end is told once the line has sent the file. A
 // line that stops sending fails the download where it stopped.
-struct OnlineFakeUart : ::testing::Test {
-    OnlineFakeUart() : line(std::make_shared<FakeLine>()), rig(std::make_unique<FakeSerialDevice>(line), &writer) {}
+struct OnlineFakeUart : OnlineFake {
     void SetUp() override
     {
         rig.Configure("/dev/null", 115200);
@@ -475,10 +474,6 @@ struct OnlineFakeUart : ::testing::Test {
             return line->Written().size() == erase + 100;
         });
     }
-
-    TvrWriter writer = OnePage();
-    std::shared_ptr<FakeLine> line;
-    PortViewRig rig;
 };
 
 TEST_F(OnlineFakeUart, TheEndIsToldOnceTheLineHasSentTheFile)
