@@ -25,7 +25,7 @@ bool DownloadStream::Start(CComPort& port, std::vector<uint8_t> image, bool clos
     port_ = &port;
     closingAfter_ = closingAfter;
     try {
-        thread_ = std::thread([this, &port] { Run(port); });
+        thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
         image_.clear();
         return false;
@@ -45,14 +45,15 @@ void DownloadStream::Stop()
     notices_.clear();
 }
 
-void DownloadStream::Run(CComPort& port)
+void DownloadStream::Run()
 {
+    CComPort& port = *port_;
     std::span<const uint8_t> image(image_);
     uint32_t sent = 0;
     while (!stop_.load()) {
         size_t n = std::min<size_t>(kDownloadBlock, image.size() - sent);
         if (n == 0) {
-            Finish(port, sent);
+            Finish(sent);
             return;
         }
         if (!port.WriteRaw(image.subspan(sent, n), stop_)) {
@@ -69,9 +70,9 @@ void DownloadStream::Run(CComPort& port)
 // A UART's driver may still hold the last few kilobytes, which the close
 // after the stream would drop. Without a close the driver sends them at its
 // own pace (a module over USB may hold them back while it writes its flash).
-void DownloadStream::Finish(CComPort& port, uint32_t sent)
+void DownloadStream::Finish(uint32_t sent)
 {
-    const std::optional<size_t> unsent = closingAfter_ ? port.WaitSent(stop_) : 0;
+    const std::optional<size_t> unsent = closingAfter_ ? port_->WaitSent(stop_) : 0;
     if (unsent == 0)
         Notify(DownloadNotice::Finished, sent);
     else

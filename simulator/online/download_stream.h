@@ -55,8 +55,8 @@ public:
     std::optional<DownloadNotice> TakeNotice();
 
 private:
-    void Run(CComPort& port);
-    void Finish(CComPort& port, uint32_t sent);
+    void Run();
+    void Finish(uint32_t sent);
     void Notify(DownloadNotice::Kind kind, uint32_t sent);
 
     std::function<void()> wake_;

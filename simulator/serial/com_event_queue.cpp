@@ -72,30 +72,36 @@ bool ComEventQueue::RunTimeOverLocked() const
     return runUntil_ && now_() >= *runUntil_;
 }
 
-void ComEventQueue::Push(ComEvent event)
+// queue runs under the lock and answers whether the queue was empty before
+// it; the listener is then told without the lock.
+template <typename Queue>
+void ComEventQueue::QueueThenTell(Queue queue)
 {
     ComPortListener* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (event.generation == generation_ && PushLocked(std::move(event)))
+        if (queue())
             wake = listener_;
     }
     if (wake)
         wake->OnComEventsQueued();
 }
 
+void ComEventQueue::Push(ComEvent event)
+{
+    QueueThenTell([&] { return event.generation == generation_ && PushLocked(std::move(event)); });
+}
+
 void ComEventQueue::PushAll(std::vector<ComEvent>& events)
 {
-    ComPortListener* wake = nullptr;
-    {
-        std::lock_guard lock(mutex_);
+    QueueThenTell([&] {
+        bool wasEmpty = false;
         for (ComEvent& event : events)
             if (event.generation == generation_ && PushLocked(std::move(event)))
-                wake = listener_;
-    }
+                wasEmpty = true;
+        return wasEmpty;
+    });
     events.clear();
-    if (wake)
-        wake->OnComEventsQueued();
 }
 
 bool ComEventQueue::PushLocked(ComEvent&& event)
@@ -135,45 +141,35 @@ void ComEventQueue::PushError(ComErrorKind kind, std::string text, uint32_t gene
 
 void ComEventQueue::PushDeviceGone(uint32_t generation)
 {
-    ComPortListener* wake = nullptr;
-    {
-        std::lock_guard lock(mutex_);
+    QueueThenTell([&] {
         if (!FirstOfKindLocked(ComErrorKind::DeviceGone, generation))
-            return;
+            return false;
         lineGoneAt_ = now_();
         ComEvent event;
         event.kind = ComEventKind::DeviceGone;
         event.generation = generation;
         event.errorKind = ComErrorKind::DeviceGone;
-        if (PushLocked(std::move(event)))
-            wake = listener_;
-    }
-    if (wake)
-        wake->OnComEventsQueued();
+        return PushLocked(std::move(event));
+    });
 }
 
 void ComEventQueue::PushWritesLost(uint64_t count, uint32_t generation)
 {
-    ComPortListener* wake = nullptr;
-    {
-        std::lock_guard lock(mutex_);
+    QueueThenTell([&] {
         if (count == 0 || generation != generation_)
-            return;
+            return false;
         auto waiting = std::find_if(notices_.begin(), notices_.end(),
                                     [](const ComEvent& e) { return e.kind == ComEventKind::WritesLost; });
         if (waiting != notices_.end()) {
             waiting->count += count;
-            return;
+            return false;
         }
         ComEvent event;
         event.kind = ComEventKind::WritesLost;
         event.generation = generation;
         event.count = count;
-        if (PushLocked(std::move(event)))
-            wake = listener_;
-    }
-    if (wake)
-        wake->OnComEventsQueued();
+        return PushLocked(std::move(event));
+    });
 }
 
 std::optional<ComEvent> ComEventQueue::Pop()

@@ -105,6 +105,8 @@ private:
     bool RunTimeOverLocked() const;
     // Under the lock: queues the event; true when the queue was empty.
     bool PushLocked(ComEvent&& event);
+    template <typename Queue>
+    void QueueThenTell(Queue queue);
 
     std::function<void()> wakeReceiver_;
     const size_t bound_;

@@ -273,12 +273,12 @@ CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret,
     return {0, !outbox_.Empty()};
 }
 
-// One write lost, unless the device went: its close tells of that.
-CComPort::Sent CComPort::FailedLocked(int error, int* outcome) const
+// lost writes lost, unless the device went: its close tells of that.
+CComPort::Sent CComPort::FailedLocked(int error, int* outcome, uint64_t lost) const
 {
     if (outcome)
         *outcome = error;
-    return {error, false, false, devicePath_, generation_, IsDeviceGoneError(error) ? 0u : 1u};
+    return {error, false, false, devicePath_, generation_, IsDeviceGoneError(error) ? 0 : lost};
 }
 
 // A failed write is shown (a gone device told), and writes lost are noted.
@@ -316,10 +316,8 @@ bool CComPort::WritePending()
         int error = outbox_.WriteSome(*device_, now);
         if (error == 0 && outbox_.DropStalled(now))
             error = ETIMEDOUT;
-        if (error != 0) {
-            sent = FailedLocked(error, nullptr);
-            sent.lost = IsDeviceGoneError(error) ? 0 : outbox_.Lost() - lost;
-        }
+        if (error != 0)
+            sent = FailedLocked(error, nullptr, outbox_.Lost() - lost);
         moved = outbox_.Progress() != progress;
     }
     if (moved)

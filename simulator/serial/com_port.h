@@ -161,7 +161,7 @@ private:
     Sent Send(std::span<const uint8_t> bytes, bool secret);
     bool Conclude(const Sent& sent);
     Sent SendLocked(std::span<const uint8_t> bytes, bool secret, int* outcome = nullptr);
-    Sent FailedLocked(int error, int* outcome) const;
+    Sent FailedLocked(int error, int* outcome, uint64_t lost = 1) const;
     bool Told(const Sent& sent);
     int MsUntilWriteStall() override;
     bool WritePending() override;
