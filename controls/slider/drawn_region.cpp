@@ -36,8 +36,8 @@ void DrawnRegion::AddRun(std::vector<Run>& runs, Run run)
         run.first = std::min(run.first, last->first);
         run.last = std::max(run.last, last->last);
     }
-    if (last == first + 1)
-        *first = run; // it grows one run
+    if (last - first == 1) // never first + 1: first may be the row's end
+        *first = run;      // it grows one run
     else
         runs.insert(runs.erase(first, last), run);
 }
