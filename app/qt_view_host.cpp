@@ -15,13 +15,6 @@
 #include "app/serial_config_dlg.h"
 
 namespace tavi {
-namespace {
-
-// The most the window's input may take before the waiting frames run, should
-// it keep coming.
-constexpr int kInputTurnMs = 20;
-
-} // namespace
 
 QtViewHost::QtViewHost(CMainFrame& frame) : frame_(frame) {}
 
@@ -120,21 +113,11 @@ void QtViewHost::WakeForSerialEvents()
     QMetaObject::invokeMethod(this, [this] { OnSerialWake(); }, Qt::QueuedConnection);
 }
 
-// While a frame runs (a page's transition blocks this thread for up to
-// seconds), the window's input waits, and Qt's loop would run the next
-// frames' wake before it: the window takes what came first, its close above
-// all. Once it is closing nothing more runs; the end drops what waits. A
-// wake that comes while the window takes its input (under a box opened from
-// it) drains at once, as it did before.
+// A wake that was queued before the main window's close (the close came
+// while a frame ran, a page's transition blocking this thread) runs no more
+// frames: the end drops what waits.
 void QtViewHost::OnSerialWake()
 {
-    if (frame_.Closing())
-        return;
-    if (!takingInput_) {
-        takingInput_ = true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kInputTurnMs);
-        takingInput_ = false;
-    }
     if (frame_.Closing() || !onSerialEvents)
         return;
     onSerialEvents();

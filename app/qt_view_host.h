@@ -66,7 +66,6 @@ private:
     void OnSerialWake();
 
     CMainFrame& frame_;
-    bool takingInput_ = false; // the window takes its input before the next frames
     std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
 };
 
