@@ -28,8 +28,8 @@ namespace tavi {
 class TerminationSignals {
 public:
     TerminationSignals();
-    // Stops the watcher, drops what arrived unread and restores the thread's
-    // signal mask.
+    // Stops the watcher, drops what arrived unread (Stop tells of it) and
+    // restores the thread's signal mask.
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
