@@ -1,6 +1,7 @@
 #include "app/app_main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -365,6 +366,12 @@ bool CMainFrame::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    closing_ = event->isAccepted();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

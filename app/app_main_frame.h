@@ -62,6 +62,9 @@ public:
     void ShowResourceSummary(const ResourceSummary& summary);
     const std::optional<ResourceSummary>& LastSummary() const { return lastSummary_; }
 
+    // True once the window has been closed: the program is ending.
+    bool Closing() const { return closing_; }
+
     void SetRecentFiles(const QStringList& paths);
     void SetDocumentName(const QString& name);
     void ShowMessage(const QString& text);
@@ -89,6 +92,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -125,6 +129,7 @@ private:
     QStringList recentPaths_;
     std::optional<ResourceSummary> lastSummary_;
     bool updatePromptShown_ = false;
+    bool closing_ = false;
 };
 
 } // namespace tavi

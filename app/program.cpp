@@ -30,13 +30,6 @@ AppParts RealParts(Edition edition)
     return parts;
 }
 
-// How the program ended: with an exit status, or asked to by a termination
-// signal that it is to end by once its objects are gone.
-struct ProgramEnd {
-    int status = 0;
-    int signal = 0; // 0 when none came
-};
-
 // Ends every event loop, a modal dialog's too, on the first termination
 // signal, so that the program ends as when its window is closed (a second one
 // ends the process at once, in the signals' watcher).
@@ -50,8 +43,8 @@ public:
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { OnSignal(); });
     }
 
-    // The signal that came, 0 while none has.
-    int Signal() const { return signal_; }
+    // Whether one came.
+    bool Came() const { return came_; }
 
 private:
     void OnSignal()
@@ -59,18 +52,18 @@ private:
         const int signal = source_.Take();
         if (signal == 0)
             return;
-        signal_ = signal;
+        came_ = true;
         QCoreApplication::exit();
     }
 
     TerminationSignals& source_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    int signal_ = 0;
+    bool came_ = false;
 };
 
-ProgramEnd RunApplication(Edition edition, int argc, char** argv)
+// The exit status; when a termination signal came, the caller ends by it.
+int RunApplication(TerminationSignals& termination, Edition edition, int argc, char** argv)
 {
-    TerminationSignals termination; // before QApplication starts a thread
     QApplication application(argc, argv);
     EndOnSignal endOnSignal(termination); // not const: the signal's arrival changes it
     const AppLocale locale = MakeAppLocale(edition, QLocale::system().uiLanguages());
@@ -81,25 +74,22 @@ ProgramEnd RunApplication(Edition edition, int argc, char** argv)
 
     CTavi_SimulateApp app(locale, RealParts(edition));
     const bool started = app.InitInstance(application.arguments().mid(1));
-    if (endOnSignal.Signal() != 0) {
-        return {.signal = endOnSignal.Signal()}; // it came while a dialog of the start was open
+    if (endOnSignal.Came()) {
+        return 0; // it came while a dialog of the start was open
     }
     if (!started) {
-        return {.status = 1};
+        return 1;
     }
-    const int status = application.exec();
-    return {status, endOnSignal.Signal()};
+    return application.exec();
 }
 
 } // namespace
 
 int RunProgram(Edition edition, int argc, char** argv)
 {
-    const ProgramEnd end = RunApplication(edition, argc, argv);
-    if (end.signal != 0) {
-        EndBySignal(end.signal); // every object of the application is gone by now
-    }
-    return end.status;
+    // The signals are taken before QApplication starts a thread.
+    return RunEndingBySignal(
+        [&](TerminationSignals& termination) { return RunApplication(termination, edition, argc, argv); });
 }
 
 } // namespace tavi

@@ -110,13 +110,17 @@ void QtViewHost::LogNote(const std::string& text)
 // Called on the receive thread: the drain runs on this object's thread.
 void QtViewHost::WakeForSerialEvents()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (onSerialEvents)
-                onSerialEvents();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { OnSerialWake(); }, Qt::QueuedConnection);
+}
+
+// A wake that was queued before the main window's close (the close came
+// while a frame ran, a page's transition blocking this thread) runs no more
+// frames: the end drops what waits.
+void QtViewHost::OnSerialWake()
+{
+    if (frame_.Closing() || !onSerialEvents)
+        return;
+    onSerialEvents();
 }
 
 } // namespace tavi

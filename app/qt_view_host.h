@@ -63,6 +63,8 @@ public:
     std::function<void()> onSerialEvents;
 
 private:
+    void OnSerialWake();
+
     CMainFrame& frame_;
     std::map<uint32_t, std::unique_ptr<QTimer>> timers_;
 };

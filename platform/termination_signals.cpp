@@ -65,14 +65,25 @@ TerminationSignals::TerminationSignals()
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!watcher_.joinable())
+    if (signalFd_ < 0)
         return;
-    stop_.Raise();
-    watcher_.join();
-    while (ReadSignal(signalFd_) != 0) {
-    }
+    Stop();
     CloseFd(signalFd_);
     ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
+}
+
+int TerminationSignals::Stop()
+{
+    if (watcher_.joinable()) {
+        stop_.Raise();
+        watcher_.join();
+    }
+    if (signalFd_ >= 0) {
+        for (int signal = ReadSignal(signalFd_); signal != 0; signal = ReadSignal(signalFd_))
+            if (firstSignal_.load() == 0)
+                firstSignal_.store(signal);
+    }
+    return firstSignal_.load();
 }
 
 bool TerminationSignals::Start()
@@ -109,6 +120,20 @@ void TerminationSignals::Watch()
 int TerminationSignals::Take()
 {
     return first_.Lower() ? firstSignal_.load() : 0;
+}
+
+int RunEndingBySignal(const std::function<int(TerminationSignals&)>& body)
+{
+    int status = 0;
+    int signal = 0;
+    {
+        TerminationSignals signals;
+        status = body(signals);
+        signal = signals.Stop();
+    }
+    if (signal != 0)
+        EndBySignal(signal);
+    return status;
 }
 
 // raise() sends the signal to the calling thread, which alone needs it

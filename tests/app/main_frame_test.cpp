@@ -25,6 +25,7 @@
 #include "app/comm_log_dlg.h"
 #include "app/dialog_host_bar.h"
 #include "app/log_bar_grip.h"
+#include "app/qt_view_host.h"
 #include "app/command_ids.h"
 #include "tests/app/app_test_support.h"
 
@@ -524,6 +525,30 @@ TEST(MainFrameSummary, TheLatestSummaryIsKept)
     ASSERT_TRUE(frame.LastSummary());
     EXPECT_EQ(frame.LastSummary()->fileSize, 20480u);
     EXPECT_EQ(frame.LastSummary()->ramNeed, 7u);
+}
+
+// A close that comes while a frame from the serial line runs is handled before
+// the wake of the next drain, which the drain queued: that wake runs no more
+// frames, nor does any later one.
+TEST(MainFrameClose, DrainsNoSerialEventsOnceClosing)
+{
+    EnsureQtApp();
+    CMainFrame frame({Edition::English, UiLanguage::English});
+    QtViewHost host(frame);
+    int drains = 0;
+    host.onSerialEvents = [&] { ++drains; };
+    frame.show();
+    host.WakeForSerialEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(drains, 1);
+    EXPECT_FALSE(frame.Closing());
+
+    host.WakeForSerialEvents();
+    ASSERT_TRUE(frame.close());
+    EXPECT_TRUE(frame.Closing());
+    host.WakeForSerialEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drains, 1);
 }
 
 } // namespace

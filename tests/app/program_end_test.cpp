@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -16,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +26,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "resource/module_packet.h"
 #include "tests/app/x_client.h"
 #include "tests/app/x_server.h"
 #include "tests/support/proc_view.h"
+#include "tests/support/pty_pair.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/view_rig.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/wait_status.h"
 #include "writers/tvr_writer.h"
@@ -114,9 +121,10 @@ std::string FileText(const fs::path& path)
 enum class Launch { Alone, InShellScript };
 
 // The English program on a file, with its own temporary folder, settings and
-// runtime folder, its output in a file, and the termination signals at their
-// defaults and unblocked, as a shell starts it in the foreground. It shows its
-// windows on the given X display.
+// runtime folder, its output in a file, and the signals that the tests send
+// at their defaults and unblocked, as a shell starts it in the foreground
+// (whatever the shell that runs the tests ignores). It shows its windows on
+// the given X display.
 class ProgramRun {
 public:
     ProgramRun(const fs::path& home, const fs::path& temporary, const fs::path& file, const std::string& display,
@@ -144,7 +152,7 @@ public:
         sigemptyset(&none);
         sigset_t defaults;
         sigemptyset(&defaults);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
             sigaddset(&defaults, signal);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -239,6 +247,99 @@ fs::path WriteResourceFile(const fs::path& path, size_t itemBytes)
     EXPECT_TRUE(writer.WriteTo(path.string()));
     return path;
 }
+
+// Pages 1 and 2 come in with a long transition: row blinds of 80 strips, a
+// step every 20 ms, 1.6 s in all; page 0 without one.
+fs::path WriteTransitionPages(const fs::path& path)
+{
+    constexpr uint32_t kLongRowBlinds = 0xA55A0000u | 3u << 8 | 80u;
+    TvrWriter writer;
+    writer.header.width = 320;
+    writer.header.height = 240;
+    writer.AddPage(FilledPage(0xF800, 0, 0, 319, 239));
+    for (uint16_t color : {0x07E0, 0x001F}) {
+        TvrPage page = FilledPage(color, 0, 0, 319, 239);
+        page.transition = kLongRowBlinds;
+        writer.AddPage(page);
+    }
+    EXPECT_TRUE(writer.WriteTo(path.string()));
+    return path;
+}
+
+std::vector<uint8_t> SwitchTo(uint16_t page)
+{
+    const uint8_t data[] = {uint8_t(page >> 8), uint8_t(page)};
+    return EncodeFrame(0xE8, data);
+}
+
+// The MCU's end of the line: the pages whose switch the program has reported
+// to it so far (command 0xEB: id 0, type 0xFF, the page big-endian).
+class PageReports {
+public:
+    explicit PageReports(int fd) : fd_(fd) {}
+
+    const std::vector<uint16_t>& Read()
+    {
+        uint8_t buffer[4096];
+        pollfd readable{fd_, POLLIN, 0};
+        while (poll(&readable, 1, 0) == 1) {
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes_.insert(bytes_.end(), buffer, buffer + got);
+        }
+        size_t at = 0;
+        while ((at = FindStart(at)) < bytes_.size()) {
+            const FrameLayout frame = ReadFrameLayout(bytes_, at, FrameRules::Line);
+            if (frame.status == FrameStatus::Incomplete)
+                break;
+            if (frame.status != FrameStatus::Complete) {
+                at += frame.resyncOffset;
+                continue;
+            }
+            const uint8_t* data = bytes_.data() + at + frame.dataOffset();
+            if (bytes_[at + frame.cmdOffset] == 0xEB && frame.dataLength() == 7 && data[2] == 0xFF)
+                pages_.push_back(uint16_t(data[3] << 8 | data[4]));
+            at += frame.size;
+        }
+        bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(std::min(at, bytes_.size())));
+        return pages_;
+    }
+
+    // How many switches to the given page were reported.
+    size_t Count(uint16_t page)
+    {
+        const std::vector<uint16_t>& pages = Read();
+        return size_t(std::count(pages.begin(), pages.end(), page));
+    }
+
+private:
+    size_t FindStart(size_t from) const
+    {
+        while (from < bytes_.size() && bytes_[from] != kFrameStart)
+            ++from;
+        return from;
+    }
+
+    int fd_;
+    std::vector<uint8_t> bytes_;
+    std::vector<uint16_t> pages_;
+};
+
+// One item of the Config menu, reached by the keyboard: Alt+V opens the menu
+// on its first item, Down moves to the next one (past separators).
+bool ChooseConfigItem(XClient& screen, XWindowId window, int downs)
+{
+    if (!screen.Press(window, 'v', kXKeyAltLeft))
+        return false;
+    for (int i = 0; i < downs; ++i)
+        if (!screen.Press(window, kXKeyDown))
+            return false;
+    return screen.Press(window, kXKeyReturn);
+}
+
+constexpr int kSerialConfigItem = 3;
+constexpr int kOpenClosePortItem = 4;
 
 // Each test has an X server of its own, which must not listen on the network.
 class ProgramEnd : public testing::Test {
@@ -335,6 +436,61 @@ TEST_F(ProgramEnd, ClosingItsWindowEndsItWithStatusZero)
     EXPECT_EQ(DescribeStatus(*status), "exited with 0") << program.Output();
     ASSERT_TRUE(WaitFor([&] { return screen.AllShownGone(); }));
     EXPECT_TRUE(screen.GoneUnwithdrawn().empty());
+}
+
+// A flood of page switches with long transitions from the MCU, and the window
+// closed while one runs and the others wait: the one that runs ends (it is
+// never cut off half drawn), no other starts, and the program exits with 0.
+// The MCU hears a report at the end of each transition. The serial port is
+// opened through the menu and the serial dialog, as a user does.
+TEST_F(ProgramEnd, ClosingItsWindowWhileTransitionsWaitStartsNoMore)
+{
+    PrepareSmallRun();
+    const fs::path pages = WriteTransitionPages(scratch_.path / "pages.tvr");
+    PtyPair line;
+    ASSERT_TRUE(line.ok());
+    XClient screen(server_->display());
+    ASSERT_TRUE(screen.Connected());
+    ProgramRun program(scratch_.path, temporary_, pages, server_->display());
+    ASSERT_GT(program.pid(), 0);
+    const std::optional<XWindowId> window = OneShownWindow(screen);
+    ASSERT_TRUE(window) << program.Output();
+
+    ASSERT_TRUE(ChooseConfigItem(screen, *window, kSerialConfigItem));
+    std::vector<XWindowId> shown;
+    ASSERT_TRUE(WaitFor([&] { return (shown = screen.ShownWindows()).size() == 2; })) << "no serial dialog";
+    const XWindowId dialog = shown[0] == *window ? shown[1] : shown[0];
+    ASSERT_TRUE(screen.Press(dialog, 'a', kXKeyControlLeft));
+    ASSERT_TRUE(screen.Type(dialog, line.slavePath()));
+    ASSERT_TRUE(screen.Press(dialog, kXKeyReturn));
+    ASSERT_TRUE(WaitFor([&] { return screen.ShownWindows().size() == 1; })) << "the serial dialog stayed";
+    ASSERT_TRUE(ChooseConfigItem(screen, *window, kOpenClosePortItem));
+    // The port is open once a switch is reported (what came before the opening is dropped).
+    PageReports reports(line.masterFd());
+    ASSERT_TRUE(WaitFor([&] {
+        (void)line.Write(SwitchTo(0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return reports.Count(0) > 0;
+    })) << "the port did not open\n" << program.Output();
+
+    // Pages 1 and 2 in turn, each with its transition.
+    std::vector<uint8_t> flood;
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<uint8_t> frame = SwitchTo(uint16_t(1 + i % 2));
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(line.Write(flood));
+    const auto transitionsEnded = [&] { return reports.Count(1) + reports.Count(2); };
+    ASSERT_TRUE(WaitFor([&] { return transitionsEnded() == 1; })) << "no transition ran";
+    // The second one runs now, for 1.6 s; the close comes in the middle of it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const size_t endedBeforeTheClose = transitionsEnded();
+    ASSERT_TRUE(screen.AskToClose(*window));
+
+    const std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status) << "still running after its window was closed\n" << program.Output();
+    EXPECT_EQ(DescribeStatus(*status), "exited with 0") << program.Output();
+    EXPECT_LE(transitionsEnded() - endedBeforeTheClose, 1u) << "a transition started after the close";
 }
 
 // A terminal's Ctrl+C goes to the whole foreground job; the shell goes on

@@ -1,7 +1,10 @@
 #include "tests/app/x_client.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace tavi::test {
 namespace {
@@ -37,7 +40,7 @@ std::vector<XWindowId> XClient::ShownWindows()
     ReadEvents();
     std::vector<XWindowId> shown;
     for (const auto& [id, window] : windows_)
-        if (window.shown && !window.gone)
+        if (window.shown && !window.gone && !window.popup)
             shown.push_back(id);
     return shown;
 }
@@ -46,7 +49,7 @@ bool XClient::AllShownGone()
 {
     ReadEvents();
     for (const auto& entry : windows_)
-        if (!entry.second.gone)
+        if (!entry.second.gone && !entry.second.popup)
             return false;
     return true;
 }
@@ -56,20 +59,60 @@ std::vector<XWindowId> XClient::GoneUnwithdrawn()
     ReadEvents();
     std::vector<XWindowId> found;
     for (const auto& [id, window] : windows_)
-        if (window.gone && !window.withdrawn)
+        if (window.gone && !window.withdrawn && !window.popup)
             found.push_back(id);
     return found;
 }
 
-bool XClient::Press(XWindowId window, unsigned long keySymbol)
+bool XClient::HasXTest()
 {
     int unused = 0;
+    return display_ && XTestQueryExtension(display_, &unused, &unused, &unused, &unused);
+}
+
+void XClient::Key(unsigned char key, bool down)
+{
+    XTestFakeKeyEvent(display_, key, down ? True : False, CurrentTime);
+}
+
+bool XClient::Press(XWindowId window, unsigned long keySymbol, unsigned long modifierSymbol)
+{
     const KeyCode key = XKeysymToKeycode(display_, keySymbol);
-    if (key == 0 || !XTestQueryExtension(display_, &unused, &unused, &unused, &unused))
+    const KeyCode modifier = modifierSymbol ? XKeysymToKeycode(display_, modifierSymbol) : 0;
+    if (key == 0 || (modifierSymbol && modifier == 0) || !HasXTest())
         return false;
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
-    XTestFakeKeyEvent(display_, key, True, CurrentTime);
-    XTestFakeKeyEvent(display_, key, False, CurrentTime);
+    if (modifier)
+        Key(modifier, true);
+    Key(key, true);
+    Key(key, false);
+    if (modifier)
+        Key(modifier, false);
+    XSync(display_, False);
+    return true;
+}
+
+// A Latin-1 character's key symbol is its code; one that is not on its key's
+// first level is typed with Shift.
+bool XClient::Type(XWindowId window, const std::string& text)
+{
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shift == 0 || !HasXTest())
+        return false;
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    for (const char c : text) {
+        const KeySym symbol = KeySym(static_cast<unsigned char>(c));
+        const KeyCode key = XKeysymToKeycode(display_, symbol);
+        if (key == 0)
+            return false;
+        const bool shifted = XkbKeycodeToKeysym(display_, key, 0, 0) != symbol;
+        if (shifted)
+            Key(shift, true);
+        Key(key, true);
+        Key(key, false);
+        if (shifted)
+            Key(shift, false);
+    }
     XSync(display_, False);
     return true;
 }
@@ -98,7 +141,9 @@ void XClient::ReadEvents()
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == MapNotify) {
-            windows_[event.xmap.window].shown = true;
+            Window& window = windows_[event.xmap.window];
+            window.shown = true;
+            window.popup = event.xmap.override_redirect != 0;
         } else if (event.type == UnmapNotify && windows_.count(event.xunmap.window)) {
             Window& window = windows_[event.xunmap.window];
             if (event.xunmap.send_event)

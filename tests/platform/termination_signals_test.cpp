@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -204,6 +205,59 @@ TEST(TerminationSignals, ASecondSignalEndsTheProcessAtOnce)
         ASSERT_TRUE(status) << "still busy after a second signal";
         EXPECT_EQ(DescribeStatus(*status), KilledBy(second));
         EXPECT_FALSE(child.EndedCleanly());
+    }
+}
+
+// How a child that runs the body as the program's whole run ends.
+std::string EndOfARun(const std::function<int(TerminationSignals&)>& body)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "not started";
+    if (pid == 0)
+        _exit(RunEndingBySignal(body));
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return "not waited for";
+    return DescribeStatus(status);
+}
+
+// A signal ends the run by itself however late it comes before the signals
+// stop: taken by the loop, or come after the loop had ended (the window was
+// closed) and taken by the watcher alone, or still unread then. raise() makes
+// the last one sure: a signal sent to one thread waits for that thread, so
+// the watcher cannot read it.
+TEST(RunEndingBySignal, AnySignalThatCameBeforeTheEndEndsTheRunByIt)
+{
+    struct Case {
+        const char* name;
+        std::function<int(TerminationSignals&)> body;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"none came", [](TerminationSignals&) { return 5; }, "exited with 5"},
+        {"taken by the loop",
+         [](TerminationSignals& signals) {
+             kill(getpid(), SIGINT);
+             return Readable(signals.fd(), 30000) && signals.Take() == SIGINT ? 0 : 9;
+         },
+         KilledBy(SIGINT)},
+        {"after the loop, taken by the watcher",
+         [](TerminationSignals& signals) {
+             kill(getpid(), SIGTERM);
+             return Readable(signals.fd(), 30000) ? 0 : 9;
+         },
+         KilledBy(SIGTERM)},
+        {"after the loop, unread by the watcher",
+         [](TerminationSignals&) {
+             raise(SIGHUP);
+             return 0;
+         },
+         KilledBy(SIGHUP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EndOfARun(c.body), c.end);
     }
 }
 
