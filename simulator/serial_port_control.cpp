@@ -96,13 +96,10 @@ void SerialConnection::WaitForClose(PortOpening opening)
     ctx_.hosts.presenter.StartTimer(kTimerPortCloseWait, kPortCloseLookMs);
 }
 
+// A tick with nothing waiting was queued before the wait ended.
 void SerialConnection::PortCloseWaitTick()
 {
-    if (!closeWaiting_) {
-        ctx_.hosts.presenter.StopTimer(kTimerPortCloseWait);
-        return;
-    }
-    if (comPort_.DeviceClosing(closeWaiting_->device))
+    if (!closeWaiting_ || comPort_.DeviceClosing(closeWaiting_->device))
         return;
     PortOpening opening = std::move(*closeWaiting_);
     StopCloseWait();
