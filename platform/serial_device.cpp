@@ -2,14 +2,19 @@
 
 #include "platform/event_flag.h"
 #include "platform/serial_baud_rate.h"
+#include "platform/serial_identity.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace tavi {
 namespace {
@@ -37,6 +42,32 @@ bool SetLineSettings(termios& tio, const SerialSettings& settings)
     return true;
 }
 
+// A pseudo-terminal's close never waits: its other end has what it took.
+bool IsPseudoTerminal(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && IsPseudoTerminalMajor(::major(st.st_rdev));
+}
+
+// The descriptor's last close, which a serial driver holds until its output
+// has gone or its closing wait is over.
+class DescriptorClosing final : public SerialClosing {
+public:
+    explicit DescriptorClosing(int fd) : fd_(fd) {}
+    ~DescriptorClosing() override { Finish(); }
+    DescriptorClosing(const DescriptorClosing&) = delete;
+    DescriptorClosing& operator=(const DescriptorClosing&) = delete;
+
+    void Finish() override
+    {
+        if (fd_ >= 0)
+            ::close(std::exchange(fd_, -1));
+    }
+
+private:
+    int fd_;
+};
+
 class TermiosSerialDevice final : public SerialDevice {
 public:
     TermiosSerialDevice() = default;
@@ -46,6 +77,7 @@ public:
 
     SerialOpenResult Open(const std::string& path, const SerialSettings& settings) override;
     void Close() override;
+    std::unique_ptr<SerialClosing> TakeClose() override;
     bool IsOpen() const override { return fd_ >= 0; }
     bool Purge() override { return fd_ >= 0 && tcflush(fd_, TCIFLUSH) == 0; }
     void DiscardOutput() override;
@@ -131,11 +163,21 @@ std::optional<size_t> TermiosSerialDevice::Unsent() const
 
 void TermiosSerialDevice::Close()
 {
+    if (std::unique_ptr<SerialClosing> closing = TakeClose())
+        closing->Finish();
+}
+
+std::unique_ptr<SerialClosing> TermiosSerialDevice::TakeClose()
+{
     if (fd_ < 0)
-        return;
-    ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+        return nullptr;
+    const int fd = std::exchange(fd_, -1);
+    ioctl(fd, TIOCNXCL);
+    if (IsPseudoTerminal(fd)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<DescriptorClosing>(fd);
 }
 
 // Without POLLIN asked for, poll still tells a hang-up or an error, so the

@@ -62,6 +62,17 @@ struct SerialIo {
     int error = 0;
 };
 
+// The last close of an opening, taken out of its device (TakeClose): a
+// serial driver may hold it until the line has sent what the driver still
+// holds, up to half a minute at a low rate, so it can be run where that wait
+// keeps no one. It owns what it closes; its destruction finishes it too.
+class SerialClosing {
+public:
+    virtual ~SerialClosing() = default;
+    // Closes; may wait for the line. Once is enough.
+    virtual void Finish() = 0;
+};
+
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;
@@ -69,14 +80,23 @@ public:
     // Opens the path for reading and writing, exclusively, raw, with the setting.
     virtual SerialOpenResult Open(const std::string& path, const SerialSettings& settings) = 0;
     virtual void Close() = 0;
+    // Leaves the device closed at once, ready for another opening, and hands
+    // over what is left of the close when it may wait for the line (none
+    // when the close is done: a device whose close never waits, such as a
+    // pseudo-terminal, or nothing open).
+    virtual std::unique_ptr<SerialClosing> TakeClose()
+    {
+        Close();
+        return nullptr;
+    }
     virtual bool IsOpen() const = 0;
     // Drops the stale bytes queued in; false when the call failed. What is
     // queued out is another matter (DiscardOutput).
     virtual bool Purge() = 0;
-    // Drops what was written and the line has not sent yet. A serial
-    // driver's close waits until its output has gone (up to half a minute,
-    // at a low rate); after this it returns at once. A pseudo-terminal's
-    // other end would lose what it has not read yet.
+    // Drops what was written and the line has not sent yet, so that the
+    // close has less to wait for. A serial driver may not be able to (a USB
+    // adapter's holds on to its buffer): its close still waits (TakeClose).
+    // A pseudo-terminal's other end would lose what it has not read yet.
     virtual void DiscardOutput() {}
     // How many bytes written the driver holds and has not sent yet: 0 when
     // it cannot tell (a pseudo-terminal holds none: its other end has them);

@@ -15,11 +15,6 @@ constexpr uint32_t kPtySlaveMajorFirst = 136;
 constexpr uint32_t kPtySlaveMajorCount = 8;
 constexpr uint32_t kBsdPtySlaveMajor = 3;
 
-bool IsPtySlaveMajor(uint32_t major)
-{
-    return major == kBsdPtySlaveMajor || (major >= kPtySlaveMajorFirst && major < kPtySlaveMajorFirst + kPtySlaveMajorCount);
-}
-
 class SysfsIdentitySource final : public SerialIdentitySource {
 public:
     explicit SysfsIdentitySource(std::string sysRoot) : sysRoot_(std::move(sysRoot)) {}
@@ -32,7 +27,7 @@ public:
         SerialIdentity identity;
         identity.major = ::major(st.st_rdev);
         identity.minor = ::minor(st.st_rdev);
-        identity.pseudoTerminal = IsPtySlaveMajor(identity.major);
+        identity.pseudoTerminal = IsPseudoTerminalMajor(identity.major);
         ReadUsbIdentity(identity);
         return identity;
     }
@@ -54,6 +49,11 @@ private:
 };
 
 } // namespace
+
+bool IsPseudoTerminalMajor(uint32_t major)
+{
+    return major == kBsdPtySlaveMajor || (major >= kPtySlaveMajorFirst && major < kPtySlaveMajorFirst + kPtySlaveMajorCount);
+}
 
 std::unique_ptr<SerialIdentitySource> MakeSysfsIdentitySource(std::string sysRoot)
 {

@@ -28,6 +28,9 @@ public:
     virtual std::optional<SerialIdentity> Identify(const std::string& path) const = 0;
 };
 
+// A pseudo-terminal's slave side, by its device's major number.
+bool IsPseudoTerminalMajor(uint32_t major);
+
 // Reads the USB identity below sysRoot ("/sys" on a running system).
 std::unique_ptr<SerialIdentitySource> MakeSysfsIdentitySource(std::string sysRoot = "/sys");
 

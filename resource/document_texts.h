@@ -30,4 +30,7 @@ inline constexpr EditionText kFontLibCopyFailed = {
 
 inline constexpr const char* kPortClosedText = "COM Close!";
 
+// An opening that waits until the device's last close is done; %s is the device.
+inline constexpr EditionText kPortWaitsForCloseText = {"等待 %s 关闭后打开...", "Waiting for %s to close before opening..."};
+
 } // namespace tavi

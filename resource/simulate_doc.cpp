@@ -110,6 +110,15 @@ void CTavi_SimulateDoc::SetComStatus(bool open, const std::string& device, int b
         host_->SetPortStatusText(kPortClosedText);
 }
 
+void CTavi_SimulateDoc::SetComStatusWaitingForClose(const std::string& device)
+{
+    if (!host_)
+        return;
+    std::string text = Pick(edition_, kPortWaitsForCloseText);
+    text.replace(text.find("%s"), 2, device);
+    host_->SetPortStatusText(text);
+}
+
 // A fresh state takes the file; the document swaps it in only when all of it loaded.
 bool CTavi_SimulateDoc::Load(const std::string& path)
 {

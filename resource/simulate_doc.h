@@ -60,6 +60,8 @@ public:
 
     // Status-bar pane 2: "<device> Open OK!  <baud>bps" or "COM Close!".
     void SetComStatus(bool open, const std::string& device, int baud);
+    // Status-bar pane 2 while an opening waits for the device's last close.
+    void SetComStatusWaitingForClose(const std::string& device);
 
     // Copies item data at the absolute file offset into dest. False (dest
     // zero-filled) when nothing can be read: no items, the range lies outside

@@ -67,6 +67,9 @@ public:
     void ReopenPort() override;
     // Timer 3: the end of the second before a reopening.
     void PortReopenTick();
+    // Timer 4: an opening that waits for its device's last close goes on
+    // once that close is done.
+    void PortCloseWaitTick();
     // Timer 12: the presence watch.
     void PortWatchTick();
 
@@ -108,8 +111,19 @@ public:
 
 private:
     enum class WatchedPresence : uint8_t { Absent, Same, Reopenable };
+    // An opening asked for, which may have to wait for the device's close.
+    struct PortOpening {
+        std::string device;
+        uint32_t baud = 9600;
+        bool reopening = false; // the on-line connection's: it hears how it went
+        bool quiet = false;     // a failure shows no box
+        bool waited = false;    // the status bar has shown it waiting
+    };
 
     void SetSimulatorMode(uint8_t mode);
+    void OpenPort(PortOpening opening);
+    void WaitForClose(PortOpening opening);
+    void StopCloseWait();
     bool OpenSerialPort(const std::string& device, uint32_t baud);
     void FailSerialOpen();
     void ShowPortClosed();
@@ -153,6 +167,7 @@ private:
     std::unique_ptr<SerialIdentitySource> serialIdentity_;
     bool serialBoxUp_ = false;       // a serial error box is up: further errors go to the log
     bool reopenWaiting_ = false;     // closed for a reopening, timer 3 running
+    std::optional<PortOpening> closeWaiting_; // waits for its device's close, timer 4 running
     CComPort comPort_;
 };
 

@@ -1,8 +1,10 @@
 // The serial port as the user works it: its settings, opening and closing,
 // and the reopening the on-line connection asks for. While the user keeps the
-// port open, timer 12 watches for the device going away and coming back.
+// port open, timer 12 watches for the device going away and coming back; an
+// opening of a device whose last close is still going on waits on timer 4.
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/file_util.h"
 #include "resource/simulate_doc.h"
@@ -44,7 +46,7 @@ void SerialConnection::OnSerialConfig()
 }
 
 // During the second before a reopening the port is closed, and the user's
-// opening is the reopening, made at once.
+// opening is the reopening, made at once (once the device's close is done).
 void SerialConnection::OnOpenClosePort()
 {
     if (portOpen_) {
@@ -59,12 +61,57 @@ void SerialConnection::OnOpenClosePort()
         ctx_.hosts.dialogs.ShowMessage(Pick(ctx_.edition, kChoosePort));
         return;
     }
-    const bool reopening = StopReopenWait();
-    const bool opened = OpenSerialPort(portDevice_, baud_);
-    if (reopening)
+    const bool reopening = StopReopenWait() || (closeWaiting_ && closeWaiting_->reopening);
+    OpenPort({portDevice_, baud_, reopening});
+}
+
+// A device whose last close is still in flight opens once it is done, as an
+// opening of it meanwhile could wait in the kernel for that close; the window
+// lives on, and the status bar says what it waits for. An opening asked for
+// meanwhile takes the waiting one's place.
+void SerialConnection::OpenPort(PortOpening opening)
+{
+    StopCloseWait();
+    if (comPort_.DeviceClosing(opening.device)) {
+        WaitForClose(std::move(opening));
+        return;
+    }
+    const bool opened = OpenSerialPort(opening.device, opening.baud);
+    if (opening.reopening)
         online_.OnPortReopened(opened);
-    if (!opened)
+    if (opened)
+        return;
+    if (!opening.quiet)
         FailSerialOpen();
+    else if (opening.waited)
+        ShowPortClosed();
+}
+
+void SerialConnection::WaitForClose(PortOpening opening)
+{
+    opening.waited = true;
+    if (ctx_.watchedDoc)
+        ctx_.watchedDoc->SetComStatusWaitingForClose(opening.device);
+    closeWaiting_ = std::move(opening);
+    ctx_.hosts.presenter.StartTimer(kTimerPortCloseWait, kPortCloseLookMs);
+}
+
+// A tick with nothing waiting was queued before the wait ended.
+void SerialConnection::PortCloseWaitTick()
+{
+    if (!closeWaiting_ || comPort_.DeviceClosing(closeWaiting_->device))
+        return;
+    PortOpening opening = std::move(*closeWaiting_);
+    StopCloseWait();
+    OpenPort(std::move(opening));
+}
+
+void SerialConnection::StopCloseWait()
+{
+    if (!closeWaiting_)
+        return;
+    closeWaiting_.reset();
+    ctx_.hosts.presenter.StopTimer(kTimerPortCloseWait);
 }
 
 // 8N1; the receive mode stays what the mode or the connect set. The watch
@@ -185,6 +232,7 @@ void SerialConnection::ShowSerialError(const std::string& text)
 // does in it meets a closed port.
 void SerialConnection::ReopenPort()
 {
+    StopCloseWait();
     ctx_.hosts.presenter.StopTimer(kTimerPortWatch);
     ShowPortClosed();
     CloseComPort();
@@ -197,7 +245,7 @@ void SerialConnection::ReopenPort()
 void SerialConnection::PortReopenTick()
 {
     if (StopReopenWait())
-        online_.OnPortReopened(OpenSerialPort(portDevice_, baud_));
+        OpenPort({portDevice_, baud_, true, true});
 }
 
 // True when a reopening was waiting.
@@ -221,9 +269,8 @@ void SerialConnection::PortWatchTick()
         watchSawAbsent_ = true;
         if (portOpen_)
             ClosePortQuietly();
-    } else if (presence == WatchedPresence::Reopenable && !portOpen_ && watchSawAbsent_ &&
-               !OpenSerialPort(watchedDevice_, watchedBaud_)) {
-        FailSerialOpen();
+    } else if (presence == WatchedPresence::Reopenable && !portOpen_ && watchSawAbsent_ && !closeWaiting_) {
+        OpenPort({watchedDevice_, watchedBaud_});
     }
 }
 

@@ -12,6 +12,7 @@ enum ViewTimer : uint32_t {
     kTimerFileWatch = 1,
     kTimerHandshake = 2,  // the UART identification resend
     kTimerPortReopen = 3, // the second between closing the port and opening it again
+    kTimerPortCloseWait = 4, // an opening that waits until its device's last close is done
     kTimerPortWatch = 12, // the serial device's presence
     kFirstBodyTimer = 100,
 };
@@ -21,5 +22,6 @@ inline constexpr uint32_t kFileWatchPeriodMs = 2000;
 inline constexpr uint32_t kHandshakeTickMs = 5;
 inline constexpr uint32_t kPortWatchPeriodMs = 300;
 inline constexpr uint32_t kPortReopenWaitMs = 1000;
+inline constexpr uint32_t kPortCloseLookMs = 100;
 
 } // namespace tavi

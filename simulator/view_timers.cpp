@@ -1,8 +1,8 @@
 // The view's timer ticks: its own (the text cursor and the file-change poll),
 // and the others handed to their rooms: the identification resend to the
-// on-line connection, the reopening's second and the serial-port presence
-// watch to the serial connection, the timers of the controls, whose ids are their BodyIDs from
-// 100 on, to the page engine.
+// on-line connection, the reopening's second, the wait for a device's close
+// and the serial-port presence watch to the serial connection, the timers of
+// the controls, whose ids are their BodyIDs from 100 on, to the page engine.
 
 #include "resource/simulate_doc.h"
 #include "simulator/simulate_view.h"
@@ -24,6 +24,7 @@ void CTavi_SimulateView::OnTimer(uint32_t id)
     case kTimerFileWatch: FileWatchTick(); break;
     case kTimerHandshake: online_.HandshakeTick(); break;
     case kTimerPortReopen: serial_.PortReopenTick(); break;
+    case kTimerPortCloseWait: serial_.PortCloseWaitTick(); break;
     case kTimerPortWatch: serial_.PortWatchTick(); break;
     default:
         if (IsBodyTimer(id))

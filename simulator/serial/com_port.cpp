@@ -54,6 +54,8 @@ SerialOpenResult CComPort::OpenDevice(const std::string& devicePath, const Seria
     CloseDeviceLocked();
     devicePath_ = devicePath;
     generation_ = generation;
+    if (closer_.Closing(devicePath))
+        return {SerialOpenStatus::CannotOpen, "", EBUSY};
     SerialOpenResult result = device_->Open(devicePath, settings);
     if (device_->IsOpen())
         device_->Purge();
@@ -110,7 +112,9 @@ void CComPort::CloseDevice()
 }
 
 // What waits for the line gets one last chance to go, without a wait; what
-// the line has not sent is dropped, so that the close does not wait for it.
+// the line has not sent is dropped where the driver can. The device's last
+// close, which a driver may still hold until its output has gone, finishes
+// on a thread of its own.
 void CComPort::CloseDeviceLocked()
 {
     if (device_->IsOpen()) {
@@ -118,7 +122,7 @@ void CComPort::CloseDeviceLocked()
         if (device_->Unsent().value_or(0) > 0)
             device_->DiscardOutput();
     }
-    device_->Close();
+    closer_.Close(devicePath_, device_->TakeClose());
     outbox_.Clear();
 }
 

@@ -19,8 +19,11 @@
 // the line takes nothing for a second, the writes that waited that long fail
 // with an error box (one per opening) and a notice of how many were lost
 // (each time). Nor does a close wait for the line: what it has not sent is
-// dropped.
+// dropped where the driver can drop it, and the device's last close, which a
+// driver may hold until its output has gone, finishes on a thread of its
+// own. Until it has, that device does not open again (DeviceClosing).
 
+#include "platform/serial_closer.h"
 #include "platform/serial_device.h"
 #include "resource/module_packet.h"
 #include "simulator/serial/com_event.h"
@@ -66,8 +69,9 @@ public:
 
     // Stops a running receive thread, then opens the device. False only when
     // the device cannot be opened, is no terminal, or refuses the baud rate
-    // (the latter with an error box); a failed configuration call of a
-    // terminal shows a box and still opens.
+    // (the latter with an error box), or its last close is still in flight
+    // (EBUSY: see DeviceClosing); a failed configuration call of a terminal
+    // shows a box and still opens.
     // Clears fast poll; keeps the receive mode. Events of earlier openings are
     // dropped.
     bool Open(ComPortListener* owner, const std::string& devicePath, const SerialSettings& settings);
@@ -76,7 +80,8 @@ public:
     // Stops the receive thread and closes the device; what it received and
     // the window has not taken is dropped, and so is what waits to be
     // written once the line has taken what it takes at once, and what the
-    // line has not sent. Safe when nothing is open.
+    // line has not sent. Returns at once: the device's last close may go on
+    // (DeviceClosing). Safe when nothing is open.
     void Close();
     // The line went (the device is gone): closes as Close does, but what the
     // opening received before the line went still reaches the drains, until
@@ -86,6 +91,9 @@ public:
     // close, an opening, or the end of the run after the line went.
     size_t TakeDroppedFrames() { return queue_.TakeDroppedFrames(); }
     bool IsOpen() const;
+    // Whether the last close of the device at path (by any name that leads
+    // to it) is still in flight; an opening of it waits until it is done.
+    bool DeviceClosing(const std::string& path) const { return closer_.Closing(path); }
     const std::string& DevicePath() const { return devicePath_; }
     // The last Open's answer, which tells why it failed.
     const ComOpenAttempt& LastOpenAttempt() const { return lastOpen_; }
@@ -166,6 +174,7 @@ private:
     int MsUntilWriteStall() override;
     bool WritePending() override;
 
+    SerialCloser closer_; // the device's closes in flight, which it never waits for
     std::unique_ptr<SerialDevice> device_;
     ComEventQueue queue_;
     ComReceiveControl control_;

@@ -156,6 +156,20 @@ TEST_F(DeviceOnPty, AHangUpIsHeardWithoutReading)
     EXPECT_EQ(device->Wait(5000, {.read = false}).status, SerialWait::HungUp);
 }
 
+// A pseudo-terminal's close never waits for the line, so none is handed
+// over; what its peer has not read stays for it.
+TEST_F(DeviceOnPty, APseudoTerminalClosesAtOnceAndItsPeerKeepsWhatItHasNotRead)
+{
+    ASSERT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
+    const Bytes sent{0x55, 0x01, 0x00, 0x00, 0xAA};
+    ASSERT_EQ(device->Write(sent).count, sent.size());
+    EXPECT_EQ(device->TakeClose(), nullptr);
+    EXPECT_FALSE(device->IsOpen());
+    EXPECT_EQ(pty.Read(sent.size()), sent);
+    EXPECT_EQ(device->TakeClose(), nullptr) << "nothing open";
+    EXPECT_EQ(device->Open(pty.slavePath(), {115200}).status, SerialOpenStatus::Opened);
+}
+
 TEST_F(DeviceOnPty, OpenFailures)
 {
     SerialOpenResult missing = device->Open("/dev/tavi-no-such-port", {9600});

@@ -545,5 +545,22 @@ TEST_F(DocTest, PortStatusTextNamesTheDevice)
     EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"/dev/ttyUSB0 Open OK!  115200bps", "COM Close!"}));
 }
 
+TEST_F(DocTest, PortStatusTextOfAnOpeningThatWaitsForTheDevicesCloseInEachEdition)
+{
+    const struct {
+        Edition edition;
+        const char* text;
+    } cases[] = {
+        {Edition::English, "Waiting for /dev/ttyUSB0 to close before opening..."},
+        {Edition::Chinese, "等待 /dev/ttyUSB0 关闭后打开..."},
+    };
+    for (const auto& c : cases) {
+        host.statusTexts.clear();
+        CTavi_SimulateDoc doc = MakeDoc(c.edition);
+        doc.SetComStatusWaitingForClose("/dev/ttyUSB0");
+        EXPECT_EQ(host.statusTexts, (std::vector<std::string>{c.text}));
+    }
+}
+
 } // namespace
 } // namespace tavi

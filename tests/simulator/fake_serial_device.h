@@ -40,6 +40,12 @@ struct FakeLine {
     int unsentLooks = 0;     // how often the port asked for it
     int discards = 0;        // output discarded
     size_t unsentAtClose = SIZE_MAX; // what the driver held when the device last closed open
+    // While set, the last close of an opening waits until the test clears it
+    // (ReleaseCloses), as a serial driver's waits for its output to go; five
+    // seconds at most, so that a port that waits for it on the test's own
+    // thread fails the test rather than hanging it.
+    bool holdCloses = false;
+    int closesHeld = 0; // closes waiting now
     std::vector<std::vector<uint8_t>> writes;
     std::vector<std::span<const uint8_t>> handedOut; // the buffer of each write, as the port handed it over
 
@@ -68,6 +74,22 @@ struct FakeLine {
         std::lock_guard lock(mutex);
         unsent = bytes;
         changed.notify_all();
+    }
+    void HoldCloses()
+    {
+        std::lock_guard lock(mutex);
+        holdCloses = true;
+    }
+    void ReleaseCloses()
+    {
+        std::lock_guard lock(mutex);
+        holdCloses = false;
+        changed.notify_all();
+    }
+    int ClosesHeld()
+    {
+        std::lock_guard lock(mutex);
+        return closesHeld;
     }
     // Until the port asks for the unsent count once more.
     bool WaitNextUnsentLook()
@@ -111,6 +133,30 @@ struct FakeLine {
     }
 };
 
+// A close that the line holds.
+class HeldClosing final : public SerialClosing {
+public:
+    explicit HeldClosing(std::shared_ptr<FakeLine> line) : line_(std::move(line)) {}
+    ~HeldClosing() override { Finish(); }
+    HeldClosing(const HeldClosing&) = delete;
+    HeldClosing& operator=(const HeldClosing&) = delete;
+
+    void Finish() override
+    {
+        if (!line_)
+            return;
+        std::unique_lock lock(line_->mutex);
+        line_->changed.wait_for(lock, std::chrono::seconds(5), [&] { return !line_->holdCloses; });
+        --line_->closesHeld;
+        line_->changed.notify_all();
+        lock.unlock();
+        line_.reset();
+    }
+
+private:
+    std::shared_ptr<FakeLine> line_;
+};
+
 class FakeSerialDevice final : public SerialDevice {
 public:
     explicit FakeSerialDevice(std::shared_ptr<FakeLine> line) : line_(std::move(line)) {}
@@ -125,10 +171,20 @@ public:
     }
     void Close() override
     {
+        if (std::unique_ptr<SerialClosing> closing = TakeClose())
+            closing->Finish();
+    }
+    std::unique_ptr<SerialClosing> TakeClose() override
+    {
         std::lock_guard lock(line_->mutex);
-        if (line_->open)
+        const bool wasOpen = line_->open;
+        if (wasOpen)
             line_->unsentAtClose = line_->unsent;
         line_->open = false;
+        if (!wasOpen || !line_->holdCloses)
+            return nullptr;
+        ++line_->closesHeld;
+        return std::make_unique<HeldClosing>(line_);
     }
     void DiscardOutput() override
     {

@@ -183,7 +183,7 @@ TEST(ControlTimers, TicksOfUnknownIdsAndOtherTypesDoNothing)
     w.AddPage(PageOf({Control(kBodyTimeDisplay, 150, 200)}));
     TimerView t(w);
     t.rig.host.Clear();
-    for (uint32_t id : {151u, 99u, 4u, 0xFFFFu, 0x10000u})
+    for (uint32_t id : {151u, 99u, 5u, 0xFFFFu, 0x10000u})
         t.rig.view->OnTimer(id);
     EXPECT_EQ(t.Body(0).updates, 0);
     EXPECT_TRUE(t.rig.host.calls.empty());

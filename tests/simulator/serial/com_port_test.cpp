@@ -5,6 +5,7 @@
 #include "tests/simulator/fake_serial_device.h"
 #include "tests/simulator/serial/numbered_frames.h"
 #include "tests/simulator/serial/queue_waits.h"
+#include "tests/support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,59 @@ TEST_F(PortOnFake, EveryCloseDropsWhatTheLineHasNotSentFirst)
     const int discards = line->discards;
     port.Close();
     EXPECT_EQ(line->discards, discards) << "nothing held, nothing dropped";
+}
+
+// A serial driver may hold the device's last close until its output has
+// gone: no close of the port waits for that, and the same device does not
+// open again until that close is done, while another device opens at once.
+TEST_F(PortOnFake, NoCloseWaitsForTheDevicesLastCloseAndTheDeviceOpensOnceItIsDone)
+{
+    const std::string other = "/dev/fake-other";
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } closes[] = {
+        {"close", [this] { port.Close(); }},
+        {"line gone", [this] { port.CloseAfterLineGone(); }},
+        {"opening another device", [&] { EXPECT_TRUE(port.Open(&owner, other, SerialSettings{})); }},
+    };
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Open());
+        line->HoldCloses();
+        c.close();
+        EXPECT_EQ(line->ClosesHeld(), 1) << "returned while the device's close goes on";
+        EXPECT_TRUE(port.DeviceClosing(kPath));
+        EXPECT_FALSE(port.DeviceClosing(other));
+        if (port.IsOpen()) {
+            EXPECT_EQ(port.DevicePath(), other) << "another device opens at once";
+            port.Close();
+        }
+        const int opens = line->opens;
+        EXPECT_FALSE(Open());
+        EXPECT_EQ(port.LastOpenAttempt().result.error, EBUSY);
+        EXPECT_EQ(line->opens, opens) << "the device is not tried while its close goes on";
+
+        line->ReleaseCloses();
+        EXPECT_TRUE(test::WaitFor([&] { return !port.DeviceClosing(kPath) && !port.DeviceClosing(other); }));
+        EXPECT_EQ(line->ClosesHeld(), 0);
+        EXPECT_TRUE(Open());
+        port.Close();
+    }
+}
+
+TEST(PortEnd, ThePortsEndLeavesItsDevicesCloseToFinishOnItsOwn)
+{
+    auto line = std::make_shared<FakeLine>();
+    EventCollector owner;
+    auto port = std::make_unique<CComPort>(std::make_unique<FakeSerialDevice>(line));
+    ASSERT_TRUE(port->Open(&owner, kPath, SerialSettings{}));
+    ASSERT_TRUE(port->StartMonitoring());
+    line->HoldCloses();
+    port.reset();
+    EXPECT_EQ(line->ClosesHeld(), 1) << "the port ended while its device's close goes on";
+    line->ReleaseCloses();
+    EXPECT_TRUE(test::WaitFor([&] { return line->ClosesHeld() == 0; }));
 }
 
 // The download thread's waits, for its block and for the line to send it,
