@@ -47,6 +47,7 @@ public:
     // Hide: the rectangle, and the pixels the face drew past it since the
     // slider was shown (controls/slider/slider_reach.cpp).
     std::vector<DrawnBox> DrawingReach() const override;
+    void ReachPutBack() override { ForgetDrawn(); }
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);
@@ -95,20 +96,29 @@ private:
     uint32_t ValueAt(int32_t distance) const;
     bool Inside(const TouchEvent& touch) const;
 
+    // Which of the face's parts keep what they draw past the rectangle: the
+    // track's, the same at every draw, and the fill's and the thumb's, the
+    // same at every draw with the thumb in one place.
+    struct Keep {
+        bool track = true, thumb = true;
+    };
     void DrawFace();
-    void DrawColorFace(bool keepTrack);
-    void DrawPictureFace(bool keepTrack);
-    void DrawFillPicture();
+    void DrawColorFace(Keep keep);
+    void DrawPictureFace(Keep keep);
+    void DrawFillPicture(bool keep);
 
     // The face's draws, each keeping what it drew past the rectangle when
     // asked to (controls/slider/slider_reach.cpp).
     void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep);
     void DrawTrackFrame(bool keep);
-    void DrawThumbBevel();
+    void DrawThumbBevel(bool keep);
     void DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep);
-    void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item);
+    void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item,
+                         bool keep);
     DrawnBox FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
     void KeepDrawn(const DrawnBox& box);
+    // Marks the thumb's place as kept; false when it was already.
+    bool KeepThumbPlace();
     void ForgetDrawn();
 
     float step_ = 0.0f;
@@ -128,6 +138,7 @@ private:
     uint32_t maximum_ = 0;
     uint32_t value_ = 0;
     DrawnBox previous_;
+    DrawnBox onScreen_; // the rectangle as the screen cuts it, at this draw
     DrawnBox thumb_;
     DrawnBox track_;
     uint8_t touchState_ = kSliderIdle;
@@ -135,8 +146,10 @@ private:
     uint16_t trackWidth_ = 0;
     uint16_t trackHeight_ = 0;
     SavedPixels saved_;
-    DrawnRegion drawnPast_; // since the last full draw; freed with the page
-    bool trackKept_ = false; // the track's part of it
+    // Since the slider was shown: until it is hidden or its page released.
+    DrawnRegion drawnPast_;
+    bool trackKept_ = false;           // the track's part of it
+    std::vector<DrawnBox> thumbPlaces_; // the places of the thumb whose parts it holds, in order
 };
 
 BodyClass SliderClass();

@@ -4,10 +4,14 @@
 // thumb at each place it took, never where it could only have gone; a
 // frame's strokes, never the empty inside of an unfilled track; a picture at
 // its own size. Each is cut at the screen's edges the way the driver cuts it.
-// The track's back, frame and picture are the same at every draw: they are
-// kept at the first draw after a full one.
+// The record lasts until the page is back there: the slider's hide puts
+// it back, a page show draws the page anew. The track's back, frame and
+// picture are the same at every draw: they are kept at the first draw; the
+// fill and the thumb are the same at every draw with the thumb at one place:
+// they are kept at the first draw at each place.
 
 #include <algorithm>
+#include <tuple>
 
 #include "controls/item_picture_draw.h"
 #include "controls/slider/slider.h"
@@ -39,12 +43,24 @@ void CTavi_BodySliderCtrl::ForgetDrawn()
 {
     drawnPast_.Clear();
     trackKept_ = false;
+    thumbPlaces_.clear();
+}
+
+bool CTavi_BodySliderCtrl::KeepThumbPlace()
+{
+    const auto before = [](const DrawnBox& a, const DrawnBox& b) {
+        return std::tie(a.x1, a.y1, a.x2, a.y2) < std::tie(b.x1, b.y1, b.x2, b.y2);
+    };
+    const auto at = std::lower_bound(thumbPlaces_.begin(), thumbPlaces_.end(), thumb_, before);
+    if (at != thumbPlaces_.end() && *at == thumb_)
+        return false;
+    thumbPlaces_.insert(at, thumb_);
+    return true;
 }
 
 void CTavi_BodySliderCtrl::KeepDrawn(const DrawnBox& box)
 {
-    const ClippedRect r = ScreenRect();
-    drawnPast_.AddOutside(box, {r.x1, r.y1, r.x2, r.y2});
+    drawnPast_.AddOutside(box, onScreen_);
 }
 
 // FillRect565 puts the corners in order and moves them onto the screen.
@@ -79,11 +95,13 @@ void CTavi_BodySliderCtrl::DrawTrackFrame(bool keep)
 
 // A raised frame of more rings than the thumb has pixels runs its rings
 // past the thumb, whose box (drawn just before) holds the others.
-void CTavi_BodySliderCtrl::DrawThumbBevel()
+void CTavi_BodySliderCtrl::DrawThumbBevel(bool keep)
 {
     const uint16_t x1 = ToCoord(thumb_.x1), y1 = ToCoord(thumb_.y1);
     const uint16_t x2 = ToCoord(thumb_.x2), y2 = ToCoord(thumb_.y2);
     Driver->DrawBevelFrame(x1, y1, x2, y2, bevel_, 0, thumbColor_);
+    if (!keep)
+        return;
     const DrawnBox thumb = FilledBox(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2);
     ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
         const DrawnBox box = ThinStrokeBox(s, Driver->Width(), Driver->Height());
@@ -102,10 +120,12 @@ void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, bool
 }
 
 void CTavi_BodySliderCtrl::DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY,
-                                           uint16_t item)
+                                           uint16_t item, bool keep)
 {
     const uint16_t px = ToCoord(x), py = ToCoord(y), w = ToCoord(width), h = ToCoord(height), sy = ToCoord(sourceY);
     DrawItemCrop(*Driver, px, py, w, h, 0, sy, item, 1);
+    if (!keep)
+        return;
     if (const std::optional<DrawnBox> box = ItemCropBox(*Driver, px, py, w, h, 0, sy, item))
         KeepDrawn(*box);
 }
