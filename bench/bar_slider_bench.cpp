@@ -3,7 +3,8 @@
 // slider with a PNG thumb), one value write with its update, and the show of
 // a page full of bars and sliders. Then colour sliders that draw past their
 // rectangles, which keep where they drew: a full draw after their page was
-// released, a full draw over the last (a merge-mode redraw), and an update.
+// released, a full draw over the last (a merge-mode redraw), an update
+// between two places, and a sweep over the whole travel.
 
 #include <benchmark/benchmark.h>
 
@@ -197,6 +198,23 @@ void SliderMoved(benchmark::State& state, const SliderRecord* record)
     }
 }
 
+// Shown again at 0, then moved by its update to 2%, 4% and so on to the
+// maximum: a drag over the whole travel, every place a new one.
+void SliderSwept(benchmark::State& state, const SliderRecord* record)
+{
+    ControlScreen s;
+    auto slider = s.Build<CTavi_BodySliderCtrl>(SliderClass(), SliderRecordFrame(*record));
+    for (auto _ : state) {
+        slider->FreeBackground();
+        slider->SetValue(0);
+        slider->Draw();
+        for (uint32_t percent = 2; percent <= 100; percent += 2) {
+            slider->SetValue(Share(*record, percent));
+            benchmark::DoNotOptimize(slider->Update());
+        }
+    }
+}
+
 [[maybe_unused]] const bool kReachBenchmarks = [] {
     for (const ReachLayout& l : kReachLayouts) {
         const std::string name = l.name;
@@ -205,6 +223,8 @@ void SliderMoved(benchmark::State& state, const SliderRecord* record)
         benchmark::RegisterBenchmark(("BM_SliderReachRedrawn/" + name).c_str(), SliderRedrawn, l.record)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_SliderReachMoved/" + name).c_str(), SliderMoved, l.record)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_SliderReachSwept/" + name).c_str(), SliderSwept, l.record)
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

@@ -187,6 +187,7 @@ void DrawnRegion::Clear()
     boxes_.clear();
     outside_.reset();
     mergeAt_ = kMergeAt;
+    largestCount_ = 0;
 }
 
 std::vector<DrawnBox> DrawnRegion::Boxes() const
@@ -202,7 +203,10 @@ std::vector<DrawnBox> DrawnRegion::Boxes() const
 void DrawnRegion::Note(const DrawnBox& box)
 {
     const std::optional<DrawnBox> b = Kept(box);
-    if (!b || (!boxes_.empty() && GrowsInto(boxes_.back(), *b)))
+    if (!b || std::any_of(largest_.begin(), largest_.begin() + std::ptrdiff_t(largestCount_),
+                          [&](const DrawnBox& l) { return Within(*b, l); }))
+        return;
+    if (!boxes_.empty() && GrowsInto(boxes_.back(), *b))
         return;
     boxes_.push_back(*b);
     if (boxes_.size() >= mergeAt_)
@@ -225,6 +229,11 @@ void DrawnRegion::Merge()
 {
     boxes_ = Union(std::move(boxes_)).Boxes();
     mergeAt_ = std::max(kMergeAt, 2 * boxes_.size());
+    const auto area = [](const DrawnBox& b) { return (int64_t(b.x2) - b.x1 + 1) * (int64_t(b.y2) - b.y1 + 1); };
+    largestCount_ = std::min(largest_.size(), boxes_.size());
+    std::partial_sort_copy(boxes_.begin(), boxes_.end(), largest_.begin(),
+                           largest_.begin() + std::ptrdiff_t(largestCount_),
+                           [&](const DrawnBox& a, const DrawnBox& b) { return area(a) > area(b); });
 }
 
 } // namespace tavi

@@ -4,8 +4,10 @@
 // merged when they are given back (Boxes(): the set whole and nothing more,
 // as boxes in which rows of the same runs are stacked into one), and now and
 // then while many pile up, so that drawing over the same places again and
-// again keeps the set small. Rows above row 0 are not kept.
+// again keeps the set small; a box within one of the largest boxes of the
+// last merge is not noted. Rows above row 0 are not kept.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,7 +28,7 @@ public:
     std::vector<DrawnBox> Boxes() const;
 
     // Boxes noted before they are merged, at the least.
-    static constexpr size_t kMergeAt = 8192;
+    static constexpr size_t kMergeAt = 2048;
 
 private:
     // A box added outside a hole, cut only when the next one does not make
@@ -41,6 +43,10 @@ private:
     std::vector<DrawnBox> boxes_; // as added, may overlap
     std::optional<Outside> outside_;
     size_t mergeAt_ = kMergeAt;
+    // The largest boxes of the last merge: a box within one of them is there
+    // already (a thumb's bevel drawn again a few pixels further on).
+    std::array<DrawnBox, 8> largest_{};
+    size_t largestCount_ = 0;
 };
 
 } // namespace tavi
