@@ -192,11 +192,19 @@ void CTavi_BodySliderCtrl::DrawFace()
 {
     const ClippedRect r = ScreenRect();
     onScreen_ = {r.x1, r.y1, r.x2, r.y2};
-    const Keep keep{.track = !trackKept_, .thumb = KeepThumbPlace()};
+    DrawnRegion track;
+    const bool trackKnown = TrackPastKnown();
+    const Keep keep{.track = trackKept_ || trackKnown ? nullptr : &track,
+                    .thumb = KeepThumbPlace() ? &drawnPast_ : nullptr};
     if (kind_ == kSliderColors)
         DrawColorFace(keep);
     else
         DrawPictureFace(keep);
+    if (keep.track)
+        trackPast_ = TrackPast{Driver->Width(), Driver->Height(), Driver->Document(), track.Boxes()};
+    if (!trackKept_)
+        for (const DrawnBox& box : trackPast_->boxes)
+            drawnPast_.Add(box);
     trackKept_ = true;
 }
 
@@ -227,7 +235,7 @@ void CTavi_BodySliderCtrl::DrawPictureFace(Keep keep)
 }
 
 // The fill picture up to the middle of the thumb (kind 2: up to the fill end).
-void CTavi_BodySliderCtrl::DrawFillPicture(bool keep)
+void CTavi_BodySliderCtrl::DrawFillPicture(DrawnRegion* keep)
 {
     int32_t w, h, x = track_.x1, y = track_.y1, sourceY = 0;
     if (Horizontal()) {

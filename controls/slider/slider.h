@@ -17,6 +17,8 @@
 
 namespace tavi {
 
+class CTavi_SimulateDoc;
+
 // The type code: byte 0 of the record and the type byte of the reports.
 inline constexpr uint8_t kBodySlider = 0x16;
 
@@ -96,29 +98,32 @@ private:
     uint32_t ValueAt(int32_t distance) const;
     bool Inside(const TouchEvent& touch) const;
 
-    // Which of the face's parts keep what they draw past the rectangle: the
-    // track's, the same at every draw, and the fill's and the thumb's, the
-    // same at every draw with the thumb in one place.
+    // Where the face's parts keep what they draw past the rectangle, none
+    // when they need not: the track's parts, the same at every draw, and the
+    // fill's and the thumb's, the same at every draw with the thumb at one
+    // place.
     struct Keep {
-        bool track = true, thumb = true;
+        DrawnRegion* track = nullptr;
+        DrawnRegion* thumb = nullptr;
     };
     void DrawFace();
     void DrawColorFace(Keep keep);
     void DrawPictureFace(Keep keep);
-    void DrawFillPicture(bool keep);
+    void DrawFillPicture(DrawnRegion* keep);
 
     // The face's draws, each keeping what it drew past the rectangle when
     // asked to (controls/slider/slider_reach.cpp).
-    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep);
-    void DrawTrackFrame(bool keep);
-    void DrawThumbBevel(bool keep);
-    void DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep);
+    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, DrawnRegion* keep);
+    void DrawTrackFrame(DrawnRegion* keep);
+    void DrawThumbBevel(DrawnRegion* keep);
+    void DrawPicture(int32_t x, int32_t y, uint16_t item, DrawnRegion* keep);
     void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item,
-                         bool keep);
+                         DrawnRegion* keep);
     DrawnBox FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
-    void KeepDrawn(const DrawnBox& box);
+    void KeepDrawn(DrawnRegion& into, const DrawnBox& box) const;
     // Marks the thumb's place as kept; false when it was already.
     bool KeepThumbPlace();
+    bool TrackPastKnown() const;
     void ForgetDrawn();
 
     float step_ = 0.0f;
@@ -150,6 +155,15 @@ private:
     DrawnRegion drawnPast_;
     bool trackKept_ = false;           // the track's part of it
     std::vector<DrawnBox> thumbPlaces_; // the places of the thumb whose parts it holds, in order
+    // The track's parts past the rectangle, the same at every draw on one
+    // screen with one document: worked out at the first, kept again after
+    // each hide or page release.
+    struct TrackPast {
+        uint16_t width = 0, height = 0;
+        const CTavi_SimulateDoc* document = nullptr;
+        std::vector<DrawnBox> boxes;
+    };
+    std::optional<TrackPast> trackPast_;
 };
 
 BodyClass SliderClass();
