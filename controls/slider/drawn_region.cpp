@@ -143,15 +143,6 @@ bool Within(const DrawnBox& inner, const DrawnBox& outer)
     return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 && inner.y2 <= outer.y2;
 }
 
-// The box in its rows from row 0 on; none when that leaves no pixel.
-std::optional<DrawnBox> Kept(const DrawnBox& box)
-{
-    const DrawnBox b{box.x1, std::max(box.y1, 0), box.x2, box.y2};
-    if (b.x1 > b.x2 || b.y1 > b.y2)
-        return std::nullopt;
-    return b;
-}
-
 // The box but the hole: above it, below it, then left and right of it in its
 // rows. A part with its corners the wrong way round is empty.
 std::array<DrawnBox, 4> PartsOutside(const DrawnBox& b, const DrawnBox& h)
@@ -174,7 +165,13 @@ void DrawnRegion::Add(const DrawnBox& box)
 
 void DrawnRegion::AddOutside(const DrawnBox& box, const DrawnBox& hole)
 {
-    if (box.x1 > box.x2 || box.y1 > box.y2 || Within(box, hole))
+    if (box.x1 > box.x2 || box.y1 > box.y2)
+        return;
+    if (box.x2 < hole.x1 || box.x1 > hole.x2 || box.y2 < hole.y1 || box.y1 > hole.y2) {
+        Add(box);
+        return;
+    }
+    if (Within(box, hole))
         return;
     if (outside_ && outside_->hole == hole && GrowsInto(outside_->box, box))
         return;
@@ -194,21 +191,25 @@ std::vector<DrawnBox> DrawnRegion::Boxes() const
 {
     std::vector<DrawnBox> boxes = boxes_;
     if (outside_)
-        for (const DrawnBox& part : PartsOutside(outside_->box, outside_->hole))
-            if (const std::optional<DrawnBox> kept = Kept(part))
-                boxes.push_back(*kept);
+        for (DrawnBox part : PartsOutside(outside_->box, outside_->hole)) {
+            part.y1 = std::max(part.y1, 0);
+            if (part.x1 <= part.x2 && part.y1 <= part.y2)
+                boxes.push_back(part);
+        }
     return Union(std::move(boxes)).Boxes();
 }
 
-void DrawnRegion::Note(const DrawnBox& box)
+void DrawnRegion::Note(DrawnBox box)
 {
-    const std::optional<DrawnBox> b = Kept(box);
-    if (!b || std::any_of(largest_.begin(), largest_.begin() + std::ptrdiff_t(largestCount_),
-                          [&](const DrawnBox& l) { return Within(*b, l); }))
+    box.y1 = std::max(box.y1, 0);
+    if (box.x1 > box.x2 || box.y1 > box.y2)
         return;
-    if (!boxes_.empty() && GrowsInto(boxes_.back(), *b))
+    for (size_t i = 0; i < largestCount_; ++i)
+        if (Within(box, largest_[i]))
+            return;
+    if (!boxes_.empty() && GrowsInto(boxes_.back(), box))
         return;
-    boxes_.push_back(*b);
+    boxes_.push_back(box);
     if (boxes_.size() >= mergeAt_)
         Merge();
 }

@@ -36,7 +36,8 @@ private:
     struct Outside {
         DrawnBox box, hole;
     };
-    void Note(const DrawnBox& box);
+    // From row 0 on.
+    void Note(DrawnBox box);
     void CutOutside();
     void Merge();
 

@@ -102,8 +102,9 @@ TEST(DrawnRegion, ManyBoxesAreMergedWithoutLosingAPixel)
             region.AddOutside(box, hole);
         else
             region.Add(box);
-        if (n % 5000 == 0 || n + 1 == count)
+        if (n % 5000 == 0 || n + 1 == count) {
             ASSERT_EQ(Coverage(region.Boxes()), added) << "after " << n + 1;
+        }
     }
 }
 
