@@ -1,11 +1,15 @@
 // Progress bar and slider on an 800 x 480 screen: build and full draw of the
 // busiest looks (a bar of pictures with a translucent PNG fill, a picture
 // slider with a PNG thumb), one value write with its update, and the show of
-// a page full of bars and sliders.
+// a page full of bars and sliders. Then colour sliders that draw past their
+// rectangles, which keep where they drew: a full draw after their page was
+// released, a full draw over the last (a merge-mode redraw), an update
+// between two places, and a sweep over the whole travel.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/control_bench_rig.h"
@@ -115,6 +119,116 @@ void BM_SliderWriteAndUpdate(benchmark::State& state)
     WriteAndUpdate<CTavi_BodySliderCtrl>(state, kSliderFrame, SliderClass());
 }
 BENCHMARK(BM_SliderWriteAndUpdate)->Unit(benchmark::kMicrosecond);
+
+// Colour sliders whose faces reach past their rectangles.
+const SliderRecord kThickTrack{.id = 102, .rect = {100, 300, 699, 339}, .colorThumbWidth = 24,
+                               .colorThumbHeight = 70, .frameColor = 0xFFFF, .trackColor = 0x0010,
+                               .fillColor = 0x07E0, .thumbColor = 0xBDF7, .trackBackOn = 1, .startMargin = 20,
+                               .endMargin = 20, .trackHeight = 80, .max = 1000};
+// An unfilled track 62 rows thick on a rectangle of 17, framed 6 wide.
+const SliderRecord kUnfilledFramed{.id = 103, .rect = {121, 190, 307, 206}, .colorThumbWidth = 41,
+                                   .colorThumbHeight = 15, .frameColor = 0xF81F, .trackColor = 0x07FF,
+                                   .fillColor = 0x07E0, .thumbColor = 0xF800, .frameWidth = 6, .trackBackOn = 0,
+                                   .startMargin = 19, .endMargin = 10, .trackWidth = 49, .trackHeight = 62,
+                                   .max = 36};
+// Standing, its track and thumb wider than its rectangle, framed.
+const SliderRecord kStandingWide{.id = 104, .rect = {380, 60, 419, 419}, .orientation = 1,
+                                 .colorThumbWidth = 120, .colorThumbHeight = 24, .frameColor = 0xFFFF,
+                                 .trackColor = 0x0010, .fillColor = 0x07E0, .thumbColor = 0xBDF7,
+                                 .frameWidth = 3, .trackBackOn = 1, .bevel = 3, .startMargin = 12,
+                                 .endMargin = 12, .trackWidth = 80, .max = 1000};
+// A 20 x 20 thumb with a raised frame of 255 rings, far past it.
+const SliderRecord kDeepBevel{.id = 105, .rect = {100, 220, 699, 259}, .colorThumbWidth = 20,
+                              .colorThumbHeight = 20, .frameColor = 0xFFFF, .trackColor = 0x0010,
+                              .fillColor = 0x07E0, .thumbColor = 0xBDF7, .frameWidth = 1, .trackBackOn = 1,
+                              .bevel = 255, .startMargin = 20, .endMargin = 20, .trackHeight = 10, .max = 1000};
+
+struct ReachLayout {
+    const char* name;
+    const SliderRecord* record;
+};
+const ReachLayout kReachLayouts[] = {{"thick_track", &kThickTrack},
+                                     {"unfilled_framed", &kUnfilledFramed},
+                                     {"standing_wide", &kStandingWide},
+                                     {"bevel_255", &kDeepBevel}};
+
+// The values a layout's slider is drawn at: 30% and 70% of its maximum.
+uint32_t Share(const SliderRecord& record, uint32_t percent)
+{
+    return record.max * percent / 100;
+}
+
+// Full draws at 70%, each after the page's release (a page shown again).
+void SliderShownAgain(benchmark::State& state, const SliderRecord* record)
+{
+    ControlScreen s;
+    auto slider = s.Build<CTavi_BodySliderCtrl>(SliderClass(), SliderRecordFrame(*record));
+    slider->SetValue(Share(*record, 70));
+    for (auto _ : state) {
+        slider->FreeBackground();
+        slider->Draw();
+        benchmark::DoNotOptimize(s.memory.data());
+    }
+}
+
+// Full draws at 70% over the last one (the redraw of a merge-mode control around it).
+void SliderRedrawn(benchmark::State& state, const SliderRecord* record)
+{
+    ControlScreen s;
+    auto slider = s.Build<CTavi_BodySliderCtrl>(SliderClass(), SliderRecordFrame(*record));
+    slider->SetValue(Share(*record, 70));
+    for (auto _ : state) {
+        slider->Draw();
+        benchmark::DoNotOptimize(s.memory.data());
+    }
+}
+
+// Moved between 30% and 70%, each move drawn by its update.
+void SliderMoved(benchmark::State& state, const SliderRecord* record)
+{
+    ControlScreen s;
+    auto slider = s.Build<CTavi_BodySliderCtrl>(SliderClass(), SliderRecordFrame(*record));
+    slider->Draw();
+    const uint32_t low = Share(*record, 30), high = Share(*record, 70);
+    uint32_t v = low;
+    for (auto _ : state) {
+        v = v == low ? high : low;
+        slider->SetValue(v);
+        benchmark::DoNotOptimize(slider->Update());
+    }
+}
+
+// Shown again at 0, then moved by its update to 2%, 4% and so on to the
+// maximum: a drag over the whole travel, every place a new one.
+void SliderSwept(benchmark::State& state, const SliderRecord* record)
+{
+    ControlScreen s;
+    auto slider = s.Build<CTavi_BodySliderCtrl>(SliderClass(), SliderRecordFrame(*record));
+    for (auto _ : state) {
+        slider->FreeBackground();
+        slider->SetValue(0);
+        slider->Draw();
+        for (uint32_t percent = 2; percent <= 100; percent += 2) {
+            slider->SetValue(Share(*record, percent));
+            benchmark::DoNotOptimize(slider->Update());
+        }
+    }
+}
+
+[[maybe_unused]] const bool kReachBenchmarks = [] {
+    for (const ReachLayout& l : kReachLayouts) {
+        const std::string name = l.name;
+        benchmark::RegisterBenchmark(("BM_SliderReachShownAgain/" + name).c_str(), SliderShownAgain, l.record)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_SliderReachRedrawn/" + name).c_str(), SliderRedrawn, l.record)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_SliderReachMoved/" + name).c_str(), SliderMoved, l.record)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_SliderReachSwept/" + name).c_str(), SliderSwept, l.record)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
 
 // 16 bars (framed, colour, page background, pictures with a PNG fill) and 16
 // sliders (colour with a bevel, picture with a PNG thumb, level) on one page.

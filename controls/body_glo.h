@@ -221,6 +221,9 @@ public:
         const int32_t half = FrameWidth() / 2;
         return {{X0 - half, Y0 - half, X1 + half, Y1 + half}};
     }
+    // Hide: the page is back in every box of DrawingReach; a control that
+    // keeps where it drew starts afresh.
+    virtual void ReachPutBack() {}
     // A state change (show, enable, disable): redraws the enabled or disabled
     // look where the control has one; true when it drew.
     virtual bool RedrawEnabledLook() { return false; }

@@ -192,6 +192,7 @@ void PageEngine::HideBody(uint16_t id, bool closePopup)
         return;
     }
     RestoreBodyArea(*body);
+    body->ReachPutBack();
     ctx_.PresentFrame();
 }
 

@@ -171,7 +171,6 @@ void CTavi_BodySliderCtrl::Draw()
 {
     dirty_ = 0;
     Updated = 0;
-    ForgetDrawn();
     if (IsHidden() || ScreenRect().empty())
         return;
     PlaceThumb();
@@ -186,43 +185,57 @@ bool CTavi_BodySliderCtrl::HasSavedPixels() const
     return saved_.Covers(ScreenRect());
 }
 
+// A full draw over the last one (a merge-mode control redrawn around the
+// slider) puts nothing back under it: what the last drew past the rectangle
+// stays kept with what this one draws.
 void CTavi_BodySliderCtrl::DrawFace()
 {
+    const ClippedRect r = ScreenRect();
+    onScreen_ = {r.x1, r.y1, r.x2, r.y2};
+    DrawnRegion track;
+    const bool trackKnown = TrackPastKnown();
+    const Keep keep{.track = trackKept_ || trackKnown ? nullptr : &track,
+                    .thumb = KeepThumbPlace() ? &drawnPast_ : nullptr};
     if (kind_ == kSliderColors)
-        DrawColorFace(!trackKept_);
+        DrawColorFace(keep);
     else
-        DrawPictureFace(!trackKept_);
+        DrawPictureFace(keep);
+    if (keep.track)
+        trackPast_ = TrackPast{Driver->Width(), Driver->Height(), Driver->Document(), track.Boxes()};
+    if (!trackKept_)
+        for (const DrawnBox& box : trackPast_->boxes)
+            drawnPast_.Add(box);
     trackKept_ = true;
 }
 
-void CTavi_BodySliderCtrl::DrawColorFace(bool keepTrack)
+void CTavi_BodySliderCtrl::DrawColorFace(Keep keep)
 {
     const DrawnBox& t = track_;
     if (trackBackOn_)
-        Fill(t.x1, t.y1, t.x2, t.y2, trackColor_, keepTrack);
+        Fill(t.x1, t.y1, t.x2, t.y2, trackColor_, keep.track);
     if (Horizontal())
-        Fill(t.x1, t.y1, thumb_.x1, t.y2, fillColor_, true);
+        Fill(t.x1, t.y1, thumb_.x1, t.y2, fillColor_, keep.thumb);
     else
-        Fill(t.x1, thumb_.y1, t.x2, t.y2, fillColor_, true);
+        Fill(t.x1, thumb_.y1, t.x2, t.y2, fillColor_, keep.thumb);
     if (frameWidth_)
-        DrawTrackFrame(keepTrack);
+        DrawTrackFrame(keep.track);
     if (thumbWidth_ == 0 || thumbHeight_ == 0)
         return;
-    Fill(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2, thumbColor_, true);
+    Fill(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2, thumbColor_, keep.thumb);
     if (bevel_)
-        DrawThumbBevel();
+        DrawThumbBevel(keep.thumb);
 }
 
-void CTavi_BodySliderCtrl::DrawPictureFace(bool keepTrack)
+void CTavi_BodySliderCtrl::DrawPictureFace(Keep keep)
 {
-    DrawPicture(track_.x1, track_.y1, trackPicture_, keepTrack);
-    DrawFillPicture();
+    DrawPicture(track_.x1, track_.y1, trackPicture_, keep.track);
+    DrawFillPicture(keep.thumb);
     if (kind_ == kSliderPictures)
-        DrawPicture(thumb_.x1, thumb_.y1, thumbPicture_, true);
+        DrawPicture(thumb_.x1, thumb_.y1, thumbPicture_, keep.thumb);
 }
 
 // The fill picture up to the middle of the thumb (kind 2: up to the fill end).
-void CTavi_BodySliderCtrl::DrawFillPicture()
+void CTavi_BodySliderCtrl::DrawFillPicture(DrawnRegion* keep)
 {
     int32_t w, h, x = track_.x1, y = track_.y1, sourceY = 0;
     if (Horizontal()) {
@@ -238,7 +251,7 @@ void CTavi_BodySliderCtrl::DrawFillPicture()
     }
     if (w <= 0 || h <= 0)
         return;
-    DrawPictureCrop(x, y, w, h, sourceY, fillPicture_);
+    DrawPictureCrop(x, y, w, h, sourceY, fillPicture_, keep);
 }
 
 // ---- Touch

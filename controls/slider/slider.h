@@ -17,6 +17,8 @@
 
 namespace tavi {
 
+class CTavi_SimulateDoc;
+
 // The type code: byte 0 of the record and the type byte of the reports.
 inline constexpr uint8_t kBodySlider = 0x16;
 
@@ -47,6 +49,7 @@ public:
     // Hide: the rectangle, and the pixels the face drew past it since the
     // slider was shown (controls/slider/slider_reach.cpp).
     std::vector<DrawnBox> DrawingReach() const override;
+    void ReachPutBack() override { ForgetDrawn(); }
 
     // Cut to 16 bits, clamped to the maximum; 1 when the value changed.
     uint8_t SetValue(uint32_t value);
@@ -95,20 +98,32 @@ private:
     uint32_t ValueAt(int32_t distance) const;
     bool Inside(const TouchEvent& touch) const;
 
+    // Where the face's parts keep what they draw past the rectangle, none
+    // when they need not: the track's parts, the same at every draw, and the
+    // fill's and the thumb's, the same at every draw with the thumb at one
+    // place.
+    struct Keep {
+        DrawnRegion* track = nullptr;
+        DrawnRegion* thumb = nullptr;
+    };
     void DrawFace();
-    void DrawColorFace(bool keepTrack);
-    void DrawPictureFace(bool keepTrack);
-    void DrawFillPicture();
+    void DrawColorFace(Keep keep);
+    void DrawPictureFace(Keep keep);
+    void DrawFillPicture(DrawnRegion* keep);
 
     // The face's draws, each keeping what it drew past the rectangle when
     // asked to (controls/slider/slider_reach.cpp).
-    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep);
-    void DrawTrackFrame(bool keep);
-    void DrawThumbBevel();
-    void DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep);
-    void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item);
+    void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, DrawnRegion* keep);
+    void DrawTrackFrame(DrawnRegion* keep);
+    void DrawThumbBevel(DrawnRegion* keep);
+    void DrawPicture(int32_t x, int32_t y, uint16_t item, DrawnRegion* keep);
+    void DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY, uint16_t item,
+                         DrawnRegion* keep);
     DrawnBox FilledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
-    void KeepDrawn(const DrawnBox& box);
+    void KeepDrawn(DrawnRegion& into, const DrawnBox& box) const;
+    // Marks the thumb's place as kept; false when it was already.
+    bool KeepThumbPlace();
+    bool TrackPastKnown() const;
     void ForgetDrawn();
 
     float step_ = 0.0f;
@@ -128,6 +143,7 @@ private:
     uint32_t maximum_ = 0;
     uint32_t value_ = 0;
     DrawnBox previous_;
+    DrawnBox onScreen_; // the rectangle as the screen cuts it, at this draw
     DrawnBox thumb_;
     DrawnBox track_;
     uint8_t touchState_ = kSliderIdle;
@@ -135,8 +151,19 @@ private:
     uint16_t trackWidth_ = 0;
     uint16_t trackHeight_ = 0;
     SavedPixels saved_;
-    DrawnRegion drawnPast_; // since the last full draw; freed with the page
-    bool trackKept_ = false; // the track's part of it
+    // Since the slider was shown: until it is hidden or its page released.
+    DrawnRegion drawnPast_;
+    bool trackKept_ = false;           // the track's part of it
+    std::vector<DrawnBox> thumbPlaces_; // the places of the thumb whose parts it holds, in order
+    // The track's parts past the rectangle, the same at every draw on one
+    // screen with one document: worked out at the first, kept again after
+    // each hide or page release.
+    struct TrackPast {
+        uint16_t width = 0, height = 0;
+        const CTavi_SimulateDoc* document = nullptr;
+        std::vector<DrawnBox> boxes;
+    };
+    std::optional<TrackPast> trackPast_;
 };
 
 BodyClass SliderClass();

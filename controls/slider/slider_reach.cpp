@@ -4,10 +4,15 @@
 // thumb at each place it took, never where it could only have gone; a
 // frame's strokes, never the empty inside of an unfilled track; a picture at
 // its own size. Each is cut at the screen's edges the way the driver cuts it.
-// The track's back, frame and picture are the same at every draw: they are
-// kept at the first draw after a full one.
+// The record lasts until the page is back there: the slider's hide puts
+// it back, a page show draws the page anew. The track's back, frame and
+// picture are the same at every draw: what they draw past the rectangle is
+// worked out once and kept at the first draw after each hide or release;
+// the fill and the thumb are the same at every draw with the thumb at one
+// place: they are kept at the first draw at each place.
 
 #include <algorithm>
+#include <tuple>
 
 #include "controls/item_picture_draw.h"
 #include "controls/slider/slider.h"
@@ -39,12 +44,30 @@ void CTavi_BodySliderCtrl::ForgetDrawn()
 {
     drawnPast_.Clear();
     trackKept_ = false;
+    thumbPlaces_.clear();
 }
 
-void CTavi_BodySliderCtrl::KeepDrawn(const DrawnBox& box)
+bool CTavi_BodySliderCtrl::TrackPastKnown() const
 {
-    const ClippedRect r = ScreenRect();
-    drawnPast_.AddOutside(box, {r.x1, r.y1, r.x2, r.y2});
+    return trackPast_ && trackPast_->width == Driver->Width() && trackPast_->height == Driver->Height() &&
+           trackPast_->document == Driver->Document();
+}
+
+bool CTavi_BodySliderCtrl::KeepThumbPlace()
+{
+    const auto before = [](const DrawnBox& a, const DrawnBox& b) {
+        return std::tie(a.x1, a.y1, a.x2, a.y2) < std::tie(b.x1, b.y1, b.x2, b.y2);
+    };
+    const auto at = std::lower_bound(thumbPlaces_.begin(), thumbPlaces_.end(), thumb_, before);
+    if (at != thumbPlaces_.end() && *at == thumb_)
+        return false;
+    thumbPlaces_.insert(at, thumb_);
+    return true;
+}
+
+void CTavi_BodySliderCtrl::KeepDrawn(DrawnRegion& into, const DrawnBox& box) const
+{
+    into.AddOutside(box, onScreen_);
 }
 
 // FillRect565 puts the corners in order and moves them onto the screen.
@@ -56,15 +79,15 @@ DrawnBox CTavi_BodySliderCtrl::FilledBox(int32_t x1, int32_t y1, int32_t x2, int
             std::max(row(y1), row(y2))};
 }
 
-void CTavi_BodySliderCtrl::Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, bool keep)
+void CTavi_BodySliderCtrl::Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t color, DrawnRegion* keep)
 {
     Driver->FillRect565(ToCoord(x1), ToCoord(y1), ToCoord(x2), ToCoord(y2), color);
     if (keep)
-        KeepDrawn(FilledBox(x1, y1, x2, y2));
+        KeepDrawn(*keep, FilledBox(x1, y1, x2, y2));
 }
 
 // The frame's draw mode stays set on the driver after the slider has drawn.
-void CTavi_BodySliderCtrl::DrawTrackFrame(bool keep)
+void CTavi_BodySliderCtrl::DrawTrackFrame(DrawnRegion* keep)
 {
     CTavi_BackBMPDriver& d = *Driver;
     const uint16_t x1 = ToCoord(track_.x1), y1 = ToCoord(track_.y1);
@@ -72,42 +95,46 @@ void CTavi_BodySliderCtrl::DrawTrackFrame(bool keep)
     d.SetDrawMode(frameWidth_, frameColor_);
     d.DrawRectangle(x1, y1, x2, y2, false);
     if (keep)
-        ForEachFrameStroke(x1, y1, x2, y2, d.LineWidth(), [this](const ThinStroke& s) {
-            KeepDrawn(ThinStrokeBox(s, Driver->Width(), Driver->Height()));
+        ForEachFrameStroke(x1, y1, x2, y2, d.LineWidth(), [this, keep](const ThinStroke& s) {
+            KeepDrawn(*keep, ThinStrokeBox(s, Driver->Width(), Driver->Height()));
         });
 }
 
 // A raised frame of more rings than the thumb has pixels runs its rings
 // past the thumb, whose box (drawn just before) holds the others.
-void CTavi_BodySliderCtrl::DrawThumbBevel()
+void CTavi_BodySliderCtrl::DrawThumbBevel(DrawnRegion* keep)
 {
     const uint16_t x1 = ToCoord(thumb_.x1), y1 = ToCoord(thumb_.y1);
     const uint16_t x2 = ToCoord(thumb_.x2), y2 = ToCoord(thumb_.y2);
     Driver->DrawBevelFrame(x1, y1, x2, y2, bevel_, 0, thumbColor_);
+    if (!keep)
+        return;
     const DrawnBox thumb = FilledBox(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2);
     ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
         const DrawnBox box = ThinStrokeBox(s, Driver->Width(), Driver->Height());
         if (!Within(box, thumb))
-            KeepDrawn(box);
+            KeepDrawn(*keep, box);
     });
 }
 
-void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, bool keep)
+void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, DrawnRegion* keep)
 {
     DrawItemPicture(*Driver, ToCoord(x), ToCoord(y), item, 1);
     if (!keep)
         return;
     if (const std::optional<DrawnBox> box = ItemPictureBox(*Driver, ToCoord(x), ToCoord(y), item))
-        KeepDrawn(*box);
+        KeepDrawn(*keep, *box);
 }
 
 void CTavi_BodySliderCtrl::DrawPictureCrop(int32_t x, int32_t y, int32_t width, int32_t height, int32_t sourceY,
-                                           uint16_t item)
+                                           uint16_t item, DrawnRegion* keep)
 {
     const uint16_t px = ToCoord(x), py = ToCoord(y), w = ToCoord(width), h = ToCoord(height), sy = ToCoord(sourceY);
     DrawItemCrop(*Driver, px, py, w, h, 0, sy, item, 1);
+    if (!keep)
+        return;
     if (const std::optional<DrawnBox> box = ItemCropBox(*Driver, px, py, w, h, 0, sy, item))
-        KeepDrawn(*box);
+        KeepDrawn(*keep, *box);
 }
 
 } // namespace tavi

@@ -1,5 +1,6 @@
 // The slider's record of where it drew: the boxes it gives back cover
-// exactly the pixels added, each once, with rows of the same runs stacked.
+// exactly the pixels added, each once, with rows of the same runs stacked,
+// however many boxes were added and merged on the way.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,36 @@ TEST(DrawnRegion, BoxesCoverWhatWasAddedOnce)
                 region.Add(box);
         }
         ASSERT_EQ(Coverage(region.Boxes()), added) << "round " << round;
+    }
+}
+
+// Far more boxes than are noted before a merge, most of them drawn again
+// and again, strokes side by side around one hole: the merges keep every
+// pixel.
+TEST(DrawnRegion, ManyBoxesAreMergedWithoutLosingAPixel)
+{
+    std::mt19937 random(11);
+    auto pick = [&](int lo, int hi) { return lo + int(random() % uint32_t(hi - lo + 1)); };
+    DrawnRegion region;
+    std::vector<int> added(kWidth * kHeight, 0);
+    const DrawnBox hole{10, 8, 29, 21};
+    const size_t count = 3 * DrawnRegion::kMergeAt + 17;
+    for (size_t n = 0; n < count; ++n) {
+        const bool stroke = n % 3 != 0;
+        const int x1 = pick(0, kWidth - 1), y1 = pick(0, kHeight - 1);
+        const DrawnBox box = stroke ? DrawnBox{x1, 0, x1, pick(0, kHeight - 1)}
+                                    : DrawnBox{x1, y1, std::min(kWidth - 1, x1 + pick(0, 3)), y1};
+        for (int y = box.y1; y <= box.y2; ++y)
+            for (int x = box.x1; x <= box.x2; ++x)
+                if (!stroke || x < hole.x1 || x > hole.x2 || y < hole.y1 || y > hole.y2)
+                    added[y * kWidth + x] = 1;
+        if (stroke)
+            region.AddOutside(box, hole);
+        else
+            region.Add(box);
+        if (n % 5000 == 0 || n + 1 == count) {
+            ASSERT_EQ(Coverage(region.Boxes()), added) << "after " << n + 1;
+        }
     }
 }
 

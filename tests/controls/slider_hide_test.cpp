@@ -3,8 +3,8 @@
 // (the same page without the slider shows their paint); the slider is moved
 // by writes and drags; after the hide every pixel past its rectangle is the
 // neighbours' paint where the slider never drew and the page where it did.
-// First the layouts that were filed, worked out by hand, then random sliders
-// of every kind.
+// First the layouts that were filed, worked out by hand, then sliders inside
+// merge-mode controls that redraw them, then random sliders of every kind.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@
 #include "display/frame_layout.h"
 #include "display/painter.h"
 #include "writers/picture_items.h"
+#include "writers/records/animation_record.h"
+#include "writers/records/picture_button_record.h"
 #include "writers/records/progress_bar_record.h"
 #include "writers/records/slider_record.h"
 #include "tests/support/view_rig.h"
@@ -256,6 +258,98 @@ TEST(SliderHide, TheFiledLayoutsLoseNoNeighbourPixelTheSliderNeverDrew)
             << "pixels wrongly restored";
         scene.Show();
         EXPECT_EQ(Changed(Frame::Live(scene.Rig()), shown.View()), 0) << "changed by a hide and a show";
+    }
+}
+
+// A hide puts back what the slider drew, and that is the page's again: when
+// the neighbour it hung over is drawn anew there and the slider, moved while
+// hidden, is shown and hidden again, the neighbour keeps its pixels.
+TEST(SliderHide, WhatAHidePutBackIsNotPutBackAgain)
+{
+    const FiledCase c = FiledCases().front(); // at 0 the thumb hangs over the left neighbour
+    SliderScene scene(c.slider, {}, c.neighbourDepth);
+    ASSERT_TRUE(scene.Ready());
+    constexpr uint16_t kLeftNeighbour = kId + 3;
+    scene.Hide();
+    scene.Write(50);
+    scene.View().SetBodyState(kLeftNeighbour, kBodyHidden);
+    scene.View().SetBodyState(kLeftNeighbour, kBodyShown);
+    ASSERT_EQ(Changed(Frame::Live(scene.Rig()), scene.Paint()), 0) << "the neighbours alone";
+    scene.Show();
+    scene.Hide();
+    EXPECT_EQ(Changed(Frame::Live(scene.Rig()), scene.Paint()), 0) << "the neighbours alone again";
+}
+
+// ---- Inside a merge-mode control
+
+// A merge-mode picture button or animation redraws the controls inside it
+// over itself, putting nothing back under them: a slider whose thumb hung
+// past the control at 0 and was moved in by an update still has those
+// pixels on the page beside the control when it is redrawn so, and its hide
+// must put them back.
+TEST(SliderHide, RedrawnInsideAMergeModeControlItPutsBackWhatItDrewBefore)
+{
+    constexpr uint16_t kContainerId = 310;
+    constexpr RecordRect kContainer{100, 100, 159, 129};
+    constexpr uint16_t kThumbColor = kPalette[0], kFillColor = kPalette[2];
+    // 50 x 10 with a 20 x 8 thumb and no margins: at 0 the thumb takes
+    // columns 94-113, six of them left of the container; at 50 119-138.
+    const SliderRecord slider{.id = kId, .rect = {104, 110, 153, 119}, .colorThumbWidth = 20,
+                              .colorThumbHeight = 8, .fillColor = kFillColor, .thumbColor = kThumbColor,
+                              .trackHeight = 4};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> container;
+        std::function<void(CTavi_SimulateView&)> redraw;
+    };
+    const Case cases[] = {
+        {"picture button, hidden and shown again",
+         PictureButtonRecordFrame({.id = kContainerId, .rect = kContainer, .kind = 3, .upPicture = 0,
+                                   .downPicture = 1, .mergeMode = 1}),
+         [](CTavi_SimulateView& view) {
+             view.SetBodyState(kContainerId, kBodyHidden);
+             view.SetBodyState(kContainerId, kBodyShown);
+         }},
+        {"picture animation, two frames on",
+         AnimationRecordFrame({.id = kContainerId, .rect = kContainer, .mode = 0, .first = 0, .last = 1,
+                               .mergeMode = 1}),
+         [](CTavi_SimulateView& view) {
+             view.OnTimer(kContainerId);
+             view.OnTimer(kContainerId);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvrWriter w;
+        w.AddItem(SolidItem565(60, 30, kPalette[4]));
+        w.AddItem(SolidItem565(60, 30, kPalette[5]));
+        TvrPage alone = FilledPage(kPageColor);
+        alone.frames.push_back(c.container);
+        TvrPage withSlider = alone;
+        withSlider.frames.push_back(SliderRecordFrame(slider));
+        w.AddPage(alone);
+        w.AddPage(withSlider);
+        ViewRig rig(&w, ViewOptions{});
+        ASSERT_TRUE(rig.opened);
+        rig.view->OnInitialUpdate();
+        const Snapshot containerAlone(rig);
+        rig.view->GuiSwitch(1);
+        const Pixel hanging = rig.Px(96, 114); // left of the container
+        ASSERT_EQ(hanging, Widened(kThumbColor)) << "the thumb hangs past the container at 0";
+
+        rig.view->SetBodyData(std::vector<uint8_t>{uint8_t(kId >> 8), uint8_t(kId), 0, 50}, false);
+        ASSERT_EQ(rig.Px(96, 114), hanging) << "an update puts back only the slider's rectangle";
+        c.redraw(*rig.view);
+        rig.view->SetBodyState(kId, kBodyHidden);
+
+        const Frame now = Frame::Live(rig);
+        const Box container = BoxOf(kContainer);
+        EXPECT_TRUE(now.SameOutside(containerAlone.View(), container)) << "the page beside the container";
+        int left = 0;
+        for (int y = container.y1; y <= container.y2; ++y)
+            for (int x = container.x1; x <= container.x2; ++x)
+                left += now.At(x, y) == Widened(kThumbColor) || now.At(x, y) == Widened(kFillColor);
+        EXPECT_EQ(left, 0) << "the slider's pixels on the container";
     }
 }
 

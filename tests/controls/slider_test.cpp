@@ -383,9 +383,10 @@ int Disagreeing(const std::vector<DrawnBox>& a, const std::vector<DrawnBox>& b)
 }
 
 // What hiding puts back, worked out by hand: the rectangle, and past it what
-// the face drew since the last full draw (at value 0, then at 100 after an
-// update), not the travel between; a full draw starts afresh, a released
-// page forgets it. The hide tests (hide_frame_test.cpp, slider_hide_test.cpp)
+// the face drew since the slider was shown (at value 0, then at 100 after an
+// update), not the travel between; a full draw over the last one (nothing
+// put back under it) keeps what that drew, a hide or a released page
+// forgets it. The hide tests (hide_frame_test.cpp, slider_hide_test.cpp)
 // show sliders among neighbours.
 TEST(SliderReach, WhatTheFaceDrewPastTheRectangle)
 {
@@ -437,7 +438,11 @@ TEST(SliderReach, WhatTheFaceDrewPastTheRectangle)
         both.insert(both.end(), c.pastAtMaximum.begin(), c.pastAtMaximum.end());
         EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, both)), 0) << "then at 100";
         slider->Draw();
-        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, c.pastAtMaximum)), 0) << "drawn again";
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, both)), 0) << "drawn again";
+        slider->ReachPutBack();
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, {})), 0) << "put back by a hide";
+        slider->Draw();
+        EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, c.pastAtMaximum)), 0) << "shown again";
         slider->FreeBackground();
         EXPECT_EQ(Disagreeing(slider->DrawingReach(), WithRectangle(r, {})), 0) << "its page released";
     }
