@@ -32,7 +32,6 @@ constexpr size_t kTransparent = 38;  // LEN 40 or more
 constexpr size_t kShortestPayload = 37; // LEN 38
 
 constexpr uint32_t kFullTurn = 3600;
-constexpr uint32_t kQuarterTurn = 900;
 constexpr double kSineOne = 1024.0;
 
 } // namespace

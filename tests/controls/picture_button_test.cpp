@@ -20,7 +20,9 @@ namespace {
 const BodyClass kClass = PictureButtonClass();
 constexpr RecordRect kRect{10, 8, 29, 17};
 constexpr uint16_t kRed = 0xF800, kGreen = 0x07E0, kGrey = 0x7BEF, kBlue = 0x001F;
-constexpr uint16_t kUp = 0, kDown = 1, kDisabled = 2, kScreenPicture = 3, kOneBit = 4;
+// ButtonItems() in order: 0 red and 1 green (a record's default up and down
+// pictures), then these.
+constexpr uint16_t kDisabled = 2, kScreenPicture = 3, kOneBit = 4;
 
 // The screen-sized picture of look 9: pixel (x, y) is x << 5 | y.
 uint16_t ScreenPictureColor(uint32_t x, uint32_t y)

@@ -16,7 +16,6 @@ constexpr Pixel kBlack{0, 0, 0};
 constexpr Pixel kRed{0, 0, 248};    // 0xF800
 constexpr Pixel kGreen{0, 252, 0};  // 0x07E0
 constexpr Pixel kBlue{248, 0, 0};   // 0x001F
-constexpr Pixel kWhite{248, 252, 248};
 
 uint32_t Transition(uint8_t effect, uint8_t parameter)
 {
