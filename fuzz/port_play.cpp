@@ -554,7 +554,7 @@ void PortPlay::Pause(size_t amount)
 {
     if (peer_.MadeUpTime())
         return peer_.Advance(amount * kMadeUpPauseStep, downloadDone_.load());
-    const microseconds time = std::min(amount * kPauseStep, pausesLeft_);
+    const microseconds time = std::min<microseconds>(amount * kPauseStep, pausesLeft_);
     pausesLeft_ -= time;
     std::this_thread::sleep_for(time);
 }
