@@ -206,7 +206,7 @@ void OutboxPlay::Send(const Bytes& bytes, bool secret, bool told)
         CheckFits(bytes.size());
         if (!outbox_.Fits(bytes.size()))
             return refuse(ENOBUFS);
-        return Keep(bytes, secret, writer);
+        return Keep(bytes, secret, writer, false);
     }
     line_.offers.clear();
     const SerialIo io = line_.Write(bytes);
