@@ -4,6 +4,7 @@
 #include "fuzz/line_script.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tavi::fuzz {
@@ -52,9 +53,11 @@ bool Begins(const SentWrite& write, std::span<const uint8_t> piece, uint32_t ope
 // piece went to, that it may begin: a write it passes over left nothing on
 // the line. Taking the first that fits never costs a later piece its write.
 std::vector<size_t> TakenPerWrite(std::span<const SentWrite> writes, std::span<const uint8_t> line,
-                                  std::span<const size_t> openings)
+                                  std::span<const size_t> openings, std::vector<size_t>* starts)
 {
     std::vector<size_t> taken(writes.size(), 0);
+    if (starts)
+        starts->assign(writes.size(), SIZE_MAX);
     size_t next[2] = {0, 0}; // per writer: frames, raw blocks
     MarkFinder marks(line);
     uint32_t opening = 0;
@@ -70,6 +73,8 @@ std::vector<size_t> TakenPerWrite(std::span<const SentWrite> writes, std::span<c
         while (i < writes.size() && (writes[i].raw != raw || !Begins(writes[i], piece, opening)))
             ++i;
         Check(i < writes.size());
+        if (starts)
+            (*starts)[i] = start;
         taken[i++] = piece.size();
         start = end;
     }

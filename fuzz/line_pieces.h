@@ -23,9 +23,10 @@ struct SentWrite {
 };
 
 // How many bytes of each write the line took (none of a refused one);
-// opening k's bytes begin at openings[k]. Aborts when the bytes are not such
-// pieces.
+// opening k's bytes begin at openings[k]. starts, when given, gets where each
+// write's piece begins on the line (SIZE_MAX: nowhere). Aborts when the bytes
+// are not such pieces.
 std::vector<size_t> TakenPerWrite(std::span<const SentWrite> writes, std::span<const uint8_t> line,
-                                  std::span<const size_t> openings);
+                                  std::span<const size_t> openings, std::vector<size_t>* starts = nullptr);
 
 } // namespace tavi::fuzz

@@ -73,8 +73,11 @@ struct Waiting {
     bool secret = false;
     Clock::time_point kept;
     size_t sent = 0;
+    bool begun = false;            // the line took bytes of it before it was kept
     std::optional<size_t> writer;  // the outcome slot of a writer that waits for it
     const void* storage = nullptr; // where the outbox keeps a secret's bytes, once offered
+
+    bool Begun() const { return begun || sent > 0; }
 };
 
 class OutboxPlay {
@@ -85,15 +88,16 @@ private:
     void Step(const LineStep& step);
     bool Allowed(size_t size) const;
     void Send(const Bytes& bytes, bool secret, bool told);
-    void Keep(std::span<const uint8_t> rest, bool secret, std::optional<size_t> writer);
+    void Keep(std::span<const uint8_t> rest, bool secret, std::optional<size_t> writer, bool begun);
     void CheckFits(size_t size);
     void Turn();
     bool TakeOffers(int error);
     void CheckTaken(std::span<const uint8_t> expected);
-    Clock::time_point SilentSince() const;
-    bool Stalled() const;
-    void DropStalled();
-    void Retire(int outcome);
+    size_t NextToStall() const;
+    Clock::time_point StallsAt(const Waiting& write) const;
+    uint64_t Stalled() const;
+    void DropStalled(uint64_t count);
+    void Retire(int outcome, size_t at = 0);
     void Close();
     void Forget();
     void CheckState() const;
@@ -110,6 +114,7 @@ private:
     Clock::time_point lastFailure_;
     size_t held_ = 0; // the bytes the waiting writes keep
     uint64_t lost_ = 0;
+    uint64_t stallLost_ = 0; // lost to the stall in progress
     size_t written_ = 0;
     uint32_t next_ = 0;
 };
@@ -201,26 +206,31 @@ void OutboxPlay::Send(const Bytes& bytes, bool secret, bool told)
         CheckFits(bytes.size());
         if (!outbox_.Fits(bytes.size()))
             return refuse(ENOBUFS);
-        return Keep(bytes, secret, writer);
+        return Keep(bytes, secret, writer, false);
     }
     line_.offers.clear();
     const SerialIo io = line_.Write(bytes);
     line_.offers.clear();
     CheckTaken(std::span(bytes).first(io.count));
+    if (io.count > 0 && outbox_.StallLost() > 0) {
+        outbox_.LineTook(now_);
+        lastTaken_ = now_;
+        stallLost_ = 0;
+    }
     if (io.error != 0)
         return refuse(io.error);
-    Keep(std::span(bytes).subspan(io.count), secret, writer);
+    Keep(std::span(bytes).subspan(io.count), secret, writer, io.count > 0);
 }
 
-void OutboxPlay::Keep(std::span<const uint8_t> rest, bool secret, std::optional<size_t> writer)
+void OutboxPlay::Keep(std::span<const uint8_t> rest, bool secret, std::optional<size_t> writer, bool begun)
 {
-    outbox_.Keep(rest, secret, now_, writer ? &outcomes_[*writer] : nullptr);
+    outbox_.Keep(rest, secret, now_, writer ? &outcomes_[*writer] : nullptr, begun);
     if (rest.empty()) {
         if (writer)
             expected_[*writer] = 0;
         return;
     }
-    waiting_.push_back({Bytes(rest.begin(), rest.end()), secret, now_, 0, writer});
+    waiting_.push_back({Bytes(rest.begin(), rest.end()), secret, now_, 0, begun, writer});
     held_ += rest.size();
 }
 
@@ -243,12 +253,11 @@ void OutboxPlay::Turn()
     const int error = outbox_.WriteSome(line_, now_);
     bool moved = TakeOffers(error);
     if (error == 0) {
-        const bool stalled = Stalled();
+        const uint64_t stalled = Stalled();
         wiped_.Reset();
         Check(outbox_.DropStalled(now_) == stalled);
-        if (stalled)
-            DropStalled();
-        moved = moved || stalled;
+        DropStalled(stalled);
+        moved = moved || stalled > 0;
     }
     Check(outbox_.Progress() >= progress);
     Check((outbox_.Progress() != progress) == moved);
@@ -272,6 +281,7 @@ bool OutboxPlay::TakeOffers(int error)
         first.sent += offer.took;
         if (offer.took > 0) {
             lastTaken_ = now_;
+            stallLost_ = 0;
             moved = true;
         }
         if (offer.error != 0) {
@@ -299,37 +309,50 @@ void OutboxPlay::CheckTaken(std::span<const uint8_t> expected)
     checkedTaken_ += expected.size();
 }
 
-// The line has been silent since it last took a byte or a write last failed,
-// or since the first waiting write was kept, whichever came last: a write
-// that comes first in line has a stall time of its own.
-Clock::time_point OutboxPlay::SilentSince() const
+// The first waiting write the line has not begun: the first, or the one
+// behind it when the line has begun the first. A begun write never stalls.
+size_t OutboxPlay::NextToStall() const
 {
-    return std::max({lastTaken_, lastFailure_, waiting_.front().kept});
+    return !waiting_.empty() && waiting_.front().Begun() ? 1 : 0;
 }
 
-bool OutboxPlay::Stalled() const
+// A write stalls when the line has been silent for the stall time since it
+// last took a byte or a write last failed, or since the write was kept,
+// whichever came last: a write has a stall time of its own.
+Clock::time_point OutboxPlay::StallsAt(const Waiting& write) const
 {
-    return !waiting_.empty() && now_ - SilentSince() >= kWriteStall;
+    return std::max({lastTaken_, lastFailure_, write.kept}) + kWriteStall;
 }
 
-// The first write, and every write that has waited the stall time.
-void OutboxPlay::DropStalled()
+// How many writes stall now: those from the next to stall on whose time has
+// come.
+uint64_t OutboxPlay::Stalled() const
 {
-    do {
+    uint64_t count = 0;
+    for (size_t k = NextToStall(); k < waiting_.size() && StallsAt(waiting_[k]) <= now_; ++k)
+        ++count;
+    return count;
+}
+
+void OutboxPlay::DropStalled(uint64_t count)
+{
+    const size_t at = NextToStall();
+    for (uint64_t k = 0; k < count; ++k) {
         ++lost_;
-        Retire(ETIMEDOUT);
-    } while (!waiting_.empty() && now_ - waiting_.front().kept >= kWriteStall);
+        ++stallLost_;
+        Retire(ETIMEDOUT, at);
+    }
 }
 
-void OutboxPlay::Retire(int outcome)
+void OutboxPlay::Retire(int outcome, size_t at)
 {
-    const Waiting& first = waiting_.front();
-    if (first.writer && expected_[*first.writer] != kForgotten)
-        expected_[*first.writer] = outcome;
-    if (first.storage)
-        Check(wiped_.Saw(first.storage));
-    held_ -= first.bytes.size();
-    waiting_.pop_front();
+    const Waiting& write = waiting_[at];
+    if (write.writer && expected_[*write.writer] != kForgotten)
+        expected_[*write.writer] = outcome;
+    if (write.storage)
+        Check(wiped_.Saw(write.storage));
+    held_ -= write.bytes.size();
+    waiting_.erase(waiting_.begin() + long(at));
 }
 
 // The port's close: what waits is dropped, its writers told, and nothing
@@ -339,6 +362,7 @@ void OutboxPlay::Close()
     const uint64_t progress = outbox_.Progress();
     wiped_.Reset();
     outbox_.Clear();
+    stallLost_ = 0;
     while (!waiting_.empty())
         Retire(ECANCELED);
     Check(outbox_.Progress() != progress);
@@ -361,11 +385,13 @@ void OutboxPlay::CheckState() const
 {
     Check(outbox_.Empty() == waiting_.empty());
     Check(outbox_.Lost() == lost_);
+    Check(outbox_.StallLost() == stallLost_);
     Check(held_ <= kOutboxBound);
     const std::optional<Clock::duration> until = outbox_.UntilStall(now_);
-    Check(until.has_value() == !waiting_.empty());
+    const size_t next = NextToStall();
+    Check(until.has_value() == (next < waiting_.size()));
     if (until)
-        Check(*until == std::max(Clock::duration::zero(), SilentSince() + kWriteStall - now_));
+        Check(*until == std::max(Clock::duration::zero(), StallsAt(waiting_[next]) - now_));
     Check(std::equal(outcomes_.begin(), outcomes_.end(), expected_.begin(), expected_.end()));
 }
 

@@ -6,10 +6,14 @@
 // a model of the rule it keeps, and every answer is held to the model's:
 // - the line gets each write's bytes in order, whole, never mixed, and the
 //   outbox writes on while the line takes and stops when it is full;
-// - the line has taken nothing for the stall time when it has taken no byte,
-//   and no write failed, since the first waiting write came first in line;
-//   then that write and every write that has waited as long are lost, and
-//   only then (the time left until then is what UntilStall says);
+// - a write the line has not begun stalls when the line has taken no byte,
+//   and no write failed, for the stall time since it was kept, or since the
+//   line last took a byte, whichever came later; then it is lost, with every
+//   write behind it whose time has come, and only then (the time left until
+//   then is what UntilStall says); a write the line has begun is never lost
+//   to a stall, and its rest goes once the line takes again;
+// - the stall's count of lost writes is the model's, and it ends when the
+//   line takes a byte or the outbox is cleared;
 // - a write that does not fit is refused, one that fits is not (within a
 //   write's bookkeeping), and what waits stays within the bound;
 // - every write is written, refused, lost (its writer told, unless it

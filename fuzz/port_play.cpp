@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +39,8 @@ using std::chrono::microseconds;
 constexpr microseconds kPauseStep{100};
 constexpr microseconds kMostPauses{5000};
 constexpr milliseconds kStopBeyondStall{150};
+constexpr milliseconds kMadeUpPauseStep{50}; // on the fake line's made-up clock
+constexpr milliseconds kMadeUpStopStep{25};
 constexpr milliseconds kQuiet{3};            // the peer reads until nothing came for this long
 constexpr milliseconds kLateBytes{1000};     // ... or this long, before it says bytes are missing
 constexpr std::chrono::seconds kPatience{10}; // for what must come soon
@@ -46,6 +50,17 @@ bool AllZero(std::span<const uint8_t> bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
+
+// What happened on a line whose time is made up, in order: the bytes it took
+// (where they begin on the line), the writes it failed, the clock's steps,
+// and the writes handed to the port.
+struct LineEvent {
+    enum class Kind : uint8_t { Take, Failure, Advance, Keep };
+    Kind kind = Kind::Take;
+    Clock::time_point at;
+    size_t offset = 0; // Take: where its bytes begin on the line
+    size_t count = 0;  // Take: how many; Keep: the write; Advance: 1 when sure
+};
 
 // The other end of the line.
 class HeldPeer {
@@ -75,6 +90,18 @@ public:
     // The buffers the device is handed on this thread while watching.
     virtual void WatchHanded(bool on) = 0;
     virtual std::vector<std::span<const uint8_t>> Handed() = 0;
+
+    // The port's clock. On a line whose time is made up it moves only when
+    // the play moves it, and the line keeps what happened when.
+    virtual std::function<Clock::time_point()> Now() = 0;
+    virtual bool MadeUpTime() const = 0;
+    // sure: nothing but the receive thread can act on the step (no download
+    // is under way, which could wake it as the clock moves).
+    virtual void Advance(Clock::duration by, bool sure) = 0;
+    // Until the receive thread waits for something that has not come.
+    virtual void AwaitQuiet() = 0;
+    virtual void NoteKept(size_t write) = 0;
+    virtual std::vector<LineEvent> Events() = 0;
 };
 
 // ---- A fake line
@@ -91,6 +118,18 @@ struct HeldLineState {
     Bytes taken;
     std::optional<std::thread::id> watched;
     std::vector<std::span<const uint8_t>> handed;
+    Clock::time_point now = Clock::time_point() + std::chrono::hours(1); // made up
+    std::vector<LineEvent> events;
+    // The receive thread's wait, while it waits.
+    bool waiting = false;
+    bool waitsForRoom = false;
+    std::optional<Clock::time_point> waitEnds;
+
+    bool Writable() const { return readsAll || room > 0 || failNext != 0; }
+    bool WaitOver() const
+    {
+        return woken || (waitsForRoom && Writable()) || (waitEnds && now >= *waitEnds);
+    }
 };
 
 // Nothing arrives on it; it has room for what the peer let it take, and
@@ -117,19 +156,26 @@ public:
         return s_->open;
     }
     bool Purge() override { return true; }
+    // On the made-up clock: the wait ends when the play moves the clock
+    // past it.
     SerialWaitResult Wait(int timeoutMs, SerialWatch watch) override
     {
-        const auto deadline = Clock::now() + milliseconds(timeoutMs);
         std::unique_lock lock(s_->mutex);
+        s_->waitsForRoom = watch.device && watch.write;
+        s_->waitEnds.reset();
+        if (timeoutMs >= 0)
+            s_->waitEnds = s_->now + milliseconds(timeoutMs);
         for (;;) {
             if (std::exchange(s_->woken, false))
                 return {SerialWait::Woken};
-            if (watch.device && watch.write && (s_->readsAll || s_->room > 0 || s_->failNext != 0))
+            if (s_->waitsForRoom && s_->Writable())
                 return {SerialWait::Ready, 0, false, true};
-            if (timeoutMs < 0)
-                s_->changed.wait(lock);
-            else if (s_->changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            if (s_->waitEnds && s_->now >= *s_->waitEnds)
                 return {SerialWait::TimedOut};
+            s_->waiting = true;
+            s_->changed.notify_all();
+            s_->changed.wait(lock);
+            s_->waiting = false;
         }
     }
     void Wake() override
@@ -146,10 +192,13 @@ public:
             s_->handed.push_back(bytes);
         if (s_->failNext != 0) {
             s_->goneFailures += IsDeviceGoneError(s_->failNext);
+            s_->events.push_back({LineEvent::Kind::Failure, s_->now, s_->taken.size()});
             return {0, std::exchange(s_->failNext, 0)};
         }
         const size_t took = s_->readsAll ? bytes.size() : std::min(s_->room, bytes.size());
         s_->room -= s_->readsAll ? 0 : took;
+        if (took > 0)
+            s_->events.push_back({LineEvent::Kind::Take, s_->now, s_->taken.size(), took});
         s_->taken.insert(s_->taken.end(), bytes.begin(), bytes.begin() + long(took));
         return {took};
     }
@@ -208,6 +257,37 @@ public:
         std::lock_guard lock(s_->mutex);
         return s_->handed;
     }
+    std::function<Clock::time_point()> Now() override
+    {
+        return [s = s_] {
+            std::lock_guard lock(s->mutex);
+            return s->now;
+        };
+    }
+    bool MadeUpTime() const override { return true; }
+    void Advance(Clock::duration by, bool sure) override
+    {
+        Change([&] {
+            s_->now += by;
+            s_->events.push_back({LineEvent::Kind::Advance, s_->now, 0, sure});
+        });
+    }
+    // The port is open, so its receive thread runs and comes back to wait.
+    void AwaitQuiet() override
+    {
+        std::unique_lock lock(s_->mutex);
+        Check(s_->changed.wait_for(lock, kPatience, [&] { return !s_->open || (s_->waiting && !s_->WaitOver()); }));
+    }
+    void NoteKept(size_t write) override
+    {
+        std::lock_guard lock(s_->mutex);
+        s_->events.push_back({LineEvent::Kind::Keep, s_->now, 0, write});
+    }
+    std::vector<LineEvent> Events() override
+    {
+        std::lock_guard lock(s_->mutex);
+        return s_->events;
+    }
 
 private:
     template <class F>
@@ -246,6 +326,12 @@ public:
     size_t LineSize() override { return line_.size(); }
     void WatchHanded(bool) override {}
     std::vector<std::span<const uint8_t>> Handed() override { return {}; }
+    std::function<Clock::time_point()> Now() override { return Clock::now; }
+    bool MadeUpTime() const override { return false; }
+    void Advance(Clock::duration by, bool) override { std::this_thread::sleep_for(by); }
+    void AwaitQuiet() override {}
+    void NoteKept(size_t) override {}
+    std::vector<LineEvent> Events() override { return {}; }
 
 private:
     void Take(const Bytes& bytes) { line_.insert(line_.end(), bytes.begin(), bytes.end()); }
@@ -266,7 +352,9 @@ struct Notices {
     std::optional<uint32_t> generation; // its events', all the same
     size_t boxes = 0;
     size_t gone = 0;
-    uint64_t lost = 0; // writes noted as lost
+    uint64_t lost = 0; // writes noted as lost, a stall's with its end
+    size_t stalls = 0;
+    size_t stallEnds = 0;
 };
 
 // What became of a raw block.
@@ -279,7 +367,10 @@ struct RawResult {
 
 class PortPlay {
 public:
-    PortPlay(HeldPeer& peer, bool stopAllowed) : peer_(peer), stopAllowed_(stopAllowed), port_(peer.Device()) {}
+    PortPlay(HeldPeer& peer, bool stopAllowed)
+        : peer_(peer), stopAllowed_(stopAllowed), port_(peer.Device(), kComQueueBound, peer.Now())
+    {
+    }
     ~PortPlay();
     PortPlay(const PortPlay&) = delete;
     PortPlay& operator=(const PortPlay&) = delete;
@@ -293,8 +384,8 @@ private:
     void Raw(size_t size);
     void StopDownload();
     void JoinDownload();
-    void Pause(microseconds time);
-    void Stop();
+    void Pause(size_t amount);
+    void Stop(size_t amount);
     void Open();
     void Close();
     void Reopen();
@@ -306,7 +397,10 @@ private:
     bool WrittenRawsWhole(const std::vector<size_t>& taken, bool thisOpening) const;
     std::vector<size_t> Taken();
     void AwaitWrittenRaws();
+    void AwaitLossesShown();
     void CheckLossesTold();
+    void CheckNoBegunWriteCut();
+    void CheckStallTimes();
     void CheckLine();
 
     HeldPeer& peer_;
@@ -317,6 +411,7 @@ private:
     std::vector<Notices> notices_;      // per opening
     std::vector<size_t> refused_;       // per opening
     std::vector<size_t> openingStarts_; // per opening: where its bytes begin in what the peer got
+    std::vector<size_t> openingEvents_; // per opening: where its events begin on a line of made-up time
     uint32_t opening_ = 0;
     std::atomic<uint32_t> openNow_{kOpeningUnknown}; // the opening, while the port is open
     uint32_t next_ = 0;
@@ -348,6 +443,7 @@ void PortPlay::Run(ByteReader& script)
         if (step.kind == LineStepKind::End)
             break;
         Step(step);
+        peer_.AwaitQuiet();
         Drain();
     }
     Finish();
@@ -364,8 +460,8 @@ void PortPlay::Step(const LineStep& step)
         break;
     case LineStepKind::Raw: Raw(step.size); break;
     case LineStepKind::Read: peer_.Read(step.size); break;
-    case LineStepKind::Pause: Pause(step.amount * kPauseStep); break;
-    case LineStepKind::Stop: Stop(); break;
+    case LineStepKind::Pause: Pause(step.amount); break;
+    case LineStepKind::Stop: Stop(step.amount); break;
     case LineStepKind::Fail: peer_.FailNextWrite(step.error); break;
     case LineStepKind::Close:
         if (notices_.size() < kMostOpenings)
@@ -386,6 +482,7 @@ void PortPlay::Frame(size_t size, bool secret)
         return;
     written_ += size;
     const MarkedFrame frame = FrameOfWrite(next_++, size);
+    peer_.NoteKept(writes_.size());
     const bool accepted = SendFrame(frame, secret);
     writes_.push_back({LineBytes(frame), false, !accepted, opening_});
     if (!accepted) {
@@ -422,6 +519,7 @@ void PortPlay::Raw(size_t size)
         return;
     written_ += size;
     downloadWrite_ = writes_.size();
+    peer_.NoteKept(downloadWrite_); // the block is kept at this time or later
     writes_.push_back({RawOfWrite(next_++, size), true});
     downloadStop_.store(false);
     downloadDone_.store(false);
@@ -451,16 +549,21 @@ void PortPlay::JoinDownload()
     writes_[downloadWrite_].opening = downloadOpening_;
 }
 
-void PortPlay::Pause(microseconds time)
+// Made-up time costs nothing; real time is spared.
+void PortPlay::Pause(size_t amount)
 {
-    time = std::min(time, pausesLeft_);
+    if (peer_.MadeUpTime())
+        return peer_.Advance(amount * kMadeUpPauseStep, downloadDone_.load());
+    const microseconds time = std::min<microseconds>(amount * kPauseStep, pausesLeft_);
     pausesLeft_ -= time;
     std::this_thread::sleep_for(time);
 }
 
 // The peer reads nothing for longer than the stall: what waits is lost.
-void PortPlay::Stop()
+void PortPlay::Stop(size_t amount)
 {
+    if (peer_.MadeUpTime())
+        return peer_.Advance(kWriteStall + amount * kMadeUpStopStep, downloadDone_.load());
     if (!stopAllowed_ || stopped_)
         return;
     stopped_ = true;
@@ -470,6 +573,7 @@ void PortPlay::Stop()
 void PortPlay::Open()
 {
     openingStarts_.push_back(peer_.LineSize());
+    openingEvents_.push_back(peer_.Events().size());
     Check(port_.Open(&owner_, peer_.Path(), kSettings) && port_.StartMonitoring());
     opening_ = uint32_t(notices_.size());
     notices_.emplace_back();
@@ -477,15 +581,21 @@ void PortPlay::Open()
     openNow_.store(opening_);
 }
 
-// What the opening told is taken first: the close drops it. What the peer
-// gets after the close is the next opening's.
+// What the opening told is taken first; what the close dropped of it, with
+// the end of a stall, is told after it. What the peer gets after the close is
+// the next opening's.
 void PortPlay::Close()
 {
     Drain();
-    CheckLossesTold();
+    AwaitLossesShown();
     openNow_.store(kOpeningUnknown);
     port_.Close();
+    for (const ComEvent& e : port_.TakeUntoldLosses())
+        Note(e);
     peer_.TakeLeftOver();
+    CheckLossesTold();
+    CheckNoBegunWriteCut();
+    CheckStallTimes();
 }
 
 // The close ends a raw write that waits; on a line whose close drops what
@@ -535,8 +645,11 @@ void PortPlay::Note(const ComEvent& event)
     notices.generation = event.generation;
     if (event.kind == ComEventKind::DeviceGone)
         ++notices.gone;
-    if (event.kind == ComEventKind::WritesLost)
+    if (event.kind == ComEventKind::WritesLost || event.kind == ComEventKind::StallEnded)
         notices.lost += event.count;
+    notices.stalls += event.kind == ComEventKind::LineStalled;
+    notices.stallEnds += event.kind == ComEventKind::StallEnded;
+    Check(notices.stallEnds <= notices.stalls && notices.stalls <= notices.stallEnds + 1);
     if (event.kind == ComEventKind::Error) {
         Check(event.errorKind == ComErrorKind::Write);
         ++notices.boxes;
@@ -597,24 +710,123 @@ void PortPlay::AwaitWrittenRaws()
         peer_.Settle(kQuiet);
 }
 
-// Every write lost while the port was open is noted (a refused one too), and
-// a box or the device gone tells of it, soon after the loss; a write lost to
-// a device that went is noted as gone instead.
-void PortPlay::CheckLossesTold()
+// A write lost while the port is open is shown (a box, or the device gone)
+// soon after the loss, before the port closes.
+void PortPlay::AwaitLossesShown()
 {
-    const size_t lost = LostWhileOpen(Taken());
-    const size_t gone = peer_.GoneFailures();
-    const size_t expected = lost + refused_[opening_];
-    const auto told = [&] {
-        const Notices& n = notices_[opening_];
-        return n.lost + gone >= expected && (lost == 0 || Told() > 0);
-    };
+    const auto shown = [&] { return LostWhileOpen(Taken()) == 0 || Told() > 0; };
     const auto deadline = Clock::now() + kPatience;
-    while (!told() && Clock::now() < deadline) {
+    while (!shown() && Clock::now() < deadline) {
         std::this_thread::sleep_for(milliseconds(1));
         Drain();
     }
-    Check(told());
+    Check(shown());
+}
+
+// After the close: every write lost while the port was open is noted (a
+// refused one too; a stall's with its end, which the close is at the
+// latest), and a box or the device gone told of it before the close; a
+// write lost to a device that went is noted as gone instead. Every stall
+// told has ended.
+void PortPlay::CheckLossesTold()
+{
+    const Notices& n = notices_[opening_];
+    Check(n.lost + peer_.GoneFailures() >= LostWhileOpen(Taken()) + refused_[opening_]);
+    Check(n.stalls == n.stallEnds);
+}
+
+// A write the line has begun is never cut while the port stays open: when
+// any write came out after it, it came out whole, unless the line failed
+// it where it was cut.
+void PortPlay::CheckNoBegunWriteCut()
+{
+    std::vector<size_t> starts;
+    const std::vector<size_t> taken = TakenPerWrite(writes_, peer_.Line(), openingStarts_, &starts);
+    std::vector<size_t> failedAt;
+    const std::vector<LineEvent> events = peer_.Events();
+    for (size_t e = openingEvents_[opening_]; e < events.size(); ++e)
+        if (events[e].kind == LineEvent::Kind::Failure)
+            failedAt.push_back(events[e].offset);
+    size_t last = 0; // where the opening's last piece begins
+    for (size_t i = 0; i < writes_.size(); ++i)
+        if (writes_[i].opening == opening_ && starts[i] != SIZE_MAX)
+            last = std::max(last, starts[i]);
+    for (size_t i = 0; i < writes_.size(); ++i) {
+        const SentWrite& w = writes_[i];
+        if (w.opening != opening_ || taken[i] == 0 || taken[i] == w.bytes.size() || starts[i] == last)
+            continue;
+        Check(std::find(failedAt.begin(), failedAt.end(), starts[i] + taken[i]) != failedAt.end());
+    }
+}
+
+// On a line of made-up time the stall rule is held to its times. The
+// receive thread has its turn at each step of the clock before the play goes
+// on, and the line takes nothing at that turn (the play waited until the
+// thread wrote what the line had room for). So a write that the line had
+// not begun stalls at a step when the step's time is a stall time after it
+// was kept, and after the line last took a byte or failed a write: a frame
+// whose bytes came out after such a step is wrong, and a write lost while
+// the port was open with no such step after it was lost too early (unless a
+// write failed in the opening: that one is lost with its error). A raw
+// block's time is only known from below, so only its loss is held to it;
+// and while a download is under way, it may wake the receive thread as the
+// clock moves, so such a step only excuses a loss.
+void PortPlay::CheckStallTimes()
+{
+    if (!peer_.MadeUpTime())
+        return;
+    const std::vector<LineEvent> events = peer_.Events();
+    const size_t from = openingEvents_[opening_];
+    // Before event e: how many steps the line had stalled at, surely and maybe.
+    std::vector<size_t> sure(events.size() + 1, 0), maybe(events.size() + 1, 0);
+    std::vector<size_t> keptAt(writes_.size(), SIZE_MAX);
+    std::optional<Clock::time_point> silentSince;
+    size_t failures = 0;
+    for (size_t e = from; e < events.size(); ++e) {
+        const LineEvent& ev = events[e];
+        bool stall = false;
+        if (ev.kind == LineEvent::Kind::Take || ev.kind == LineEvent::Kind::Failure)
+            silentSince = ev.at;
+        failures += ev.kind == LineEvent::Kind::Failure;
+        if (ev.kind == LineEvent::Kind::Advance)
+            stall = !silentSince || ev.at - *silentSince >= kWriteStall;
+        if (ev.kind == LineEvent::Kind::Keep && ev.count < writes_.size())
+            keptAt[ev.count] = e;
+        sure[e + 1] = sure[e] + (stall && ev.count == 1);
+        maybe[e + 1] = maybe[e] + stall;
+    }
+    // Whether the line stalled for write i after it was kept, before event end.
+    const auto stalledFor = [&](const std::vector<size_t>& steps, size_t i, size_t end) {
+        const Clock::time_point due = events[keptAt[i]].at + kWriteStall;
+        size_t e = keptAt[i] + 1;
+        while (e < end && !(events[e].kind == LineEvent::Kind::Advance && events[e].at >= due))
+            ++e;
+        return e < end && steps[end] > steps[e];
+    };
+    const auto firstTakeOf = [&](size_t start, size_t e) {
+        while (e < events.size() && !(events[e].kind == LineEvent::Kind::Take && events[e].offset <= start &&
+                                      start < events[e].offset + events[e].count))
+            ++e;
+        return e;
+    };
+    std::vector<size_t> starts;
+    const std::vector<size_t> taken = TakenPerWrite(writes_, peer_.Line(), openingStarts_, &starts);
+    std::vector<bool> stopped(writes_.size());
+    for (const RawResult& r : rawResults_)
+        stopped[r.write] = r.stopped;
+    size_t unexcused = 0;
+    size_t later[2] = {0, 0}; // per writer: writes after the one looked at that came out
+    for (size_t i = writes_.size(); i-- > 0;) {
+        const SentWrite& w = writes_[i];
+        if (w.opening != opening_ || w.refused || keptAt[i] == SIZE_MAX)
+            continue;
+        if (taken[i] > 0 && !w.raw)
+            Check(!stalledFor(sure, i, firstTakeOf(starts[i], keptAt[i])));
+        if (taken[i] == 0 && later[w.raw] > 0 && !stopped[i] && !stalledFor(maybe, i, events.size()))
+            ++unexcused;
+        later[w.raw] += taken[i] > 0;
+    }
+    Check(unexcused <= failures);
 }
 
 // What no write can explain is never told: a box, or writes noted lost,

@@ -14,15 +14,17 @@
 // The line held back: a script of writes, the peer's reads, pauses, stops,
 // failing writes and closes (fuzz/line_script.h) played into an outbox alone
 // on a made-up clock beside a model of its rule (fuzz/outbox_play.h), or into
-// a port over a fake line or a pseudo-terminal whose peer the script holds
-// back (fuzz/port_play.h): writes come out whole and in order, or are lost
-// only as the stall rule says, and are told.
+// a port over a fake line on a made-up clock or a pseudo-terminal whose peer
+// the script holds back (fuzz/port_play.h): writes come out whole and in
+// order, or are lost only as the stall rule says (over the fake line, at its
+// times), and are told.
 //
 // The input:
 //   byte 0   the line: bits 0-1 0 the chain (it takes every write at once),
 //            1 an outbox alone, 2 a port over a fake line, 3 a port over a
 //            pseudo-terminal; bit 2 the peer may stop for longer than the
-//            stall (a real second, once; a port only), when bits 3-7 hold
+//            stall (a real second, once; a port over the pseudo-terminal
+//            only: the fake line's stops are made-up time), when bits 3-7 hold
 //            the sum of (k + 1) times script byte k (modulo 32), which few
 //            mutations keep: such slow inputs stay rare
 //   the chain:

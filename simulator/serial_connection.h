@@ -130,8 +130,10 @@ private:
     void OnPortNotice(const ComEvent& event);
     void ClosePortQuietly();
     void CloseComPort();
-    // A line in the log for the received frames the port dropped unrun.
+    // A line in the log for the received frames the port dropped unrun, and
+    // the lines of lost writes that a close or an opening dropped untold.
     void NoteDroppedFrames();
+    void LogLoss(const ComEvent& event);
     void LogCount(const EditionText& text, uint64_t count);
     bool StopReopenWait();
     void ShowSerialError(const std::string& text);

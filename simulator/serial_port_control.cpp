@@ -23,6 +23,14 @@ constexpr EditionText kWritesLost = {
     "串口：线路未接收而丢失的写入：%llu 次",
     "Serial port: writes lost, not taken by the line: %llu",
 };
+constexpr EditionText kLineStalled = {
+    "串口：线路停滞，写入开始丢失",
+    "Serial port: line stalled, writes are being lost",
+};
+constexpr EditionText kStallEnded = {
+    "串口：线路停滞结束，其间丢失的写入：%llu 次",
+    "Serial port: stall over, writes lost in it: %llu",
+};
 
 } // namespace
 
@@ -171,10 +179,20 @@ void SerialConnection::OnPortNotice(const ComEvent& event)
 {
     if (event.kind == ComEventKind::DeviceGone)
         ClosePortQuietly();
-    else if (event.kind == ComEventKind::WritesLost)
-        LogCount(kWritesLost, event.count);
+    else if (IsLossNotice(event.kind))
+        LogLoss(event);
     else
         ShowSerialError(event.errorText);
+}
+
+void SerialConnection::LogLoss(const ComEvent& event)
+{
+    if (event.kind == ComEventKind::WritesLost)
+        LogCount(kWritesLost, event.count);
+    else if (event.kind == ComEventKind::LineStalled)
+        ctx_.hosts.log.LogNote(Pick(ctx_.edition, kLineStalled));
+    else
+        LogCount(kStallEnded, event.count);
 }
 
 // The device went away: the port closes without a message and shows the
@@ -201,6 +219,8 @@ void SerialConnection::CloseComPort()
 void SerialConnection::NoteDroppedFrames()
 {
     LogCount(kFramesDropped, comPort_.TakeDroppedFrames());
+    for (const ComEvent& loss : comPort_.TakeUntoldLosses())
+        LogLoss(loss);
 }
 
 void SerialConnection::LogCount(const EditionText& text, uint64_t count)

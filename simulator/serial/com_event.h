@@ -16,13 +16,21 @@ enum class ComEventKind : uint8_t {
     LinearFrame, // a frame from the linear buffer (receive mode 1): cmd, position 0, LEN-1
     Error,       // an "Application Error" box: errorText
     DeviceGone,  // the device went away (hang-up, EIO, ENXIO): close quietly, no box
-    WritesLost,  // count writes were lost (failed, refused, or stalled on the line)
+    WritesLost,  // count writes were lost (failed, or refused for room)
+    LineStalled, // the line took nothing for the stall time: writes are lost from now on
+    StallEnded,  // the stall is over (the line took bytes again, or the port closed); it lost count writes
 };
+
+// Writes lost, told in the log.
+inline bool IsLossNotice(ComEventKind kind)
+{
+    return kind == ComEventKind::WritesLost || kind == ComEventKind::LineStalled || kind == ComEventKind::StallEnded;
+}
 
 // Not received data: a box to show, the device gone, or writes lost.
 inline bool IsPortNotice(ComEventKind kind)
 {
-    return kind == ComEventKind::Error || kind == ComEventKind::DeviceGone || kind == ComEventKind::WritesLost;
+    return kind == ComEventKind::Error || kind == ComEventKind::DeviceGone || IsLossNotice(kind);
 }
 
 // Received data that is a frame (not a run of stray bytes).
@@ -45,7 +53,7 @@ struct ComEvent {
     std::vector<uint8_t> bytes; // the frame's DATA, or the run's bytes
     ComErrorKind errorKind = ComErrorKind::Count;
     std::string errorText;
-    uint64_t count = 0; // WritesLost: how many
+    uint64_t count = 0; // WritesLost, StallEnded: how many
 
     // Big-endian reads at ring positions, as frame handlers address the data:
     // DATA[k] is at (position + k) & 2047. Positions advance modulo 2048; a read

@@ -46,6 +46,7 @@ void ComEventQueue::Stop()
 void ComEventQueue::EndAfterLineGone()
 {
     std::lock_guard lock(mutex_);
+    KeepUntoldLosses();
     for (const ComEvent& notice : notices_)
         held_ -= HeldBy(notice);
     notices_.clear();
@@ -59,12 +60,40 @@ void ComEventQueue::DropAll()
 {
     droppedFrames_ += size_t(std::count_if(events_.begin(), events_.end(),
                                            [](const ComEvent& e) { return IsReceivedFrame(e.kind); }));
+    KeepUntoldLosses();
     notices_.clear();
     events_.clear();
     held_ = 0;
     armedRoom_ = 0;
     lineGoneAt_.reset();
     runUntil_.reset();
+}
+
+// The close ends the stall in progress.
+void ComEventQueue::KeepUntoldLosses()
+{
+    for (ComEvent& notice : notices_)
+        if (IsLossNotice(notice.kind))
+            KeepUntold(std::move(notice));
+    if (stallLost_ > 0) {
+        ComEvent ended;
+        ended.kind = ComEventKind::StallEnded;
+        ended.generation = generation_;
+        ended.count = std::exchange(stallLost_, 0);
+        KeepUntold(std::move(ended));
+    }
+}
+
+// However many closes go by untold, what is kept stays small: beyond a few
+// notices, a loss joins the last of its kind.
+void ComEventQueue::KeepUntold(ComEvent&& loss)
+{
+    constexpr size_t kMostUntold = 16;
+    auto same = std::find_if(untold_.rbegin(), untold_.rend(), [&](const ComEvent& e) { return e.kind == loss.kind; });
+    if (untold_.size() < kMostUntold || same == untold_.rend())
+        untold_.push_back(std::move(loss));
+    else
+        same->count += loss.count;
 }
 
 bool ComEventQueue::RunTimeOverLocked() const
@@ -172,6 +201,33 @@ void ComEventQueue::PushWritesLost(uint64_t count, uint32_t generation)
     });
 }
 
+void ComEventQueue::PushStallLoss(uint64_t count, uint32_t generation)
+{
+    QueueThenTell([&] {
+        if (count == 0 || generation != generation_)
+            return false;
+        if (std::exchange(stallLost_, stallLost_ + count) > 0)
+            return false;
+        ComEvent event;
+        event.kind = ComEventKind::LineStalled;
+        event.generation = generation;
+        return PushLocked(std::move(event));
+    });
+}
+
+void ComEventQueue::PushStallEnded(uint32_t generation)
+{
+    QueueThenTell([&] {
+        if (stallLost_ == 0 || generation != generation_)
+            return false;
+        ComEvent event;
+        event.kind = ComEventKind::StallEnded;
+        event.generation = generation;
+        event.count = std::exchange(stallLost_, 0);
+        return PushLocked(std::move(event));
+    });
+}
+
 std::optional<ComEvent> ComEventQueue::Pop()
 {
     std::optional<ComEvent> taken;
@@ -199,6 +255,12 @@ size_t ComEventQueue::TakeDroppedFrames()
 {
     std::lock_guard lock(mutex_);
     return std::exchange(droppedFrames_, 0);
+}
+
+std::vector<ComEvent> ComEventQueue::TakeUntoldLosses()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(untold_, {});
 }
 
 size_t ComEventQueue::Size() const

@@ -18,7 +18,9 @@
 // EndAfterLineGone ends the generation and its notices but leaves the
 // received data to run, as a module runs what reached it before its MCU
 // went, for kRunAfterLineGone after the line went; what is left then is a
-// flood's backlog, dropped. Every drop counts the frames it drops.
+// flood's backlog, dropped. Every drop counts the frames it drops, and keeps
+// the notices of lost writes it drops, with the end of a stall in progress
+// (the close ends it), for the window to tell after the close.
 
 #include "simulator/serial/com_event.h"
 
@@ -79,12 +81,22 @@ public:
     void PushDeviceGone(uint32_t generation);
     // count writes were lost; while the notice waits, later losses join it.
     void PushWritesLost(uint64_t count, uint32_t generation);
+    // count writes were lost to the line's stall: the first loss of a stall
+    // is told (LineStalled), the later ones are counted until it ends.
+    void PushStallLoss(uint64_t count, uint32_t generation);
+    // The line took bytes again: a stall in progress ends, told with how
+    // many writes it lost (StallEnded).
+    void PushStallEnded(uint32_t generation);
     // The next notice, else the next event of received data, in the order
     // pushed; nothing once the time to run what came before the line went
     // is over (it is dropped).
     std::optional<ComEvent> Pop();
     // How many received frames were dropped unrun since the last call.
     size_t TakeDroppedFrames();
+    // The notices of lost writes that closes dropped untold since the last
+    // call, in order, with the end of the stall each close ended (beyond a
+    // few, a loss joins the last of its kind).
+    std::vector<ComEvent> TakeUntoldLosses();
     // How many events are queued.
     size_t Size() const;
     // Tells the listener again when events are still queued: a drain that
@@ -102,6 +114,8 @@ private:
     bool FirstOfKind(ComErrorKind kind, uint32_t generation);
     bool FirstOfKindLocked(ComErrorKind kind, uint32_t generation);
     void DropAll();
+    void KeepUntoldLosses();
+    void KeepUntold(ComEvent&& loss);
     bool RunTimeOverLocked() const;
     // Under the lock: queues the event; true when the queue was empty.
     bool PushLocked(ComEvent&& event);
@@ -123,6 +137,8 @@ private:
     std::optional<Clock::time_point> lineGoneAt_; // in this generation
     std::optional<Clock::time_point> runUntil_;   // after EndAfterLineGone
     size_t droppedFrames_ = 0;
+    uint64_t stallLost_ = 0; // writes lost to the stall in progress of this generation
+    std::vector<ComEvent> untold_;
 };
 
 } // namespace tavi

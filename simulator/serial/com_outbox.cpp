@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 namespace tavi {
 
-ComOutbox::Pending::Pending(std::span<const uint8_t> rest, bool isSecret, Clock::time_point keptAt, int* told)
-    : bytes(rest.begin(), rest.end()), secret(isSecret), kept(keptAt), outcome(told)
+ComOutbox::Pending::Pending(std::span<const uint8_t> rest, bool isSecret, Clock::time_point keptAt, int* told,
+                            bool wasBegun)
+    : bytes(rest.begin(), rest.end()), begun(wasBegun), secret(isSecret), kept(keptAt), outcome(told)
 {
 }
 
@@ -23,15 +26,15 @@ bool ComOutbox::Fits(size_t size) const
     return held_ + sizeof(Pending) + size <= kOutboxBound;
 }
 
-void ComOutbox::Keep(std::span<const uint8_t> bytes, bool secret, Clock::time_point now, int* outcome)
+void ComOutbox::Keep(std::span<const uint8_t> bytes, bool secret, Clock::time_point now, int* outcome, bool begun)
 {
     if (outcome)
         *outcome = bytes.empty() ? 0 : kWriteWaiting;
     if (bytes.empty())
         return;
     if (writes_.empty())
-        lastProgress_ = now;
-    held_ += writes_.emplace_back(bytes, secret, now, outcome).Held();
+        silentSince_ = now;
+    held_ += writes_.emplace_back(bytes, secret, now, outcome, begun).Held();
 }
 
 int ComOutbox::WriteSome(SerialDevice& device, Clock::time_point now)
@@ -42,11 +45,11 @@ int ComOutbox::WriteSome(SerialDevice& device, Clock::time_point now)
         first.sent += io.count;
         progress_ += io.count;
         if (io.count > 0)
-            lastProgress_ = now;
+            LineTook(now);
         if (io.error != 0) {
             ++lost_;
             Retire(io.error);
-            lastProgress_ = now; // the next write gets a second of its own
+            silentSince_ = now; // the next write gets a second of its own
             return io.error;
         }
         if (!first.Rest().empty())
@@ -56,35 +59,62 @@ int ComOutbox::WriteSome(SerialDevice& device, Clock::time_point now)
     return 0;
 }
 
-std::optional<ComOutbox::Clock::duration> ComOutbox::UntilStall(Clock::time_point now) const
+void ComOutbox::LineTook(Clock::time_point now)
 {
-    if (writes_.empty())
-        return std::nullopt;
-    return std::max(Clock::duration::zero(), lastProgress_ + kWriteStall - now);
+    silentSince_ = now;
+    stallLost_ = 0;
 }
 
-// A write kept more than the stall time ago has made no progress since: the
-// line has taken nothing for longer. The first one kept since then gets what
-// is left of its own second.
-bool ComOutbox::DropStalled(Clock::time_point now)
+// A write has its own second from its arrival, and none while the line
+// takes bytes.
+ComOutbox::Clock::time_point ComOutbox::StallsAt(const Pending& write) const
 {
-    if (writes_.empty() || now - lastProgress_ < kWriteStall)
-        return false;
-    const Clock::time_point waitedTooLong = now - kWriteStall;
+    return std::max(silentSince_, write.kept) + kWriteStall;
+}
+
+// Only the first write can have begun: the next one the line has not begun
+// stalls first, as the writes are kept in order.
+std::optional<ComOutbox::Clock::duration> ComOutbox::UntilStall(Clock::time_point now) const
+{
+    const size_t next = FrontBegun() ? 1 : 0;
+    if (writes_.size() <= next)
+        return std::nullopt;
+    return std::max(Clock::duration::zero(), StallsAt(writes_[next]) - now);
+}
+
+// A begun write stays first, and the stalled writes behind it go.
+uint64_t ComOutbox::DropStalled(Clock::time_point now)
+{
+    const size_t next = FrontBegun() ? 1 : 0;
+    if (writes_.size() <= next || StallsAt(writes_[next]) > now)
+        return 0;
+    std::optional<Pending> begun;
+    if (next == 1) {
+        begun.emplace(std::move(writes_.front()));
+        writes_.pop_front();
+    }
+    uint64_t dropped = 0;
     do {
-        ++lost_;
+        ++dropped;
         Retire(ETIMEDOUT);
-    } while (!writes_.empty() && writes_.front().kept <= waitedTooLong);
-    if (!writes_.empty())
-        lastProgress_ = writes_.front().kept;
-    return true;
+    } while (!writes_.empty() && StallsAt(writes_.front()) <= now);
+    if (begun)
+        writes_.push_front(std::move(*begun));
+    lost_ += dropped;
+    stallLost_ += dropped;
+    return dropped;
+}
+
+void ComOutbox::Tell(Pending& write, int outcome)
+{
+    if (write.outcome)
+        *write.outcome = outcome;
 }
 
 void ComOutbox::Retire(int outcome)
 {
     Pending& first = writes_.front();
-    if (first.outcome)
-        *first.outcome = outcome;
+    Tell(first, outcome);
     held_ -= first.Held();
     writes_.pop_front();
     ++progress_;
@@ -93,10 +123,10 @@ void ComOutbox::Retire(int outcome)
 void ComOutbox::Clear()
 {
     for (Pending& write : writes_)
-        if (write.outcome)
-            *write.outcome = ECANCELED;
+        Tell(write, ECANCELED);
     writes_.clear();
     held_ = 0;
+    stallLost_ = 0;
     ++progress_;
 }
 

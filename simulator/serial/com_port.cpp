@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -21,8 +22,9 @@ std::string RateCall(uint32_t baud)
 CComPort::CComPort() : CComPort(MakeTermiosSerialDevice()) {}
 
 // The drain that makes room wakes the receiver from its wait for it.
-CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound)
-    : device_(std::move(device)), queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound))
+CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound, std::function<Clock::time_point()> now)
+    : device_(std::move(device)), queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound)),
+      now_(std::move(now))
 {
 }
 
@@ -267,14 +269,21 @@ CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret,
     if (!outbox_.Empty()) {
         if (!outbox_.Fits(bytes.size()))
             return FailedLocked(ENOBUFS, outcome);
-        outbox_.Keep(bytes, secret, ComOutbox::Clock::now(), outcome);
+        outbox_.Keep(bytes, secret, now_(), outcome);
         return {};
     }
+    const auto now = now_();
     SerialIo io = device_->Write(bytes);
+    const bool stallEnded = io.count > 0 && outbox_.StallLost() > 0;
+    if (stallEnded)
+        outbox_.LineTook(now);
+    Sent sent = io.error != 0 ? FailedLocked(io.error, outcome) : Sent{0, false, false, {}, generation_};
+    sent.stallEnded = stallEnded;
     if (io.error != 0)
-        return FailedLocked(io.error, outcome);
-    outbox_.Keep(bytes.subspan(io.count), secret, ComOutbox::Clock::now(), outcome);
-    return {0, !outbox_.Empty()};
+        return sent;
+    outbox_.Keep(bytes.subspan(io.count), secret, now, outcome, io.count > 0);
+    sent.wakeLine = !outbox_.Empty();
+    return sent;
 }
 
 // lost writes lost, unless the device went: its close tells of that.
@@ -285,9 +294,20 @@ CComPort::Sent CComPort::FailedLocked(int error, int* outcome, uint64_t lost) co
     return {error, false, false, devicePath_, generation_, IsDeviceGoneError(error) ? 0 : lost};
 }
 
-// A failed write is shown (a gone device told), and writes lost are noted.
+// The writes the line's stall lost, with the box of a write that timed out.
+CComPort::Sent CComPort::StalledLocked(uint64_t lost) const
+{
+    Sent sent = FailedLocked(ETIMEDOUT, nullptr, 0);
+    sent.stallLost = lost;
+    return sent;
+}
+
+// A failed write is shown (a gone device told), and writes lost are noted; a
+// stall's end is told before what is lost after it.
 bool CComPort::Told(const Sent& sent)
 {
+    if (sent.stallEnded)
+        queue_.PushStallEnded(sent.generation);
     if (sent.error == 0)
         return true;
     if (IsDeviceGoneError(sent.error))
@@ -295,15 +315,20 @@ bool CComPort::Told(const Sent& sent)
     else
         ShowError(ComErrorKind::Write, "write()", sent.error, sent.devicePath, sent.generation);
     queue_.PushWritesLost(sent.lost, sent.generation);
+    queue_.PushStallLoss(sent.stallLost, sent.generation);
     return false;
 }
 
+// A write the line has begun never stalls: its rest waits for the line
+// without a time.
 int CComPort::MsUntilWriteStall()
 {
     std::lock_guard lock(writeMutex_);
-    std::optional<ComOutbox::Clock::duration> until = outbox_.UntilStall(ComOutbox::Clock::now());
-    if (!until)
+    if (outbox_.Empty())
         return -1;
+    std::optional<ComOutbox::Clock::duration> until = outbox_.UntilStall(now_());
+    if (!until)
+        return std::numeric_limits<int>::max();
     return int(std::chrono::ceil<std::chrono::milliseconds>(*until).count());
 }
 
@@ -314,14 +339,17 @@ bool CComPort::WritePending()
     bool moved = false;
     {
         std::lock_guard lock(writeMutex_);
-        const auto now = ComOutbox::Clock::now();
+        const auto now = now_();
         const uint64_t progress = outbox_.Progress();
         const uint64_t lost = outbox_.Lost();
-        int error = outbox_.WriteSome(*device_, now);
-        if (error == 0 && outbox_.DropStalled(now))
-            error = ETIMEDOUT;
+        const bool stalled = outbox_.StallLost() > 0;
+        const int error = outbox_.WriteSome(*device_, now);
         if (error != 0)
             sent = FailedLocked(error, nullptr, outbox_.Lost() - lost);
+        else if (const uint64_t dropped = outbox_.DropStalled(now))
+            sent = StalledLocked(dropped);
+        sent.generation = generation_;
+        sent.stallEnded = stalled && outbox_.StallLost() == 0;
         moved = outbox_.Progress() != progress;
     }
     if (moved)

@@ -16,12 +16,13 @@
 //
 // Writing never waits for the line: what it does not take at once waits in
 // the outbox, which the receive thread writes out as the line takes it. When
-// the line takes nothing for a second, the writes that waited that long fail
-// with an error box (one per opening) and a notice of how many were lost
-// (each time). Nor does a close wait for the line: what it has not sent is
-// dropped where the driver can drop it, and the device's last close, which a
-// driver may hold until its output has gone, finishes on a thread of its
-// own. Until it has, that device does not open again (DeviceClosing).
+// the line takes nothing for a second, the writes that waited that long and
+// that it has not begun fail with an error box (one per opening); a stall is
+// told as it first loses writes and again, with how many it lost, when it
+// ends. Nor does a close wait for the line: what it has not sent is dropped
+// where the driver can drop it, and the device's last close, which a driver
+// may hold until its output has gone, finishes on a thread of its own. Until
+// it has, that device does not open again (DeviceClosing).
 
 #include "platform/serial_closer.h"
 #include "platform/serial_device.h"
@@ -44,6 +45,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tavi {
 
@@ -59,10 +61,14 @@ inline constexpr std::chrono::milliseconds kDrainSlice{50};
 
 class CComPort final : private ComLineOutput {
 public:
+    using Clock = ComOutbox::Clock;
+
     CComPort(); // over the termios device
     // queueBound: what received data may hold while the window is behind
-    // (at least kComLeastQueueBound).
-    explicit CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound = kComQueueBound);
+    // (at least kComLeastQueueBound). now tells the time the writes' stall
+    // is counted in.
+    explicit CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound = kComQueueBound,
+                      std::function<Clock::time_point()> now = Clock::now);
     ~CComPort() override;
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
@@ -90,6 +96,9 @@ public:
     // How many received frames were dropped unrun since the last call: by a
     // close, an opening, or the end of the run after the line went.
     size_t TakeDroppedFrames() { return queue_.TakeDroppedFrames(); }
+    // The notices of lost writes that a close or an opening dropped before
+    // the window took them, with the end of the stall it ended.
+    std::vector<ComEvent> TakeUntoldLosses() { return queue_.TakeUntoldLosses(); }
     bool IsOpen() const;
     // Whether the last close of the device at path (by any name that leads
     // to it) is still in flight; an opening of it waits until it is done.
@@ -155,7 +164,9 @@ private:
         bool open = false;     // the port was open
         std::string devicePath;
         uint32_t generation = 0;
-        uint64_t lost = 0; // writes lost (a gone device's not counted)
+        uint64_t lost = 0;        // writes lost (a gone device's not counted)
+        uint64_t stallLost = 0;   // writes lost to the line's stall
+        bool stallEnded = false;  // the line took bytes after a stall
     };
 
     void StopThread();
@@ -170,6 +181,7 @@ private:
     bool Conclude(const Sent& sent);
     Sent SendLocked(std::span<const uint8_t> bytes, bool secret, int* outcome = nullptr);
     Sent FailedLocked(int error, int* outcome, uint64_t lost = 1) const;
+    Sent StalledLocked(uint64_t lost) const;
     bool Told(const Sent& sent);
     int MsUntilWriteStall() override;
     bool WritePending() override;
@@ -182,6 +194,7 @@ private:
     std::thread thread_;
     std::mutex writeMutex_; // one whole write, the outbox; the device's opening and closing
     ComOutbox outbox_;
+    const std::function<Clock::time_point()> now_;
     std::condition_variable outboxMoved_; // bytes written or dropped
     std::mutex secretMutex_; // the secret frame, taken before writeMutex_
     std::array<uint8_t, kShortFrameMaxData + 5> secretFrame_{};

@@ -51,7 +51,7 @@ class ComLineOutput {
 public:
     virtual ~ComLineOutput() = default;
     // Milliseconds until what waits has made no progress for a second; -1
-    // when nothing waits.
+    // when nothing waits, INT_MAX when what waits never stalls.
     virtual int MsUntilWriteStall() = 0;
     // Writes what the line takes now; a write that has stalled fails. False
     // when nothing moved: no byte written, no write failed.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "resource/module_packet.h"
 #include "tests/simulator/fake_identity_source.h"
@@ -192,6 +193,58 @@ TEST(PortLogNotes, DroppedFramesAndLostWritesInEachEdition)
         ASSERT_TRUE(WaitFor([&] { return rig.view->ComPort().QueuedBytes() >= 2 * sizeof(ComEvent); }));
         rig.view->OnOpenClosePort();
         EXPECT_EQ(rig.host.logNotes, c.notes);
+        EXPECT_EQ(rig.host.errorBoxes.size(), 1u);
+    }
+}
+
+// A stall is two lines in the log, the second with how many writes it lost,
+// in the edition's language; a close ends the stall, and what waited to be
+// told when the port closed is told after the close.
+TEST(PortLogNotes, AStallIsTwoLinesAndWhatACloseDroppedIsStillTold)
+{
+    struct Case {
+        Edition edition;
+        std::vector<std::string> stalled, closed;
+    };
+    for (const Case& c : {Case{Edition::English,
+                               {"Serial port: line stalled, writes are being lost"},
+                               {"Serial port: writes lost, not taken by the line: 1",
+                                "Serial port: stall over, writes lost in it: 3"}},
+                          Case{Edition::Chinese,
+                               {"串口：线路停滞，写入开始丢失"},
+                               {"串口：线路未接收而丢失的写入：1 次", "串口：线路停滞结束，其间丢失的写入：3 次"}}}) {
+        auto line = std::make_shared<FakeLine>();
+        ViewOptions options;
+        options.edition = c.edition;
+        PortViewRig rig(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options));
+        rig.Configure("/dev/null", 9600);
+        rig.view->OnOpenClosePort();
+        ASSERT_TRUE(rig.view->PortOpen());
+        line->SetRoom(0);
+        CComPort& port = rig.view->ComPort();
+        ASSERT_TRUE(port.WritePacket(0xE9, std::vector<uint8_t>{0x00}));
+        ASSERT_TRUE(port.WritePacket(0xE9, std::vector<uint8_t>{0x01}));
+        ASSERT_TRUE(WaitFor([&] {
+            rig.view->DrainSerialEvents();
+            return !rig.host.logNotes.empty();
+        }));
+        EXPECT_EQ(rig.host.logNotes, c.stalled);
+
+        {
+            std::lock_guard lock(line->mutex);
+            line->writeError = EPERM;
+        }
+        EXPECT_FALSE(port.WritePacket(0xE9, std::vector<uint8_t>{0x02})) << "a failure, no box again";
+        {
+            std::lock_guard lock(line->mutex);
+            line->writeError = 0;
+        }
+        ASSERT_TRUE(port.WritePacket(0xE9, std::vector<uint8_t>{0x03}));
+        std::this_thread::sleep_for(kWriteStall + std::chrono::milliseconds(300)); // the stall takes it too
+        rig.host.logNotes.clear();
+        rig.view->OnOpenClosePort();
+        EXPECT_FALSE(rig.view->PortOpen());
+        EXPECT_EQ(rig.host.logNotes, c.closed);
         EXPECT_EQ(rig.host.errorBoxes.size(), 1u);
     }
 }

@@ -209,5 +209,107 @@ TEST(ComEventQueue, LostWritesJoinTheNoticeThatWaits)
     EXPECT_FALSE(queue.Pop());
 }
 
+using KindAndCount = std::pair<ComEventKind, uint64_t>;
+
+std::vector<KindAndCount> Counts(const std::vector<ComEvent>& events)
+{
+    std::vector<KindAndCount> counts;
+    for (const ComEvent& e : events)
+        counts.emplace_back(e.kind, e.count);
+    return counts;
+}
+
+std::vector<KindAndCount> PopCounts(ComEventQueue& queue)
+{
+    std::vector<ComEvent> popped;
+    while (std::optional<ComEvent> e = queue.Pop())
+        popped.push_back(std::move(*e));
+    return Counts(popped);
+}
+
+// A stall is told twice however many writes it loses: as it first loses
+// writes, and when the line takes bytes again, with how many it lost in all.
+// The next stall is told anew; another opening's are not told.
+TEST(ComEventQueue, AStallIsToldAsItBeginsAndWhenItEndsWithItsTotal)
+{
+    ComEventQueue queue;
+    const uint32_t g = queue.Restart(nullptr);
+    queue.PushStallEnded(g);
+    EXPECT_EQ(queue.Size(), 0u) << "no stall to end";
+    queue.PushStallLoss(2, g);
+    queue.PushStallLoss(0, g);
+    EXPECT_EQ(PopCounts(queue), (std::vector<KindAndCount>{{ComEventKind::LineStalled, 0}}));
+    for (int i = 0; i < 37; ++i)
+        queue.PushStallLoss(1, g);
+    queue.PushStallLoss(9, g + 1);
+    queue.PushStallEnded(g + 1);
+    EXPECT_EQ(queue.Size(), 0u) << "later losses are counted, not told";
+    queue.PushStallEnded(g);
+    queue.PushStallEnded(g);
+    queue.PushStallLoss(4, g);
+    queue.PushStallEnded(g);
+    EXPECT_EQ(PopCounts(queue), (std::vector<KindAndCount>{{ComEventKind::StallEnded, 39},
+                                                           {ComEventKind::LineStalled, 0},
+                                                           {ComEventKind::StallEnded, 4}}));
+}
+
+// What a close or an opening drops of the notices of lost writes is kept for
+// the window to tell after it, the end of the stall in progress with it, in
+// order, also over several closes; it stays small however many go by
+// untold. Other notices go.
+TEST(ComEventQueue, LossesWaitingAtACloseAreKeptUntoldAndTheCloseEndsTheStall)
+{
+    struct Case {
+        const char* name;
+        void (*close)(ComEventQueue&);
+    };
+    for (const Case& c : {Case{"stop", [](ComEventQueue& q) { q.Stop(); }},
+                          Case{"reopen", [](ComEventQueue& q) { q.Restart(nullptr); }},
+                          Case{"line gone", [](ComEventQueue& q) { q.EndAfterLineGone(); }}}) {
+        ComEventQueue queue;
+        uint32_t g = queue.Restart(nullptr);
+        queue.PushError(ComErrorKind::Write, "box", g);
+        queue.PushWritesLost(2, g);
+        queue.PushStallLoss(3, g);
+        queue.PushStallLoss(4, g);
+        c.close(queue);
+        EXPECT_EQ(queue.Size(), 0u) << c.name;
+        EXPECT_EQ(Counts(queue.TakeUntoldLosses()), (std::vector<KindAndCount>{{ComEventKind::WritesLost, 2},
+                                                                                {ComEventKind::LineStalled, 0},
+                                                                                {ComEventKind::StallEnded, 7}}))
+            << c.name;
+        EXPECT_TRUE(queue.TakeUntoldLosses().empty()) << c.name;
+
+        g = queue.Restart(nullptr);
+        queue.PushStallLoss(1, g);
+        ASSERT_EQ(queue.Pop()->kind, ComEventKind::LineStalled) << c.name;
+        queue.PushStallLoss(5, g);
+        c.close(queue);
+        g = queue.Restart(nullptr);
+        queue.PushWritesLost(1, g);
+        queue.PushStallLoss(2, g);
+        queue.Stop();
+        EXPECT_EQ(Counts(queue.TakeUntoldLosses()), (std::vector<KindAndCount>{{ComEventKind::StallEnded, 6},
+                                                                                {ComEventKind::WritesLost, 1},
+                                                                                {ComEventKind::LineStalled, 0},
+                                                                                {ComEventKind::StallEnded, 2}}))
+            << c.name;
+        queue.Stop();
+        EXPECT_TRUE(queue.TakeUntoldLosses().empty()) << c.name << ": nothing is told twice";
+    }
+
+    ComEventQueue queue;
+    for (int close = 0; close < 100; ++close) {
+        queue.PushStallLoss(1, queue.Restart(nullptr));
+        queue.Stop();
+    }
+    const std::vector<ComEvent> untold = queue.TakeUntoldLosses();
+    EXPECT_LE(untold.size(), 16u);
+    uint64_t total = 0;
+    for (const ComEvent& e : untold)
+        total += e.kind == ComEventKind::StallEnded ? e.count : 0;
+    EXPECT_EQ(total, 100u) << "none lost from the count";
+}
+
 } // namespace
 } // namespace tavi

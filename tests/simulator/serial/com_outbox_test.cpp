@@ -48,36 +48,85 @@ TEST_F(OutboxOnFake, WritesInOrderAsTheLineTakesThem)
     EXPECT_FALSE(outbox.UntilStall(t0));
 }
 
-// The first write's second runs from its arrival at the front or its last
-// progress; once over, it is lost, and the writes behind it that have waited
-// a second by then go with it; the first one kept since then has what is left
-// of its own second.
+// A write's second runs from its arrival, or from the line's last byte taken
+// when that came later; once over, the write is lost, and every write behind
+// it that has waited as long goes with it; the next one has what is left of
+// its own second. The losses count towards the stall until the line takes a
+// byte again.
 TEST_F(OutboxOnFake, WhenTheLineTakesNothingForASecondTheWritesThatWaitedThatLongAreLost)
+{
+    int first = 7, second = 7, third = 7;
+    outbox.Keep(Bytes{1, 2}, false, t0, &first);
+    outbox.Keep(Bytes{3, 4}, false, t0 + milliseconds(200), &second);
+    outbox.Keep(Bytes{5, 6}, false, t0 + milliseconds(1300), &third);
+    EXPECT_EQ(first, kWriteWaiting);
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(400)), milliseconds(600));
+    EXPECT_EQ(outbox.DropStalled(t0 + milliseconds(999)), 0u);
+
+    const uint64_t progress = outbox.Progress();
+    EXPECT_EQ(outbox.DropStalled(t0 + milliseconds(1250)), 2u);
+    EXPECT_EQ(first, ETIMEDOUT);
+    EXPECT_EQ(second, ETIMEDOUT) << "kept at 200 ms, it waited the second too";
+    EXPECT_EQ(third, kWriteWaiting);
+    EXPECT_GT(outbox.Progress(), progress) << "a waiting writer sees the loss";
+    EXPECT_EQ(outbox.Lost(), 2u);
+    EXPECT_EQ(outbox.StallLost(), 2u);
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1250)), milliseconds(1050));
+
+    line->MakeRoom(1);
+    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(1500)), 0);
+    EXPECT_EQ(outbox.StallLost(), 0u) << "the line took a byte: the stall is over";
+    line->MakeRoom(10);
+    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(1500)), 0);
+    EXPECT_EQ(third, 0);
+    EXPECT_EQ(line->Written(), (Bytes{5, 6}));
+    EXPECT_TRUE(outbox.Empty());
+}
+
+// A write the line has begun is never cut, however long the line takes
+// nothing: the writes behind it are lost as their seconds end, one stall
+// counting them all, and its rest goes out once the line takes bytes again.
+// A write whose first bytes the port gave the line itself has begun too.
+TEST_F(OutboxOnFake, AWriteTheLineHasBegunIsNeverCut)
 {
     int first = 7, second = 7, third = 7;
     outbox.Keep(Bytes{1, 2, 3, 4}, false, t0, &first);
     outbox.Keep(Bytes{5, 6}, false, t0 + milliseconds(300), &second);
-    outbox.Keep(Bytes{7, 8}, false, t0 + milliseconds(1300), &third);
-    EXPECT_EQ(first, kWriteWaiting);
-    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(400)), milliseconds(600));
-
     line->MakeRoom(1);
-    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(500)), 0); // progress at 500 ms
-    EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(1400)));
-    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1400)), milliseconds(100));
-    EXPECT_TRUE(outbox.DropStalled(t0 + milliseconds(1500)));
-    EXPECT_EQ(first, ETIMEDOUT);
-    EXPECT_EQ(second, ETIMEDOUT) << "kept at 300 ms, it waited the second too";
-    EXPECT_EQ(third, kWriteWaiting);
+    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(500)), 0);
+    outbox.Keep(Bytes{7, 8}, false, t0 + milliseconds(1300), &third);
+
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1400)), milliseconds(100)) << "the second's, from 500 ms";
+    EXPECT_EQ(outbox.DropStalled(t0 + milliseconds(1499)), 0u);
+    EXPECT_EQ(outbox.DropStalled(t0 + milliseconds(1500)), 1u);
+    EXPECT_EQ(first, kWriteWaiting);
+    EXPECT_EQ(second, ETIMEDOUT);
+    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1500)), milliseconds(800));
+    EXPECT_EQ(outbox.DropStalled(t0 + milliseconds(2300)), 1u);
+    EXPECT_EQ(third, ETIMEDOUT);
+    EXPECT_EQ(outbox.StallLost(), 2u) << "one stall lost both";
+    EXPECT_FALSE(outbox.UntilStall(t0 + milliseconds(2300))) << "what waits now never stalls";
+    EXPECT_EQ(outbox.DropStalled(t0 + std::chrono::minutes(10)), 0u);
+    EXPECT_EQ(first, kWriteWaiting);
+
+    line->MakeRoom(10);
+    EXPECT_EQ(outbox.WriteSome(device, t0 + std::chrono::minutes(10)), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(line->Written(), (Bytes{1, 2, 3, 4})) << "whole";
+    EXPECT_EQ(outbox.StallLost(), 0u);
     EXPECT_EQ(outbox.Lost(), 2u);
 
-    EXPECT_EQ(*outbox.UntilStall(t0 + milliseconds(1500)), milliseconds(800));
-    EXPECT_FALSE(outbox.DropStalled(t0 + milliseconds(2299)));
-    line->MakeRoom(10);
-    EXPECT_EQ(outbox.WriteSome(device, t0 + milliseconds(2299)), 0);
-    EXPECT_EQ(third, 0);
-    EXPECT_EQ(line->Written(), (Bytes{1, 7, 8}));
-    EXPECT_TRUE(outbox.Empty());
+    const Clock::time_point later = t0 + std::chrono::minutes(20);
+    int begun = 7;
+    outbox.Keep(Bytes{9}, false, later, &begun, true);
+    outbox.Keep(Bytes{10}, false, later);
+    EXPECT_EQ(*outbox.UntilStall(later), kWriteStall);
+    EXPECT_EQ(outbox.DropStalled(later + kWriteStall), 1u);
+    EXPECT_EQ(begun, kWriteWaiting);
+    EXPECT_EQ(outbox.StallLost(), 1u);
+    outbox.Clear();
+    EXPECT_EQ(begun, ECANCELED);
+    EXPECT_EQ(outbox.StallLost(), 0u) << "the close ends the stall";
 }
 
 TEST_F(OutboxOnFake, AFailedWriteIsLostWholeAndTold)

@@ -292,11 +292,9 @@ TEST_F(PortOnPty, ADeviceThatGoesAwayWhileTheWindowIsBehindIsToldFirst)
 // A peer that never reads: no write waits for it. Once the line is full the
 // writes wait in the outbox, which refuses what goes beyond its bound with
 // one box; the receive thread waiting for room in the line does not spin.
-// When the peer reads at last, what waited comes out whole and in order. A
-// write the stall cut short leaves its first bytes on the line; how often
-// that happens is the kernel's affair (a pseudo-terminal makes room in
-// bursts, late on a busy machine), but such bytes lie only where writes
-// were lost.
+// When the peer reads at last, what waited comes out whole and in order,
+// where writes were lost too: the stall never cuts a write the line has
+// begun.
 TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
 {
     ASSERT_TRUE(OpenAndMonitor());
@@ -339,7 +337,7 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
     port.DrainEvents([&](const ComEvent& e) {
         if (e.kind == ComEventKind::WritesLost)
             noted += e.count;
-        else
+        else if (!IsLossNotice(e.kind))
             boxes.push_back(e);
     });
     ASSERT_EQ(boxes.size(), 1u);
@@ -359,8 +357,7 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
             data.insert(data.end(), e.second.begin(), e.second.end());
             const uint32_t n = test::NumberOf(data);
             const bool inOrder = whole == 0 ? n == 0 && !cutBefore : n > last;
-            const bool lostBefore = whole > 0 && n > last + 1;
-            wrong += e.cmd != 0x70 || data != test::NumberedData(n) || !inOrder || (cutBefore && !lostBefore);
+            wrong += e.cmd != 0x70 || data != test::NumberedData(n) || !inOrder || cutBefore;
             ++whole;
             last = n;
             cutBefore = false;
@@ -372,6 +369,61 @@ TEST_F(PortOnPty, APeerThatNeverReadsNeverHoldsTheWriterAndCostsBoundedMemory)
     scanner.Feed(pty.Read(accepted * frameSize, 2000), frames);
     EXPECT_GT(frames.whole, 0u);
     EXPECT_EQ(frames.wrong, 0u);
+}
+
+// The MCU stops reading in the middle of an answer, for longer than the
+// stall, and then reads again: it gets whole frames only, the one the line
+// had begun among them; the answers written meanwhile that waited a second
+// are lost, told once as the stall begins and once with their number when
+// the line takes bytes again.
+TEST_F(PortOnPty, APeerThatStopsReadingMidFrameGetsNoCutFrameWhenItReadsAgain)
+{
+    ASSERT_TRUE(OpenAndMonitor());
+    uint32_t written = 0;
+    const auto writeSome = [&](uint32_t count) {
+        for (uint32_t end = written + count; written < end; ++written)
+            ASSERT_TRUE(port.WritePacket(0x70, test::NumberedData(written)));
+    };
+    // Far more than a pseudo-terminal holds: the line fills in the middle of
+    // a frame (205 bytes), and the rest waits.
+    writeSome(1000);
+    std::this_thread::sleep_for(kWriteStall + std::chrono::milliseconds(300));
+    writeSome(5); // not a second old when the peer reads
+
+    struct Frames final : ScanSink {
+        void OnScanEvent(const ScanEvent& e) override
+        {
+            if (e.kind != ScanEventKind::Frame) {
+                ++cut;
+                return;
+            }
+            Bytes data(e.first.begin(), e.first.end());
+            data.insert(data.end(), e.second.begin(), e.second.end());
+            const uint32_t n = test::NumberOf(data);
+            wrong += e.cmd != 0x70 || data != test::NumberedData(n) || (whole > 0 && n <= last);
+            ++whole;
+            last = n;
+        }
+        size_t whole = 0, wrong = 0, cut = 0;
+        uint32_t last = 0;
+    } frames;
+    FrameScanner scanner;
+    scanner.Feed(pty.Read(SIZE_MAX, 1000), frames);
+    EXPECT_EQ(frames.cut, 0u) << "no frame cut short";
+    EXPECT_EQ(frames.wrong, 0u);
+    EXPECT_GT(frames.whole, 5u);
+    EXPECT_LT(frames.whole, 1000u) << "the line held only some of them";
+    EXPECT_EQ(frames.last, written - 1) << "what was written after the stall came out";
+
+    std::vector<ComEvent> notes;
+    ASSERT_TRUE(test::WaitFor([&] {
+        port.DrainEvents([&](const ComEvent& e) { notes.push_back(e); });
+        return !notes.empty() && notes.back().kind == ComEventKind::StallEnded;
+    }));
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].kind, ComEventKind::Error);
+    EXPECT_EQ(notes[1].kind, ComEventKind::LineStalled);
+    EXPECT_EQ(notes[2].count, written - frames.whole) << "every lost answer counted in the stall's total";
 }
 
 // What goes out does not end a silence: while the window's answers go out

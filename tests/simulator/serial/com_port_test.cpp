@@ -480,13 +480,59 @@ TEST_F(PortOnFake, AStalledWriteIsShownAheadOfTheReceivedFramesAndTheNextGoesOn)
     EXPECT_EQ(events[0].kind, ComEventKind::Error) << "the box comes before the frames";
     EXPECT_EQ(events[0].errorText,
               "WARNING:  write() Failed with the following error: \nConnection timed out\nPort: /dev/fake\n");
-    EXPECT_EQ(events[1].kind, ComEventKind::WritesLost) << "and so does the note of the loss";
-    EXPECT_EQ(events[1].count, 1u);
+    EXPECT_EQ(events[1].kind, ComEventKind::LineStalled) << "and so does the note of the stall";
 
     line->MakeRoom(100);
     std::unique_lock lock(line->mutex);
     ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return !line->writes.empty(); }));
     EXPECT_EQ(line->writes[0], EncodeFrame(0xEB, Bytes(6, 0x22))) << "the stalled frame is lost, the next goes";
+}
+
+// The line takes the first bytes of a frame and then nothing: the frames
+// behind it are lost as their seconds end, with one box, one note as the
+// stall first loses writes and one with the stall's total when the line takes
+// bytes again; the begun frame waits however long and goes out whole.
+TEST_F(PortOnFake, AStallNeverCutsTheFrameTheLineHasBegunAndIsToldTwice)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(port.StartMonitoring());
+    line->SetRoom(3);
+    const Bytes begun = EncodeFrame(0xE9, Bytes{0x00, 0x01});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(port.WritePacket(0xE9, Bytes{0x00, 0x01}));
+    for (uint8_t k = 0; k < 3; ++k)
+        ASSERT_TRUE(port.WritePacket(0xE0, Bytes{k}));
+    std::vector<ComEvent> stalled;
+    ASSERT_TRUE(test::WaitFor([&] {
+        for (const ComEvent& e : Drain())
+            stalled.push_back(e);
+        return stalled.size() >= 2;
+    }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kWriteStall);
+    ASSERT_EQ(stalled.size(), 2u);
+    EXPECT_EQ(stalled[0].errorText,
+              "WARNING:  write() Failed with the following error: \nConnection timed out\nPort: /dev/fake\n");
+    EXPECT_EQ(stalled[1].kind, ComEventKind::LineStalled);
+
+    // A frame written in the stall is lost in its turn, and only counted.
+    ASSERT_TRUE(port.WritePacket(0xE0, Bytes{3}));
+    std::this_thread::sleep_for(kWriteStall + std::chrono::milliseconds(200));
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{Bytes(begun.begin(), begun.begin() + 3)}));
+
+    line->MakeRoom(100);
+    std::vector<ComEvent> ended;
+    ASSERT_TRUE(test::WaitFor([&] {
+        for (const ComEvent& e : Drain())
+            ended.push_back(e);
+        return !ended.empty();
+    }));
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].kind, ComEventKind::StallEnded);
+    EXPECT_EQ(ended[0].count, 4u);
+    EXPECT_EQ(line->Written(), begun) << "the begun frame whole, nothing after it";
+    ASSERT_TRUE(port.WritePacket(0xE0, Bytes{4}));
+    EXPECT_TRUE(Drain().empty()) << "the stall is over";
 }
 
 // What waits for the line is bounded: a write beyond it is refused and shown;
