@@ -12,9 +12,11 @@
 // place: they are kept at the first draw at each place.
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "controls/item_picture_draw.h"
+#include "controls/slider/ring_band.h"
 #include "controls/slider/slider.h"
 #include "display/back_bmp_driver.h"
 #include "display/frame_canvas.h"
@@ -110,11 +112,26 @@ void CTavi_BodySliderCtrl::DrawThumbBevel(DrawnRegion* keep)
     if (!keep)
         return;
     const DrawnBox thumb = FilledBox(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2);
-    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
-        const DrawnBox box = ThinStrokeBox(s, Driver->Width(), Driver->Height());
+    const auto keepStroke = [&](const DrawnBox& box) {
         if (!Within(box, thumb))
             KeepDrawn(*keep, box);
+    };
+    // A ring's strokes come four by four: top, left, bottom, right.
+    RingBand band;
+    std::array<DrawnBox, 4> ring{};
+    size_t n = 0;
+    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
+        ring[n++] = ThinStrokeBox(s, Driver->Width(), Driver->Height());
+        if (n < ring.size())
+            return;
+        n = 0;
+        if (!band.Take(ring))
+            for (const DrawnBox& box : ring)
+                keepStroke(box);
     });
+    // The thumb's box is kept already: the band's pixels within it add nothing.
+    for (const DrawnBox& box : band.Boxes())
+        keepStroke(box);
 }
 
 void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, DrawnRegion* keep)
