@@ -79,6 +79,21 @@ std::array<DrawnBox, 4> Beyond(const DrawnBox& b, const DrawnBox& f)
             DrawnBox{b.x1, top, std::min(b.x2, f.x1 - 1), bottom}, DrawnBox{std::max(b.x1, f.x2 + 1), top, b.x2, bottom}};
 }
 
+// The common ring, quickly: the top stroke a whole row of the ring's box and
+// the left one a whole column, the bottom one on the other row and the right
+// one on the other column, each reaching the other's end (or past it).
+bool WholeFrame(const std::array<DrawnBox, 4>& s, const DrawnBox& r)
+{
+    const DrawnBox &t = s[0], &l = s[1], &b = s[2], &c = s[3];
+    if (r.x1 == r.x2 || r.y1 == r.y2 || t.y1 != t.y2 || l.x1 != l.x2 || t.x1 != r.x1 || t.x2 != r.x2 ||
+        l.y1 != r.y1 || l.y2 != r.y2 || (t.y1 != r.y1 && t.y1 != r.y2) || (l.x1 != r.x1 && l.x1 != r.x2))
+        return false;
+    const int32_t row = t.y1 == r.y1 ? r.y2 : r.y1, column = l.x1 == r.x1 ? r.x2 : r.x1;
+    return b.y1 == row && b.y2 == row && b.x1 <= (l.x1 == r.x1 ? r.x1 + 1 : r.x1) &&
+           b.x2 >= (l.x1 == r.x2 ? r.x2 - 1 : r.x2) && c.x1 == column && c.x2 == column &&
+           c.y1 <= (t.y1 == r.y1 ? r.y1 + 1 : r.y1) && c.y2 >= (t.y1 == r.y2 ? r.y2 - 1 : r.y2);
+}
+
 } // namespace
 
 bool RingBand::Take(const std::array<DrawnBox, 4>& strokes)
@@ -86,6 +101,21 @@ bool RingBand::Take(const std::array<DrawnBox, 4>& strokes)
     const DrawnBox& t = strokes[0];
     const DrawnBox& l = strokes[1];
     const DrawnBox ring{std::min(t.x1, l.x1), std::min(t.y1, l.y1), std::max(t.x2, l.x2), std::max(t.y2, l.y2)};
+    if (!WholeFrame(strokes, ring) && !CoversFrame(strokes, ring))
+        return false;
+    if (!Absorb(ring))
+        return false;
+    for (const DrawnBox& s : strokes)
+        if (!Within(s, ring))
+            for (const DrawnBox& part : Beyond(s, ring))
+                if (!Empty(part))
+                    aside_.push_back(part);
+    return true;
+}
+
+// Whether the strokes within the ring's box lie on its frame and cover it.
+bool RingBand::CoversFrame(const std::array<DrawnBox, 4>& strokes, const DrawnBox& ring)
+{
     std::array<DrawnBox, 4> parts{};
     for (size_t i = 0; i < 4; ++i) {
         parts[i] = Common(strokes[i], ring);
@@ -95,13 +125,6 @@ bool RingBand::Take(const std::array<DrawnBox, 4>& strokes)
     for (const DrawnBox& side : Sides(ring))
         if (!Covers(parts, side))
             return false;
-    if (!Absorb(ring))
-        return false;
-    for (const DrawnBox& s : strokes)
-        if (!Within(s, ring))
-            for (const DrawnBox& part : Beyond(s, ring))
-                if (!Empty(part))
-                    aside_.push_back(part);
     return true;
 }
 

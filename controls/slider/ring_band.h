@@ -22,6 +22,7 @@ public:
     std::vector<DrawnBox> Boxes() const;
 
 private:
+    static bool CoversFrame(const std::array<DrawnBox, 4>& strokes, const DrawnBox& ring);
     bool Holds(const DrawnBox& b) const;
     bool Absorb(const DrawnBox& ring);
 
