@@ -12,9 +12,11 @@
 // place: they are kept at the first draw at each place.
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "controls/item_picture_draw.h"
+#include "controls/slider/ring_band.h"
 #include "controls/slider/slider.h"
 #include "display/back_bmp_driver.h"
 #include "display/frame_canvas.h"
@@ -110,11 +112,38 @@ void CTavi_BodySliderCtrl::DrawThumbBevel(DrawnRegion* keep)
     if (!keep)
         return;
     const DrawnBox thumb = FilledBox(thumb_.x1, thumb_.y1, thumb_.x2, thumb_.y2);
-    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
-        const DrawnBox box = ThinStrokeBox(s, Driver->Width(), Driver->Height());
+    const auto keepStroke = [&](const DrawnBox& box) {
         if (!Within(box, thumb))
             KeepDrawn(*keep, box);
+    };
+    // A ring's strokes come four by four: top, left, bottom, right.
+    RingBand band;
+    std::array<DrawnBox, 4> ring{};
+    std::vector<DrawnBox> rest; // of the rings the band did not take
+    size_t n = 0;
+    ForEachBevelStroke(x1, y1, x2, y2, bevel_, [&](const ThinStroke& s, bool) {
+        ring[n++] = ThinStrokeBox(s, Driver->Width(), Driver->Height());
+        if (n < ring.size())
+            return;
+        n = 0;
+        if (!band.Take(ring))
+            rest.insert(rest.end(), ring.begin(), ring.end());
     });
+    // The thumb's box is kept already: the band's pixels within it add nothing.
+    for (const DrawnBox& box : band.Boxes())
+        keepStroke(box);
+    // Rings cut at the screen's edge run many strokes down the same columns.
+    std::sort(rest.begin(), rest.end(), [](const DrawnBox& a, const DrawnBox& b) {
+        return std::tie(a.x1, a.x2, a.y1, a.y2) < std::tie(b.x1, b.x2, b.y1, b.y2);
+    });
+    for (size_t i = 0; i < rest.size();) {
+        DrawnBox column = rest[i];
+        for (++i; i < rest.size() && rest[i].x1 == column.x1 && rest[i].x2 == column.x2 &&
+                  int64_t(rest[i].y1) <= int64_t(column.y2) + 1;
+             ++i)
+            column.y2 = std::max(column.y2, rest[i].y2);
+        keepStroke(column);
+    }
 }
 
 void CTavi_BodySliderCtrl::DrawPicture(int32_t x, int32_t y, uint16_t item, DrawnRegion* keep)
