@@ -21,8 +21,9 @@ std::string RateCall(uint32_t baud)
 CComPort::CComPort() : CComPort(MakeTermiosSerialDevice()) {}
 
 // The drain that makes room wakes the receiver from its wait for it.
-CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound)
-    : device_(std::move(device)), queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound))
+CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound, ComPortClock* clock)
+    : device_(std::move(device)), clock_(clock ? *clock : steadyClock_),
+      queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound), [this] { return clock_.Now(); })
 {
 }
 
@@ -189,7 +190,9 @@ bool CComPort::WriteRaw(std::span<const uint8_t> bytes, const std::atomic<bool>&
     const auto waiting = [&] { return outcome == kWriteWaiting && !stop.load(); };
     for (uint64_t seen = ~outbox_.Progress(); waiting() && seen != outbox_.Progress();) {
         seen = outbox_.Progress();
-        outboxMoved_.wait_for(lock, 2 * kWriteStall, [&] { return !waiting() || outbox_.Progress() != seen; });
+        const auto giveUp = clock_.Now() + 2 * kWriteStall;
+        while (waiting() && outbox_.Progress() == seen && clock_.Now() < giveUp)
+            clock_.WaitUntil(outboxMoved_, lock, giveUp);
     }
     outbox_.Forget(&outcome);
     lock.unlock();
@@ -209,13 +212,13 @@ std::optional<size_t> CComPort::WaitSent(const std::atomic<bool>& stop)
         return device_->Unsent();
     };
     std::optional<size_t> unsent = unsentNow();
-    for (auto moved = ComOutbox::Clock::now(); unsent.value_or(0) > 0 && !stop.load();) {
-        if (ComOutbox::Clock::now() - moved >= kWriteStall)
+    for (auto moved = clock_.Now(); unsent.value_or(0) > 0 && !stop.load();) {
+        if (clock_.Now() - moved >= kWriteStall)
             break;
-        outboxMoved_.wait_for(lock, kLook);
+        clock_.WaitUntil(outboxMoved_, lock, clock_.Now() + kLook);
         const std::optional<size_t> now = unsentNow();
         if (now && *now < *unsent)
-            moved = ComOutbox::Clock::now();
+            moved = clock_.Now();
         unsent = now;
     }
     return unsent;

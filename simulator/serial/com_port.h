@@ -26,6 +26,7 @@
 #include "simulator/serial/com_event.h"
 #include "simulator/serial/com_event_queue.h"
 #include "simulator/serial/com_outbox.h"
+#include "simulator/serial/com_port_clock.h"
 #include "simulator/serial/com_receiver.h"
 
 #include <array>
@@ -58,8 +59,11 @@ class CComPort final : private ComLineOutput {
 public:
     CComPort(); // over the termios device
     // queueBound: what received data may hold while the window is behind
-    // (at least kComLeastQueueBound).
-    explicit CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound = kComQueueBound);
+    // (at least kComLeastQueueBound). clock: the time of the run after the
+    // line went and of the download thread's waits; none: the steady clock
+    // (a given one outlives the port).
+    explicit CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound = kComQueueBound,
+                      ComPortClock* clock = nullptr);
     ~CComPort() override;
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
@@ -167,6 +171,8 @@ private:
     bool WritePending() override;
 
     std::unique_ptr<SerialDevice> device_;
+    SteadyComPortClock steadyClock_;
+    ComPortClock& clock_;
     ComEventQueue queue_;
     ComReceiveControl control_;
     std::unique_ptr<ComReceiver> receiver_;
