@@ -9,7 +9,13 @@
 // made room for a read. With bits 3 and 5 set the same bytes also go over a
 // real pseudo-terminal into a CComPort with its receive thread, whose events
 // the view handles too, in drains that end with their slice of time after
-// every event when bit 7 is set.
+// every event when bit 7 is set. The queue's time is made up: when the line
+// goes after the bytes, the window closes the port at its notice, comes
+// back late and takes time for each event; what came before runs until 3 s
+// after the line went, and the frames left then (a run of the receiver
+// alone counts them) are the ones dropped; the failed wait's box after the
+// line went is never taken. Or the window closes the port in the
+// receiver's first pause, and nothing the receiver queues after reaches it.
 //
 // The line held back: a script of writes, the peer's reads, pauses, stops,
 // failing writes and closes (fuzz/line_script.h) played into an outbox alone
@@ -24,7 +30,10 @@
 //            pseudo-terminal; bit 2 the peer may stop for longer than the
 //            stall (a real second, once; a port only), when bits 3-7 hold
 //            the sum of (k + 1) times script byte k (modulo 32), which few
-//            mutations keep: such slow inputs stay rare
+//            mutations keep: such slow inputs stay rare; the chain: bits
+//            2-4 the window back 500 ms times that after the line went,
+//            bits 5-6 what it takes an event (0, 1 ms, 100 ms, 1 s), bit 7
+//            the port closed in the receiver's first pause
 //   the chain:
 //   byte 1   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
 //            debug chosen from soft), bit 2 fast poll, bits 3 and 5 pseudo-terminal,
