@@ -37,7 +37,8 @@
 //   the chain:
 //   byte 1   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
 //            debug chosen from soft), bit 2 fast poll, bits 3 and 5 pseudo-terminal,
-//            bit 4 a failing read after the bytes, bit 6 a small queue,
+//            bit 4 the line goes after the bytes (a hang-up, then a failed
+//            wait), bit 6 a small queue,
 //            bit 7 drains of no time
 //   byte 2   how the bytes are cut into reads and silences
 //   the rest: the bytes from the MCU (frames of up to 2046 data bytes).
