@@ -4,14 +4,24 @@
 // module answers the identification with any bytes, acknowledges or not,
 // sends stray bytes, frames and 0xEB reports (mirrored over the UART), and
 // the line fails: the device goes away, a wait, a read or a write fails, the
-// port closes or will not open, at the step the input says. The receive
+// port closes or will not open, the line holds a stream back, the driver is
+// slow to send a stream's end, at the step the input says. The receive
 // thread and the download thread run as in the program, but each step waits
 // until the receive thread has taken everything scripted and a stream has
-// ended, so a run is the same every time.
+// ended, so a run is the same every time. The port's time is made up: it
+// passes only where the input says and in the download thread's waits for
+// the line, which end at once at the time they would have ended (nothing
+// else moves the line meanwhile).
 //
 // Checked: every packet the view writes is one whole frame, what a stream
 // writes is the file from its start, and another mode leaves neither a
-// connect nor a download behind.
+// connect nor a download behind. A stream the line holds back fails 2 s
+// after the line stopped taking it, having sent the blocks before; a
+// stream's end over the UART waits for the slow driver and fails, with what
+// it has not sent, a second after it last sent a byte, or finishes when it
+// has sent all. Frames that arrived before the device went still run until
+// 3 s after it went, and those left then are dropped and counted; the
+// notices queued behind the device's going are not shown.
 //
 // The input:
 //   byte 0   flags: bits 0-1 the mode at the start (soft, USB, UART, USB),
@@ -23,12 +33,14 @@
 //   then steps of an op byte and its operands (Step below), at most 64.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -42,6 +54,7 @@
 #include "fuzz/fuzz_rig.h"
 #include "platform/byte_reader.h"
 #include "resource/module_packet.h"
+#include "simulator/serial/com_port_clock.h"
 #include "simulator/serial/frame_scanner.h"
 #include "simulator/online/online_protocol.h"
 #include "simulator/panel_request.h"
@@ -82,6 +95,61 @@ struct ModuleBehaviour {
     Bytes answer;
 };
 
+using std::chrono::milliseconds;
+
+// The port's made-up time: it stands still but where the input passes it,
+// and a wait of the download thread for the line ends at once at its end:
+// in this line's world nothing moves the line while a stream runs.
+class MadeUpTime final : public tavi::ComPortClock {
+public:
+    Clock::time_point Now() override { return Clock::time_point(Clock::duration(ns_.load())); }
+    void WaitUntil(std::condition_variable&, std::unique_lock<std::mutex>&, Clock::time_point until) override
+    {
+        int64_t now = ns_.load();
+        const int64_t to = until.time_since_epoch().count();
+        while (now < to && !ns_.compare_exchange_weak(now, to)) {
+        }
+    }
+    void Pass(Clock::duration d) { ns_ += d.count(); }
+
+private:
+    std::atomic<int64_t> ns_{int64_t(1) << 40};
+};
+
+// The driver's slow end of a stream: it still holds the last bytes bytes
+// when the stream's last block is written, sends perLook of them every
+// 10 ms, and sends no more once stuckAt are left.
+struct SlowEnd {
+    size_t bytes = 0;
+    size_t perLook = 0;
+    size_t stuckAt = 0;
+};
+
+// How a stream's download must end, and at what made-up time.
+struct StreamEnd {
+    bool failed = false;
+    uint32_t bytesSent = 0;
+    Clock::time_point at;
+};
+
+// When the port's wait for the driver's last bytes (after a UART stream)
+// ends, with what the driver has not sent then: it looks every 10 ms and
+// gives up a second after the count last fell.
+StreamEnd SlowEndOver(const SlowEnd& end, size_t fileSize, Clock::time_point start)
+{
+    constexpr milliseconds kLook{10};
+    const size_t held = std::min(end.bytes, fileSize);
+    const size_t stuck = std::min(end.stuckAt, held);
+    if (held == 0)
+        return {false, uint32_t(fileSize), start};
+    if (end.perLook == 0 || held == stuck)
+        return {true, uint32_t(fileSize - held), start + tavi::kWriteStall};
+    const size_t looks = (held - stuck + end.perLook - 1) / end.perLook;
+    if (stuck == 0)
+        return {false, uint32_t(fileSize), start + looks * kLook};
+    return {true, uint32_t(fileSize - stuck), start + looks * kLook + tavi::kWriteStall};
+}
+
 // One scripted result of the receive thread's wait: bytes to read, a read
 // error, a silence, a hang-up or a failed wait.
 struct LineEvent {
@@ -103,7 +171,8 @@ bool IsWholeFrame(std::span<const uint8_t> bytes)
 // answer; writes of any other thread are the download stream's.
 class ModuleLine final : public tavi::SerialDevice {
 public:
-    explicit ModuleLine(ModuleBehaviour module) : module_(std::move(module)), uiThread_(std::this_thread::get_id())
+    ModuleLine(ModuleBehaviour module, MadeUpTime& time)
+        : module_(std::move(module)), time_(time), uiThread_(std::this_thread::get_id())
     {
     }
 
@@ -117,10 +186,14 @@ public:
         result.error = EINVAL;
         return result;
     }
+    // The close ends a hold and drops what the driver holds.
     void Close() override
     {
         std::lock_guard lock(mutex_);
         open_ = false;
+        held_ = false;
+        holdAfter_ = kNoHold;
+        ending_.reset();
     }
     bool IsOpen() const override
     {
@@ -133,14 +206,16 @@ public:
         std::erase_if(events_, [](const LineEvent& e) { return e.kind == LineEvent::Bytes; });
         return true;
     }
+    // While the line holds a stream back, nothing arrives and no wait ends
+    // but by a wake-up, so the receive thread never finds room to write.
     tavi::SerialWaitResult Wait(int, tavi::SerialWatch watch) override
     {
         std::unique_lock lock(mutex_);
-        if (!watch.device && !woken_)
+        if (!watch.device && !woken_ && !held_)
             return {tavi::SerialWait::TimedOut}; // the hold-off after a failure
         waiting_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return woken_ || (watch.read && !events_.empty()); });
+        changed_.wait(lock, [&] { return woken_ || (!held_ && watch.read && !events_.empty()); });
         waiting_ = false;
         if (woken_) {
             woken_ = false;
@@ -188,6 +263,8 @@ public:
     tavi::SerialIo Write(std::span<const uint8_t> bytes) override
     {
         std::lock_guard lock(mutex_);
+        if (held_)
+            return {0};
         if (std::this_thread::get_id() != uiThread_)
             return StreamWrite(bytes);
         Check(IsWholeFrame(bytes));
@@ -195,6 +272,23 @@ public:
             return {0, failError_};
         Answer(bytes[tavi::ReadFrameLayout(bytes, 0, tavi::FrameRules::Line).cmdOffset]);
         return {bytes.size()};
+    }
+
+    std::optional<size_t> Unsent() const override
+    {
+        std::lock_guard lock(mutex_);
+        if (!ending_)
+            return 0;
+        const auto looks = size_t((time_.Now() - ending_->start) / milliseconds(10));
+        const SlowEnd& end = ending_->end;
+        const size_t held = std::min(end.bytes, file_.size());
+        const size_t stuck = std::min(end.stuckAt, held);
+        return held - std::min(held - stuck, looks * end.perLook);
+    }
+    void DiscardOutput() override
+    {
+        std::lock_guard lock(mutex_);
+        ending_.reset();
     }
 
     // ---- The script, from the user-interface thread
@@ -242,23 +336,70 @@ public:
         std::lock_guard lock(mutex_);
         file_ = file;
     }
+    // The line takes room more bytes of the streams from now on, then holds
+    // them back, until the port closes.
+    void HoldStream(size_t room)
+    {
+        std::lock_guard lock(mutex_);
+        holdAfter_ = room;
+    }
+    // The ends of the streams from now on find the driver slow.
+    void EndSlowly(SlowEnd end)
+    {
+        std::lock_guard lock(mutex_);
+        slowEnd_ = end;
+    }
+    // The end that a stream, held back or ended now, must have; none when
+    // the line did nothing to it (taken).
+    std::optional<StreamEnd> TakeStreamEnd(bool closingAfter)
+    {
+        std::lock_guard lock(mutex_);
+        std::optional<StreamEnd> end = std::exchange(heldEnd_, std::nullopt);
+        if (!end && lastBlockAt_)
+            end = closingAfter && slowEnd_ ? SlowEndOver(*slowEnd_, file_.size(), *lastBlockAt_)
+                                           : StreamEnd{false, uint32_t(file_.size()), *lastBlockAt_};
+        lastBlockAt_.reset();
+        return end;
+    }
 
 private:
-    bool QuietLocked() const { return waiting_ && events_.empty() && !woken_; }
+    static constexpr size_t kNoHold = size_t(-1);
+    struct Ending {
+        SlowEnd end;
+        Clock::time_point start;
+    };
+
+    bool QuietLocked() const { return waiting_ && (events_.empty() || held_) && !woken_; }
+    // The bytes of a block the line holds back wait in the port, which gives
+    // the block up 2 s later; what the blocks before made is sent. The last
+    // block leaves the driver slow when told so.
     tavi::SerialIo StreamWrite(std::span<const uint8_t> bytes)
     {
         if (streamWrites_++ == failStreamAt_)
             return {0, failError_};
         Check(streamed_ + bytes.size() <= file_.size() &&
               std::equal(bytes.begin(), bytes.end(), file_.begin() + long(streamed_)));
-        streamed_ += bytes.size();
-        return {bytes.size()};
+        const size_t took = std::min(bytes.size(), holdAfter_);
+        holdAfter_ -= holdAfter_ == kNoHold ? 0 : took;
+        if (took < bytes.size()) {
+            held_ = true;
+            heldEnd_ = StreamEnd{true, uint32_t(streamed_), time_.Now() + 2 * tavi::kWriteStall};
+        }
+        streamed_ += took;
+        if (streamed_ == file_.size()) {
+            lastBlockAt_ = time_.Now();
+            if (slowEnd_)
+                ending_ = Ending{*slowEnd_, time_.Now()};
+        }
+        return {took};
     }
     // An erase starts a new stream from the file's first byte.
     void Answer(uint8_t cmd)
     {
-        if (cmd == tavi::kCmdErase)
+        if (cmd == tavi::kCmdErase) {
             streamed_ = 0, streamWrites_ = 0;
+            heldEnd_.reset(), lastBlockAt_.reset();
+        }
         const bool answers = (cmd == tavi::kCmdIdentify && module_.answerIdentify) ||
                              (cmd == tavi::kCmdErase && module_.ackErase) ||
                              (cmd == tavi::kCmdDataPacket && module_.ackPackets);
@@ -270,6 +411,7 @@ private:
     }
 
     ModuleBehaviour module_;
+    MadeUpTime& time_;
     std::span<const uint8_t> file_;
     std::thread::id uiThread_;
     mutable std::mutex mutex_;
@@ -283,6 +425,12 @@ private:
     size_t streamWrites_ = 0, failStreamAt_ = size_t(-1);
     size_t streamed_ = 0;
     int failError_ = 0;
+    size_t holdAfter_ = kNoHold;
+    bool held_ = false; // the port keeps what the line held back
+    std::optional<StreamEnd> heldEnd_;
+    std::optional<SlowEnd> slowEnd_;
+    std::optional<Ending> ending_; // the driver sends the stream's end
+    std::optional<Clock::time_point> lastBlockAt_;
 };
 
 // Which device the port's path names now: the one opened, none, or another.
@@ -328,9 +476,33 @@ public:
     {
         shownModels += size_t(answer.Series()) + answer.ModelNumber();
     }
-    void ShowErrorBox(const std::string&, const std::string&) override { RunBoxLoop(); }
+    void ShowErrorBox(const std::string&, const std::string&) override
+    {
+        ++errorBoxes;
+        RunBoxLoop();
+    }
+    // A download's end as the programming page shows it, at the port's time.
+    void PanelShowWriteProgress(uint32_t bytesSent) override { shownEnd = StreamEnd{false, bytesSent, time.Now()}; }
+    void PanelShowDownloadFailed(uint32_t bytesSent) override { shownEnd = StreamEnd{true, bytesSent, time.Now()}; }
+    void LogNote(const std::string& text) override
+    {
+        unsigned long long n = 0;
+        if (std::sscanf(text.c_str(), "Serial port: received frames dropped before they ran: %llu", &n) == 1)
+            droppedFrames += n;
+    }
+    // The log window takes perFrame to show each frame from the MCU.
+    void LogReceivedPacket(uint8_t, std::span<const uint8_t>, bool fromMcu) override
+    {
+        if (fromMcu)
+            time.Pass(perFrame);
+    }
 
     tavi::test::WakeCounter wakes;
+    MadeUpTime time;
+    std::optional<StreamEnd> shownEnd;
+    size_t errorBoxes = 0;
+    uint64_t droppedFrames = 0;
+    Clock::duration perFrame{};
     tavi::CTavi_SimulateView* view = nullptr;
     std::set<uint32_t> timers;
     size_t shownModels = 0;
@@ -392,6 +564,7 @@ public:
     // Until the receive thread has taken all that is scripted, its events are
     // handled and a stream the events started has ended.
     void Settle();
+    void CheckStreamEnd();
 
 private:
     bool Streaming() const
@@ -408,6 +581,7 @@ private:
     void WriteValue(uint16_t id, tavi::ByteReader& in);
     void SetMode(uint8_t mode);
     void TickTimers(uint8_t n);
+    void LineGoneLate(tavi::ByteReader& in);
 
     tavi::CTavi_SimulateView& view_;
     OnlineHost& host_;
@@ -440,6 +614,55 @@ void Session::Settle()
             Check(host_.wakes.WaitAfter(seen, kPatience));
         }
     }
+}
+
+// A stream that ended in the last settling ended as the line made it end,
+// at that time.
+void Session::CheckStreamEnd()
+{
+    const std::optional<StreamEnd> expected = line_.TakeStreamEnd(view_.SimulatorMode() == tavi::kSimulatorUartDebug);
+    const std::optional<StreamEnd> shown = std::exchange(host_.shownEnd, std::nullopt);
+    if (!expected)
+        return;
+    Check(shown && shown->failed == expected->failed && shown->bytesSent == expected->bytesSent &&
+          shown->at == expected->at);
+}
+
+// Frames arrive on a port opened afresh, the device goes (a wait may fail
+// after it), and the window comes back late. What came before the line went
+// runs until 3 s after it went: with a log that takes time for each frame,
+// the frames shown before then; the rest is dropped and counted. A box
+// queued behind the line's going is never shown.
+void Session::LineGoneLate(tavi::ByteReader& in)
+{
+    const size_t frames = 1 + in.U8() % 16;
+    const uint8_t cmd = 0x20 | in.U8(); // none that the on-line connection acts on
+    const auto late = milliseconds(50) * in.U8();
+    const auto perFrame = milliseconds(10) * in.U8();
+    const bool waitFails = in.U8() & 1;
+    if (view_.PortOpen())
+        view_.OnOpenClosePort();
+    view_.OnOpenClosePort();
+    Settle(); // what the line still had for the port
+    if (!view_.PortOpen())
+        return;
+    for (size_t k = 0; k < frames; ++k)
+        line_.Arrive({LineEvent::Bytes, tavi::EncodeFrame(cmd, Bytes{uint8_t(k), 0x5A})});
+    line_.Arrive({LineEvent::HungUp});
+    if (waitFails)
+        line_.Arrive({LineEvent::WaitFailed, {}, EIO});
+    line_.Idle();
+    const bool timed = view_.SimulatorMode() == tavi::kSimulatorSoft && host_.IsLogShown();
+    size_t ran = 0;
+    while (ran < frames && late + (timed ? perFrame * ran : Clock::duration{}) < tavi::kRunAfterLineGone)
+        ++ran;
+    const uint64_t dropped = host_.droppedFrames;
+    const size_t boxes = host_.errorBoxes;
+    host_.time.Pass(late);
+    host_.perFrame = timed ? Clock::duration(perFrame) : Clock::duration{};
+    Settle();
+    host_.perFrame = {};
+    Check(!view_.PortOpen() && host_.droppedFrames - dropped == frames - ran && host_.errorBoxes == boxes);
 }
 
 void Session::SetMode(uint8_t mode)
@@ -522,9 +745,17 @@ void Session::Panel(tavi::ByteReader& in)
 //  13 [p] the presence watch ticks with the device p (0 gone, 1 same, 2 another)
 //  14 [u16][e] the stream's write of that block fails with error e
 //  15 [cmd][n][n bytes] any frame of the module
+//  16 [u16 r] the line takes r more bytes of the streams, then holds them
+//         back until the port closes
+//  17 [b][s][k] the driver ends the streams from now on slowly: it still
+//         holds 8 b bytes at the last block, sends s % 64 every 10 ms, and
+//         stops with 8 k left (when fewer than 8 b)
+//  18 [n][c][t][d][w] the line goes late (LineGoneLate): 1 + n % 16 frames
+//         of command 0x20 | c, the window back 50 ms * t after the line went,
+//         the log 10 ms * d a frame (soft simulation), a failed wait (w & 1)
 void Session::Step(tavi::ByteReader& in)
 {
-    switch (in.U8() % 16) {
+    switch (in.U8() % 19) {
     case 0: view_.OnPanelCmd(tavi::panel::Connect{view_.SimulatorMode()}); break;
     case 1:
         if (view_.Online().StartDownload(filePath_, uint32_t(file_.size()), cSeries_))
@@ -585,14 +816,22 @@ void Session::Step(tavi::ByteReader& in)
         line_.FailStreamAt(block, kErrors[in.U8() % kErrors.size()]);
         break;
     }
-    default: {
+    case 15: {
         const uint8_t cmd = in.U8();
         auto data = in.Bytes(in.U8());
         Deliver({LineEvent::Bytes, tavi::EncodeFrame(cmd, data)});
         break;
     }
+    case 16: line_.HoldStream(in.U16Be()); break;
+    case 17: {
+        const size_t bytes = size_t(in.U8()) * 8, perLook = in.U8() % 64, stuckAt = size_t(in.U8()) * 8;
+        line_.EndSlowly({bytes, perLook, stuckAt});
+        break;
+    }
+    default: LineGoneLate(in); break;
     }
     Settle();
+    CheckStreamEnd();
 }
 
 } // namespace
@@ -617,14 +856,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tavi::fuzz::ScratchDoc doc(resource, "fuzz_online_doc_");
     Check(doc.opened());
 
-    auto line = std::make_unique<ModuleLine>(std::move(module));
-    ModuleLine& lineRef = *line;
     Presence presence;
     OnlineHost host(flags & 4);
+    auto line = std::make_unique<ModuleLine>(std::move(module), host.time);
+    ModuleLine& lineRef = *line;
     tavi::fuzz::NoWait sleeper;
     tavi::ViewOptions options;
     options.sleeper = &sleeper;
     options.serialDevice = std::move(line);
+    options.serialClock = &host.time;
     options.clock = std::make_unique<tavi::test::FakeClock>();
     options.serialIdentity = std::make_unique<FakeIdentity>(presence);
     {
@@ -641,6 +881,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (flags & 0x40)
             view.OnOpenClosePort();
         session.Settle();
+        session.CheckStreamEnd();
         for (unsigned step = 0; step < kMaxSteps && in.remaining() > 0; ++step)
             session.Step(in);
         host.view = nullptr;

@@ -93,7 +93,8 @@ public:
 
     // The port's clock. On a line whose time is made up it moves only when
     // the play moves it, and the line keeps what happened when.
-    virtual std::function<Clock::time_point()> Now() = 0;
+    // None: the steady clock.
+    virtual tavi::ComPortClock* PortClock() = 0;
     virtual bool MadeUpTime() const = 0;
     // sure: nothing but the receive thread can act on the step (no download
     // is under way, which could wake it as the clock moves).
@@ -130,6 +131,28 @@ struct HeldLineState {
     {
         return woken || (waitsForRoom && Writable()) || (waitEnds && now >= *waitEnds);
     }
+};
+
+// The port's clock on the fake line: the line's made-up time. A wait of the
+// download thread looks again every real millisecond, so that it ends once
+// the play has moved the time past it.
+class HeldLineClock final : public tavi::ComPortClock {
+public:
+    explicit HeldLineClock(std::shared_ptr<HeldLineState> s) : s_(std::move(s)) {}
+    Clock::time_point Now() override
+    {
+        std::lock_guard lock(s_->mutex);
+        return s_->now;
+    }
+    void WaitUntil(std::condition_variable& moved, std::unique_lock<std::mutex>& lock,
+                   Clock::time_point until) override
+    {
+        if (Now() < until)
+            moved.wait_for(lock, milliseconds(1));
+    }
+
+private:
+    std::shared_ptr<HeldLineState> s_;
 };
 
 // Nothing arrives on it; it has room for what the peer let it take, and
@@ -257,13 +280,7 @@ public:
         std::lock_guard lock(s_->mutex);
         return s_->handed;
     }
-    std::function<Clock::time_point()> Now() override
-    {
-        return [s = s_] {
-            std::lock_guard lock(s->mutex);
-            return s->now;
-        };
-    }
+    tavi::ComPortClock* PortClock() override { return &clock_; }
     bool MadeUpTime() const override { return true; }
     void Advance(Clock::duration by, bool sure) override
     {
@@ -299,6 +316,7 @@ private:
     }
 
     std::shared_ptr<HeldLineState> s_ = std::make_shared<HeldLineState>();
+    HeldLineClock clock_{s_};
 };
 
 // ---- The master side of a pseudo-terminal
@@ -326,7 +344,7 @@ public:
     size_t LineSize() override { return line_.size(); }
     void WatchHanded(bool) override {}
     std::vector<std::span<const uint8_t>> Handed() override { return {}; }
-    std::function<Clock::time_point()> Now() override { return Clock::now; }
+    tavi::ComPortClock* PortClock() override { return nullptr; }
     bool MadeUpTime() const override { return false; }
     void Advance(Clock::duration by, bool) override { std::this_thread::sleep_for(by); }
     void AwaitQuiet() override {}
@@ -368,7 +386,7 @@ struct RawResult {
 class PortPlay {
 public:
     PortPlay(HeldPeer& peer, bool stopAllowed)
-        : peer_(peer), stopAllowed_(stopAllowed), port_(peer.Device(), kComQueueBound, peer.Now())
+        : peer_(peer), stopAllowed_(stopAllowed), port_(peer.Device(), kComQueueBound, peer.PortClock())
     {
     }
     ~PortPlay();

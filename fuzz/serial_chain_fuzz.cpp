@@ -9,7 +9,13 @@
 // made room for a read. With bits 3 and 5 set the same bytes also go over a
 // real pseudo-terminal into a CComPort with its receive thread, whose events
 // the view handles too, in drains that end with their slice of time after
-// every event when bit 7 is set.
+// every event when bit 7 is set. The queue's time is made up: when the line
+// goes after the bytes, the window closes the port at its notice, comes
+// back late and takes time for each event; what came before runs until 3 s
+// after the line went, and the frames left then (a run of the receiver
+// alone counts them) are the ones dropped; the failed wait's box after the
+// line went is never taken. Or the window closes the port in the
+// receiver's first pause, and nothing the receiver queues after reaches it.
 //
 // The line held back: a script of writes, the peer's reads, pauses, stops,
 // failing writes and closes (fuzz/line_script.h) played into an outbox alone
@@ -26,11 +32,15 @@
 //            stall (a real second, once; a port over the pseudo-terminal
 //            only: the fake line's stops are made-up time), when bits 3-7 hold
 //            the sum of (k + 1) times script byte k (modulo 32), which few
-//            mutations keep: such slow inputs stay rare
+//            mutations keep: such slow inputs stay rare; the chain: bits
+//            2-4 the window back 500 ms times that after the line went,
+//            bits 5-6 what it takes an event (0, 1 ms, 100 ms, 1 s), bit 7
+//            the port closed in the receiver's first pause
 //   the chain:
 //   byte 1   flags: bits 0-1 mode (soft, USB debug, UART debug, or on-line
 //            debug chosen from soft), bit 2 fast poll, bits 3 and 5 pseudo-terminal,
-//            bit 4 a failing read after the bytes, bit 6 a small queue,
+//            bit 4 the line goes after the bytes (a hang-up, then a failed
+//            wait), bit 6 a small queue,
 //            bit 7 drains of no time
 //   byte 2   how the bytes are cut into reads and silences
 //   the rest: the bytes from the MCU (frames of up to 2046 data bytes).
@@ -50,6 +60,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_rig.h"
@@ -162,12 +173,16 @@ private:
         woken_ = false;
         return {tavi::SerialWait::Woken};
     }
+    // The line hangs up, and a wait fails after it.
     tavi::SerialWaitResult Finish()
     {
         if (failAtEnd_) {
             failAtEnd_ = false;
+            waitFailsNext_ = true;
             return {tavi::SerialWait::HungUp, 5};
         }
+        if (std::exchange(waitFailsNext_, false))
+            return {tavi::SerialWait::Failed, 5};
         if (silencesAtEnd_-- > 0)
             return {tavi::SerialWait::TimedOut};
         control_.stop = true;
@@ -180,6 +195,7 @@ private:
     bool woken_ = false;
     uint32_t state_;
     bool failAtEnd_;
+    bool waitFailsNext_ = false;
     int silencesAtEnd_ = 2;
     bool open_ = false;
     tavi::ComReceiveControl& control_;
@@ -208,11 +224,6 @@ void SetMode(tavi::CTavi_SimulateView& view, uint8_t mode)
     }
 }
 
-void Drain(tavi::ComEventQueue& queue, tavi::CTavi_SimulateView& view)
-{
-    while (auto event = queue.Pop())
-        view.OnCommRx(*event);
-}
 
 class Wakes final : public tavi::ComPortListener {
 public:
@@ -225,6 +236,75 @@ public:
     int MsUntilWriteStall() override { return -1; }
     bool WritePending() override { return false; }
 };
+
+// How many frames the receiver queues from the line: a run of its own whose
+// window takes every event at once.
+size_t FramesQueued(std::span<const uint8_t> bytes, uint8_t cut, bool failAtEnd, uint8_t mode, bool fastPoll,
+                    size_t bound)
+{
+    tavi::ComReceiveControl control;
+    ScriptedLine line(bytes, cut, failAtEnd, control);
+    tavi::ComEventQueue queue([&line] { line.Wake(); }, bound);
+    const uint32_t generation = queue.Restart(nullptr);
+    size_t frames = 0;
+    line.drainOne = [&] {
+        std::optional<tavi::ComEvent> event = queue.Pop();
+        frames += event && tavi::IsReceivedFrame(event->kind);
+        return event.has_value();
+    };
+    control.mode = mode;
+    control.fastPoll = fastPoll;
+    NoOutput output;
+    tavi::ComReceiver receiver(line, queue, control, output, "scripted", generation);
+    receiver.Run();
+    while (line.drainOne()) {
+    }
+    return frames;
+}
+
+// The queue's made-up time, which passes only where the window says.
+struct WindowTime {
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+};
+
+// The window takes what the receiver queued, each event taking perEvent
+// once the line went. The line's going is the first it takes (a notice);
+// its close ends the opening, which drops the notices behind it, and what
+// came before still runs until kRunAfterLineGone after the line went, the
+// window back late after it. Then the frames left are dropped and counted:
+// all that were queued but did not run. frames: those queued in all (the
+// line going), ran: those run already.
+void RunAfterLine(tavi::ComEventQueue& queue, tavi::CTavi_SimulateView& view, WindowTime& time,
+                  std::chrono::milliseconds late, std::chrono::milliseconds perEvent,
+                  std::optional<size_t> frames, size_t ran)
+{
+    std::optional<std::chrono::steady_clock::time_point> runUntil;
+    for (;;) {
+        const bool over = runUntil && time.now >= *runUntil;
+        const size_t queued = queue.Size();
+        std::optional<tavi::ComEvent> event = queue.Pop();
+        if (over) {
+            Check(!event && queue.Size() == 0 && frames && queue.TakeDroppedFrames() == *frames - ran);
+            return;
+        }
+        Check(event.has_value() == (queued > 0));
+        if (!event)
+            break;
+        if (event->kind == tavi::ComEventKind::DeviceGone) {
+            Check(!runUntil);
+            queue.EndAfterLineGone();
+            runUntil = time.now + tavi::kRunAfterLineGone;
+            time.now += late;
+            continue;
+        }
+        Check(!tavi::IsPortNotice(event->kind)); // the failed wait's box went with the line
+        view.OnCommRx(*event);
+        ran += tavi::IsReceivedFrame(event->kind);
+        if (runUntil)
+            time.now += perEvent;
+    }
+    Check(queue.TakeDroppedFrames() == 0 && (!frames || *frames == ran));
+}
 
 // The bytes over a pseudo-terminal into a port with its receive thread; the
 // view handles what arrives until nothing more comes for 20 ms.
@@ -252,11 +332,18 @@ void OverPseudoTerminal(std::span<const uint8_t> bytes, uint8_t mode, tavi::CTav
     port.Close();
 }
 
-// The chain: the flags, the cut, then the bytes from the MCU.
-void PlayChain(const uint8_t* data, size_t size)
+// The chain: the flags, the cut, then the bytes from the MCU; window: byte 0,
+// the window's times after the line went, and whether the opening ends in
+// the receiver's pause.
+void PlayChain(uint8_t window, const uint8_t* data, size_t size)
 {
     if (size < 2)
         return;
+    using std::chrono::milliseconds;
+    constexpr milliseconds kPerEvent[] = {milliseconds(0), milliseconds(1), milliseconds(100), milliseconds(1000)};
+    const milliseconds late = milliseconds(500) * ((window >> 2) & 7);
+    const milliseconds perEvent = kPerEvent[(window >> 5) & 3];
+    const bool endInPause = window & 0x80;
     const uint8_t flags = data[0];
     const std::span<const uint8_t> bytes(data + 2, size - 2);
     static const std::vector<uint8_t> resource = Resource();
@@ -276,12 +363,26 @@ void PlayChain(const uint8_t* data, size_t size)
     SetMode(view, flags & 3);
 
     const size_t bound = (flags & 64) ? kSmallQueue : tavi::kComQueueBound;
-    tavi::ComEventQueue queue([&lineRef] { lineRef.Wake(); }, bound);
+    WindowTime time;
+    tavi::ComEventQueue queue([&lineRef] { lineRef.Wake(); }, bound, [&time] { return time.now; });
     const uint32_t generation = queue.Restart(nullptr);
+    // The window's drain in the receiver's pause; with endInPause its first
+    // closes the port, whose receiver (here) goes on: nothing it queues from
+    // then on may reach the window. The close wakes it, as the port's does.
+    bool ended = false;
+    size_t ran = 0;
     lineRef.drainOne = [&] {
+        if (endInPause && !ended) {
+            ended = true;
+            queue.Stop();
+            lineRef.Wake();
+        }
         std::optional<tavi::ComEvent> event = queue.Pop();
-        if (event)
+        Check(!ended || !event);
+        if (event) {
             view.OnCommRx(*event);
+            ran += tavi::IsReceivedFrame(event->kind);
+        }
         return event.has_value();
     };
     control.mode = view.SimulatorMode();
@@ -290,7 +391,16 @@ void PlayChain(const uint8_t* data, size_t size)
     tavi::ComReceiver receiver(lineRef, queue, control, output, "scripted", generation);
     receiver.Run();
     Check(queue.PeakHeldBytes() <= bound);
-    Drain(queue, view);
+    if (ended) {
+        queue.PushWritesLost(1, generation); // a writer of the closed opening, late
+        Check(queue.Size() == 0 && !queue.Pop());
+    } else {
+        const bool lineGoes = flags & 16;
+        const std::optional<size_t> frames =
+            lineGoes ? std::optional(FramesQueued(bytes, data[1], true, view.SimulatorMode(), flags & 4, bound))
+                     : std::nullopt;
+        RunAfterLine(queue, view, time, late, perEvent, frames, ran);
+    }
     if ((flags & 0x28) == 0x28 && bytes.size() <= 8192)
         OverPseudoTerminal(bytes, view.SimulatorMode(), view, bound,
                            std::chrono::milliseconds((flags & 128) ? 0 : 50));
@@ -321,7 +431,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1: tavi::fuzz::PlayOnOutbox(script); break;
     case 2: tavi::fuzz::PlayOnPort(script, tavi::fuzz::HeldLineKind::Fake, stopAllowed); break;
     case 3: tavi::fuzz::PlayOnPort(script, tavi::fuzz::HeldLineKind::PseudoTerminal, stopAllowed); break;
-    default: PlayChain(data + 1, size - 1); break;
+    default: PlayChain(data[0], data + 1, size - 1); break;
     }
     return 0;
 }

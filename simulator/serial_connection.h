@@ -41,7 +41,7 @@ public:
         ModuleSteps& module;
     };
     SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
-                     std::unique_ptr<SerialIdentitySource> identity);
+                     std::unique_ptr<SerialIdentitySource> identity, ComPortClock* portClock = nullptr);
 
     // ---- Modes (serial_connection_modes.cpp)
 

@@ -35,11 +35,11 @@ constexpr EditionText kStallEnded = {
 } // namespace
 
 SerialConnection::SerialConnection(ViewContext& context, Rooms rooms, std::unique_ptr<SerialDevice> device,
-                                   std::unique_ptr<SerialIdentitySource> identity)
+                                   std::unique_ptr<SerialIdentitySource> identity, ComPortClock* portClock)
     : ctx_(context), pages_(rooms.pages), popups_(rooms.popups), reports_(rooms.reports), input_(rooms.input), online_(rooms.online),
       module_(rooms.module),
       serialIdentity_(identity ? std::move(identity) : MakeSysfsIdentitySource()),
-      comPort_(device ? std::move(device) : MakeTermiosSerialDevice())
+      comPort_(device ? std::move(device) : MakeTermiosSerialDevice(), kComQueueBound, portClock)
 {
 }
 

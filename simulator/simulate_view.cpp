@@ -20,7 +20,7 @@ CTavi_SimulateView::CTavi_SimulateView(ViewHosts hosts, ViewOptions options)
       pages_(ctx_, reports_, input_, popups_),
       reports_(ctx_, pages_, popups_, serial_),
       serial_(ctx_, {pages_, popups_, reports_, input_, online_, *this}, std::move(options.serialDevice),
-              std::move(options.serialIdentity)),
+              std::move(options.serialIdentity), options.serialClock),
       online_(ctx_.hosts, serial_.ComPort(), serial_, ctx_.edition)
 {
 }

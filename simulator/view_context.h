@@ -24,6 +24,7 @@
 namespace tavi {
 
 class CTavi_SimulateDoc;
+class ComPortClock;
 
 inline constexpr uint16_t kStartFillColor = 0x001F; // blue
 inline constexpr uint16_t kNoIndex = 0xFFFF;
@@ -42,6 +43,7 @@ struct ViewOptions {
     FrameAllocator allocateFrame = AllocateFrame;
     std::unique_ptr<Clock> clock;                  // none: the local clock
     std::unique_ptr<SerialIdentitySource> serialIdentity; // none: the device's own, from /sys
+    ComPortClock* serialClock = nullptr;           // the port's waits; none: the steady clock
 };
 
 // The resource file's facts as the initial update takes them.

@@ -364,13 +364,21 @@ Bytes SerialStream()
     return s;
 }
 
-// A chain seed: byte 0 picks the chain (fuzz/serial_chain_fuzz.cpp), then
-// its flags, its cut and the bytes from the MCU.
-Bytes ChainInput(uint8_t flags, uint8_t cut, const Bytes& bytes)
+// A chain seed: byte 0 picks the chain (fuzz/serial_chain_fuzz.cpp) and
+// the window's times after the line went, then its flags, its cut and the
+// bytes from the MCU.
+Bytes ChainInput(uint8_t flags, uint8_t cut, const Bytes& bytes, uint8_t line = 0)
 {
-    Bytes in{0, flags, cut};
+    Bytes in{line, flags, cut};
     Append(in, bytes);
     return in;
+}
+
+// Byte 0 of a chain whose window comes back late * 500 ms after the line
+// went and takes perEvent (0 none, 1 1 ms, 2 100 ms, 3 1 s) an event.
+uint8_t ChainLate(uint8_t late, uint8_t perEvent)
+{
+    return uint8_t(late << 2 | perEvent << 5);
 }
 
 void ChainSeeds(SeedOut& out)
@@ -390,6 +398,17 @@ void ChainSeeds(SeedOut& out)
     out.Write("fuzz_serial_chain", "small_queue_page_switches", ChainInput(64, 3, switches));
     out.Write("fuzz_serial_chain", "small_queue_start_bytes_pty", ChainInput(uint8_t(64 | 0x20 | 8), 5, Bytes(8000, 0x55)));
     out.Write("fuzz_serial_chain", "no_time_drains_pty", ChainInput(uint8_t(128 | 0x20 | 8 | 4), 9, stream));
+    // The line goes after the bytes (flag 16): the window back 2.5, 3 and
+    // 3.5 s later, or 2 s later and slow, runs what came before for 3 s;
+    // the rest is dropped.
+    for (uint8_t mode = 0; mode < 4; ++mode)
+        for (uint8_t late : {uint8_t(5), uint8_t(6), uint8_t(7)})
+            out.Write("fuzz_serial_chain", "line_gone_" + std::to_string(mode) + "_late" + std::to_string(late),
+                      ChainInput(uint8_t(mode | 16), uint8_t(5 * late + mode), stream, ChainLate(late, 0)));
+    out.Write("fuzz_serial_chain", "line_gone_slow_window", ChainInput(16, 7, stream, ChainLate(4, 2)));
+    out.Write("fuzz_serial_chain", "line_gone_small_queue", ChainInput(64 | 16, 3, switches, ChainLate(5, 1)));
+    // The port closes in the receiver's pause; what it queues after is refused.
+    out.Write("fuzz_serial_chain", "closed_in_pause", ChainInput(64 | 16, 3, switches, 0x80));
 }
 
 // ---- fuzz_serial_chain: the line held back (steps in fuzz/line_script.h)
@@ -706,6 +725,26 @@ void OnlineSeeds(SeedOut& out)
     // acknowledgement (refused), then the acknowledgement: the stream sends the document.
     out.Write("fuzz_online", "download_during_erase",
               OnlineInput(usb | open | acksPackets, 0, {}, steps({connect, {11, 0x44, 7, 0x12}, download, {4, 0x10}})));
+    // The line holds a stream back within its fourth block (the port gives it
+    // up 2 s later), then after the port's reopening all goes; over the UART
+    // after 1024 bytes.
+    out.Write("fuzz_online", "stream_held",
+              OnlineInput(usb | module | cSeries, 4000, c,
+                          steps({{16, 0, 100}, connect, download, {10, 0}, {10, 0}, connect, download})));
+    out.Write("fuzz_online", "uart_stream_held",
+              OnlineInput(uart | module, 2100, h, steps({connect, ticks, {16, 4, 0}, download})));
+    // The driver still holds 320 bytes at the UART stream's end: it sends 8
+    // every 10 ms and stops with 80 left, sends them all, or sends none.
+    for (const auto& [name, end] : {std::pair{"stuck", Bytes{17, 40, 8, 10}}, std::pair{"sent", Bytes{17, 40, 8, 0}},
+                                    std::pair{"silent", Bytes{17, 40, 0, 0}}})
+        out.Write("fuzz_online", std::string("uart_slow_end_") + name,
+                  OnlineInput(uart | module, 2100, h, steps({end, connect, ticks, download})));
+    // Frames, then the device goes; the window is back 3 s later (all
+    // dropped), 2 s later with a log of 500 ms a frame (two run), at once.
+    const Bytes lateAll{18, 7, 1, 60, 0, 1}, lateSome{18, 3, 2, 40, 50, 1}, lateNone{18, 15, 3, 0, 0, 0};
+    out.Write("fuzz_online", "line_gone_late_soft", OnlineInput(open | log, 10, {}, steps({lateAll, lateSome, lateNone})));
+    out.Write("fuzz_online", "line_gone_late_usb", OnlineInput(usb | open, 10, {}, steps({lateSome, {18, 5, 1, 61, 0, 0}})));
+    out.Write("fuzz_online", "line_gone_late_uart", OnlineInput(uart | log, 10, {}, steps({lateAll, {18, 2, 9, 59, 0, 1}})));
 }
 
 // ---- fuzz_fonts

@@ -22,9 +22,9 @@ std::string RateCall(uint32_t baud)
 CComPort::CComPort() : CComPort(MakeTermiosSerialDevice()) {}
 
 // The drain that makes room wakes the receiver from its wait for it.
-CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound, std::function<Clock::time_point()> now)
-    : device_(std::move(device)), queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound)),
-      now_(std::move(now))
+CComPort::CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound, ComPortClock* clock)
+    : device_(std::move(device)), clock_(clock ? *clock : steadyClock_),
+      queue_([this] { device_->Wake(); }, std::max(queueBound, kComLeastQueueBound), [this] { return clock_.Now(); })
 {
 }
 
@@ -195,7 +195,9 @@ bool CComPort::WriteRaw(std::span<const uint8_t> bytes, const std::atomic<bool>&
     const auto waiting = [&] { return outcome == kWriteWaiting && !stop.load(); };
     for (uint64_t seen = ~outbox_.Progress(); waiting() && seen != outbox_.Progress();) {
         seen = outbox_.Progress();
-        outboxMoved_.wait_for(lock, 2 * kWriteStall, [&] { return !waiting() || outbox_.Progress() != seen; });
+        const auto giveUp = clock_.Now() + 2 * kWriteStall;
+        while (waiting() && outbox_.Progress() == seen && clock_.Now() < giveUp)
+            clock_.WaitUntil(outboxMoved_, lock, giveUp);
     }
     outbox_.Forget(&outcome);
     lock.unlock();
@@ -215,13 +217,13 @@ std::optional<size_t> CComPort::WaitSent(const std::atomic<bool>& stop)
         return device_->Unsent();
     };
     std::optional<size_t> unsent = unsentNow();
-    for (auto moved = ComOutbox::Clock::now(); unsent.value_or(0) > 0 && !stop.load();) {
-        if (ComOutbox::Clock::now() - moved >= kWriteStall)
+    for (auto moved = clock_.Now(); unsent.value_or(0) > 0 && !stop.load();) {
+        if (clock_.Now() - moved >= kWriteStall)
             break;
-        outboxMoved_.wait_for(lock, kLook);
+        clock_.WaitUntil(outboxMoved_, lock, clock_.Now() + kLook);
         const std::optional<size_t> now = unsentNow();
         if (now && *now < *unsent)
-            moved = ComOutbox::Clock::now();
+            moved = clock_.Now();
         unsent = now;
     }
     return unsent;
@@ -269,10 +271,10 @@ CComPort::Sent CComPort::SendLocked(std::span<const uint8_t> bytes, bool secret,
     if (!outbox_.Empty()) {
         if (!outbox_.Fits(bytes.size()))
             return FailedLocked(ENOBUFS, outcome);
-        outbox_.Keep(bytes, secret, now_(), outcome);
+        outbox_.Keep(bytes, secret, clock_.Now(), outcome);
         return {};
     }
-    const auto now = now_();
+    const auto now = clock_.Now();
     SerialIo io = device_->Write(bytes);
     const bool stallEnded = io.count > 0 && outbox_.StallLost() > 0;
     if (stallEnded)
@@ -326,7 +328,7 @@ int CComPort::MsUntilWriteStall()
     std::lock_guard lock(writeMutex_);
     if (outbox_.Empty())
         return -1;
-    std::optional<ComOutbox::Clock::duration> until = outbox_.UntilStall(now_());
+    std::optional<ComOutbox::Clock::duration> until = outbox_.UntilStall(clock_.Now());
     if (!until)
         return std::numeric_limits<int>::max();
     return int(std::chrono::ceil<std::chrono::milliseconds>(*until).count());
@@ -339,7 +341,7 @@ bool CComPort::WritePending()
     bool moved = false;
     {
         std::lock_guard lock(writeMutex_);
-        const auto now = now_();
+        const auto now = clock_.Now();
         const uint64_t progress = outbox_.Progress();
         const uint64_t lost = outbox_.Lost();
         const bool stalled = outbox_.StallLost() > 0;

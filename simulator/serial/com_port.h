@@ -30,6 +30,7 @@
 #include "simulator/serial/com_event.h"
 #include "simulator/serial/com_event_queue.h"
 #include "simulator/serial/com_outbox.h"
+#include "simulator/serial/com_port_clock.h"
 #include "simulator/serial/com_receiver.h"
 
 #include <array>
@@ -61,14 +62,13 @@ inline constexpr std::chrono::milliseconds kDrainSlice{50};
 
 class CComPort final : private ComLineOutput {
 public:
-    using Clock = ComOutbox::Clock;
-
     CComPort(); // over the termios device
     // queueBound: what received data may hold while the window is behind
-    // (at least kComLeastQueueBound). now tells the time the writes' stall
-    // is counted in.
+    // (at least kComLeastQueueBound). clock: the time of the writes' stall,
+    // of the run after the line went and of the download thread's waits;
+    // none: the steady clock (a given one outlives the port).
     explicit CComPort(std::unique_ptr<SerialDevice> device, size_t queueBound = kComQueueBound,
-                      std::function<Clock::time_point()> now = Clock::now);
+                      ComPortClock* clock = nullptr);
     ~CComPort() override;
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
@@ -188,13 +188,14 @@ private:
 
     SerialCloser closer_; // the device's closes in flight, which it never waits for
     std::unique_ptr<SerialDevice> device_;
+    SteadyComPortClock steadyClock_;
+    ComPortClock& clock_;
     ComEventQueue queue_;
     ComReceiveControl control_;
     std::unique_ptr<ComReceiver> receiver_;
     std::thread thread_;
     std::mutex writeMutex_; // one whole write, the outbox; the device's opening and closing
     ComOutbox outbox_;
-    const std::function<Clock::time_point()> now_;
     std::condition_variable outboxMoved_; // bytes written or dropped
     std::mutex secretMutex_; // the secret frame, taken before writeMutex_
     std::array<uint8_t, kShortFrameMaxData + 5> secretFrame_{};
