@@ -19,7 +19,8 @@
 // after the line stopped taking it, having sent the blocks before; a
 // stream's end over the UART waits for the slow driver and fails, with what
 // it has not sent, a second after it last sent a byte, or finishes when it
-// has sent all. Frames that arrived before the device went still run until
+// has sent all; a close drops what the driver still holds first, so that
+// the device's close does not wait for the line. Frames that arrived before the device went still run until
 // 3 s after it went, and those left then are dropped and counted; the
 // notices queued behind the device's going are not shown.
 //
@@ -186,10 +187,13 @@ public:
         result.error = EINVAL;
         return result;
     }
-    // The close ends a hold and drops what the driver holds.
+    // The close ends a hold. What the driver still holds of a stream's end
+    // the port must have dropped before (DiscardOutput): a real driver's
+    // close would wait until it has gone out.
     void Close() override
     {
         std::lock_guard lock(mutex_);
+        Check(UnsentLocked() == 0);
         open_ = false;
         held_ = false;
         holdAfter_ = kNoHold;
@@ -277,13 +281,7 @@ public:
     std::optional<size_t> Unsent() const override
     {
         std::lock_guard lock(mutex_);
-        if (!ending_)
-            return 0;
-        const auto looks = size_t((time_.Now() - ending_->start) / milliseconds(10));
-        const SlowEnd& end = ending_->end;
-        const size_t held = std::min(end.bytes, file_.size());
-        const size_t stuck = std::min(end.stuckAt, held);
-        return held - std::min(held - stuck, looks * end.perLook);
+        return UnsentLocked();
     }
     void DiscardOutput() override
     {
@@ -370,6 +368,18 @@ private:
     };
 
     bool QuietLocked() const { return waiting_ && (events_.empty() || held_) && !woken_; }
+    // What the driver still holds of a stream's end: it sends perLook bytes
+    // every 10 ms of the made-up time, until stuckAt are left.
+    size_t UnsentLocked() const
+    {
+        if (!ending_)
+            return 0;
+        const auto looks = size_t((time_.Now() - ending_->start) / milliseconds(10));
+        const SlowEnd& end = ending_->end;
+        const size_t held = std::min(end.bytes, file_.size());
+        const size_t stuck = std::min(end.stuckAt, held);
+        return held - std::min(held - stuck, looks * end.perLook);
+    }
     // The bytes of a block the line holds back wait in the port, which gives
     // the block up 2 s later; what the blocks before made is sent. The last
     // block leaves the driver slow when told so.

@@ -120,7 +120,7 @@ void CComPort::CloseDevice()
 void CComPort::CloseDeviceLocked()
 {
     if (device_->IsOpen()) {
-        outbox_.WriteSome(*device_, ComOutbox::Clock::now());
+        outbox_.WriteSome(*device_, clock_.Now());
         if (device_->Unsent().value_or(0) > 0)
             device_->DiscardOutput();
     }
