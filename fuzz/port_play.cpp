@@ -419,6 +419,9 @@ private:
     void CheckLossesTold();
     void CheckNoBegunWriteCut();
     void CheckStallTimes();
+    // Whether a later frame of this opening begins with piece too: the line's
+    // piece went to the first write it may begin, so it may be that one's.
+    bool LaterWriteBegins(size_t i, std::span<const uint8_t> piece) const;
     void CheckLine();
 
     HeldPeer& peer_;
@@ -759,7 +762,9 @@ void PortPlay::CheckLossesTold()
 void PortPlay::CheckNoBegunWriteCut()
 {
     std::vector<size_t> starts;
-    const std::vector<size_t> taken = TakenPerWrite(writes_, peer_.Line(), openingStarts_, &starts);
+    const Bytes lineBytes = peer_.Line();
+    const std::span<const uint8_t> line(lineBytes);
+    const std::vector<size_t> taken = TakenPerWrite(writes_, line, openingStarts_, &starts);
     std::vector<size_t> failedAt;
     const std::vector<LineEvent> events = peer_.Events();
     for (size_t e = openingEvents_[opening_]; e < events.size(); ++e)
@@ -775,6 +780,19 @@ void PortPlay::CheckNoBegunWriteCut()
             continue;
         Check(std::find(failedAt.begin(), failedAt.end(), starts[i] + taken[i]) != failedAt.end());
     }
+}
+
+// A write passed over for a later one that begins the same leaves the same
+// line, so only a piece no later write begins is surely write i's.
+bool PortPlay::LaterWriteBegins(size_t i, std::span<const uint8_t> piece) const
+{
+    for (size_t k = i + 1; k < writes_.size(); ++k) {
+        const SentWrite& w = writes_[k];
+        if (!w.raw && !w.refused && w.opening == opening_ && w.bytes.size() >= piece.size() &&
+            std::equal(piece.begin(), piece.end(), w.bytes.begin()))
+            return true;
+    }
+    return false;
 }
 
 // On a line of made-up time the stall rule is held to its times. The
@@ -828,7 +846,9 @@ void PortPlay::CheckStallTimes()
         return e;
     };
     std::vector<size_t> starts;
-    const std::vector<size_t> taken = TakenPerWrite(writes_, peer_.Line(), openingStarts_, &starts);
+    const Bytes lineBytes = peer_.Line();
+    const std::span<const uint8_t> line(lineBytes);
+    const std::vector<size_t> taken = TakenPerWrite(writes_, line, openingStarts_, &starts);
     std::vector<bool> stopped(writes_.size());
     for (const RawResult& r : rawResults_)
         stopped[r.write] = r.stopped;
@@ -838,7 +858,7 @@ void PortPlay::CheckStallTimes()
         const SentWrite& w = writes_[i];
         if (w.opening != opening_ || w.refused || keptAt[i] == SIZE_MAX)
             continue;
-        if (taken[i] > 0 && !w.raw)
+        if (taken[i] > 0 && !w.raw && !LaterWriteBegins(i, line.subspan(starts[i], taken[i])))
             Check(!stalledFor(sure, i, firstTakeOf(starts[i], keptAt[i])));
         if (taken[i] == 0 && later[w.raw] > 0 && !stopped[i] && !stalledFor(maybe, i, events.size()))
             ++unexcused;
