@@ -22,6 +22,11 @@ function(tavi_test_suite name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Under the sanitizers a suite's own code is built unoptimised: it compiles
+  # in half the time or less, and the code it tests keeps the build's level.
+  if(TAVI_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVI_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
