@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "resource/module_packet.h"
@@ -163,6 +164,17 @@ TEST(ModeViewChinese, PortMessagesInTheChineseEdition)
               (std::vector<std::string>{"请配置正确的端口号!", "无法打开端口\n/dev/null：设备不存在：没有插入，或路径有误。"}));
 }
 
+// A view in the edition with its port open over line.
+std::unique_ptr<PortViewRig> OpenedOver(const std::shared_ptr<FakeLine>& line, Edition edition)
+{
+    ViewOptions options;
+    options.edition = edition;
+    auto rig = std::make_unique<PortViewRig>(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options));
+    rig->Configure("/dev/null", 9600);
+    rig->view->OnOpenClosePort();
+    return rig;
+}
+
 // The log's lines for received frames dropped unrun and for writes lost,
 // with how many, in the edition's language.
 TEST(PortLogNotes, DroppedFramesAndLostWritesInEachEdition)
@@ -176,11 +188,8 @@ TEST(PortLogNotes, DroppedFramesAndLostWritesInEachEdition)
                                 "Serial port: received frames dropped before they ran: 2"}},
                           Case{Edition::Chinese, {"串口：线路未接收而丢失的写入：1 次", "串口：未执行即丢弃的接收帧：2 个"}}}) {
         auto line = std::make_shared<FakeLine>();
-        ViewOptions options;
-        options.edition = c.edition;
-        PortViewRig rig(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options));
-        rig.Configure("/dev/null", 9600);
-        rig.view->OnOpenClosePort();
+        const std::unique_ptr<PortViewRig> opened = OpenedOver(line, c.edition);
+        PortViewRig& rig = *opened;
         ASSERT_TRUE(rig.view->PortOpen());
         {
             std::lock_guard lock(line->mutex);
@@ -214,11 +223,8 @@ TEST(PortLogNotes, AStallIsTwoLinesAndWhatACloseDroppedIsStillTold)
                                {"串口：线路停滞，写入开始丢失"},
                                {"串口：线路未接收而丢失的写入：1 次", "串口：线路停滞结束，其间丢失的写入：3 次"}}}) {
         auto line = std::make_shared<FakeLine>();
-        ViewOptions options;
-        options.edition = c.edition;
-        PortViewRig rig(std::make_unique<FakeSerialDevice>(line), nullptr, std::move(options));
-        rig.Configure("/dev/null", 9600);
-        rig.view->OnOpenClosePort();
+        const std::unique_ptr<PortViewRig> opened = OpenedOver(line, c.edition);
+        PortViewRig& rig = *opened;
         ASSERT_TRUE(rig.view->PortOpen());
         line->SetRoom(0);
         CComPort& port = rig.view->ComPort();
